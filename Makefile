@@ -1,0 +1,46 @@
+# Entry points for people and CI. Everything builds with CMake + Ninja into build/.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+TYPE       ?= RelWithDebInfo
+JOBS       ?= $(shell nproc)
+WERROR     ?= OFF
+DATA_DIR   ?=
+PORT       ?= 8765
+
+CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) -DMIXMERGE_WERROR=$(WERROR)
+
+.PHONY: all deps configure build test test-asan bench play server clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+configure: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: deps configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The same suites under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIXMERGE_SANITIZE=ON -DMIXMERGE_BENCH=OFF -DMIXMERGE_WERROR=$(WERROR)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+	@bash scripts/run-benches.sh $(BUILD)
+
+play: build
+	@bash scripts/play.sh $(BUILD) $(PORT) $(DATA_DIR)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

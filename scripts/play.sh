@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Starts the picture server on 127.0.0.1 and the game window; stops the server when the game ends.
+set -euo pipefail
+build=${1:-build}
+port=${2:-8765}
+data_dir=${3:-}
+
+server="$build/server/mixmerge-server"
+game="$build/app/mixmerge"
+[ -x "$game" ] || { echo "the game was not built: $game" >&2; exit 1; }
+
+args=()
+if [ -x "$server" ]; then
+  "$server" --port "$port" &
+  server_pid=$!
+  trap 'kill $server_pid 2>/dev/null || true' EXIT
+  args+=(--picture-root "http://127.0.0.1:$port/" --config-url "http://127.0.0.1:$port/config")
+fi
+[ -n "$data_dir" ] && args+=(--data-dir "$data_dir")
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found; running the game under Xvfb." >&2
+  exec_cmd=(xvfb-run -a -s "-screen 0 1080x1920x24")
+else
+  exec_cmd=()
+fi
+"${exec_cmd[@]}" "$game" "${args[@]}"
