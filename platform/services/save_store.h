@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/engine/time.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace services {
+
+// The game's key-value save store. Every call is synchronous: when a save returns true the value
+// is on disk and survives the process being killed right after.
+//
+// Loads never fail loudly: an absent key gives the fallback (or nullopt), and so does a stored
+// value that is damaged or of another type, with an error line in the log.
+//
+// Each type has its own name on purpose: with overloads, Load("key", "text") would quietly pick
+// the bool overload.
+class SaveStore {
+public:
+    virtual ~SaveStore() = default;
+
+    virtual bool KeyExists(std::string_view key) = 0;
+
+    virtual std::optional<bool> LoadBool(std::string_view key) = 0;
+    virtual std::optional<std::int32_t> LoadInt(std::string_view key) = 0;
+    virtual std::optional<std::string> LoadString(std::string_view key) = 0;
+    virtual std::optional<engine::LocalDateTime> LoadDateTime(std::string_view key) = 0;
+    virtual std::optional<std::vector<std::int32_t>> LoadIntList(std::string_view key) = 0;
+    // Fills `out` with the stored document, binary values (pictures) included. False when the
+    // key is absent or the stored document is damaged.
+    virtual bool LoadJson(std::string_view key, nlohmann::ordered_json& out) = 0;
+
+    virtual bool SaveBool(std::string_view key, bool value) = 0;
+    virtual bool SaveInt(std::string_view key, std::int32_t value) = 0;
+    virtual bool SaveString(std::string_view key, std::string_view value) = 0;
+    virtual bool SaveDateTime(std::string_view key, const engine::LocalDateTime& value) = 0;
+    virtual bool SaveIntList(std::string_view key, const std::vector<std::int32_t>& value) = 0;
+    // Takes the document by value so a caller can move a large record in without a copy.
+    virtual bool SaveJson(std::string_view key, nlohmann::ordered_json document) = 0;
+
+    bool LoadBool(std::string_view key, bool fallback) { return LoadBool(key).value_or(fallback); }
+    std::int32_t LoadInt(std::string_view key, std::int32_t fallback) {
+        return LoadInt(key).value_or(fallback);
+    }
+    std::string LoadString(std::string_view key, std::string_view fallback) {
+        auto value = LoadString(key);
+        return value ? std::move(*value) : std::string(fallback);
+    }
+    engine::LocalDateTime LoadDateTime(std::string_view key, const engine::LocalDateTime& fallback) {
+        return LoadDateTime(key).value_or(fallback);
+    }
+    std::vector<std::int32_t> LoadIntList(std::string_view key,
+                                          const std::vector<std::int32_t>& fallback) {
+        auto value = LoadIntList(key);
+        return value ? std::move(*value) : fallback;
+    }
+};
+
+}  // namespace services

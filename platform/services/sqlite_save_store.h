@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/services/save_store.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace services {
+
+// The save store on SQLite: one file in the user data dir, WAL journal, synchronous FULL.
+//
+// Records are kept as CBOR with every binary value (the pictures) moved out into a table of
+// blobs keyed by their SHA-256, so saving a record after one addition writes one new picture,
+// not all of them.
+//
+// A file that cannot be opened or fails its check is renamed aside (never deleted) and a fresh
+// one is started; when even that fails the store keeps values in memory for this run.
+class SqliteSaveStore final : public SaveStore {
+public:
+    // `file` is the database file, e.g. DefaultDataDir() / "save.db".
+    explicit SqliteSaveStore(std::filesystem::path file);
+    ~SqliteSaveStore() override;
+    SqliteSaveStore(const SqliteSaveStore&) = delete;
+    SqliteSaveStore& operator=(const SqliteSaveStore&) = delete;
+
+    using SaveStore::LoadBool;
+    using SaveStore::LoadDateTime;
+    using SaveStore::LoadInt;
+    using SaveStore::LoadIntList;
+    using SaveStore::LoadString;
+
+    bool KeyExists(std::string_view key) override;
+
+    std::optional<bool> LoadBool(std::string_view key) override;
+    std::optional<std::int32_t> LoadInt(std::string_view key) override;
+    std::optional<std::string> LoadString(std::string_view key) override;
+    std::optional<engine::LocalDateTime> LoadDateTime(std::string_view key) override;
+    std::optional<std::vector<std::int32_t>> LoadIntList(std::string_view key) override;
+    bool LoadJson(std::string_view key, nlohmann::ordered_json& out) override;
+
+    bool SaveBool(std::string_view key, bool value) override;
+    bool SaveInt(std::string_view key, std::int32_t value) override;
+    bool SaveString(std::string_view key, std::string_view value) override;
+    bool SaveDateTime(std::string_view key, const engine::LocalDateTime& value) override;
+    bool SaveIntList(std::string_view key, const std::vector<std::int32_t>& value) override;
+    bool SaveJson(std::string_view key, nlohmann::ordered_json document) override;
+
+    // Where the database lives; empty while the store runs in memory.
+    std::filesystem::path File() const;
+    // Files this store renamed aside because they were damaged, oldest first.
+    std::vector<std::filesystem::path> SetAsideFiles() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace services

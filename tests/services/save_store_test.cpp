@@ -1,0 +1,407 @@
+#include "platform/engine/log.h"
+#include "platform/services/save_store_records.h"
+#include "platform/services/sqlite_save_store.h"
+#include "shell/KeyES3Manager.h"
+#include "shell/PlayerPrefParameter.h"
+#include "tests/services/temp_dir.h"
+#include "tests/services/test_record.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <fstream>
+#include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using services::SqliteSaveStore;
+using services_test::TempDir;
+using test_records::Album;
+using test_records::FakePicture;
+using test_records::Made;
+
+// Opens the store's file directly, as a person with the sqlite3 tool would.
+class RawDb {
+public:
+    explicit RawDb(const std::filesystem::path& file) { sqlite3_open(file.c_str(), &db_); }
+    ~RawDb() { sqlite3_close(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    void Exec(const std::string& sql) {
+        char* error = nullptr;
+        ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    }
+    std::string Text(const std::string& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        std::string result;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            result = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        sqlite3_finalize(stmt);
+        return result;
+    }
+    long long Number(const std::string& sql) { return std::stoll(Text(sql)); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+Album SmallAlbum() {
+    Album album;
+    album.Name = "it's \"quoted\" and ünïcode 😀";
+    album.Ratio = 0.25;
+    // Keys deliberately out of sorted order: order must come back as inserted.
+    album.AllElementMerge = {{"u1f600u1f3d6_ufe0f", Made{FakePicture(1, 300), 18, 46}},
+                             {"u1f410u1f414", Made{FakePicture(2, 500), 0, 1}},
+                             {"u1f4a9u1f4a9", Made{{}, 65, 65}},
+                             {"aaa", Made{FakePicture(3, 10), 2, 3}}};
+    album.Datas = {album.AllElementMerge[1].second, album.AllElementMerge[0].second};
+    album.Groups = {{"zeta", {3, 2, 1}}, {"alpha", {}}, {"mid", {-7}}};
+    album.Nested = {{1, 2}, {}, {std::numeric_limits<std::int32_t>::min()}};
+    return album;
+}
+
+std::filesystem::path DbFile(const TempDir& dir) { return dir / "save.db"; }
+
+TEST(SaveStore, EveryTypeRoundTripsAndSurvivesReopening) {
+    TempDir dir;
+    engine::LocalDateTime date;
+    date.year = 2024;
+    date.month = 2;
+    date.day = 29;
+    date.hour = 23;
+    date.minute = 59;
+    date.second = 58;
+    date.day_of_week = 4;  // a Thursday
+    const std::vector<std::int32_t> list = {0, -1, std::numeric_limits<std::int32_t>::max(),
+                                            std::numeric_limits<std::int32_t>::min()};
+    const std::string awkward = "'; DROP TABLE entries; --";
+    {
+        SqliteSaveStore store(DbFile(dir));
+        EXPECT_TRUE(store.SaveBool("t", true));
+        EXPECT_TRUE(store.SaveBool("f", false));
+        EXPECT_TRUE(store.SaveInt("min", std::numeric_limits<std::int32_t>::min()));
+        EXPECT_TRUE(store.SaveInt("max", std::numeric_limits<std::int32_t>::max()));
+        EXPECT_TRUE(store.SaveString("empty", ""));
+        EXPECT_TRUE(store.SaveString(awkward, awkward + " ünïcode 😀"));
+        EXPECT_TRUE(store.SaveDateTime("date", date));
+        EXPECT_TRUE(store.SaveIntList("list", list));
+        EXPECT_TRUE(store.SaveIntList("no list", {}));
+        EXPECT_TRUE(services::SaveRecord(store, "album", SmallAlbum()));
+    }
+    SqliteSaveStore store(DbFile(dir));
+    EXPECT_EQ(store.LoadBool("t"), true);
+    EXPECT_EQ(store.LoadBool("f"), false);
+    EXPECT_EQ(store.LoadInt("min"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(store.LoadInt("max"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(store.LoadString("empty"), "");
+    EXPECT_EQ(store.LoadString(awkward), awkward + " ünïcode 😀");
+    const auto loaded_date = store.LoadDateTime("date");
+    ASSERT_TRUE(loaded_date);
+    EXPECT_EQ(loaded_date->year, 2024);
+    EXPECT_EQ(loaded_date->month, 2);
+    EXPECT_EQ(loaded_date->day, 29);
+    EXPECT_EQ(loaded_date->hour, 23);
+    EXPECT_EQ(loaded_date->minute, 59);
+    EXPECT_EQ(loaded_date->second, 58);
+    EXPECT_EQ(loaded_date->day_of_week, 4);
+    EXPECT_EQ(store.LoadIntList("list"), list);
+    EXPECT_EQ(store.LoadIntList("no list"), std::vector<std::int32_t>{});
+    const auto album = services::LoadRecord<Album>(store, "album");
+    ASSERT_TRUE(album);
+    EXPECT_EQ(*album, SmallAlbum());
+    EXPECT_EQ(album->AllElementMerge.front().first, "u1f600u1f3d6_ufe0f");
+    EXPECT_EQ(album->Groups.front().first, "zeta");
+    EXPECT_EQ(RawDb(DbFile(dir)).Text("PRAGMA journal_mode"), "wal");
+}
+
+TEST(SaveStore, AbsentKeysGiveDefaultsAndFreshInstallHasNoKeys) {
+    TempDir dir;
+    engine::LogCapture log;
+    SqliteSaveStore store(DbFile(dir));
+    for (std::string_view key : {KeyES3Manager::KeyTuT, KeyES3Manager::KeyShowAds, KeyES3Manager::KeyFistOpenGame,
+                                 KeyES3Manager::Emoiji_KeyDataUser, KeyES3Manager::KeyDataUnLock,
+                                 PlayerPrefParameter::SOUND, std::string_view("CountOpenGame")}) {
+        EXPECT_FALSE(store.KeyExists(key)) << key;
+    }
+    EXPECT_FALSE(store.LoadBool(KeyES3Manager::KeyTuT, false));
+    EXPECT_TRUE(store.LoadBool(KeyES3Manager::KeyFistOpenGame, true));
+    EXPECT_TRUE(store.LoadBool(PlayerPrefParameter::MUSIC, true));
+    EXPECT_EQ(store.LoadInt("days_played", 1), 1);
+    EXPECT_EQ(store.LoadString("OPEN_AD_UNIT_ID", "fallback"), "fallback");
+    EXPECT_EQ(store.LoadIntList(KeyES3Manager::KeyDataUnLock, {4}), std::vector<std::int32_t>{4});
+    EXPECT_FALSE(store.LoadDateTime("lastTimePlay"));
+    EXPECT_FALSE(services::LoadRecord<Album>(store, KeyES3Manager::Emoiji_KeyDataUser));
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << "an absent key is not an error";
+
+    // Keys are exact, case-sensitive strings.
+    store.SaveBool("KeyTuT", true);
+    EXPECT_FALSE(store.KeyExists("keytut"));
+    EXPECT_TRUE(store.KeyExists(KeyES3Manager::KeyTuT));
+}
+
+TEST(KeyConstants, HoldTheExactKeyStrings) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {KeyES3Manager::KeyTuT, "KeyTuT"},
+        {KeyES3Manager::KeyShowAds, "KeyShowAds"},
+        {KeyES3Manager::Little_KeyDataMergeSuccessfully, "Little_KeyDataMergeSuccessfully"},
+        {KeyES3Manager::Little_KeyDataUser, "Little_KeyDataUser"},
+        {KeyES3Manager::KeyDataElementMenu, "DataElementMenu"},
+        {KeyES3Manager::KeyDataElementFavorite, "DataElementFavorite"},
+        {KeyES3Manager::KeyFistOpenGame, "KeyFistOpenGame"},
+        {KeyES3Manager::Emoiji_KeyDataMergeSuccessfully, "Emoiji_KeyDataMergeSuccessfully"},
+        {KeyES3Manager::Emoiji_KeyDataUser, "Emoiji_KeyDataUser"},
+        {KeyES3Manager::KeyDataUnLock, "KeyDataUnLock"},
+        {PlayerPrefParameter::SOUND, "sound"},
+        {PlayerPrefParameter::MUSIC, "music"},
+        {PlayerPrefParameter::VIBRATION, "vibration"},
+    };
+    for (const auto& [constant, expected] : cases) EXPECT_EQ(constant, expected);
+}
+
+TEST(SaveStore, ValueOfAnotherTypeReadsAsDefault) {
+    TempDir dir;
+    SqliteSaveStore store(DbFile(dir));
+    store.SaveInt("k", 5);
+    engine::LogCapture log;
+    EXPECT_TRUE(store.LoadBool("k", true));
+    EXPECT_EQ(store.LoadString("k", "d"), "d");
+    EXPECT_TRUE(log.ContainsError("the value of k is damaged"));
+    // A later save of another type replaces the value.
+    store.SaveBool("k", false);
+    EXPECT_EQ(store.LoadBool("k"), false);
+    EXPECT_EQ(store.LoadInt("k", 9), 9);
+}
+
+TEST(SaveStore, HandDamagedValuesGiveDefaultsWithAnErrorLine) {
+    struct Case {
+        const char* key;
+        const char* kind_and_value;  // SQL for (kind, value)
+    };
+    const Case cases[] = {
+        {"bool seven", "1, 7"},
+        {"bool text", "1, 'yes'"},
+        {"int too wide", "2, 1099511627776"},
+        {"int as text", "2, '12'"},
+        {"string as int", "3, 12"},
+        {"date nonsense", "4, '2024-13-01T00:00:00'"},
+        {"date 30 February", "4, '2023-02-30T10:00:00'"},
+        {"list with text", "5, '[1,\"x\"]'"},
+        {"list cut short", "5, '[1,2'"},
+        {"list too wide", "5, '[4294967296]'"},
+        {"record garbage", "6, x'00ff13'"},
+        {"record as text", "6, 'hello'"},
+        {"unknown kind", "99, 1"},
+    };
+    TempDir dir;
+    {
+        SqliteSaveStore store(DbFile(dir));  // creates the schema
+    }
+    {
+        RawDb raw(DbFile(dir));
+        for (const Case& c : cases) {
+            raw.Exec(std::string("INSERT INTO entries(key, kind, value) VALUES('") + c.key + "', " + c.kind_and_value + ")");
+        }
+    }
+    SqliteSaveStore store(DbFile(dir));
+    engine::LogCapture log;
+    EXPECT_TRUE(store.LoadBool("bool seven", true));
+    EXPECT_FALSE(store.LoadBool("bool text", false));
+    EXPECT_EQ(store.LoadInt("int too wide", 3), 3);
+    EXPECT_EQ(store.LoadInt("int as text", 3), 3);
+    EXPECT_EQ(store.LoadString("string as int", "d"), "d");
+    EXPECT_FALSE(store.LoadDateTime("date nonsense"));
+    EXPECT_FALSE(store.LoadDateTime("date 30 February"));
+    EXPECT_EQ(store.LoadIntList("list with text", {8}), std::vector<std::int32_t>{8});
+    EXPECT_EQ(store.LoadIntList("list cut short", {8}), std::vector<std::int32_t>{8});
+    EXPECT_EQ(store.LoadIntList("list too wide", {8}), std::vector<std::int32_t>{8});
+    EXPECT_FALSE(services::LoadRecord<Album>(store, "record garbage"));
+    EXPECT_FALSE(services::LoadRecord<Album>(store, "record as text"));
+    EXPECT_FALSE(store.LoadBool("unknown kind"));
+    for (const Case& c : cases) {
+        EXPECT_TRUE(log.ContainsError(std::string("the value of ") + c.key + " is damaged")) << c.key;
+    }
+    // The rest of the store is unharmed and the damaged keys can be saved again.
+    EXPECT_TRUE(store.SaveBool("bool seven", false));
+    EXPECT_EQ(store.LoadBool("bool seven"), false);
+}
+
+TEST(SaveStore, RecordWithMissingPictureOrWrongShapeReadsAsAbsent) {
+    TempDir dir;
+    SqliteSaveStore store(DbFile(dir));
+    ASSERT_TRUE(services::SaveRecord(store, "album", SmallAlbum()));
+    ASSERT_TRUE(store.SaveJson("not an album", nlohmann::ordered_json{{"Name", 5}}));
+    {
+        RawDb raw(DbFile(dir));
+        raw.Exec("DELETE FROM blobs WHERE id = (SELECT min(id) FROM blobs)");
+    }
+    engine::LogCapture log;
+    EXPECT_FALSE(services::LoadRecord<Album>(store, "album"));
+    EXPECT_TRUE(log.ContainsError("the value of album is damaged (a picture is missing)"));
+    EXPECT_FALSE(services::LoadRecord<Album>(store, "not an album"));
+    EXPECT_TRUE(log.ContainsError("the record not an album is damaged"));
+    EXPECT_EQ(services::LoadRecord<Album>(store, "not an album", Album{{}, {}, {}, {}, "new", 1}).Name, "new");
+}
+
+long long BlobCount(const TempDir& dir) { return RawDb(DbFile(dir)).Number("SELECT count(*) FROM blobs"); }
+
+TEST(SaveStore, PicturesAreStoredOnceAndDroppedWhenNoLongerUsed) {
+    TempDir dir;
+    SqliteSaveStore store(DbFile(dir));
+    Album album = SmallAlbum();  // 4 made pictures, 2 of them also in Datas
+    ASSERT_TRUE(services::SaveRecord(store, "album", album));
+    EXPECT_EQ(BlobCount(dir), 4);
+
+    // A second key sharing one picture keeps it alive when the first key drops it.
+    Album other;
+    other.Datas = {album.AllElementMerge[0].second};
+    ASSERT_TRUE(services::SaveRecord(store, "other", other));
+    EXPECT_EQ(BlobCount(dir), 4);
+
+    album.AllElementMerge.erase(album.AllElementMerge.begin());
+    album.Datas.clear();
+    ASSERT_TRUE(services::SaveRecord(store, "album", album));
+    EXPECT_EQ(BlobCount(dir), 4) << "the dropped picture is still used by the other key";
+    ASSERT_TRUE(store.SaveBool("other", true));
+    EXPECT_EQ(BlobCount(dir), 3);
+    ASSERT_TRUE(store.SaveInt("album", 1));
+    EXPECT_EQ(BlobCount(dir), 0);
+}
+
+TEST(SaveStore, SavingAfterOneAdditionWritesOnlyTheNewPicture) {
+    TempDir dir;
+    const std::size_t picture_size = 30 * 1024;
+    Album album;
+    for (std::uint32_t i = 0; i < 40; ++i) {
+        album.AllElementMerge.emplace_back("key" + std::to_string(i), Made{FakePicture(i, picture_size), 1, 2});
+    }
+    SqliteSaveStore store(DbFile(dir));
+    ASSERT_TRUE(services::SaveRecord(store, "album", album));
+    const std::filesystem::path wal = DbFile(dir).string() + "-wal";
+    const auto before = std::filesystem::file_size(wal);
+    ASSERT_GT(before, 40 * picture_size) << "the first save holds every picture";
+
+    album.AllElementMerge.emplace_back("new", Made{FakePicture(999, picture_size), 3, 4});
+    ASSERT_TRUE(services::SaveRecord(store, "album", album));
+    const auto grown = std::filesystem::file_size(wal) - before;
+    EXPECT_LT(grown, 4 * picture_size) << "the second save rewrote old pictures";
+
+    SqliteSaveStore reopened(DbFile(dir));
+    EXPECT_EQ(services::LoadRecord<Album>(reopened, "album"), album);
+}
+
+TEST(SaveStore, GarbageFileIsSetAsideAndPlayContinues) {
+    TempDir dir;
+    {
+        std::ofstream garbage(DbFile(dir), std::ios::binary);
+        garbage << "this is not a database, just bytes that happen to sit where the save file goes";
+    }
+    engine::LogCapture log;
+    SqliteSaveStore store(DbFile(dir));
+    ASSERT_EQ(store.SetAsideFiles().size(), 1u);
+    const auto aside = store.SetAsideFiles().front();
+    EXPECT_TRUE(std::filesystem::exists(aside));
+    EXPECT_EQ(aside.parent_path(), dir.path());
+    std::ifstream kept(aside, std::ios::binary);
+    std::string first_word;
+    kept >> first_word;
+    EXPECT_EQ(first_word, "this") << "the damaged file is kept as it was";
+    EXPECT_TRUE(log.ContainsError("moved to"));
+    EXPECT_EQ(store.File(), DbFile(dir));
+    EXPECT_FALSE(store.LoadBool("KeyTuT", false));
+    EXPECT_TRUE(store.SaveBool("KeyTuT", true));
+    EXPECT_EQ(SqliteSaveStore(DbFile(dir)).LoadBool("KeyTuT"), true);
+}
+
+TEST(SaveStore, FileWithDamagedPagesIsSetAside) {
+    TempDir dir;
+    {
+        SqliteSaveStore store(DbFile(dir));
+        Album album;
+        for (std::uint32_t i = 0; i < 20; ++i) {
+            album.AllElementMerge.emplace_back("k" + std::to_string(i), Made{FakePicture(i, 8000), 1, 2});
+        }
+        ASSERT_TRUE(services::SaveRecord(store, "album", album));
+        RawDb(DbFile(dir)).Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    {
+        // Scribble over the middle of the file, keeping its header intact.
+        std::fstream file(DbFile(dir), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(4096);
+        const std::string scribble(3 * 4096, '\x5a');
+        file.write(scribble.data(), static_cast<std::streamsize>(scribble.size()));
+    }
+    engine::LogCapture log;
+    SqliteSaveStore store(DbFile(dir));
+    EXPECT_EQ(store.SetAsideFiles().size(), 1u);
+    EXPECT_TRUE(log.ContainsError("Save store: cannot use"));
+    EXPECT_FALSE(store.KeyExists("album"));
+    EXPECT_TRUE(store.SaveInt("CountOpenGame", 1));
+    EXPECT_EQ(store.LoadInt("CountOpenGame"), 1);
+}
+
+TEST(SaveStore, FolderThatCannotBeCreatedFallsBackToMemory) {
+    TempDir dir;
+    std::ofstream(dir / "occupied") << "a file where a folder should be";
+    engine::LogCapture log;
+    SqliteSaveStore store(dir / "occupied" / "save.db");
+    EXPECT_TRUE(store.File().empty());
+    EXPECT_TRUE(log.ContainsError("in memory only"));
+    EXPECT_TRUE(store.SaveInt("CountOpenGame", 2));
+    EXPECT_EQ(store.LoadInt("CountOpenGame"), 2);
+}
+
+// The child saves in a loop and reports each save that returned; the parent kills it with
+// SIGKILL mid-loop and checks that the last reported save is there and the file is sound.
+TEST(SaveStore, SigkillDuringSavesKeepsTheLastReturnedSave) {
+    for (int kill_after : {5, 23, 61}) {
+        TempDir dir;
+        int pipe_fds[2];
+        ASSERT_EQ(pipe(pipe_fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipe_fds[0]);
+            SqliteSaveStore store(DbFile(dir));
+            Album album;
+            for (std::int32_t i = 1;; ++i) {
+                album.AllElementMerge.emplace_back("k" + std::to_string(i),
+                                                   Made{FakePicture(static_cast<std::uint32_t>(i), 4000), i, i});
+                if (!services::SaveRecord(store, "album", album) || !store.SaveInt("count", i)) _exit(3);
+                if (write(pipe_fds[1], &i, sizeof(i)) != sizeof(i)) _exit(4);
+            }
+        }
+        close(pipe_fds[1]);
+        std::int32_t last = 0;
+        while (last < kill_after) {
+            ASSERT_EQ(read(pipe_fds[0], &last, sizeof(last)), static_cast<ssize_t>(sizeof(last)));
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        // Drain reports written between the last read and the kill.
+        while (read(pipe_fds[0], &last, sizeof(last)) == static_cast<ssize_t>(sizeof(last))) {
+        }
+        close(pipe_fds[0]);
+
+        EXPECT_EQ(RawDb(DbFile(dir)).Text("PRAGMA integrity_check"), "ok");
+        SqliteSaveStore store(DbFile(dir));
+        EXPECT_TRUE(store.SetAsideFiles().empty());
+        const std::int32_t count = store.LoadInt("count", 0);
+        EXPECT_GE(count, last);
+        EXPECT_LE(count, last + 1);
+        const auto album = services::LoadRecord<Album>(store, "album");
+        ASSERT_TRUE(album);
+        ASSERT_GE(static_cast<std::int32_t>(album->AllElementMerge.size()), count);
+        EXPECT_EQ(album->AllElementMerge[static_cast<std::size_t>(count) - 1].second.ByteIcon,
+                  FakePicture(static_cast<std::uint32_t>(count), 4000));
+    }
+}
+
+}  // namespace
