@@ -1,0 +1,62 @@
+#include "content/content_dir.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "platform/engine/log.h"
+
+namespace content {
+namespace {
+
+std::mutex& DirMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string& ChosenDir() {
+    static std::string dir;
+    return dir;
+}
+
+}  // namespace
+
+std::string ContentDir() {
+    {
+        std::lock_guard lock(DirMutex());
+        if (!ChosenDir().empty()) return ChosenDir();
+    }
+    if (const char* env = std::getenv("MIXMERGE_CONTENT_DIR"); env && *env) return env;
+    return MIXMERGE_CONTENT_DEFAULT_DIR;
+}
+
+void SetContentDir(std::string dir) {
+    std::lock_guard lock(DirMutex());
+    ChosenDir() = std::move(dir);
+}
+
+std::string ContentPath(std::string_view relative) {
+    std::string path = ContentDir();
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += relative;
+    return path;
+}
+
+bool ReadTextFile(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        engine::Log::Error("cannot open " + path);
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << file.rdbuf();
+    if (file.bad()) {
+        engine::Log::Error("cannot read " + path);
+        return false;
+    }
+    text = std::move(buffer).str();
+    return true;
+}
+
+}  // namespace content
