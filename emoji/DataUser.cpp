@@ -1,0 +1,38 @@
+#include "emoji/DataUser.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Emoji {
+
+bool operator==(const DataUser& a, const DataUser& b) {
+    if (a.AllElementMerge.Size() != b.AllElementMerge.Size()) return false;
+    auto other = b.AllElementMerge.begin();
+    for (const auto& [key, record] : a.AllElementMerge) {
+        if (key != other->first) return false;
+        if (!record || !other->second || !(*record == *other->second)) return false;
+        ++other;
+    }
+    return true;
+}
+
+void to_json(nlohmann::ordered_json& j, const DataUser& data) {
+    nlohmann::ordered_json made = nlohmann::ordered_json::object();
+    for (const auto& [key, record] : data.AllElementMerge) {
+        if (record) made[key] = *record;
+    }
+    j = nlohmann::ordered_json{{"AllElementMerge", std::move(made)}};
+}
+
+void from_json(const nlohmann::ordered_json& j, DataUser& data) {
+    const nlohmann::ordered_json& made = j.at("AllElementMerge");
+    if (!made.is_object()) {
+        throw nlohmann::ordered_json::type_error::create(302, "AllElementMerge must be an object", &made);
+    }
+    DataUser read;
+    for (const auto& [key, record] : made.items()) {
+        read.AllElementMerge.Insert(key, std::make_shared<EmojiMergeData>(record.get<EmojiMergeData>()));
+    }
+    data = std::move(read);
+}
+
+}  // namespace Emoji

@@ -1,0 +1,44 @@
+#include "emoji/ElementDataMergeSuccessfully.h"
+
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace Emoji {
+
+bool operator==(const ElementDataMergeSuccessfully& a, const ElementDataMergeSuccessfully& b) {
+    if (a.Level != b.Level || a.Datas.size() != b.Datas.size()) return false;
+    for (std::size_t i = 0; i < a.Datas.size(); ++i) {
+        if (!a.Datas[i] || !b.Datas[i] || !(*a.Datas[i] == *b.Datas[i])) return false;
+    }
+    return true;
+}
+
+void to_json(nlohmann::ordered_json& j, const ElementDataMergeSuccessfully& data) {
+    nlohmann::ordered_json made = nlohmann::ordered_json::array();
+    for (const auto& record : data.Datas) {
+        if (record) made.push_back(*record);
+    }
+    j = nlohmann::ordered_json{{"Level", data.Level}, {"Datas", std::move(made)}};
+}
+
+void from_json(const nlohmann::ordered_json& j, ElementDataMergeSuccessfully& data) {
+    ElementDataMergeSuccessfully read;
+    const nlohmann::ordered_json& level = j.at("Level");
+    // A float or an out-of-range number would be cut silently by get<int32_t>.
+    const bool fits = level.is_number_integer() &&
+                      (level.is_number_unsigned()
+                           ? level.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+                           : level.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                 level.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
+    if (!fits) throw nlohmann::ordered_json::type_error::create(302, "Level must be a 32-bit integer", &level);
+    read.Level = level.get<std::int32_t>();
+    const nlohmann::ordered_json& made = j.at("Datas");
+    if (!made.is_array()) throw nlohmann::ordered_json::type_error::create(302, "Datas must be a list", &made);
+    for (const nlohmann::ordered_json& record : made) {
+        read.Datas.push_back(std::make_shared<EmojiMergeData>(record.get<EmojiMergeData>()));
+    }
+    data = std::move(read);
+}
+
+}  // namespace Emoji

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Emoji {
+
+class Utilities {
+public:
+    // Root URL of the picture server, ending in "/". The app sets it from its command line.
+    static void SetRootUrl(std::string rootUrl);
+    static std::string RootUrl();
+
+    // root URL + leftEmoji + "_" + rightEmoji + ".png"; the arguments are expected in address form and
+    // are not converted.
+    static std::string GetMixedEmojiUrl(std::string_view leftEmoji, std::string_view rightEmoji);
+};
+
+}  // namespace Emoji
