@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core
   xvfb xauth curl
-  libpng-dev libfreetype-dev libharfbuzz-dev libxxhash-dev libssl-dev
+  libpng-dev libfreetype-dev libharfbuzz-dev libxxhash-dev libssl-dev libturbojpeg0-dev
 )
 
 missing=()
