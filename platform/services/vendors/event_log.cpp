@@ -1,0 +1,377 @@
+#include "platform/services/vendors/event_log.h"
+
+#include "platform/engine/log.h"
+#include "platform/services/http_client.h"
+
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <ctime>
+#include <ostream>
+#include <random>
+#include <system_error>
+
+namespace services {
+namespace {
+
+using engine::Log;
+using Clock = std::chrono::system_clock;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS events("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " logged_at TEXT NOT NULL,"
+    " source TEXT NOT NULL,"
+    " kind TEXT NOT NULL,"
+    " name TEXT NOT NULL,"
+    " params TEXT NOT NULL,"
+    " sent INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX IF NOT EXISTS events_unsent ON events(sent, id);"
+    "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            Log::Error(std::string("Event log: cannot prepare a statement: ") + sqlite3_errmsg(db));
+            stmt_ = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    explicit operator bool() const { return stmt_ != nullptr; }
+    sqlite3_stmt* get() const { return stmt_; }
+    void Text(int index, std::string_view text) {
+        sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    void Int(int index, std::int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
+    int Step() { return sqlite3_step(stmt_); }
+    std::string ColumnText(int column) const {
+        const unsigned char* text = sqlite3_column_text(stmt_, column);
+        return text ? std::string(reinterpret_cast<const char*>(text),
+                                  static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+                    : std::string();
+    }
+    std::int64_t ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::string UtcText(Clock::time_point instant) {
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count();
+    std::time_t seconds = static_cast<std::time_t>(millis / 1000);
+    int remainder = static_cast<int>(millis % 1000);
+    if (remainder < 0) {
+        remainder += 1000;
+        --seconds;
+    }
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[40];
+    std::snprintf(text, sizeof(text), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
+                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, remainder);
+    return text;
+}
+
+std::string RandomHex(int digits) {
+    std::random_device device;
+    std::uniform_int_distribution<int> nibble(0, 15);
+    std::string text;
+    for (int i = 0; i < digits; ++i) text.push_back("0123456789abcdef"[nibble(device)]);
+    return text;
+}
+
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+LoggedEvent ReadRow(const Statement& row) {
+    LoggedEvent event;
+    event.id = row.ColumnInt(0);
+    event.logged_at = row.ColumnText(1);
+    event.source = row.ColumnText(2);
+    event.kind = row.ColumnText(3);
+    event.name = row.ColumnText(4);
+    event.params = row.ColumnText(5);
+    event.sent = row.ColumnInt(6) != 0;
+    return event;
+}
+
+std::vector<LoggedEvent> QueryRecent(sqlite3* db, int count) {
+    std::vector<LoggedEvent> events;
+    Statement query(db,
+                    "SELECT id, logged_at, source, kind, name, params, sent FROM events"
+                    " ORDER BY id DESC LIMIT ?1");
+    if (!query) return events;
+    query.Int(1, std::max(count, 0));
+    while (query.Step() == SQLITE_ROW) events.push_back(ReadRow(query));
+    std::reverse(events.begin(), events.end());
+    return events;
+}
+
+}  // namespace
+
+struct EventLog::Impl {
+    Settings settings;
+    HttpClient* http;
+    sqlite3* db = nullptr;
+    bool durable = false;
+    std::string log_id;
+    bool in_flight = false;
+    Clock::time_point next_attempt{};
+    bool failing = false;  // the last upload failed; log again only after a success
+    int appends_since_prune = 0;
+
+    Impl(Settings s, HttpClient* h) : settings(std::move(s)), http(h) {}
+    ~Impl() { sqlite3_close_v2(db); }
+
+    Clock::time_point Now() const { return settings.clock ? settings.clock() : Clock::now(); }
+
+    bool Exec(const char* sql) {
+        char* message = nullptr;
+        const int code = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+        if (code != SQLITE_OK) {
+            Log::Error(std::string("Event log: ") + (message ? message : sqlite3_errstr(code)));
+            sqlite3_free(message);
+        }
+        return code == SQLITE_OK;
+    }
+
+    // 0 on success, else the SQLite code that stopped it.
+    int TryOpen(const std::filesystem::path& file) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (code == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 2000);
+            // Analytics rows may lose the last moments before a power cut; they must never slow a
+            // frame down with a disk flush per event.
+            code = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+        }
+        if (code == SQLITE_OK) code = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        if (code == SQLITE_OK) {
+            Statement check(db, "PRAGMA quick_check");
+            if (!check || check.Step() != SQLITE_ROW || check.ColumnText(0) != "ok") code = SQLITE_CORRUPT;
+        }
+        if (code != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+        return code;
+    }
+
+    void Open() {
+        const std::filesystem::path& file = settings.file;
+        int code = SQLITE_CANTOPEN;
+        if (!file.empty()) {
+            std::error_code ignored;
+            std::filesystem::create_directories(file.parent_path(), ignored);
+            code = TryOpen(file);
+            if (code != SQLITE_OK && IsDamage(code)) {
+                std::filesystem::path aside = file;
+                aside += ".damaged-" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                                          Clock::now().time_since_epoch())
+                                                          .count());
+                std::error_code rename_error;
+                std::filesystem::rename(file, aside, rename_error);
+                Log::Error("Event log: " + file.string() + " is damaged; set aside as " + aside.string());
+                for (const char* suffix : {"-wal", "-shm"}) {
+                    std::filesystem::remove(file.string() + suffix, ignored);
+                }
+                if (!rename_error) code = TryOpen(file);
+            }
+        }
+        durable = code == SQLITE_OK;
+        if (!durable) {
+            if (!file.empty()) {
+                Log::Error("Event log: cannot use " + file.string() + " (" + sqlite3_errstr(code) +
+                           "); events are kept in memory for this run");
+            }
+            sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            Exec(kSchema);
+        }
+        LoadLogId();
+        Prune();
+    }
+
+    void LoadLogId() {
+        Statement read(db, "SELECT value FROM meta WHERE key = 'log_id'");
+        if (read && read.Step() == SQLITE_ROW) {
+            log_id = read.ColumnText(0);
+            if (!log_id.empty()) return;
+        }
+        log_id = RandomHex(16);
+        Statement write(db, "INSERT OR REPLACE INTO meta(key, value) VALUES('log_id', ?1)");
+        if (!write) return;
+        write.Text(1, log_id);
+        write.Step();
+    }
+
+    void Prune() {
+        Statement sent(db,
+                       "DELETE FROM events WHERE sent = 1 AND id NOT IN"
+                       " (SELECT id FROM events WHERE sent = 1 ORDER BY id DESC LIMIT ?1)");
+        if (sent) {
+            sent.Int(1, settings.keep_sent);
+            sent.Step();
+        }
+        Statement unsent(db,
+                         "DELETE FROM events WHERE sent = 0 AND id NOT IN"
+                         " (SELECT id FROM events WHERE sent = 0 ORDER BY id DESC LIMIT ?1)");
+        if (unsent) {
+            unsent.Int(1, settings.keep_unsent);
+            unsent.Step();
+            if (const int dropped = sqlite3_changes(db); dropped > 0) {
+                Log::Error("Event log: dropped the " + std::to_string(dropped) +
+                           " oldest unsent events; the collector has been unreachable too long");
+            }
+        }
+        appends_since_prune = 0;
+    }
+
+    void Append(std::string_view source, std::string_view kind, std::string_view name, const std::string& params) {
+        Statement insert(db,
+                         "INSERT INTO events(logged_at, source, kind, name, params) VALUES(?1, ?2, ?3, ?4, ?5)");
+        if (!insert) return;
+        insert.Text(1, UtcText(Now()));
+        insert.Text(2, source);
+        insert.Text(3, kind);
+        insert.Text(4, name);
+        insert.Text(5, params);
+        if (insert.Step() != SQLITE_DONE) {
+            Log::Error(std::string("Event log: cannot record ") + std::string(name) + ": " + sqlite3_errmsg(db));
+        }
+        if (++appends_since_prune >= 200) Prune();
+    }
+
+    std::int64_t UnsentCount() const {
+        Statement count(db, "SELECT COUNT(*) FROM events WHERE sent = 0");
+        return count && count.Step() == SQLITE_ROW ? count.ColumnInt(0) : 0;
+    }
+
+    static void Pump(const std::shared_ptr<Impl>& self) {
+        Impl& log = *self;
+        if (!log.http || log.settings.collect_url.empty() || log.in_flight) return;
+        if (log.Now() < log.next_attempt) return;
+
+        Statement batch(log.db,
+                        "SELECT id, logged_at, source, kind, name, params, sent FROM events"
+                        " WHERE sent = 0 ORDER BY id LIMIT ?1");
+        if (!batch) return;
+        batch.Int(1, std::max(log.settings.batch_size, 1));
+        nlohmann::ordered_json events = nlohmann::ordered_json::array();
+        std::int64_t last_id = 0;
+        while (batch.Step() == SQLITE_ROW) {
+            const LoggedEvent row = ReadRow(batch);
+            nlohmann::ordered_json params = nlohmann::ordered_json::parse(row.params, nullptr, false);
+            if (params.is_discarded()) params = nlohmann::ordered_json::object();
+            events.push_back({{"id", row.id},
+                              {"time", row.logged_at},
+                              {"source", row.source},
+                              {"kind", row.kind},
+                              {"name", row.name},
+                              {"params", std::move(params)}});
+            last_id = row.id;
+        }
+        if (events.empty()) return;
+
+        HttpRequest request;
+        request.method = "POST";
+        request.url = log.settings.collect_url;
+        request.content_type = "application/json";
+        request.body = nlohmann::ordered_json{{"log", log.log_id}, {"events", std::move(events)}}.dump(
+            -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        log.in_flight = true;
+        std::weak_ptr<Impl> weak = self;
+        log.http->Send(std::move(request), [weak, last_id](HttpResponse response) {
+            auto alive = weak.lock();
+            if (!alive) return;
+            alive->in_flight = false;
+            if (response.ok) {
+                alive->MarkSent(last_id);
+                if (alive->failing) Log::Info("Event log: the collector answers again");
+                alive->failing = false;
+                alive->next_attempt = {};
+                Pump(alive);  // the next batch, if more wait
+                return;
+            }
+            alive->next_attempt = alive->Now() + alive->settings.retry_after;
+            if (!alive->failing) {
+                const std::string why =
+                    response.status != 0 ? "HTTP " + std::to_string(response.status) : response.error;
+                Log::Error("Event log: cannot send events to the collector (" + why + "); " +
+                           std::to_string(alive->UnsentCount()) + " wait for the next try");
+            }
+            alive->failing = true;
+        });
+    }
+
+    void MarkSent(std::int64_t last_id) {
+        Statement mark(db, "UPDATE events SET sent = 1 WHERE sent = 0 AND id <= ?1");
+        if (!mark) return;
+        mark.Int(1, last_id);
+        if (mark.Step() != SQLITE_DONE) Log::Error(std::string("Event log: ") + sqlite3_errmsg(db));
+    }
+};
+
+EventLog::EventLog(Settings settings, HttpClient* http)
+    : impl_(std::make_shared<Impl>(std::move(settings), http)) {
+    impl_->Open();
+    // Whatever an earlier run could not send goes first.
+    Impl::Pump(impl_);
+}
+
+EventLog::~EventLog() = default;
+
+void EventLog::Append(std::string_view source, std::string_view kind, std::string_view name,
+                      const nlohmann::ordered_json& params) {
+    // Text that is not UTF-8 is kept with replacement characters rather than refused.
+    impl_->Append(source, kind, name,
+                  params.is_object() ? params.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                                     : std::string("{}"));
+    Impl::Pump(impl_);
+}
+
+void EventLog::Pump() { Impl::Pump(impl_); }
+
+std::vector<LoggedEvent> EventLog::Recent(int count) const { return QueryRecent(impl_->db, count); }
+
+std::int64_t EventLog::UnsentCount() const { return impl_->UnsentCount(); }
+
+bool EventLog::UploadInFlight() const { return impl_->in_flight; }
+
+bool EventLog::Durable() const { return impl_->durable; }
+
+std::string FormatEventLine(const LoggedEvent& event) {
+    std::string line = event.logged_at + "  " + event.source + "  " + event.kind + "  " + event.name;
+    if (!event.params.empty() && event.params != "{}") line += "  " + event.params;
+    line += event.sent ? "  (sent)" : "  (waiting)";
+    return line;
+}
+
+bool PrintRecentEvents(const std::filesystem::path& file, std::ostream& out, int count) {
+    sqlite3* db = nullptr;
+    if (!std::filesystem::exists(file) ||
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        out << "no events recorded yet (" << file.string() << ")\n";
+        return false;
+    }
+    Statement probe(db, "SELECT 1 FROM events LIMIT 1");
+    if (!probe) {
+        sqlite3_close_v2(db);
+        out << "no event table in " << file.string() << "\n";
+        return false;
+    }
+    for (const LoggedEvent& event : QueryRecent(db, count)) out << FormatEventLine(event) << '\n';
+    sqlite3_close_v2(db);
+    return true;
+}
+
+}  // namespace services
