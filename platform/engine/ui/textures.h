@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/draw_list.h"
+#include "platform/engine/math.h"
+
+namespace engine {
+
+// A picture, or a part of one, as images show it. `size` is the native size in pixels (what
+// "set native size" gives the image); `uv` is the part of the texture, v up.
+struct Sprite {
+    TextureId texture = kNoTexture;
+    Rect uv{0, 0, 1, 1};
+    Vec2 size;
+    std::string name;
+
+    bool IsValid() const { return texture != kNoTexture; }
+    bool operator==(const Sprite&) const = default;
+};
+
+// Where pictures come from. Game code reaches it through Active(); the SDL backend installs
+// itself there. Failures return kNoTexture and log; they never throw.
+class Textures {
+public:
+    virtual ~Textures();
+
+    virtual TextureId LoadFile(const std::string& path) = 0;
+    virtual TextureId LoadPng(const std::uint8_t* bytes, std::size_t size) = 0;
+    // Straight-alpha RGBA, rows top to bottom.
+    virtual TextureId CreateRgba(int width, int height, const std::uint8_t* rgba) = 0;
+    virtual Vec2 Size(TextureId id) const = 0;
+    virtual void Release(TextureId id) = 0;
+
+    // A sprite covering the whole texture (invalid when the file could not be read).
+    Sprite LoadSprite(const std::string& path, std::string name = {});
+    Sprite SpriteOf(TextureId id, std::string name = {}) const;
+
+    static Textures* Active();
+    // Returns the previous one.
+    static Textures* SetActive(Textures* textures);
+};
+
+}  // namespace engine

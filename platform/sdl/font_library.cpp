@@ -1,0 +1,133 @@
+#include "platform/sdl/font_library.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/engine/log.h"
+
+namespace engine {
+namespace {
+
+// Debian's locations for the font packages the game installs (fonts-noto-core,
+// fonts-dejavu-core, fonts-noto-color-emoji).
+constexpr const char* kNotoDir = "/usr/share/fonts/truetype/noto/";
+constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
+constexpr std::size_t kMaxOpenFonts = 96;
+
+std::string Existing(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error) ? path : std::string();
+}
+
+}  // namespace
+
+FontLibrary::FontLibrary() {
+    std::string noto = kNotoDir;
+    std::string dejavu = kDejaVuDir;
+    ui_.regular = Existing(noto + "NotoSans-Regular.ttf");
+    if (!ui_.regular.empty()) {
+        ui_.bold = Existing(noto + "NotoSans-Bold.ttf");
+        ui_.italic = Existing(noto + "NotoSans-Italic.ttf");
+        ui_.bold_italic = Existing(noto + "NotoSans-BoldItalic.ttf");
+    } else {
+        ui_.regular = Existing(dejavu + "DejaVuSans.ttf");
+        ui_.bold = Existing(dejavu + "DejaVuSans-Bold.ttf");
+        ui_.italic = Existing(dejavu + "DejaVuSans-Oblique.ttf");
+        ui_.bold_italic = Existing(dejavu + "DejaVuSans-BoldOblique.ttf");
+    }
+    if (ui_.regular.empty()) Log::Error("No UI font found (install fonts-noto-core or fonts-dejavu-core)");
+    fallback_path_ = Existing(dejavu + "DejaVuSans.ttf");
+    emoji_path_ = Existing(noto + "NotoColorEmoji.ttf");
+    if (emoji_path_.empty()) Log::Error("No colour emoji font found (install fonts-noto-color-emoji)");
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    if (emoji_) TTF_CloseFont(emoji_);
+}
+
+void FontLibrary::RegisterFamily(std::string name, FontFamilyFiles files) { families_[std::move(name)] = files; }
+
+const FontFamilyFiles* FontLibrary::Family(std::string_view name) {
+    if (name.empty() || name == "ui") return &ui_;
+    auto found = families_.find(std::string(name));
+    if (found != families_.end()) return &found->second;
+    std::string path(name);
+    if (!Existing(path).empty()) {
+        families_[path] = FontFamilyFiles{path, {}, {}, {}};
+        return &families_[path];
+    }
+    if (std::find(reported_.begin(), reported_.end(), path) == reported_.end()) {
+        reported_.push_back(path);
+        Log::Error("Unknown font " + path + ", using the UI font");
+    }
+    return &ui_;
+}
+
+TTF_Font* FontLibrary::Open(const std::string& path, int pixel_size, int style) {
+    if (path.empty()) return nullptr;
+    std::string key = path + '|' + std::to_string(pixel_size) + '|' + std::to_string(style);
+    auto found = open_.find(key);
+    if (found != open_.end()) return found->second;
+    if (open_.size() >= kMaxOpenFonts) {
+        // Sizes come and go with scaled texts; dropping every font now and then keeps the number
+        // of open files bounded. Rendered text lives in the renderer's cache, not here.
+        for (auto& [old_key, font] : open_) TTF_CloseFont(font);
+        open_.clear();
+    }
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixel_size);
+    if (!font) {
+        Log::Error("Font could not be opened: " + path + " (" + TTF_GetError() + ")");
+        return nullptr;
+    }
+    TTF_SetFontStyle(font, style);
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    open_.emplace(std::move(key), font);
+    return font;
+}
+
+TTF_Font* FontLibrary::Get(std::string_view family_name, int pixel_size, bool bold, bool italic) {
+    pixel_size = std::clamp(pixel_size, 1, 1024);
+    if (family_name == "emoji") return Emoji();
+    const FontFamilyFiles* family = Family(family_name);
+    const std::string* path = &family->regular;
+    int style = TTF_STYLE_NORMAL;
+    if (bold && italic && !family->bold_italic.empty()) {
+        path = &family->bold_italic;
+    } else if (bold && !family->bold.empty()) {
+        path = &family->bold;
+        if (italic) style |= TTF_STYLE_ITALIC;
+    } else if (italic && !family->italic.empty()) {
+        path = &family->italic;
+        if (bold) style |= TTF_STYLE_BOLD;
+    } else {
+        if (bold) style |= TTF_STYLE_BOLD;
+        if (italic) style |= TTF_STYLE_ITALIC;
+    }
+    if (TTF_Font* font = Open(*path, pixel_size, style)) return font;
+    return family == &ui_ ? nullptr : Open(ui_.regular, pixel_size, style);
+}
+
+TTF_Font* FontLibrary::Fallback(int pixel_size) {
+    return Open(fallback_path_, std::clamp(pixel_size, 1, 1024), TTF_STYLE_NORMAL);
+}
+
+TTF_Font* FontLibrary::Emoji() {
+    if (emoji_tried_) return emoji_;
+    emoji_tried_ = true;
+    if (emoji_path_.empty()) return nullptr;
+    // A bitmap-only font: SDL_ttf treats the size as the index of a bitmap strike, and this font
+    // has just one, so any size gives the same glyphs. Scaling happens when text is composed.
+    emoji_ = TTF_OpenFont(emoji_path_.c_str(), 109);
+    if (!emoji_) Log::Error("Emoji font could not be opened: " + emoji_path_ + " (" + TTF_GetError() + ")");
+    return emoji_;
+}
+
+int FontLibrary::EmojiLineHeight() {
+    TTF_Font* font = Emoji();
+    return font ? TTF_FontHeight(font) : 0;
+}
+
+}  // namespace engine

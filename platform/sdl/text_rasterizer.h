@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/engine/draw_list.h"
+#include "platform/engine/math.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class FontLibrary;
+
+struct TextRasterRequest {
+    std::string_view text;
+    std::string_view font;
+    int pixel_size = 16;
+    Color color;  // RGB and any rich-text alpha go into the pixels; the caller applies color.a
+    bool rich = false;
+    int wrap_width = 0;  // pixels; 0 keeps each line whole
+    HorizontalAlign align = HorizontalAlign::Left;
+};
+
+// Lays text out in lines (rich-text spans, font fallback, colour emoji sequences scaled to the
+// text's line height, word wrap) and draws it into one ARGB surface as tall as its lines and as
+// wide as its longest line, each line aligned inside that width.
+class TextRasterizer {
+public:
+    explicit TextRasterizer(FontLibrary& fonts) : fonts_(fonts) {}
+
+    // The caller owns the surface. Null for text that draws nothing (empty, or no font at all).
+    SDL_Surface* Render(const TextRasterRequest& request);
+    // Size in pixels Render would produce, without drawing.
+    Vec2 Measure(const TextRasterRequest& request);
+
+private:
+    struct Layout;
+    void BuildLayout(const TextRasterRequest& request, Layout& layout);
+
+    FontLibrary& fonts_;
+};
+
+}  // namespace engine
