@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "platform/engine/log.h"
 
@@ -49,13 +48,20 @@ bool ReadTextFile(const std::string& path, std::string& text) {
         engine::Log::Error("cannot open " + path);
         return false;
     }
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    if (file.bad()) {
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size < 0 || !file) {
         engine::Log::Error("cannot read " + path);
         return false;
     }
-    text = std::move(buffer).str();
+    std::string read(static_cast<std::size_t>(size), '\0');
+    file.read(read.data(), size);
+    if (file.gcount() != size) {
+        engine::Log::Error("cannot read " + path);
+        return false;
+    }
+    text = std::move(read);
     return true;
 }
 

@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    std::array<char, kMaxName> buffer_{};
+    std::array<char, kMaxName> buffer_;  // only the first size_ chars are ever read
     std::size_t size_ = 0;
     bool overflow_ = false;
 };
@@ -45,6 +45,20 @@ std::string AddressForm(std::string_view name) {
         if (c == '_') c = '-';
     }
     return form;
+}
+
+void AppendAddressForm(std::string& out, std::string_view name) {
+    for (char c : name) out += c == '_' ? '-' : c;
+}
+
+// The same text as GetMixedEmojiUrl(AddressForm(first), AddressForm(second)), built into `url`'s own
+// storage: look-ups run by the thousand in a hint search.
+void BuildUrl(std::string& url, std::string_view first, std::string_view second) {
+    url.assign(Utilities::RootUrl());
+    AppendAddressForm(url, first);
+    url += '_';
+    AppendAddressForm(url, second);
+    url += ".png";
 }
 
 }  // namespace
@@ -114,8 +128,9 @@ public:
             case Level::Document:
                 level_ = Level::List;
                 // A repeated property replaces the earlier one, as a JSON object read into a tree would.
-                partners_ = &data_.properties_[property_];
-                partners_->clear();
+                property_id_ = Intern(property_);
+                if (latest_.size() <= property_id_) latest_.resize(property_id_ + 1, 0);
+                latest_[property_id_] = ++occurrence_;
                 return true;
             case Level::Outside: return Fail("the document is not a JSON object");
             case Level::List: return Fail("an entry under " + property_ + " is not an object");
@@ -180,11 +195,58 @@ private:
     }
 
     void AddEntry() {
-        ++data_.entry_count_;
         const bool left_is_property = left_ == property_;
-        if (!left_is_property && right_ != property_) return;  // never matches a look-up from this property
-        std::string& partner = left_is_property ? right_ : left_;
-        partners_->try_emplace(std::move(partner), left_is_property);
+        if (!left_is_property && right_ != property_) {
+            entries_.push_back({property_id_, occurrence_, kNoPartner, false});  // never matches a look-up
+            return;
+        }
+        entries_.push_back({property_id_, occurrence_, Intern(left_is_property ? right_ : left_), left_is_property});
+    }
+
+public:
+    // After a successful parse: the first entry of each pair, in document order, of each property's last
+    // occurrence, goes into the table.
+    void Finish() {
+        const auto count = static_cast<std::uint32_t>(data_.names_.size());
+        const bool dense = count <= kDenseLimit;
+        if (dense) data_.dense_.assign(static_cast<std::size_t>(count) * count, PairData::kNone);
+        std::vector<bool> seen_property(latest_.size(), false);
+        for (const Entry& entry : entries_) {
+            if (latest_[entry.property] != entry.occurrence) continue;
+            if (!seen_property[entry.property]) {
+                seen_property[entry.property] = true;
+                ++data_.property_count_;
+            }
+            ++data_.entry_count_;
+            if (entry.partner == kNoPartner) continue;
+            const auto order = entry.property_first ? PairData::kPropertyFirst : PairData::kPartnerFirst;
+            if (dense) {
+                auto& slot = data_.dense_[static_cast<std::size_t>(entry.property) * count + entry.partner];
+                if (slot == PairData::kNone) slot = order;
+            } else {
+                data_.sparse_.try_emplace((static_cast<std::uint64_t>(entry.property) << 32) | entry.partner, order);
+            }
+        }
+        // Properties that ended as empty lists still count as properties.
+        for (std::size_t id = 0; id < latest_.size(); ++id) {
+            if (latest_[id] != 0 && !seen_property[id]) ++data_.property_count_;
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kNoPartner = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kDenseLimit = 1024;
+
+    struct Entry {
+        std::uint32_t property;
+        std::uint32_t occurrence;
+        std::uint32_t partner;
+        bool property_first;
+    };
+
+    std::uint32_t Intern(const std::string& name) {
+        auto [it, added] = data_.names_.try_emplace(name, static_cast<std::uint32_t>(data_.names_.size()));
+        return it->second;
     }
 
     bool Fail(std::string message) {
@@ -193,7 +255,10 @@ private:
     }
 
     PairData& data_;
-    PairData::Partners* partners_ = nullptr;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> latest_;  // per property id: its last occurrence (0 = never a property)
+    std::uint32_t occurrence_ = 0;
+    std::uint32_t property_id_ = 0;
     Level level_ = Level::Outside;
     Pending pending_ = Pending::None;
     int skip_depth_ = 0;
@@ -205,7 +270,103 @@ private:
     std::string error_;
 };
 
+namespace {
+
+// Walks documents written the way the shipped one is (objects, arrays and plain ASCII strings, no
+// escapes) several times faster than the general parser, feeding the builder the same events in the same
+// order. Anything else (numbers, literals, escapes, non-ASCII text, a syntax error) makes it give up, and
+// the general parser reads the document from the start: that one decides what is valid JSON.
+enum class FastScan { Done, BuilderFailed, GaveUp };
+
+FastScan ScanPlainDocument(std::string_view text, PairDataBuilder& builder) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    constexpr std::size_t kMaxDepth = 64;
+    std::array<char, kMaxDepth> open{};
+    std::size_t depth = 0;
+    std::string token;
+
+    auto skip_space = [&] {
+        while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    };
+    auto read_string = [&]() -> bool {  // at the opening quote
+        const char* start = ++p;
+        while (p != end && *p != '"') {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c < 0x20 || c >= 0x7f || c == '\\') return false;
+            ++p;
+        }
+        if (p == end) return false;
+        token.assign(start, p);
+        ++p;
+        return true;
+    };
+
+    enum class Next { Value, Key, AfterValue };
+    Next next = Next::Value;
+    while (true) {
+        skip_space();
+        if (next == Next::Key) {
+            if (p == end || *p != '"' || !read_string()) return FastScan::GaveUp;
+            if (!builder.key(token)) return FastScan::BuilderFailed;
+            skip_space();
+            if (p == end || *p != ':') return FastScan::GaveUp;
+            ++p;
+            next = Next::Value;
+            continue;
+        }
+        if (next == Next::Value) {
+            if (p == end) return FastScan::GaveUp;
+            if (*p == '{' || *p == '[') {
+                const char opener = *p++;
+                if (!(opener == '{' ? builder.start_object(0) : builder.start_array(0))) return FastScan::BuilderFailed;
+                skip_space();
+                if (p != end && *p == (opener == '{' ? '}' : ']')) {
+                    ++p;
+                    if (!(opener == '{' ? builder.end_object() : builder.end_array())) return FastScan::BuilderFailed;
+                    next = Next::AfterValue;
+                    continue;
+                }
+                if (depth == kMaxDepth) return FastScan::GaveUp;
+                open[depth++] = opener;
+                next = opener == '{' ? Next::Key : Next::Value;
+                continue;
+            }
+            if (*p != '"' || !read_string()) return FastScan::GaveUp;
+            if (!builder.string(token)) return FastScan::BuilderFailed;
+            next = Next::AfterValue;
+            continue;
+        }
+        // After a value: the end of the document, a separator, or the end of the innermost container.
+        if (depth == 0) return p == end ? FastScan::Done : FastScan::GaveUp;
+        if (p == end) return FastScan::GaveUp;
+        const char inner = open[depth - 1];
+        if (*p == ',') {
+            ++p;
+            next = inner == '{' ? Next::Key : Next::Value;
+            continue;
+        }
+        if (*p != (inner == '{' ? '}' : ']')) return FastScan::GaveUp;
+        ++p;
+        --depth;
+        if (!(inner == '{' ? builder.end_object() : builder.end_array())) return FastScan::BuilderFailed;
+    }
+}
+
+}  // namespace
+
 PairData PairData::Parse(std::string_view text) {
+    {
+        PairData data;
+        PairDataBuilder builder(data);
+        switch (ScanPlainDocument(text, builder)) {
+            case FastScan::Done: builder.Finish(); return data;
+            case FastScan::BuilderFailed:
+                engine::Log::Error("pair data unreadable: " + builder.Error());
+                return {};
+            case FastScan::GaveUp: break;
+        }
+    }
     PairData data;
     PairDataBuilder builder(data);
     bool ok = false;
@@ -216,9 +377,11 @@ PairData PairData::Parse(std::string_view text) {
         return {};
     }
     if (!ok) {
-        engine::Log::Error("pair data unreadable: " + (builder.Error().empty() ? std::string("bad document") : builder.Error()));
+        engine::Log::Error("pair data unreadable: " +
+                           (builder.Error().empty() ? std::string("bad document") : builder.Error()));
         return {};
     }
+    builder.Finish();
     return data;
 }
 
@@ -235,14 +398,28 @@ bool PairData::CanLoadEmojiTexture(std::string_view leftEmoji, std::string_view 
     auto left = CodePointForm(leftEmoji).View();
     auto right = CodePointForm(rightEmoji).View();
     if (!left || !right) return false;
-    auto property = properties_.find(*left);
-    if (property == properties_.end()) return false;
-    auto partner = property->second.find(*right);
-    if (partner == property->second.end()) return false;
-    url = partner->second ? Utilities::GetMixedEmojiUrl(AddressForm(leftEmoji), AddressForm(rightEmoji))
-                          : Utilities::GetMixedEmojiUrl(AddressForm(rightEmoji), AddressForm(leftEmoji));
-    engine::Log::Info("Check: " + url);
+    auto property = names_.find(*left);
+    if (property == names_.end()) return false;
+    auto partner = names_.find(*right);
+    if (partner == names_.end()) return false;
+    const Order order = Find(property->second, partner->second);
+    if (order == kNone) return false;
+    if (order == kPropertyFirst) {
+        BuildUrl(url, leftEmoji, rightEmoji);
+    } else {
+        BuildUrl(url, rightEmoji, leftEmoji);
+    }
+    thread_local std::string line;
+    line.assign("Check: ");
+    line += url;
+    engine::Log::Info(line);
     return true;
+}
+
+PairData::Order PairData::Find(std::uint32_t property, std::uint32_t partner) const {
+    if (!dense_.empty()) return dense_[static_cast<std::size_t>(property) * names_.size() + partner];
+    auto found = sparse_.find((static_cast<std::uint64_t>(property) << 32) | partner);
+    return found == sparse_.end() ? kNone : found->second;
 }
 
 bool PairData::CheckData(std::string_view leftEmoji, std::string_view rightEmoji, std::string_view entryLeft,

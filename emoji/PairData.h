@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Emoji {
 
@@ -13,7 +15,7 @@ namespace Emoji {
 // members ignored), one per pair that has a mixed picture. A pair is found only from the emoji whose
 // property lists it, and the first matching entry in document order decides the picture's address.
 //
-// The index keeps that rule and answers each look-up with two hash look-ups.
+// The index keeps that rule and answers each look-up in constant time.
 class PairData {
 public:
     // An empty document: no pair has a picture.
@@ -37,21 +39,36 @@ public:
     static bool CheckData(std::string_view leftEmoji, std::string_view rightEmoji, std::string_view entryLeft,
                           std::string_view entryRight, std::string& url);
 
-    std::size_t PropertyCount() const { return properties_.size(); }
+    std::size_t PropertyCount() const { return property_count_; }
     std::size_t EntryCount() const { return entry_count_; }
-    bool Empty() const { return properties_.empty(); }
+    bool Empty() const { return property_count_ == 0; }
 
 private:
     friend class PairDataBuilder;
 
     struct StringHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+        // FNV-1a, inline: the keys are short emoji names and the look-up is on the hint search's hot path.
+        std::size_t operator()(std::string_view text) const {
+            std::uint64_t hash = 14695981039346656037ull;
+            for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            return static_cast<std::size_t>(hash);
+        }
     };
-    // For each partner, whether the first matching entry names the property's emoji first.
-    using Partners = std::unordered_map<std::string, bool, StringHash, std::equal_to<>>;
 
-    std::unordered_map<std::string, Partners, StringHash, std::equal_to<>> properties_;
+    // Which emoji comes first in the address of a pair's picture.
+    enum Order : std::uint8_t { kNone = 0, kPropertyFirst = 1, kPartnerFirst = 2 };
+
+    // Looked up per (property, partner) pair of name ids.
+    Order Find(std::uint32_t property, std::uint32_t partner) const;
+
+    // Every name in the document, by id.
+    std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>> names_;
+    // A dense name-by-name table while the document names few emojis (the shipped one names 144: 20 KB
+    // that stay in cache through a hint search); a hash table of pairs beyond that.
+    std::vector<Order> dense_;
+    std::unordered_map<std::uint64_t, Order> sparse_;
+    std::size_t property_count_ = 0;
     std::size_t entry_count_ = 0;
 };
 

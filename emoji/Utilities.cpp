@@ -1,14 +1,7 @@
 #include "emoji/Utilities.h"
 
-#include <mutex>
-
 namespace Emoji {
 namespace {
-
-std::mutex& RootMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
 
 // What `make play` serves; the app replaces it with its --picture-root.
 std::string& Root() {
@@ -18,19 +11,15 @@ std::string& Root() {
 
 }  // namespace
 
-void Utilities::SetRootUrl(std::string rootUrl) {
-    std::lock_guard lock(RootMutex());
-    Root() = std::move(rootUrl);
-}
+void Utilities::SetRootUrl(std::string rootUrl) { Root() = std::move(rootUrl); }
 
-std::string Utilities::RootUrl() {
-    std::lock_guard lock(RootMutex());
-    return Root();
-}
+const std::string& Utilities::RootUrl() { return Root(); }
 
 std::string Utilities::GetMixedEmojiUrl(std::string_view leftEmoji, std::string_view rightEmoji) {
-    std::string url = RootUrl();
-    url.reserve(url.size() + leftEmoji.size() + rightEmoji.size() + 5);
+    const std::string& root = Root();
+    std::string url;
+    url.reserve(root.size() + leftEmoji.size() + rightEmoji.size() + 5);
+    url += root;
     url += leftEmoji;
     url += '_';
     url += rightEmoji;
@@ -39,4 +28,3 @@ std::string Utilities::GetMixedEmojiUrl(std::string_view leftEmoji, std::string_
 }
 
 }  // namespace Emoji
-

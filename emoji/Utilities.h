@@ -7,9 +7,10 @@ namespace Emoji {
 
 class Utilities {
 public:
-    // Root URL of the picture server, ending in "/". The app sets it from its command line.
+    // Root URL of the picture server, ending in "/". The app sets it from its command line at start;
+    // like the rest of the game it is then read on the main thread only.
     static void SetRootUrl(std::string rootUrl);
-    static std::string RootUrl();
+    static const std::string& RootUrl();
 
     // root URL + leftEmoji + "_" + rightEmoji + ".png"; the arguments are expected in address form and
     // are not converted.

@@ -1,0 +1,70 @@
+// Loading the shipped pair document and answering look-ups, as the Emoji scene does at start and
+// the merge and hint searches do while playing.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "content/content_dir.h"
+#include "emoji/EmojiCatalogues.h"
+#include "emoji/PairData.h"
+#include "emoji/TypeEmoji.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+std::string ShippedText() {
+    std::string text;
+    content::ReadTextFile(std::string(MIXMERGE_SOURCE_DIR) + "/content/emoji/pair_data.json", text);
+    return text;
+}
+
+// Parse + index from the text in memory, then from the file (what the scene start pays).
+void BM_ParseAndIndexShippedPairData(benchmark::State& state) {
+    const std::string text = ShippedText();
+    for (auto _ : state) {
+        Emoji::PairData data = Emoji::PairData::Parse(text);
+        benchmark::DoNotOptimize(data);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseAndIndexShippedPairData)->Unit(benchmark::kMillisecond);
+
+void BM_LoadShippedPairDataFile(benchmark::State& state) {
+    const std::string path = std::string(MIXMERGE_SOURCE_DIR) + "/content/emoji/pair_data.json";
+    for (auto _ : state) {
+        Emoji::PairData data = Emoji::PairData::Load(path);
+        benchmark::DoNotOptimize(data);
+    }
+}
+BENCHMARK(BM_LoadShippedPairDataFile)->Unit(benchmark::kMillisecond);
+
+// 20,000 look-ups over every ordered pair of base emojis, hits and misses mixed as a hint search meets
+// them. The "Check:" line of each hit goes to a sink that drops it, as a release build's log would.
+void BM_TwentyThousandLookups(benchmark::State& state) {
+    const Emoji::PairData data = Emoji::PairData::Parse(ShippedText());
+    std::vector<std::string> names;
+    for (int i = 0; i < Emoji::kTypeEmojiCount; ++i) {
+        auto type = static_cast<Emoji::TypeEmoji>(i);
+        if (Emoji::IsBaseEmoji(type)) names.emplace_back(Emoji::GetName(type));
+    }
+    auto previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    std::string url;
+    for (auto _ : state) {
+        int hits = 0;
+        std::size_t i = 0;
+        std::size_t j = 0;
+        for (int n = 0; n < 20000; ++n) {
+            hits += data.CanLoadEmojiTexture(names[i], names[j], url) ? 1 : 0;
+            if (++j == names.size()) {
+                j = 0;
+                i = (i + 1) % names.size();
+            }
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    engine::Log::SetSink(std::move(previous));
+}
+BENCHMARK(BM_TwentyThousandLookups)->Unit(benchmark::kMillisecond);
+
+}  // namespace
