@@ -1,0 +1,78 @@
+#include "server/emoji_names.h"
+
+#include <cstdio>
+
+namespace services {
+namespace {
+
+std::optional<char32_t> ParseHex(std::string_view digits) {
+    if (digits.empty() || digits.size() > 6) return std::nullopt;
+    std::uint32_t value = 0;
+    for (char c : digits) {
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else return std::nullopt;
+        value = value * 16 + static_cast<std::uint32_t>(digit);
+    }
+    if (value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) return std::nullopt;
+    return static_cast<char32_t>(value);
+}
+
+std::optional<CodePoints> Parse(std::string_view text, bool with_u) {
+    CodePoints emoji;
+    while (true) {
+        const std::size_t dash = text.find('-');
+        std::string_view part = text.substr(0, dash);
+        if (with_u) {
+            if (part.empty() || part.front() != 'u') return std::nullopt;
+            part.remove_prefix(1);
+        }
+        const auto code_point = ParseHex(part);
+        if (!code_point) return std::nullopt;
+        emoji.push_back(*code_point);
+        if (dash == std::string_view::npos) break;
+        text.remove_prefix(dash + 1);
+    }
+    return emoji;
+}
+
+std::string Join(const CodePoints& emoji, const char* prefix) {
+    std::string text;
+    for (std::size_t i = 0; i < emoji.size(); ++i) {
+        char part[16];
+        std::snprintf(part, sizeof(part), "%s%x", prefix, static_cast<unsigned>(emoji[i]));
+        if (i > 0) text += '-';
+        text += part;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<CodePoints> ParseCodePointForm(std::string_view text) { return Parse(text, false); }
+std::optional<CodePoints> ParseAddressForm(std::string_view text) { return Parse(text, true); }
+std::string ToCodePointForm(const CodePoints& emoji) { return Join(emoji, ""); }
+std::string ToAddressForm(const CodePoints& emoji) { return Join(emoji, "u"); }
+
+std::optional<std::pair<CodePoints, CodePoints>> ParsePictureFileName(std::string_view name) {
+    constexpr std::string_view kExtension = ".png";
+    if (name.size() <= kExtension.size() || name.substr(name.size() - kExtension.size()) != kExtension) {
+        return std::nullopt;
+    }
+    name.remove_suffix(kExtension.size());
+    const std::size_t underscore = name.find('_');
+    if (underscore == std::string_view::npos || name.find('_', underscore + 1) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    auto left = ParseAddressForm(name.substr(0, underscore));
+    auto right = ParseAddressForm(name.substr(underscore + 1));
+    if (!left || !right) return std::nullopt;
+    return std::pair{std::move(*left), std::move(*right)};
+}
+
+std::string PictureFileName(const CodePoints& left, const CodePoints& right) {
+    return ToAddressForm(left) + "_" + ToAddressForm(right) + ".png";
+}
+
+}  // namespace services

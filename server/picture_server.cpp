@@ -1,0 +1,248 @@
+#include "server/picture_server.h"
+
+#include "platform/engine/log.h"
+#include "platform/services/png_codec.h"
+#include "server/emoji_renderer.h"
+#include "server/pair_data.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <unordered_map>
+
+namespace services {
+namespace {
+
+std::string NormaliseRoot(std::string root) {
+    if (root.empty() || root.front() != '/') root.insert(root.begin(), '/');
+    if (root.back() != '/') root.push_back('/');
+    return root;
+}
+
+std::optional<std::string> ReadText(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) return std::nullopt;
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+struct PictureServer::Impl {
+    PictureServerOptions options;
+    PairData pairs;
+    std::string config_document;
+
+    std::mutex render_mutex;  // the renderer is single-threaded
+    EmojiRenderer renderer;
+    std::map<CodePoints, std::optional<Image>> glyphs;  // guarded by render_mutex
+
+    std::mutex cache_mutex;
+    std::unordered_map<std::string, std::shared_ptr<const std::string>> cache;
+
+    std::mutex collect_mutex;
+
+    httplib::Server http;
+    std::thread thread;
+    int port = 0;
+
+    explicit Impl(PictureServerOptions o)
+        : options(std::move(o)), pairs(PairData::Load(options.pairs_file)), renderer(options.font_file) {
+        options.root = NormaliseRoot(options.root);
+        config_document = DefaultConfigDocument();
+        if (!options.config_file.empty()) {
+            const auto text = ReadText(options.config_file);
+            const auto parsed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+            if (text && parsed.is_object()) {
+                config_document = parsed.dump();
+            } else {
+                engine::Log::Error("Server: " + options.config_file.string() +
+                                   " is not a JSON object; serving the built-in configuration");
+            }
+        }
+        Route();
+    }
+
+    std::optional<Image> Glyph(const CodePoints& emoji) {
+        auto found = glyphs.find(emoji);
+        if (found == glyphs.end()) found = glyphs.emplace(emoji, renderer.Render(emoji)).first;
+        return found->second;
+    }
+
+    // nullptr: not a listed picture. An empty string: listed but the font cannot draw it.
+    std::shared_ptr<const std::string> Picture(std::string_view file_name) {
+        const auto parsed = ParsePictureFileName(file_name);
+        if (!parsed || !pairs.Has(parsed->first, parsed->second)) return nullptr;
+        // The canonical name, so variants such as "u01f600" share one cache entry.
+        const std::string key = PictureFileName(parsed->first, parsed->second);
+        {
+            std::lock_guard lock(cache_mutex);
+            auto found = cache.find(key);
+            if (found != cache.end()) return found->second;
+        }
+        std::string png;
+        {
+            std::lock_guard lock(render_mutex);
+            const auto left = Glyph(parsed->first);
+            const auto right = Glyph(parsed->second);
+            if (left && right) {
+                const auto bytes = EncodePng(MixPictures(*left, *right));
+                png.assign(bytes.begin(), bytes.end());
+            }
+        }
+        if (png.empty()) {
+            engine::Log::Error("Server: the font cannot draw " + key);
+            return std::make_shared<const std::string>();
+        }
+        auto shared = std::make_shared<const std::string>(std::move(png));
+        std::lock_guard lock(cache_mutex);
+        if (cache.size() >= options.cache_entries) cache.erase(cache.begin());
+        cache.emplace(key, shared);
+        return shared;
+    }
+
+    void Route() {
+        // httplib's default also sets SO_REUSEPORT, which lets a second server bind the same
+        // port silently; a forgotten server from an earlier run must make Start fail instead.
+        http.set_socket_options([](socket_t socket) {
+            int yes = 1;
+            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        });
+        http.set_payload_max_length(4 * 1024 * 1024);
+        http.Get("/config", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Cache-Control", "no-cache");
+            response.set_content(config_document, "application/json");
+        });
+        http.Post("/collect", [this](const httplib::Request& request, httplib::Response& response) {
+            const auto batch = nlohmann::json::parse(request.body, nullptr, false);
+            if (batch.is_discarded()) {
+                response.status = 400;
+                response.set_content("not JSON\n", "text/plain");
+                return;
+            }
+            std::lock_guard lock(collect_mutex);
+            std::ofstream file(options.collect_file, std::ios::app | std::ios::binary);
+            file << batch.dump() << '\n';
+            file.flush();
+            if (!file) {
+                engine::Log::Error("Server: cannot append to " + options.collect_file.string());
+                response.status = 500;
+                return;
+            }
+            response.status = 204;
+        });
+        http.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+            const std::string& path = request.path;
+            const std::string& root = options.root;
+            if (path.size() <= root.size() || path.compare(0, root.size(), root) != 0) {
+                response.status = 404;
+                return;
+            }
+            const auto png = Picture(std::string_view(path).substr(root.size()));
+            if (png == nullptr) {
+                response.status = 404;
+                response.set_content("no such picture\n", "text/plain");
+            } else if (png->empty()) {
+                response.status = 500;
+                response.set_content("cannot draw this picture\n", "text/plain");
+            } else {
+                // A picture never changes, so clients and CDNs may keep it for good.
+                response.set_header("Cache-Control", "public, max-age=31536000, immutable");
+                response.set_content(*png, "image/png");
+            }
+        });
+    }
+};
+
+PictureServer::PictureServer(PictureServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+PictureServer::~PictureServer() { Stop(); }
+
+bool PictureServer::Start() {
+    Impl& impl = *impl_;
+    if (impl.thread.joinable()) return true;
+    if (impl.options.port == 0) {
+        impl.port = impl.http.bind_to_any_port(impl.options.host);
+    } else {
+        impl.port = impl.http.bind_to_port(impl.options.host, impl.options.port) ? impl.options.port : -1;
+    }
+    if (impl.port <= 0) {
+        engine::Log::Error("Server: cannot listen on " + impl.options.host + ":" + std::to_string(impl.options.port));
+        return false;
+    }
+    impl.thread = std::thread([&impl] { impl.http.listen_after_bind(); });
+    while (!impl.http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    engine::Log::Info("Server: listening on " + RootUrl() + " with " + std::to_string(impl.pairs.Size()) + " pairs");
+    return true;
+}
+
+void PictureServer::Stop() {
+    if (!impl_->thread.joinable()) return;
+    impl_->http.stop();
+    impl_->thread.join();
+}
+
+int PictureServer::Port() const { return impl_->port; }
+
+std::string PictureServer::RootUrl() const {
+    const std::string& host = impl_->options.host;
+    const std::string shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    return "http://" + shown + ":" + std::to_string(impl_->port) + impl_->options.root;
+}
+
+std::optional<std::string> PictureServer::Picture(std::string_view file_name) {
+    const auto png = impl_->Picture(file_name);
+    if (png == nullptr || png->empty()) return std::nullopt;
+    return *png;
+}
+
+int PictureServer::RenderAll(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        engine::Log::Error("Server: cannot create " + folder.string() + ": " + error.message());
+        return -1;
+    }
+    int written = 0;
+    for (const auto& [left, right] : impl_->pairs.Pairs()) {
+        // Names come from parsed code points only, so they cannot point outside the folder.
+        const std::string name = PictureFileName(left, right);
+        const auto png = impl_->Picture(name);
+        if (png == nullptr || png->empty()) continue;
+        std::ofstream file(folder / name, std::ios::binary | std::ios::trunc);
+        file.write(png->data(), static_cast<std::streamsize>(png->size()));
+        if (!file) {
+            engine::Log::Error("Server: cannot write " + (folder / name).string());
+            continue;
+        }
+        ++written;
+    }
+    engine::Log::Info("Server: rendered " + std::to_string(written) + " pictures into " + folder.string());
+    return written;
+}
+
+std::size_t PictureServer::PairCount() const { return impl_->pairs.Size(); }
+
+std::string PictureServer::DefaultConfigDocument() {
+    // Remote parameter names as the configuration client asks for them (the loop time's
+    // remote name differs from its stored one). Ad-unit ids are build settings, not served.
+    nlohmann::ordered_json document = {
+        {"open_ad_on_off", true},         {"offline_play_on_off", true},
+        {"inter_ad_on_off", true},        {"collapsible_ad_on_off", true},
+        {"little_mode_on_off", true},     {"emoji_mode_on_off", true},
+        {"inter_ad_capping_time", 15},    {"open_ad_capping_time", 30},
+        {"ads_inters_loop", 30},          {"time_pause_to_show_AOA", 15},
+        {"level_show_rate", 2},           {"time_refresh_banner", 30},
+        {"time_auto_close_collap_banner", 6},
+    };
+    return document.dump(2);
+}
+
+}  // namespace services

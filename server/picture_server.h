@@ -1,0 +1,60 @@
+#pragma once
+
+#include "server/emoji_names.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace services {
+
+struct PictureServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 8765;  // 0: any free port
+    std::string root = "/";  // path under which the pictures are served; starts and ends with "/"
+    std::filesystem::path pairs_file;
+    std::filesystem::path font_file = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    std::filesystem::path config_file;   // empty: the built-in remote configuration
+    std::filesystem::path collect_file;  // where POST /collect appends its batches
+    std::size_t cache_entries = 4096;
+};
+
+// mixmerge-server: answers GET <root><left>_<right>.png for every pair the pair data lists
+// with a mixed picture rendered from the emoji font (cached), GET /config with the remote
+// configuration document, and POST /collect by appending the batch to a file.
+class PictureServer {
+public:
+    explicit PictureServer(PictureServerOptions options);
+    ~PictureServer();
+    PictureServer(const PictureServer&) = delete;
+    PictureServer& operator=(const PictureServer&) = delete;
+
+    // Binds and serves on a thread of its own. False (logged) when the address is taken.
+    bool Start();
+    void Stop();
+    int Port() const;
+    // e.g. http://127.0.0.1:8765/ : the picture root URL to give the game.
+    std::string RootUrl() const;
+
+    // The PNG for a picture file name such as "u1f600_u1f3d6-ufe0f.png"; nullopt when the name
+    // is malformed or the pair is not listed. Rendered once, then cached.
+    std::optional<std::string> Picture(std::string_view file_name);
+
+    // Writes every listed pair's picture into `folder` for a static web server or CDN.
+    // Returns how many were written, or -1 when the folder cannot be made.
+    int RenderAll(const std::filesystem::path& folder);
+
+    std::size_t PairCount() const;
+
+    // The remote configuration served when no file is given.
+    static std::string DefaultConfigDocument();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace services

@@ -1,0 +1,281 @@
+#include "platform/engine/log.h"
+#include "platform/services/png_codec.h"
+#include "server/emoji_names.h"
+#include "server/pair_data.h"
+#include "server/picture_server.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using services::CodePoints;
+using services::Image;
+using services::PairData;
+using services::PictureServer;
+using services::PictureServerOptions;
+
+const std::filesystem::path kFixture = std::filesystem::path(MIXMERGE_SOURCE_DIR) / "tests/server/pair_data_fixture.json";
+const std::filesystem::path kFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mixmerge-server-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::optional<Image> Decode(const std::string& bytes) {
+    return services::DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+TEST(EmojiNames, FormsConvertBothWays) {
+    const CodePoints beach = {0x1f3d6, 0xfe0f};
+    EXPECT_EQ(services::ParseCodePointForm("1f3d6-fe0f"), beach);
+    EXPECT_EQ(services::ParseAddressForm("u1f3d6-ufe0f"), beach);
+    EXPECT_EQ(services::ToCodePointForm(beach), "1f3d6-fe0f");
+    EXPECT_EQ(services::ToAddressForm(beach), "u1f3d6-ufe0f");
+    EXPECT_EQ(services::ToAddressForm({0x2764, 0xfe0f, 0x200d, 0x1fa79}), "u2764-ufe0f-u200d-u1fa79");
+    EXPECT_EQ(services::PictureFileName({0x1f600}, beach), "u1f600_u1f3d6-ufe0f.png");
+}
+
+TEST(EmojiNames, OnlyWellFormedPictureNamesParse) {
+    const std::pair<const char*, bool> cases[] = {
+        {"u1f600_u1f3d6-ufe0f.png", true},
+        {"u2764-ufe0f-u200d-u1fa79_u1f62e-u200d-u1f4a8.png", true},
+        {"u1f600_u1f600.png", true},
+        {"u1f600.png", false},
+        {"u1f600_u1f600_u1f600.png", false},
+        {"U1F600_u1f600.png", false},
+        {"u1f600_u1f600.PNG", false},
+        {"u1f600_u1f600", false},
+        {"u110000_u1f600.png", false},
+        {"ud800_u1f600.png", false},
+        {"u_u.png", false},
+        {"u1f600_u1f600-.png", false},
+        {"../u1f600_u1f600.png", false},
+        {"u1f600_u1f600.png/../x", false},
+        {"_.png", false},
+    };
+    for (const auto& [name, valid] : cases) {
+        EXPECT_EQ(services::ParsePictureFileName(name).has_value(), valid) << name;
+    }
+}
+
+TEST(PairDataFile, ReadsListedPairsInTheirOrderAndSkipsMalformedParts) {
+    engine::LogCapture log;
+    const PairData data = PairData::Load(kFixture);
+    ASSERT_TRUE(data.Loaded());
+    EXPECT_EQ(data.Size(), 5u);
+    EXPECT_EQ(data.Skipped(), 4);
+    EXPECT_TRUE(data.Has({0x1f600}, {0x1f3d6, 0xfe0f}));
+    EXPECT_FALSE(data.Has({0x1f3d6, 0xfe0f}, {0x1f600})) << "a picture is named in the entry's order only";
+    EXPECT_TRUE(data.Has({0x1f410}, {0x1f600}));
+    EXPECT_TRUE(data.Has({0x2764, 0xfe0f, 0x200d, 0x1fa79}, {0x1f62e, 0x200d, 0x1f4a8}));
+    EXPECT_TRUE(log.ContainsError("skipping a malformed entry under \"1f410\""));
+    EXPECT_TRUE(log.ContainsError("skipping property \"1f414\""));
+
+    for (const char* broken : {"[1,2]", "{\"1f600\": [", "", "null"}) {
+        const PairData none = PairData::Parse(broken);
+        EXPECT_FALSE(none.Loaded()) << broken;
+        EXPECT_EQ(none.Size(), 0u) << broken;
+    }
+    EXPECT_TRUE(log.ContainsError("the document is not a JSON object"));
+}
+
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no emoji font at " << kFont;
+    }
+
+    std::unique_ptr<PictureServer> StartServer(PictureServerOptions options = {}) {
+        options.port = 0;
+        if (options.pairs_file.empty()) options.pairs_file = kFixture;
+        if (options.collect_file.empty()) options.collect_file = dir_.path() / "collected.jsonl";
+        auto server = std::make_unique<PictureServer>(options);
+        EXPECT_TRUE(server->Start());
+        return server;
+    }
+
+    httplib::Result Get(const PictureServer& server, const std::string& path) {
+        httplib::Client client("127.0.0.1", server.Port());
+        return client.Get(path.c_str());
+    }
+
+    Image GetPicture(const PictureServer& server, const std::string& name) {
+        auto result = Get(server, "/" + name);
+        EXPECT_TRUE(result && result->status == 200) << name;
+        if (!result || result->status != 200) return {};
+        EXPECT_EQ(result->get_header_value("Content-Type"), "image/png");
+        return Decode(result->body).value_or(Image{});
+    }
+
+    // Mean absolute difference of two pictures over a column range.
+    static double Difference(const Image& a, const Image& b, int from_x, int to_x) {
+        double sum = 0;
+        long count = 0;
+        for (int y = 0; y < a.height; ++y) {
+            for (int x = from_x; x < to_x; ++x) {
+                for (int c = 0; c < 4; ++c) {
+                    const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4 + c;
+                    sum += std::abs(a.rgba[i] - b.rgba[i]);
+                    ++count;
+                }
+            }
+        }
+        return sum / count;
+    }
+
+    engine::LogCapture quiet_;  // the fixture's deliberately malformed entries log errors
+    TempDir dir_;
+};
+
+TEST_F(ServerTest, ListedPairGivesAPictureThatMixesBothEmojis) {
+    auto server = StartServer();
+    const Image mixed = GetPicture(*server, "u1f600_u1f3d6-ufe0f.png");
+    ASSERT_EQ(mixed.width, 533);
+    ASSERT_EQ(mixed.height, 533);
+    const Image face = GetPicture(*server, "u1f600_u1f600.png");
+    const Image beach = GetPicture(*server, "u1f3d6-ufe0f_u1f3d6-ufe0f.png");
+    ASSERT_FALSE(face.Empty() || beach.Empty());
+    // Left of the seam it is the face, right of it the beach; the two emojis differ there.
+    EXPECT_EQ(Difference(mixed, face, 0, 240), 0.0);
+    EXPECT_EQ(Difference(mixed, beach, 293, 533), 0.0);
+    EXPECT_GT(Difference(face, beach, 0, 240), 10.0);
+    EXPECT_GT(Difference(face, beach, 293, 533), 10.0);
+    // Not a blank square: a good part of it is opaque.
+    long opaque = 0;
+    for (std::size_t i = 3; i < mixed.rgba.size(); i += 4) opaque += mixed.rgba[i] > 200;
+    EXPECT_GT(opaque, 533L * 533L / 3);
+}
+
+TEST_F(ServerTest, SamePictureEveryTimeAndForSequencesOfSeveralCodePoints) {
+    auto server = StartServer();
+    const auto first = Get(*server, "/u2764-ufe0f-u200d-u1fa79_u1f62e-u200d-u1f4a8.png");
+    ASSERT_TRUE(first && first->status == 200);
+    auto other = StartServer();  // a fresh server renders anew
+    const auto again = Get(*other, "/u2764-ufe0f-u200d-u1fa79_u1f62e-u200d-u1f4a8.png");
+    ASSERT_TRUE(again && again->status == 200);
+    EXPECT_EQ(first->body, again->body);
+    EXPECT_EQ(Get(*server, "/u2764-ufe0f-u200d-u1fa79_u1f62e-u200d-u1f4a8.png")->body, first->body);
+}
+
+TEST_F(ServerTest, UnknownNamesAndUnlistedPairsAre404) {
+    engine::LogCapture log;
+    auto server = StartServer();
+    for (const char* path : {"/u1f3d6-ufe0f_u1f600.png", "/u1f414_u1f414.png", "/u1f600.png", "/nothing",
+                             "/u1f600_u1f600.png.bak", "/../u1f600_u1f600.png", "/pictures/u1f600_u1f600.png",
+                             "/"}) {
+        const auto result = Get(*server, path);
+        ASSERT_TRUE(result) << path;
+        EXPECT_EQ(result->status, 404) << path;
+    }
+}
+
+TEST_F(ServerTest, PicturesLiveUnderTheConfiguredRoot) {
+    PictureServerOptions options;
+    options.root = "/pictures";
+    auto server = StartServer(options);
+    EXPECT_EQ(server->RootUrl(), "http://127.0.0.1:" + std::to_string(server->Port()) + "/pictures/");
+    EXPECT_EQ(Get(*server, "/pictures/u1f600_u1f600.png")->status, 200);
+    EXPECT_EQ(Get(*server, "/u1f600_u1f600.png")->status, 404);
+}
+
+TEST_F(ServerTest, ServesTheRemoteConfiguration) {
+    auto server = StartServer();
+    const auto result = Get(*server, "/config");
+    ASSERT_TRUE(result && result->status == 200);
+    const auto document = nlohmann::json::parse(result->body);
+    EXPECT_EQ(document.at("level_show_rate"), 2);
+    EXPECT_EQ(document.at("ads_inters_loop"), 30);
+    EXPECT_EQ(document.at("offline_play_on_off"), true);
+    EXPECT_EQ(document.size(), 13u);
+
+    std::ofstream(dir_.path() / "config.json") << R"({"level_show_rate": 4, "emoji_mode_on_off": false})";
+    PictureServerOptions options;
+    options.config_file = dir_.path() / "config.json";
+    auto custom = StartServer(options);
+    EXPECT_EQ(nlohmann::json::parse(Get(*custom, "/config")->body).at("level_show_rate"), 4);
+
+    engine::LogCapture log;
+    std::ofstream(dir_.path() / "broken.json") << "{not json";
+    options.config_file = dir_.path() / "broken.json";
+    auto fallback = StartServer(options);
+    EXPECT_EQ(nlohmann::json::parse(Get(*fallback, "/config")->body).at("level_show_rate"), 2);
+    EXPECT_TRUE(log.ContainsError("is not a JSON object"));
+}
+
+TEST_F(ServerTest, CollectAppendsEachBatchAsOneLine) {
+    auto server = StartServer();
+    httplib::Client client("127.0.0.1", server->Port());
+    const auto first = client.Post("/collect", R"([{"event": "click_mode_emoji"}])", "application/json");
+    const auto second = client.Post("/collect", "{\n  \"event\": \"Click_btn_save\"\n}", "application/json");
+    const auto bad = client.Post("/collect", "not json", "application/json");
+    ASSERT_TRUE(first && second && bad);
+    EXPECT_EQ(first->status, 204);
+    EXPECT_EQ(second->status, 204);
+    EXPECT_EQ(bad->status, 400);
+    EXPECT_EQ(ReadFile(dir_.path() / "collected.jsonl"),
+              "[{\"event\":\"click_mode_emoji\"}]\n{\"event\":\"Click_btn_save\"}\n");
+}
+
+TEST_F(ServerTest, RenderAllWritesEveryListedPairForAStaticServer) {
+    auto server = StartServer();
+    const auto folder = dir_.path() / "static";
+    EXPECT_EQ(server->RenderAll(folder), 5);
+    for (const char* name : {"u1f600_u1f3d6-ufe0f.png", "u1f600_u1f600.png", "u1f410_u1f600.png",
+                             "u1f3d6-ufe0f_u1f3d6-ufe0f.png", "u2764-ufe0f-u200d-u1fa79_u1f62e-u200d-u1f4a8.png"}) {
+        const std::string bytes = ReadFile(folder / name);
+        EXPECT_EQ(bytes, *server->Picture(name)) << name;
+        const auto image = Decode(bytes);
+        ASSERT_TRUE(image) << name;
+        EXPECT_EQ(image->width, 533);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 5);
+}
+
+TEST_F(ServerTest, MissingFontAnswers500ForListedPairsAndStill404ForOthers) {
+    engine::LogCapture log;
+    PictureServerOptions options;
+    options.font_file = dir_.path() / "no-such-font.ttf";
+    auto server = StartServer(options);
+    EXPECT_EQ(Get(*server, "/u1f600_u1f600.png")->status, 500);
+    EXPECT_EQ(Get(*server, "/u1f414_u1f414.png")->status, 404);
+    EXPECT_TRUE(log.ContainsError("cannot open"));
+}
+
+TEST_F(ServerTest, BusyPortIsReportedNotFatal) {
+    auto first = StartServer();
+    engine::LogCapture log;
+    PictureServerOptions options;
+    options.pairs_file = kFixture;
+    options.port = first->Port();
+    PictureServer second(options);
+    EXPECT_FALSE(second.Start());
+    EXPECT_TRUE(log.ContainsError("cannot listen"));
+}
+
+}  // namespace
