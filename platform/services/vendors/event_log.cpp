@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <ostream>
 #include <random>
@@ -72,7 +73,7 @@ std::string UtcText(Clock::time_point instant) {
     }
     std::tm parts{};
     gmtime_r(&seconds, &parts);
-    char text[40];
+    char text[96];
     std::snprintf(text, sizeof(text), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
                   parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, remainder);
     return text;

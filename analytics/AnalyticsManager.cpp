@@ -1,0 +1,176 @@
+#include "analytics/AnalyticsManager.h"
+
+#include "analytics/AnalyticsEvent.h"
+#include "analytics/FirebaseManager.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/services/save_store.h"
+#include "platform/services/vendors/analytics_service.h"
+#include "platform/services/vendors/vendor_services.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <vector>
+
+using engine::Log;
+
+AnalyticsManager* AnalyticsManager::Instance = nullptr;
+
+namespace {
+
+using Parameters = std::vector<services::EventParameter>;
+
+services::EventParameter Text(const char* name, const std::string& value) { return {name, value}; }
+
+// Runs one call into the analytics service; whatever it throws ends here as an error line.
+template <class Call>
+void Guarded(std::string_view what, Call call) {
+    try {
+        services::AnalyticsService* service = services::Vendors().analytics;
+        if (!service) {
+            static bool told = false;
+            if (!told) Log::Error("Analytics: no analytics service; events are dropped (first: " + std::string(what) + ")");
+            told = true;
+            return;
+        }
+        call(*service);
+    } catch (const std::exception& error) {
+        Log::Error("Analytics: " + std::string(what) + " failed: " + error.what());
+    } catch (...) {
+        Log::Error("Analytics: " + std::string(what) + " failed");
+    }
+}
+
+void Send(const std::string& name) {
+    Guarded(name, [&](services::AnalyticsService& service) { service.LogEvent(name); });
+}
+
+void Send(const std::string& name, const Parameters& parameters) {
+    Guarded(name, [&](services::AnalyticsService& service) { service.LogEvent(name, parameters); });
+}
+
+// Days since the civil epoch, for whole-day differences between local date-times.
+std::int64_t DaysFromCivil(int year, int month, int day) {
+    year -= month <= 2;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t year_of_era = year - era * 400;
+    const std::int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+    return era * 146097 + day_of_era - 719468;
+}
+
+double SecondsOf(const engine::LocalDateTime& time) {
+    return static_cast<double>(DaysFromCivil(time.year, time.month, time.day)) * 86400.0 + time.hour * 3600.0 +
+           time.minute * 60.0 + time.second;
+}
+
+std::int32_t ClampToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                               std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+void AnalyticsManager::Awake() { Instance = this; }
+
+void AnalyticsManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void AnalyticsManager::OnEnable() {
+    engine::Handle<AnalyticsManager> self(this);
+    init_done_token_ = FirebaseManager::OnInitDone.Add([self] {
+        if (AnalyticsManager* manager = self.Get()) manager->OnInitDone();
+    });
+}
+
+void AnalyticsManager::OnDisable() {
+    FirebaseManager::OnInitDone.Remove(init_done_token_);
+    init_done_token_ = 0;
+}
+
+void AnalyticsManager::OnInitDone() {
+    services::SaveStore* store = services::Vendors().save_store;
+    if (!store) {
+        Log::Error("Analytics: no save store; the user properties are not set");
+        return;
+    }
+    const engine::LocalDateTime now = GetWorld().GetTime().LocalNow();
+
+    const engine::LocalDateTime last_play = store->LoadDateTime("lastTimePlay", now);
+    store->SaveDateTime("lastTimePlay", now);
+    const engine::LocalDateTime first_play = store->LoadDateTime("firstTimePlay", now);
+
+    // Only the day of the month is compared, as the property has always been counted.
+    std::int64_t days_played = 1;
+    if (last_play.day != now.day) {
+        days_played = static_cast<std::int64_t>(store->LoadInt("days_played", 1)) + 1;
+        store->SaveInt("days_played", ClampToInt32(days_played));
+    }
+
+    std::int64_t retention = 0;
+    if (first_play.day != now.day) {
+        const float elapsed_days = static_cast<float>((SecondsOf(now) - SecondsOf(first_play)) / 86400.0);
+        retention = static_cast<std::int64_t>(std::floor(elapsed_days));
+    }
+
+    const std::int64_t level = static_cast<std::int64_t>(store->LoadInt("high_level", 0)) + 1;
+
+    SetUserproperties("level", std::to_string(level));
+    SetUserproperties("retent_type", std::to_string(retention));
+    SetUserproperties("days_played", std::to_string(days_played));
+}
+
+void AnalyticsManager::LogEvent(const std::string& eventName) { Send(eventName); }
+
+void AnalyticsManager::LogAdsEvent(const std::string& eventName, const std::string& placement,
+                                   const std::string& error) {
+    if (!placement.empty()) {
+        Send(eventName, {Text("placement", placement), Text("error", error)});
+    } else if (error.empty()) {
+        Send(eventName, {Text("placement", placement)});
+    } else {
+        Send(eventName);
+    }
+}
+
+void AnalyticsManager::SetUserproperties(const std::string& nameP, const std::string& valP) {
+    Log::Info("SetUserproperties:" + nameP + "-" + valP);
+    Guarded("the user property " + nameP,
+            [&](services::AnalyticsService& service) { service.SetUserProperty(nameP, valP); });
+}
+
+void AnalyticsManager::LogLevelStartEvent(const std::string& level) {
+    Send(AnalyticsEvent::LEVEL_START, {Text("level", level)});
+}
+
+void AnalyticsManager::LogLevelStartNoParamEvent() { Send(AnalyticsEvent::LEVEL_START); }
+
+void AnalyticsManager::LogLevelCompleteEvent(const std::string& level) {
+    Send(AnalyticsEvent::LEVEL_COMPLETE, {Text("level", level)});
+}
+
+void AnalyticsManager::LogLevelCompleteNoParamEvent() { Send(AnalyticsEvent::LEVEL_COMPLETE); }
+
+void AnalyticsManager::LogLevelFailEvent(const std::string& level, const std::string& failCount) {
+    Send(AnalyticsEvent::LEVEL_FAIL, {Text("level", level), Text("failcount", failCount)});
+}
+
+void AnalyticsManager::LogLevelFailNoParamEvent() { Send(AnalyticsEvent::LEVEL_FAIL); }
+
+void AnalyticsManager::LogEarnVirtualCurrencyEvent(const std::string& virtualCurrencyName, const std::string& value,
+                                                   const std::string& source) {
+    Send(AnalyticsEvent::EARN_VIRTUAL_CURRENCY,
+         {Text("virtualCurrencyName", virtualCurrencyName), Text("value", value), Text("source", source)});
+}
+
+void AnalyticsManager::LogSpendVirtualCurrencyEvent(const std::string& virtualCurrencyName, const std::string& value,
+                                                    const std::string& item_name) {
+    Send(AnalyticsEvent::SPEND_VIRTUAL_CURRENCY,
+         {Text("virtualCurrencyName", virtualCurrencyName), Text("value", value), Text("item_name", item_name)});
+}
+
+void AnalyticsManager::LogEventCheckPoint(const std::string& checkPoint) { Send("check_point" + checkPoint); }

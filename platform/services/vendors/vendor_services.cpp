@@ -1,0 +1,141 @@
+#include "platform/services/vendors/vendor_services.h"
+
+#include "platform/engine/main_thread.h"
+#include "platform/services/vendors/analytics_service.h"
+#include "platform/services/vendors/event_log.h"
+#include "platform/services/vendors/http_remote_config_service.h"
+
+#include <charconv>
+
+namespace services {
+
+VendorServices& Vendors() {
+    static VendorServices vendors;
+    return vendors;
+}
+
+void PumpVendors() {
+    if (EventLog* log = Vendors().event_log) log->Pump();
+}
+
+StandInVendorSettings StandInVendorSettings::ForServer(std::string_view root, std::filesystem::path data_dir) {
+    std::string base(root);
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    StandInVendorSettings settings;
+    settings.data_dir = std::move(data_dir);
+    settings.config_url = base + "/config";
+    settings.collect_url = base + "/collect";
+    return settings;
+}
+
+std::filesystem::path EventLogFile(const std::filesystem::path& data_dir) { return data_dir / "events.db"; }
+
+StandInVendors::StandInVendors(StandInVendorSettings settings, HttpClient& http)
+    : StandInVendors(std::move(settings), http, engine::MainThreadQueue::Default()) {}
+
+StandInVendors::StandInVendors(StandInVendorSettings settings, HttpClient& http,
+                               engine::MainThreadQueue& main_thread) {
+    EventLog::Settings log_settings;
+    log_settings.file = EventLogFile(settings.data_dir);
+    log_settings.collect_url = settings.collect_url;
+    log_settings.clock = settings.clock;
+    event_log_ = std::make_unique<EventLog>(std::move(log_settings), &http);
+
+    platform_ = std::make_unique<StandInAnalyticsPlatform>(settings.platform, main_thread);
+
+    HttpRemoteConfigService::Settings config;
+    config.config_url = settings.config_url;
+    config.max_fetches_per_window = settings.max_fetches_per_window;
+    config.clock = settings.clock;
+    remote_config_ = std::make_unique<HttpRemoteConfigService>(std::move(config), http, main_thread);
+
+    analytics_ = std::make_unique<StandInAnalyticsService>(*event_log_);
+
+    StandInAttributionService::Settings attribution;
+    attribution.data_dir = settings.data_dir;
+    attribution.conversion = settings.conversion;
+    attribution_ = std::make_unique<StandInAttributionService>(std::move(attribution), *event_log_, main_thread);
+
+    social_ = std::make_unique<StandInSocialSdk>(StandInSocialSdk::Settings{settings.social_init_fails},
+                                                 *event_log_, main_thread);
+}
+
+StandInVendors::~StandInVendors() {
+    VendorServices& vendors = Vendors();
+    if (vendors.analytics_platform == platform_.get()) vendors.analytics_platform = nullptr;
+    if (vendors.remote_config == remote_config_.get()) vendors.remote_config = nullptr;
+    if (vendors.analytics == analytics_.get()) vendors.analytics = nullptr;
+    if (vendors.attribution == attribution_.get()) vendors.attribution = nullptr;
+    if (vendors.social == social_.get()) vendors.social = nullptr;
+    if (vendors.event_log == event_log_.get()) vendors.event_log = nullptr;
+}
+
+void StandInVendors::Install(SaveStore* store) {
+    VendorServices& vendors = Vendors();
+    vendors.save_store = store;
+    vendors.analytics_platform = platform_.get();
+    vendors.remote_config = remote_config_.get();
+    vendors.analytics = analytics_.get();
+    vendors.attribution = attribution_.get();
+    vendors.social = social_.get();
+    vendors.event_log = event_log_.get();
+}
+
+namespace {
+
+bool ParseCount(std::string_view text, int& out) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+bool ApplyVendorOption(std::string_view name, std::string_view value, StandInVendorSettings& settings,
+                       std::string& error) {
+    error.clear();
+    if (name == "--config-url") {
+        settings.config_url = std::string(value);
+    } else if (name == "--collect-url") {
+        settings.collect_url = std::string(value);
+    } else if (name == "--analytics-platform") {
+        if (!ParsePlatformAnswer(value, settings.platform.answer)) error = "expected available, fail or never";
+    } else if (name == "--analytics-platform-failures") {
+        if (!ParseCount(value, settings.platform.failures_before_available)) error = "expected a count";
+    } else if (name == "--remote-config-fetch-limit") {
+        if (!ParseCount(value, settings.max_fetches_per_window)) error = "expected a count";
+    } else if (name == "--attribution-conversion") {
+        if (value == "organic") {
+            settings.conversion = StandInAttributionService::Conversion::Organic;
+        } else if (value == "fail") {
+            settings.conversion = StandInAttributionService::Conversion::Fail;
+        } else {
+            error = "expected organic or fail";
+        }
+    } else if (name == "--social-init") {
+        if (value == "ok") {
+            settings.social_init_fails = false;
+        } else if (value == "fail") {
+            settings.social_init_fails = true;
+        } else {
+            error = "expected ok or fail";
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::string VendorOptionsHelp() {
+    return "  --config-url URL                    remote configuration document (default: the server's /config)\n"
+           "  --collect-url URL                   analytics collector (default: the server's /collect)\n"
+           "  --analytics-platform MODE           available | fail | never: how the readiness check answers\n"
+           "  --analytics-platform-failures N     failed checks before the platform becomes available\n"
+           "  --remote-config-fetch-limit N       fetches per hour before the service throttles (default 5)\n"
+           "  --attribution-conversion MODE       organic | fail: the attribution service's conversion answer\n"
+           "  --social-init MODE                  ok | fail: how the social SDK's initialisation ends\n";
+}
+
+}  // namespace services

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/services/vendors/analytics_platform.h"
+#include "platform/services/vendors/attribution_service.h"
+#include "platform/services/vendors/social_sdk.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class MainThreadQueue;
+}
+
+namespace services {
+
+class AnalyticsService;
+class EventLog;
+class HttpClient;
+class RemoteConfigService;
+class SaveStore;
+
+// The services the game's service components reach through their default instance. The app
+// fills it at start-up (StandInVendors::Install), a real SDK adapter would take a slot the same
+// way, and tests fill it with what they need. An empty slot means "not available": callers log
+// and carry on. Main thread only.
+struct VendorServices {
+    // Not a vendor: the game's own save store, where the remote values are cached.
+    SaveStore* save_store = nullptr;
+    AnalyticsPlatform* analytics_platform = nullptr;
+    RemoteConfigService* remote_config = nullptr;
+    AnalyticsService* analytics = nullptr;
+    AttributionService* attribution = nullptr;
+    SocialSdk* social = nullptr;
+    // The local sink behind the stand-ins; pumped once a frame so waiting rows get sent.
+    EventLog* event_log = nullptr;
+};
+
+VendorServices& Vendors();
+
+// Starts the uploads that are due; the frame calls it (see Bootstrapper3rd).
+void PumpVendors();
+
+struct StandInVendorSettings {
+    std::filesystem::path data_dir;
+    std::string config_url;   // mixmerge-server's /config
+    std::string collect_url;  // mixmerge-server's /collect; empty keeps events local
+    StandInAnalyticsPlatform::Settings platform;
+    int max_fetches_per_window = 5;
+    StandInAttributionService::Conversion conversion = StandInAttributionService::Conversion::Organic;
+    bool social_init_fails = false;
+    // The wall clock of fetch throttling and event times; empty: the system clock.
+    std::function<std::chrono::system_clock::time_point()> clock;
+
+    // Addresses of a mixmerge-server at `root` ("http://127.0.0.1:8765").
+    static StandInVendorSettings ForServer(std::string_view root, std::filesystem::path data_dir);
+};
+
+// Owns one of each stand-in, built from the settings, sharing one event log in the data dir.
+class StandInVendors {
+public:
+    StandInVendors(StandInVendorSettings settings, HttpClient& http);
+    StandInVendors(StandInVendorSettings settings, HttpClient& http, engine::MainThreadQueue& main_thread);
+    // Empties the slots of Vendors() that still point here.
+    ~StandInVendors();
+    StandInVendors(const StandInVendors&) = delete;
+    StandInVendors& operator=(const StandInVendors&) = delete;
+
+    // Puts these stand-ins and `store` into Vendors().
+    void Install(SaveStore* store);
+
+    StandInAnalyticsPlatform& Platform() { return *platform_; }
+    RemoteConfigService& RemoteConfig() { return *remote_config_; }
+    AnalyticsService& Analytics() { return *analytics_; }
+    StandInAttributionService& Attribution() { return *attribution_; }
+    StandInSocialSdk& Social() { return *social_; }
+    EventLog& Log() { return *event_log_; }
+
+private:
+    std::unique_ptr<EventLog> event_log_;
+    std::unique_ptr<StandInAnalyticsPlatform> platform_;
+    std::unique_ptr<RemoteConfigService> remote_config_;
+    std::unique_ptr<AnalyticsService> analytics_;
+    std::unique_ptr<StandInAttributionService> attribution_;
+    std::unique_ptr<StandInSocialSdk> social_;
+};
+
+// The event table's file inside a data dir (for `mixmerge --events`).
+std::filesystem::path EventLogFile(const std::filesystem::path& data_dir);
+
+// Command-line settings of the stand-ins: "--config-url", "--collect-url",
+// "--analytics-platform" (available | fail | never), "--analytics-platform-failures" (a count),
+// "--remote-config-fetch-limit" (fetches per hour), "--attribution-conversion" (organic | fail),
+// "--social-init" (ok | fail). True when `name` is one of them; `error` is set when its value
+// is not valid.
+bool ApplyVendorOption(std::string_view name, std::string_view value, StandInVendorSettings& settings,
+                       std::string& error);
+
+// Help lines for the options above.
+std::string VendorOptionsHelp();
+
+}  // namespace services

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include "analytics/FirebaseManager.h"
+#include "analytics/RemoteConfigControl.h"
+#include "analytics/RemoteConfigDefaults.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/services/vendors/remote_config_service.h"
+#include "tests/analytics/analytics_test_support.h"
+
+#include <algorithm>
+
+namespace {
+
+using analytics_test::GameRun;
+using analytics_test::ManualClock;
+using analytics_test::RecordingStore;
+using analytics_test::TempDir;
+using analytics_test::TestBackend;
+
+const std::vector<std::string> kProcessingOrder = {
+    "open_ad_on_off", "offline_play_on_off", "inter_ad_on_off", "collapsible_ad_on_off", "little_mode_on_off",
+    "emoji_mode_on_off", "inter_ad_capping_time", "open_ad_capping_time", "inter_ad_loop_time",
+    "time_pause_to_show_AOA", "level_show_rate", "time_refresh_banner", "time_auto_close_collap_banner",
+    "OPEN_AD_UNIT_ID", "OPEN_AD_UNIT_ID_IOS", "NATIVE_AD_UNIT_ID", "NATIVE_AD_UNIT_ID_IOS",
+    "BANNER_AD_UNIT_ID_COLLAPSIBLE_IOS", "BANNER_AD_UNIT_ID_COLLAPSIBLE",
+};
+
+int Count(const std::vector<std::string>& lines, const std::string& text) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), text));
+}
+
+class RemoteConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fetch_done_token = RemoteConfigControl::OnFetchDone.Add([this] { ++fetches_done; });
+    }
+    void TearDown() override {
+        run.reset();
+        RemoteConfigControl::OnFetchDone.Remove(fetch_done_token);
+    }
+
+    // A start of the game: the store in the data dir, the stand-ins, and the two components on
+    // one object, as the services object carries them.
+    void Start(bool server_reachable = true, int fetch_limit = 5) {
+        run.reset();
+        auto settings = server_reachable
+                            ? services::StandInVendorSettings::ForServer(backend.Url(""), dir.path())
+                            : services::StandInVendorSettings::ForServer(
+                                  "http://127.0.0.1:" + std::to_string(analytics_test::FreePort()), dir.path());
+        settings.max_fetches_per_window = fetch_limit;
+        run = std::make_unique<GameRun>(dir.path(), settings, clock);
+        recording = std::make_unique<RecordingStore>(*run->store);
+        services::Vendors().save_store = recording.get();
+        fetches_done = 0;
+        auto* services_object = engine::GameObject::Create("Services");
+        config = services_object->AddComponent<RemoteConfigControl>();
+        services_object->AddComponent<FirebaseManager>();
+    }
+
+    bool WaitForFetches(int count) {
+        return run->FramesUntil([&] { return fetches_done >= count; });
+    }
+
+    TempDir dir;
+    ManualClock clock;
+    TestBackend backend;
+    engine::LogCapture log;
+    std::unique_ptr<GameRun> run;
+    std::unique_ptr<RecordingStore> recording;
+    RemoteConfigControl* config = nullptr;
+    int fetches_done = 0;
+    int fetch_done_token = 0;
+};
+
+TEST_F(RemoteConfigTest, FirstLaunchOfflineServesEveryDefaultInProcessingOrder) {
+    Start(/*server_reachable=*/false);
+    EXPECT_EQ(recording->loads, kProcessingOrder);
+    ASSERT_EQ(RemoteConfigControl::Instance, config);
+
+    ASSERT_TRUE(WaitForFetches(1));
+    EXPECT_TRUE(config->open_ad_on_off);
+    EXPECT_TRUE(config->offline_play_on_off);
+    EXPECT_TRUE(config->inter_ad_on_off);
+    EXPECT_TRUE(config->collapsible_ad_on_off);
+    EXPECT_TRUE(config->little_mode_on_off);
+    EXPECT_TRUE(config->emoji_mode_on_off);
+    const std::vector<int> numbers = {config->inter_ad_capping_time, config->open_ad_capping_time,
+                                      config->inter_ad_loop_time,    config->time_pause_to_show_AOA,
+                                      config->level_show_rate,       config->time_refresh_banner,
+                                      config->time_auto_close_collap_banner};
+    EXPECT_EQ(numbers, (std::vector<int>{15, 30, 30, 15, 2, 30, 6}));
+    EXPECT_EQ(config->OPEN_AD_UNIT_ID, RemoteConfigDefaults::OPEN_AD_UNIT_ID());
+    EXPECT_EQ(config->BANNER_AD_UNIT_ID_COLLAPSIBLE, RemoteConfigDefaults::BANNER_AD_UNIT_ID_COLLAPSIBLE());
+    EXPECT_EQ(config->OPEN_AD_UNIT_ID.size(), 38u);
+
+    EXPECT_TRUE(recording->saves.empty()) << "a failed fetch leaves the store untouched";
+    const auto lines = log.Texts(engine::LogLevel::Info);
+    EXPECT_EQ(Count(lines, "RemoteConfig configured and ready!"), 1);
+    EXPECT_EQ(Count(lines, "Fetching data..."), 1);
+    EXPECT_EQ(Count(lines, "Fetch encountered an error."), 1);
+    EXPECT_EQ(Count(lines, "Fetch failed for unknown reason"), 1);
+
+    // The defaults registered with the service are the loaded values, under the remote names.
+    auto& service = run->vendors->RemoteConfig();
+    EXPECT_EQ(service.GetValue("ads_inters_loop").StringValue(), "30");
+    EXPECT_EQ(service.GetValue("ads_inters_loop").Source(), services::ConfigValueSource::Default);
+    EXPECT_EQ(service.GetValue("open_ad_on_off").BooleanValue(), true);
+    EXPECT_EQ(service.GetValue("OPEN_AD_UNIT_ID").StringValue(), config->OPEN_AD_UNIT_ID);
+}
+
+TEST_F(RemoteConfigTest, FetchedCappingTimesLandInTheFieldsAndTheStore) {
+    backend.SetConfig(R"({"open_ad_capping_time": 60, "inter_ad_capping_time": 20})");
+    Start();
+    ASSERT_TRUE(WaitForFetches(1));
+    EXPECT_EQ(config->open_ad_capping_time, 60);
+    EXPECT_EQ(config->inter_ad_capping_time, 20);
+    EXPECT_EQ(run->store->LoadInt("open_ad_capping_time"), 60);
+    EXPECT_EQ(run->store->LoadInt("inter_ad_capping_time"), 20);
+    // Keys the document leaves out keep their values and are stored too, in processing order.
+    EXPECT_EQ(config->time_refresh_banner, 30);
+    EXPECT_EQ(run->store->LoadBool("emoji_mode_on_off"), true);
+    EXPECT_EQ(recording->saves, kProcessingOrder);
+
+    EXPECT_TRUE(log.Contains("Fetch completed successfully!"));
+    EXPECT_TRUE(log.Contains("Remote data loaded and ready (last fetch time 2024-02-01T09:00:00)."));
+}
+
+TEST_F(RemoteConfigTest, NumbersAreTruncatedTowardZero) {
+    for (auto [text, expected] : {std::pair{"12.9", 12}, std::pair{"-3.7", -3}, std::pair{"\"7.5\"", 7},
+                                  std::pair{"0.99", 0}, std::pair{"1e3", 1000}}) {
+        backend.SetConfig(std::string(R"({"inter_ad_capping_time": )") + text + "}");
+        Start();
+        ASSERT_TRUE(WaitForFetches(1));
+        EXPECT_EQ(config->inter_ad_capping_time, expected) << text;
+        EXPECT_EQ(run->store->LoadInt("inter_ad_capping_time"), expected) << text;
+    }
+}
+
+TEST_F(RemoteConfigTest, LoopTimeComesFromItsRemoteNameAndIsStoredUnderItsOwn) {
+    backend.SetConfig(R"({"ads_inters_loop": 45, "inter_ad_loop_time": 99})");
+    Start();
+    ASSERT_TRUE(WaitForFetches(1));
+    EXPECT_EQ(config->inter_ad_loop_time, 45);
+    EXPECT_EQ(run->store->LoadInt("inter_ad_loop_time"), 45);
+    EXPECT_FALSE(run->store->KeyExists("ads_inters_loop"));
+}
+
+TEST_F(RemoteConfigTest, AThrottledFetchLogsTheEndTimeRaisesFetchDoneAndKeepsStoredValues) {
+    backend.SetConfig(R"({"inter_ad_capping_time": 20, "little_mode_on_off": false})");
+    Start(true, /*fetch_limit=*/1);
+    ASSERT_TRUE(WaitForFetches(1));
+    ASSERT_EQ(config->inter_ad_capping_time, 20);
+
+    backend.SetConfig(R"({"inter_ad_capping_time": 50, "little_mode_on_off": true})");
+    recording->saves.clear();
+    clock.Advance(std::chrono::minutes(5));
+    config->FetchDataAsync();
+    ASSERT_TRUE(WaitForFetches(2));
+    EXPECT_TRUE(log.Contains("Fetch throttled until 2024-02-01T10:00:00"));
+    EXPECT_EQ(config->inter_ad_capping_time, 20);
+    EXPECT_FALSE(config->little_mode_on_off);
+    EXPECT_EQ(run->store->LoadInt("inter_ad_capping_time"), 20);
+    EXPECT_TRUE(recording->saves.empty());
+    EXPECT_EQ(backend.ConfigRequests(), 1);
+}
+
+TEST_F(RemoteConfigTest, FetchedValuesTakeEffectFromTheFirstFrameOfTheNextStart) {
+    backend.SetConfig(R"({"emoji_mode_on_off": false, "level_show_rate": 4, "OPEN_AD_UNIT_ID": "fetched-unit"})");
+    Start();
+    ASSERT_TRUE(WaitForFetches(1));
+
+    Start(/*server_reachable=*/false);
+    // Read before readiness and before any fetch: what the home screen sees when it starts.
+    EXPECT_FALSE(config->emoji_mode_on_off);
+    EXPECT_EQ(config->level_show_rate, 4);
+    EXPECT_EQ(config->OPEN_AD_UNIT_ID, "fetched-unit");
+    ASSERT_TRUE(WaitForFetches(1));
+    EXPECT_FALSE(config->emoji_mode_on_off) << "an offline fetch keeps the stored values";
+}
+
+// A document that does not fit the fields must neither crash the game nor zero a timer: the
+// field keeps its value and the log says why.
+TEST_F(RemoteConfigTest, ValuesThatDoNotFitTheFieldKeepThePreviousValueWithAnError) {
+    backend.SetConfig(R"({"inter_ad_capping_time": 20, "open_ad_on_off": false})");
+    Start();
+    ASSERT_TRUE(WaitForFetches(1));
+
+    backend.SetConfig(R"({
+        "inter_ad_capping_time": "soon",
+        "open_ad_capping_time": 1e12,
+        "time_refresh_banner": true,
+        "level_show_rate": {"nested": 1},
+        "open_ad_on_off": "maybe",
+        "inter_ad_on_off": 0,
+        "time_pause_to_show_AOA": 40
+    })");
+    Start();
+    ASSERT_TRUE(WaitForFetches(1));
+    EXPECT_EQ(config->inter_ad_capping_time, 20);
+    EXPECT_EQ(config->open_ad_capping_time, 30);
+    EXPECT_EQ(config->time_refresh_banner, 30);
+    EXPECT_EQ(config->level_show_rate, 2);
+    EXPECT_FALSE(config->open_ad_on_off);
+    EXPECT_FALSE(config->inter_ad_on_off) << "0 is a valid switch value";
+    EXPECT_EQ(config->time_pause_to_show_AOA, 40) << "the readable values still apply";
+    EXPECT_EQ(run->store->LoadInt("inter_ad_capping_time"), 20);
+    EXPECT_EQ(run->store->LoadBool("open_ad_on_off"), false);
+
+    EXPECT_TRUE(log.ContainsError("\"inter_ad_capping_time\" is not a whole number of the right size (\"soon\"); keeping 20"));
+    EXPECT_TRUE(log.ContainsError("\"open_ad_capping_time\""));
+    EXPECT_TRUE(log.ContainsError("\"time_refresh_banner\""));
+    EXPECT_TRUE(log.ContainsError("\"level_show_rate\""));
+    EXPECT_TRUE(log.ContainsError("\"open_ad_on_off\" is not a switch (\"maybe\"); keeping false"));
+}
+
+class FirebaseManagerTest : public RemoteConfigTest {
+protected:
+    void SetUp() override {
+        RemoteConfigTest::SetUp();
+        init_done_token = FirebaseManager::OnInitDone.Add([this] { ++inits_done; });
+    }
+    void TearDown() override {
+        RemoteConfigTest::TearDown();
+        FirebaseManager::OnInitDone.Remove(init_done_token);
+    }
+
+    void StartWith(services::StandInAnalyticsPlatform::Settings platform) {
+        run.reset();
+        auto settings = services::StandInVendorSettings::ForServer(backend.Url(""), dir.path());
+        settings.platform = platform;
+        run = std::make_unique<GameRun>(dir.path(), settings, clock);
+        auto* services_object = engine::GameObject::Create("Services");
+        config = services_object->AddComponent<RemoteConfigControl>();
+        manager = services_object->AddComponent<FirebaseManager>();
+    }
+
+    // Quarter-second frames: the game clock advances by at most a third of a second a frame.
+    void PlaySeconds(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 4); ++i) run->Frame(0.25);
+    }
+
+    FirebaseManager* manager = nullptr;
+    int inits_done = 0;
+    int init_done_token = 0;
+};
+
+TEST_F(FirebaseManagerTest, SixtyFailedChecksThenSilence) {
+    services::StandInAnalyticsPlatform::Settings platform;
+    platform.answer = services::StandInAnalyticsPlatform::Answer::Fail;
+    platform.failure_status = services::DependencyStatus::UnavailableMissing;
+    StartWith(platform);
+    PlaySeconds(75);
+
+    EXPECT_EQ(run->vendors->Platform().ChecksAsked(), 60);
+    const auto errors = log.Texts(engine::LogLevel::Error);
+    EXPECT_EQ(Count(errors, "Could not resolve all analytics platform dependencies: UnavailableMissing"), 60);
+    EXPECT_FALSE(manager->isInitialized);
+    EXPECT_EQ(inits_done, 0);
+    EXPECT_FALSE(log.Contains("RemoteConfig configured and ready!"));
+}
+
+TEST_F(FirebaseManagerTest, FirstSuccessStartsRemoteConfigOnceAndStopsChecking) {
+    services::StandInAnalyticsPlatform::Settings platform;
+    platform.failures_before_available = 3;
+    backend.SetConfig(R"({"inter_ad_capping_time": 25})");
+    StartWith(platform);
+    PlaySeconds(10);
+
+    EXPECT_EQ(run->vendors->Platform().ChecksAsked(), 4);
+    EXPECT_TRUE(manager->isInitialized);
+    EXPECT_EQ(inits_done, 1);
+    EXPECT_EQ(Count(log.Texts(engine::LogLevel::Error),
+                    "Could not resolve all analytics platform dependencies: UnavailableOther"),
+              3);
+    EXPECT_EQ(Count(log.Texts(engine::LogLevel::Info), "RemoteConfig configured and ready!"), 1);
+    ASSERT_TRUE(run->FramesUntil([&] { return fetches_done == 1; }));
+    EXPECT_EQ(config->inter_ad_capping_time, 25);
+}
+
+TEST_F(FirebaseManagerTest, ChecksWaitOnTheGameClockAndAPlatformThatNeverAnswersGetsSixty) {
+    services::StandInAnalyticsPlatform::Settings platform;
+    platform.answer = services::StandInAnalyticsPlatform::Answer::Never;
+    StartWith(platform);
+    run->world->GetTime().SetTimeScale(0);  // consent holds the game still
+    PlaySeconds(5);
+    EXPECT_EQ(run->vendors->Platform().ChecksAsked(), 1);
+
+    run->world->GetTime().SetTimeScale(1);
+    PlaySeconds(3);
+    EXPECT_EQ(run->vendors->Platform().ChecksAsked(), 4);
+    PlaySeconds(100);
+    EXPECT_EQ(run->vendors->Platform().ChecksAsked(), 60);
+    EXPECT_FALSE(manager->isInitialized);
+    EXPECT_EQ(inits_done, 0);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/log.h"
+#include "platform/services/vendors/http_remote_config_service.h"
+#include "tests/analytics/analytics_test_support.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using analytics_test::DrainUntil;
+using analytics_test::ManualClock;
+using analytics_test::TestBackend;
+using services::ConfigValue;
+using services::ConfigValueSource;
+using services::FetchFailureReason;
+using services::FetchOutcome;
+using services::LastFetchStatus;
+
+TEST(ConfigValue, ReadsTextAsTheServiceDoes) {
+    struct Case {
+        const char* text;
+        std::optional<bool> flag;
+        std::optional<double> number;
+    };
+    const Case cases[] = {
+        {"true", true, std::nullopt},   {"TRUE", true, std::nullopt},   {"1", true, 1.0},
+        {"yes", true, std::nullopt},    {"on", true, std::nullopt},     {"false", false, std::nullopt},
+        {"0", false, 0.0},              {"off", false, std::nullopt},   {"", false, std::nullopt},
+        {"12.9", std::nullopt, 12.9},   {"-3.7", std::nullopt, -3.7},   {" 42 ", std::nullopt, 42.0},
+        {"+5", std::nullopt, 5.0},      {"1e3", std::nullopt, 1000.0},  {"abc", std::nullopt, std::nullopt},
+        {"12abc", std::nullopt, std::nullopt}, {"maybe", std::nullopt, std::nullopt},
+        {"{\"a\":1}", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const ConfigValue value(c.text, ConfigValueSource::Remote);
+        EXPECT_EQ(value.BooleanValue(), c.flag) << '"' << c.text << '"';
+        EXPECT_EQ(value.DoubleValue(), c.number) << '"' << c.text << '"';
+        EXPECT_EQ(value.StringValue(), c.text);
+    }
+}
+
+class RemoteConfigServiceTest : public ::testing::Test {
+protected:
+    services::HttpRemoteConfigService& Service(int limit = 5) {
+        services::HttpRemoteConfigService::Settings settings;
+        settings.config_url = backend.Url("/config");
+        settings.max_fetches_per_window = limit;
+        settings.clock = clock.Function();
+        service = std::make_unique<services::HttpRemoteConfigService>(settings, http, queue);
+        return *service;
+    }
+
+    FetchOutcome Fetch(std::chrono::seconds expiry = std::chrono::seconds(0)) {
+        std::optional<FetchOutcome> outcome;
+        service->FetchAsync(expiry, [&](FetchOutcome result) { outcome = result; });
+        EXPECT_TRUE(DrainUntil(queue, [&] { return outcome.has_value(); }));
+        return outcome.value_or(FetchOutcome::Canceled);
+    }
+
+    engine::LogCapture log;
+    ManualClock clock;
+    engine::MainThreadQueue queue;
+    services::CurlHttpClient http{services::HttpOptions{}, queue};
+    TestBackend backend;
+    std::unique_ptr<services::HttpRemoteConfigService> service;
+};
+
+TEST_F(RemoteConfigServiceTest, FetchedValuesApplyOnlyOnceActivated) {
+    backend.SetConfig(R"({"inter_ad_capping_time": 20, "OPEN_AD_UNIT_ID": "unit", "gone": null})");
+    auto& config = Service();
+    config.SetDefaultsAsync({{"inter_ad_capping_time", 15}, {"open_ad_on_off", true}});
+
+    EXPECT_EQ(config.Info().status, LastFetchStatus::Success);  // nothing has failed yet
+    std::optional<FetchOutcome> outcome;
+    config.FetchAsync(std::chrono::seconds(0), [&](FetchOutcome result) { outcome = result; });
+    EXPECT_EQ(config.Info().status, LastFetchStatus::Pending);
+    ASSERT_TRUE(DrainUntil(queue, [&] { return outcome.has_value(); }));
+    EXPECT_EQ(*outcome, FetchOutcome::Completed);
+    EXPECT_EQ(config.Info().status, LastFetchStatus::Success);
+    EXPECT_EQ(config.Info().fetch_time, *clock.now);
+
+    EXPECT_EQ(config.GetValue("inter_ad_capping_time").StringValue(), "15");
+    EXPECT_EQ(config.GetValue("inter_ad_capping_time").Source(), ConfigValueSource::Default);
+
+    bool activated = false;
+    config.ActivateAsync([&](bool changed) { activated = changed; });
+    ASSERT_TRUE(DrainUntil(queue, [&] { return activated; }));
+    EXPECT_EQ(config.GetValue("inter_ad_capping_time").DoubleValue(), 20.0);
+    EXPECT_EQ(config.GetValue("inter_ad_capping_time").Source(), ConfigValueSource::Remote);
+    EXPECT_EQ(config.GetValue("OPEN_AD_UNIT_ID").StringValue(), "unit");
+    EXPECT_EQ(config.GetValue("open_ad_on_off").BooleanValue(), true);
+    EXPECT_EQ(config.GetValue("gone").Source(), ConfigValueSource::Static);
+    EXPECT_EQ(config.GetValue("never_heard_of").Source(), ConfigValueSource::Static);
+
+    std::optional<bool> again;
+    config.ActivateAsync([&](bool changed) { again = changed; });
+    ASSERT_TRUE(DrainUntil(queue, [&] { return again.has_value(); }));
+    EXPECT_FALSE(*again) << "nothing new was fetched since the last activation";
+}
+
+TEST_F(RemoteConfigServiceTest, ThrottlesAfterTooManyFetchesInAnHourUntilTheWindowFrees) {
+    backend.SetConfig(R"({"a": 1})");
+    auto& config = Service(3);
+    const auto start = *clock.now;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Fetch(), FetchOutcome::Completed);
+        clock.Advance(std::chrono::minutes(10));
+    }
+    EXPECT_EQ(Fetch(), FetchOutcome::Faulted);
+    EXPECT_EQ(config.Info().status, LastFetchStatus::Failure);
+    EXPECT_EQ(config.Info().reason, FetchFailureReason::Throttled);
+    EXPECT_EQ(config.Info().throttled_end_time, start + std::chrono::hours(1));
+    EXPECT_EQ(config.Info().fetch_time, start + std::chrono::minutes(20)) << "the last success is kept";
+    EXPECT_EQ(backend.ConfigRequests(), 3);
+
+    *clock.now = start + std::chrono::hours(1);
+    EXPECT_EQ(Fetch(), FetchOutcome::Completed);
+    EXPECT_EQ(backend.ConfigRequests(), 4);
+}
+
+TEST_F(RemoteConfigServiceTest, AServerAskingToSlowDownThrottlesForAMinute) {
+    backend.SetConfig("slow down", 429);
+    auto& config = Service();
+    EXPECT_EQ(Fetch(), FetchOutcome::Faulted);
+    EXPECT_EQ(config.Info().reason, FetchFailureReason::Throttled);
+    EXPECT_EQ(config.Info().throttled_end_time, *clock.now + std::chrono::minutes(1));
+
+    backend.SetConfig(R"({"a": 1})");
+    EXPECT_EQ(Fetch(), FetchOutcome::Faulted) << "still inside the server's pause";
+    EXPECT_EQ(backend.ConfigRequests(), 1);
+    clock.Advance(std::chrono::minutes(1));
+    EXPECT_EQ(Fetch(), FetchOutcome::Completed);
+}
+
+TEST_F(RemoteConfigServiceTest, BrokenAnswersFailWithoutTouchingTheFetchedValues) {
+    backend.SetConfig(R"({"a": 1})");
+    auto& config = Service(100);
+    ASSERT_EQ(Fetch(), FetchOutcome::Completed);
+    config.ActivateAsync();
+    const auto good_time = config.Info().fetch_time;
+
+    for (auto [document, status] : {std::pair{"not json", 200}, std::pair{"[1, 2]", 200}, std::pair{"{}", 500}}) {
+        clock.Advance(std::chrono::seconds(1));
+        backend.SetConfig(document, status);
+        EXPECT_EQ(Fetch(), FetchOutcome::Faulted) << document << " " << status;
+        EXPECT_EQ(config.Info().status, LastFetchStatus::Failure);
+        EXPECT_EQ(config.Info().reason, FetchFailureReason::Error);
+        EXPECT_EQ(config.Info().fetch_time, good_time);
+        config.ActivateAsync();
+        EXPECT_EQ(config.GetValue("a").StringValue(), "1");
+    }
+}
+
+TEST_F(RemoteConfigServiceTest, AnUnreachableServerIsAFetchError) {
+    services::HttpRemoteConfigService::Settings settings;
+    settings.config_url = "http://127.0.0.1:" + std::to_string(analytics_test::FreePort()) + "/config";
+    service = std::make_unique<services::HttpRemoteConfigService>(settings, http, queue);
+    EXPECT_EQ(Fetch(), FetchOutcome::Faulted);
+    EXPECT_EQ(service->Info().reason, FetchFailureReason::Error);
+    EXPECT_TRUE(log.ContainsError("unreachable"));
+}
+
+TEST_F(RemoteConfigServiceTest, CachedFetchesAndJoinedFetchesAskTheServerOnce) {
+    backend.SetConfig(R"({"a": 1})");
+    Service();
+    int answers = 0;
+    service->FetchAsync(std::chrono::seconds(0), [&](FetchOutcome) { ++answers; });
+    service->FetchAsync(std::chrono::seconds(0), [&](FetchOutcome) { ++answers; });
+    ASSERT_TRUE(DrainUntil(queue, [&] { return answers == 2; }));
+    EXPECT_EQ(backend.ConfigRequests(), 1);
+
+    clock.Advance(std::chrono::minutes(5));
+    EXPECT_EQ(Fetch(std::chrono::hours(1)), FetchOutcome::Completed);
+    EXPECT_EQ(backend.ConfigRequests(), 1) << "a fetch younger than the expiration comes from the cache";
+    EXPECT_EQ(Fetch(std::chrono::seconds(0)), FetchOutcome::Completed);
+    EXPECT_EQ(backend.ConfigRequests(), 2);
+}
+
+}  // namespace
