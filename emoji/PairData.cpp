@@ -395,8 +395,10 @@ PairData PairData::LoadShipped() { return Load(content::ContentPath("emoji/pair_
 
 bool PairData::CanLoadEmojiTexture(std::string_view leftEmoji, std::string_view rightEmoji, std::string& url) const {
     url.clear();
-    auto left = CodePointForm(leftEmoji).View();
-    auto right = CodePointForm(rightEmoji).View();
+    const CodePointForm left_form(leftEmoji);
+    const CodePointForm right_form(rightEmoji);
+    const auto left = left_form.View();
+    const auto right = right_form.View();
     if (!left || !right) return false;
     auto property = names_.find(*left);
     if (property == names_.end()) return false;

@@ -135,7 +135,7 @@ def icon_layers(icon):
     if isinstance(icon, str):
         return [{"glyph": icon}]
     if icon[0] == "pair":
-        return [{"glyph": icon[1], "x": -0.22, "scale": 0.6}, {"glyph": icon[2], "x": 0.22, "scale": 0.6}]
+        return [{"glyph": icon[1], "x": -0.2, "scale": 0.6}, {"glyph": icon[2], "x": 0.2, "scale": 0.6}]
     main, badge = icon
     return [{"glyph": main}, {"glyph": badge, "x": 0.26, "y": 0.26, "scale": 0.5}]
 

@@ -36,7 +36,8 @@ public:
     OrderedMap(const OrderedMap& other) : entries_(other.entries_) { RebuildIndex(); }
     OrderedMap& operator=(const OrderedMap& other) {
         if (this != &other) {
-            entries_ = other.entries_;
+            List copy(other.entries_);  // entries have const keys: copy, then take over the nodes
+            entries_.swap(copy);
             RebuildIndex();
         }
         return *this;
@@ -48,7 +49,8 @@ public:
     }
     OrderedMap& operator=(OrderedMap&& other) noexcept {
         if (this != &other) {
-            entries_ = std::move(other.entries_);
+            entries_.clear();
+            entries_.swap(other.entries_);
             index_ = std::move(other.index_);
             other.Clear();
         }

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "alchemy/DataListElementInFavorite.h"
+#include "alchemy/DataListElementInMenu.h"
+#include "alchemy/DataUser.h"
+#include "alchemy/ElementDataAll.h"
+#include "alchemy/ElementDataMergeSuccessfully.h"
+#include "alchemy/Recipe.h"
+#include "alchemy/RecipeBook.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+using Little::TypeElement;
+constexpr TypeElement Air = TypeElement::Tier00_T01_Air;
+constexpr TypeElement Earth = TypeElement::Tier00_T02_Earth;
+constexpr TypeElement Fire = TypeElement::Tier00_T03_Fire;
+constexpr TypeElement Water = TypeElement::Tier00_T04_Water;
+constexpr TypeElement Dust = TypeElement::Tier01_T01_Dust;
+constexpr TypeElement Energy = TypeElement::Tier01_T02_Energy;
+constexpr TypeElement Steam = TypeElement::Tier01_T10_Steam;
+constexpr TypeElement Gunpowder = TypeElement::Tier02_T07_Gunpowder;
+
+Little::ElementData Entry(TypeElement type, std::vector<Little::Recipe> recipes) {
+    Little::ElementData data;
+    data.TypeElement = type;
+    data.name = std::string(Little::TypeElementName(type));
+    data.recipes = std::move(recipes);
+    return data;
+}
+
+// A small catalogue: the four basics, Dust, Energy and a Gunpowder with two recipes.
+Little::ElementDataAll SmallCatalogue() {
+    Little::ElementDataAll all;
+    for (TypeElement basic : {Air, Earth, Fire, Water}) all.Datas.Insert(basic, Entry(basic, {}));
+    all.Datas.Insert(Dust, Entry(Dust, {{Air, Earth}}));
+    all.Datas.Insert(Energy, Entry(Energy, {{Fire, Fire}}));
+    all.Datas.Insert(Gunpowder, Entry(Gunpowder, {{Dust, Energy}, {Dust, Fire}}));
+    return all;
+}
+
+template <class Map>
+std::vector<TypeElement> Keys(const Map& map) {
+    std::vector<TypeElement> keys;
+    for (const auto& [key, value] : map) keys.push_back(key);
+    return keys;
+}
+
+TEST(AlchemyRecipe, SameIgnoresOrderOnly) {
+    struct Case {
+        Little::Recipe a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {{Air, Earth}, {Earth, Air}, true},
+        {{Air, Earth}, {Air, Earth}, true},
+        {{Fire, Fire}, {Fire, Fire}, true},
+        {{Fire, Fire}, {Fire, Air}, false},
+        {{Fire, Air}, {Fire, Fire}, false},
+        {{Air, Earth}, {Air, Water}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.a.Same(c.b), c.same) << Little::TypeElementName(c.a.id1) << "+"
+                                         << Little::TypeElementName(c.a.id2);
+        EXPECT_EQ(c.b.Same(c.a), c.same);
+    }
+    const Little::Recipe blank;
+    EXPECT_EQ(blank.id1, TypeElement::None);
+    EXPECT_EQ(blank.id2, TypeElement::None);
+}
+
+TEST(AlchemyDataUser, FreshRecordKnowsTheBasicsAndNoRecipe) {
+    const Little::ElementDataAll all = SmallCatalogue();
+    const Little::DataUser user(all);
+    EXPECT_EQ(Keys(user.AllElements), (std::vector<TypeElement>{Air, Earth, Fire, Water}));
+    for (const auto& [key, value] : user.AllElements) EXPECT_EQ(key, value);
+    // One entry per catalogue element in catalogue order, the basics (no recipes) included.
+    EXPECT_EQ(Keys(user.DataRecipes), Keys(all.Datas));
+    for (const auto& [type, progress] : user.DataRecipes) {
+        EXPECT_FALSE(progress.IsDone) << Little::TypeElementName(type);
+        EXPECT_EQ(progress.ListIsRecipes, std::vector<bool>(all.Datas.At(type).recipes.size(), false));
+    }
+    EXPECT_TRUE(Little::DataUser().AllElements.Empty());
+    EXPECT_TRUE(Little::DataUser().DataRecipes.Empty());
+}
+
+TEST(AlchemyDataUser, OnlyTheLastMissingRecipeCompletesAnElement) {
+    Little::DataUser user(SmallCatalogue());
+    ASSERT_TRUE(Little::AddUserRecipesData(user, Gunpowder, 1));
+    EXPECT_FALSE(user.DataRecipes.At(Gunpowder).IsDone);
+    EXPECT_TRUE(Little::IsRecipeFound(user, Gunpowder, 1));
+    EXPECT_FALSE(Little::IsRecipeFound(user, Gunpowder, 0));
+    ASSERT_TRUE(Little::AddUserRecipesData(user, Gunpowder, 0));
+    EXPECT_TRUE(user.DataRecipes.At(Gunpowder).IsDone);
+
+    ASSERT_TRUE(Little::AddUserRecipesData(user, Dust, 0));
+    EXPECT_TRUE(user.DataRecipes.At(Dust).IsDone);
+}
+
+TEST(AlchemyDataUser, AFlagOutsideTheRecordChangesNothing) {
+    Little::DataUser user(SmallCatalogue());
+    const Little::DataUser before = user;
+    engine::LogCapture log;
+    EXPECT_FALSE(Little::AddUserRecipesData(user, Gunpowder, 2));
+    EXPECT_FALSE(Little::AddUserRecipesData(user, Gunpowder, -1));
+    EXPECT_FALSE(Little::AddUserRecipesData(user, Steam, 0));  // not in this catalogue
+    EXPECT_EQ(user, before);
+    EXPECT_TRUE(log.ContainsError("has no progress flag"));
+}
+
+TEST(AlchemyOrderedSets, MenuKeepsItsOrderThroughRemovalAndAddition) {
+    Little::DataListElementInMenu menu;
+    EXPECT_EQ(Keys(menu.Datas), (std::vector<TypeElement>{Air, Earth, Fire, Water}));
+    menu.Datas.Erase(Fire);
+    menu.Datas.Insert(Dust, Dust);
+    EXPECT_EQ(Keys(menu.Datas), (std::vector<TypeElement>{Air, Earth, Water, Dust}));
+
+    Little::DataUser user(SmallCatalogue());
+    EXPECT_TRUE(Little::AddUserElementData(user, Energy));
+    EXPECT_TRUE(Little::AddUserElementData(user, Dust));
+    EXPECT_FALSE(Little::AddUserElementData(user, Air));
+    EXPECT_EQ(Keys(user.AllElements), (std::vector<TypeElement>{Air, Earth, Fire, Water, Energy, Dust}));
+    EXPECT_TRUE(Little::DataListElementInFavorite().Datas.Empty());
+}
+
+TEST(AlchemyRecipeBook, FirstMatchInCatalogueOrderWins) {
+    Little::ElementDataAll all = SmallCatalogue();
+    // A later entry repeating a pair is never reached.
+    all.Datas.Insert(Steam, Entry(Steam, {{Fire, Water}, {Energy, Dust}}));
+    auto match = Little::FindRecipe(all, {Energy, Dust});
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->elementData->TypeElement, Gunpowder);
+    EXPECT_EQ(match->index, 0);
+    match = Little::FindRecipe(all, {Fire, Dust});
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->index, 1);
+    match = Little::FindRecipe(all, {Water, Fire});
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->elementData->TypeElement, Steam);
+    EXPECT_FALSE(Little::FindRecipe(all, {Water, Water}));
+    EXPECT_FALSE(Little::FindRecipe(all, {}));  // entries without recipes never match a blank pair
+}
+
+TEST(AlchemyLevelRecord, CountsResultsAndStartsLevelsEmpty) {
+    Little::ElementDataMergeSuccessfully record;
+    EXPECT_EQ(record.Level, 1);
+    EXPECT_TRUE(record.typeElements.empty());
+    Little::AddDataMergeSuccessfully(record, Dust);
+    Little::AddDataMergeSuccessfully(record, Dust);
+    EXPECT_EQ(record.typeElements, (std::vector<TypeElement>{Dust, Dust}));
+    Little::SetUpDataMergeSuccessfully(record, 2);
+    EXPECT_EQ(record.Level, 2);
+    EXPECT_TRUE(record.typeElements.empty());
+}
+
+TEST(AlchemyRecordJson, EveryRecordReadsBackEqualInOrder) {
+    Little::DataUser user(SmallCatalogue());
+    Little::AddUserElementData(user, Energy);
+    Little::AddUserRecipesData(user, Energy, 0);
+    Little::DataListElementInMenu menu;
+    menu.Datas.Erase(Air);
+    menu.Datas.Insert(Air, Air);  // now last
+    Little::DataListElementInFavorite favorites;
+    favorites.Datas.Insert(Water, Water);
+    favorites.Datas.Insert(Fire, Fire);
+    Little::ElementDataMergeSuccessfully level;
+    level.Level = 7;
+    level.typeElements = {Energy, Dust};
+
+    const nlohmann::ordered_json stored_user = user;
+    EXPECT_EQ(stored_user.get<Little::DataUser>(), user);
+    const nlohmann::ordered_json stored_menu = menu;
+    EXPECT_EQ(stored_menu.get<Little::DataListElementInMenu>(), menu);
+    // A stored menu replaces the starting one; an empty one stays empty.
+    EXPECT_TRUE(nlohmann::ordered_json::parse(R"({"Datas": {}})").get<Little::DataListElementInMenu>().Datas.Empty());
+    const nlohmann::ordered_json stored_favorites = favorites;
+    EXPECT_EQ(stored_favorites.get<Little::DataListElementInFavorite>(), favorites);
+    const nlohmann::ordered_json stored_level = level;
+    EXPECT_EQ(stored_level.get<Little::ElementDataMergeSuccessfully>(), level);
+    // Readable names, in set order.
+    EXPECT_EQ(stored_menu.dump(),
+              R"({"Datas":{"Tier00_T02_Earth":"Tier00_T02_Earth","Tier00_T03_Fire":"Tier00_T03_Fire",)"
+              R"("Tier00_T04_Water":"Tier00_T04_Water","Tier00_T01_Air":"Tier00_T01_Air"}})");
+}
+
+TEST(AlchemyRecordJson, DamagedRecordsThrowJsonErrors) {
+    const char* users[] = {
+        R"([])",
+        R"({"AllElements": {}})",
+        R"({"AllElements": [], "DataRecipes": {}})",
+        R"({"AllElements": {"Tier00_T01_Air": "Tier00_T02_Earth"}, "DataRecipes": {}})",
+        R"({"AllElements": {"Unobtainium": "Unobtainium"}, "DataRecipes": {}})",
+        R"({"AllElements": {}, "DataRecipes": {"Tier00_T01_Air": {"IsDone": 1, "ListIsRecipes": []}}})",
+        R"({"AllElements": {}, "DataRecipes": {"Tier00_T01_Air": {"IsDone": false, "ListIsRecipes": [0]}}})",
+        R"({"AllElements": {}, "DataRecipes": []})",
+    };
+    for (const char* text : users) {
+        const auto j = nlohmann::ordered_json::parse(text);
+        EXPECT_THROW(j.get<Little::DataUser>(), nlohmann::ordered_json::exception) << text;
+    }
+    const char* levels[] = {
+        R"({"Level": "1", "typeElements": []})",
+        R"({"Level": 1.5, "typeElements": []})",
+        R"({"Level": 4294967297, "typeElements": []})",
+        R"({"Level": 1, "typeElements": [7]})",
+        R"({"typeElements": []})",
+    };
+    for (const char* text : levels) {
+        const auto j = nlohmann::ordered_json::parse(text);
+        EXPECT_THROW(j.get<Little::ElementDataMergeSuccessfully>(), nlohmann::ordered_json::exception) << text;
+    }
+    EXPECT_THROW(nlohmann::ordered_json::parse(R"({"Datas": 3})").get<Little::DataListElementInMenu>(),
+                 nlohmann::ordered_json::exception);
+}
+
+TEST(AlchemyCatalogueFile, FaultsGiveAnEmptyCatalogueAndAnErrorLine) {
+    const char* documents[] = {
+        "",
+        "[]",
+        R"({"elements": {}})",
+        R"({"elements": [{"TypeElement": "Tier00_T01_Air", "name": "Air", "icon": [], "recipes": []},
+                         {"TypeElement": "Tier00_T01_Air", "name": "Air", "icon": [], "recipes": []}]})",
+        R"({"elements": [{"TypeElement": "None", "name": "x", "icon": [], "recipes": []}]})",
+        R"({"elements": [{"TypeElement": "Tier01_T01_Dust", "name": "Dust", "icon": [],
+                          "recipes": [{"id1": "Tier00_T01_Air", "id2": "None"}]}]})",
+        R"({"elements": [{"TypeElement": "Tier00_T01_Air", "name": 5, "icon": [], "recipes": []}]})",
+    };
+    for (const char* text : documents) {
+        engine::LogCapture log;
+        EXPECT_TRUE(Little::ParseElementDataAll(text).Datas.Empty()) << text;
+        EXPECT_TRUE(log.ContainsError("element catalogue unreadable")) << text;
+    }
+    engine::LogCapture log;
+    EXPECT_TRUE(Little::LoadElementDataAll("/nonexistent/elements.json").Datas.Empty());
+    EXPECT_TRUE(log.ContainsError("cannot open"));
+}
+
+}  // namespace
