@@ -141,7 +141,7 @@ void EventSystem::Release(Vec2 position, PointerSource source) {
     ExecuteEvent<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(data_); });
     GameObject* click_handler = GetEventHandler<PointerClickHandler>(data_.pointer_current.Get());
     press = data_.pointer_press.Get();
-    if (press && press == click_handler && data_.eligible_for_click) {
+    if (press && press == click_handler && data_.eligible_for_click && !data_.dragging) {
         ExecuteEvent<PointerClickHandler>(press, [&](PointerClickHandler& h) { h.OnPointerClick(data_); });
     }
     bool was_dragging = data_.dragging && data_.pointer_drag;

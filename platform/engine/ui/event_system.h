@@ -14,7 +14,8 @@ class GameObject;
 // Only one pointer exists (mouse or one finger); the input feed drops any other finger.
 //
 // Release order: pointer-up to the object that got the press; click to it only when the same
-// click handler is still under the pointer and no drag happened; drop, bubbling up from the
+// click handler is still under the pointer and no drag happened (not even a drag of the pressed
+// object itself); drop, bubbling up from the
 // object under the pointer; end-drag to the dragged object. The drag target is the nearest
 // ancestor of the pressed graphic that handles drags; when a drag begins there and it is not
 // the press target, the press target gets pointer-up at once and loses its click.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Automation;
+
+struct ScriptResult {
+    bool ok = true;
+    int line = 0;  // of the first failing command
+    std::string error;
+    std::vector<std::string> output;  // dumps and log lines, in order
+};
+
+// Runs automation commands, one per line ('#' starts a comment; arguments with spaces go in
+// double quotes):
+//   wait SECONDS              frames N
+//   tap PATH                  doubletap PATH [GAP_SECONDS]
+//   drag PATH PATH [SECONDS]  drag PATH X,Y [SECONDS]   (X,Y in canvas units)
+//   key NAME                  (escape, return, space, backspace, tab, or one letter or digit)
+//   screenshot FILE           dump [FILE]
+//   expect PATH TEXT          (the object's text, markup removed, equals TEXT)
+//   expect-active PATH        expect-inactive PATH        expect-missing PATH
+//   log TEXT
+// Stops at the first command that fails.
+ScriptResult RunScript(Automation& automation, std::string_view script);
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kChannels = 32;
+constexpr int kReserved = 4;  // channels 0..3 belong to controlled voices
+
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+SdlAudio::SdlAudio() {
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Error(std::string("Audio could not start: ") + SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Error(std::string("Audio mixer could not open: ") + Mix_GetError());
+        return;
+    }
+    Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(kReserved);
+    open_ = true;
+}
+
+SdlAudio::~SdlAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+    }
+}
+
+bool SdlAudio::Load(AudioClip& clip) {
+    if (clip.LoadState() == AudioDataLoadState::Loaded) return true;
+    if (!open_) {
+        clip.SetBackendData(nullptr, 0, AudioDataLoadState::Failed);
+        return false;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(clip.Path().c_str());
+    if (!chunk) {
+        Log::Error("Audio clip could not be loaded: " + clip.Path() + " (" + Mix_GetError() + ")");
+        clip.SetBackendData(nullptr, 0, AudioDataLoadState::Failed);
+        return false;
+    }
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    int bytes_per_frame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * std::max(1, channels);
+    double length = frequency > 0 && bytes_per_frame > 0
+                        ? static_cast<double>(chunk->alen) / bytes_per_frame / frequency
+                        : 0;
+    clip.SetBackendData(chunk, length, AudioDataLoadState::Loaded);
+    return true;
+}
+
+void SdlAudio::Unload(AudioClip& clip) {
+    auto* chunk = static_cast<Mix_Chunk*>(clip.BackendData());
+    if (!chunk) return;
+    // A chunk must not be freed while a channel still plays it.
+    for (int channel = 0; channel < kChannels; ++channel) {
+        if (Mix_GetChunk(channel) == chunk) Mix_HaltChannel(channel);
+    }
+    Mix_FreeChunk(chunk);
+    clip.SetBackendData(nullptr, 0, AudioDataLoadState::Unloaded);
+}
+
+void SdlAudio::PlayOneShot(const AudioClip& clip, float volume) {
+    auto* chunk = static_cast<Mix_Chunk*>(clip.BackendData());
+    if (!open_ || !chunk) return;
+    int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel < 0) return;  // every channel busy: the newest effect is dropped, nothing else
+    Mix_Volume(channel, MixVolume(volume));
+}
+
+int SdlAudio::FreeReservedChannel() {
+    // A voice that has finished gives its channel back (paused ones still count as playing).
+    std::erase_if(voices_, [](const auto& entry) {
+        return Mix_Playing(entry.second.channel) == 0 || Mix_GetChunk(entry.second.channel) != entry.second.chunk;
+    });
+    for (int channel = 0; channel < kReserved; ++channel) {
+        bool taken = std::any_of(voices_.begin(), voices_.end(),
+                                 [&](const auto& entry) { return entry.second.channel == channel; });
+        if (!taken) return channel;
+    }
+    return -1;
+}
+
+const SdlAudio::VoiceState* SdlAudio::Find(Voice voice) const {
+    auto found = voices_.find(voice);
+    return found == voices_.end() ? nullptr : &found->second;
+}
+
+AudioDevice::Voice SdlAudio::Play(const AudioClip& clip, bool loop, float volume) {
+    auto* chunk = static_cast<Mix_Chunk*>(clip.BackendData());
+    if (!open_ || !chunk) return 0;
+    int channel = FreeReservedChannel();
+    if (channel < 0) {
+        Log::Error("Audio: no free channel for " + clip.Name());
+        return 0;
+    }
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
+    Mix_Volume(channel, MixVolume(volume));
+    Voice voice = next_voice_++;
+    voices_[voice] = {channel, chunk, loop};
+    return voice;
+}
+
+void SdlAudio::SetVolume(Voice voice, float volume) {
+    if (const VoiceState* state = Find(voice)) Mix_Volume(state->channel, MixVolume(volume));
+}
+
+void SdlAudio::SetLoop(Voice voice, bool loop) {
+    // SDL_mixer fixes the loop count when a channel starts; the new flag applies from the next
+    // start. A source that turns looping on keeps playing its current pass to the end.
+    auto found = voices_.find(voice);
+    if (found != voices_.end()) found->second.loop = loop;
+}
+
+void SdlAudio::Pause(Voice voice) {
+    if (const VoiceState* state = Find(voice)) Mix_Pause(state->channel);
+}
+
+void SdlAudio::Resume(Voice voice) {
+    if (const VoiceState* state = Find(voice)) Mix_Resume(state->channel);
+}
+
+void SdlAudio::Stop(Voice voice) {
+    auto found = voices_.find(voice);
+    if (found == voices_.end()) return;
+    if (Mix_GetChunk(found->second.channel) == found->second.chunk) Mix_HaltChannel(found->second.channel);
+    voices_.erase(found);
+}
+
+bool SdlAudio::IsPlaying(Voice voice) const {
+    const VoiceState* state = Find(voice);
+    if (!state) return false;
+    return Mix_Playing(state->channel) != 0 && Mix_Paused(state->channel) == 0 &&
+           Mix_GetChunk(state->channel) == state->chunk;
+}
+
+}  // namespace engine

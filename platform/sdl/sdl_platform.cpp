@@ -1,0 +1,259 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+
+#include "platform/engine/log.h"
+#include "platform/engine/ui/textures.h"
+#include "platform/engine/ui/ui_system.h"
+#include "platform/sdl/font_library.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_textures.h"
+
+namespace engine {
+namespace {
+
+Key TranslateKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        default: break;
+    }
+    if ((code >= SDLK_a && code <= SDLK_z) || (code >= SDLK_0 && code <= SDLK_9)) return static_cast<Key>(code);
+    // Any other key still counts as "a key went down" for the idle timer.
+    return Key::None;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) : options_(options) {
+    if (options_.headless) {
+        // Headless runs are silent and never look for a display.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Touches arrive as touches; mouse events synthesised from them would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    Uint32 systems = options_.headless ? 0 : SDL_INIT_VIDEO;
+    if (SDL_Init(systems) != 0) {
+        Log::Error(std::string("SDL could not start: ") + SDL_GetError());
+        return;
+    }
+    sdl_started_ = true;
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+        return;
+    }
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) Log::Error(std::string("SDL_image has no PNG: ") + IMG_GetError());
+
+    if (options_.headless) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl_renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    } else {
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options_.width, options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_) {
+            SDL_SetWindowMinimumSize(window_, 180, 320);
+            // No vsync: the frame loop paces itself to the game's target rate.
+            sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+            if (!sdl_renderer_) sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (!sdl_renderer_) {
+        Log::Error(std::string("No renderer: ") + SDL_GetError());
+        return;
+    }
+    textures_ = std::make_unique<SdlTextures>();
+    fonts_ = std::make_unique<FontLibrary>();
+    renderer_ = std::make_unique<SdlRenderer>(sdl_renderer_, *textures_, *fonts_);
+    if (options_.audio) {
+        audio_ = std::make_unique<SdlAudio>();
+        if (!audio_->Ok()) audio_.reset();
+    }
+    Textures::SetActive(textures_.get());
+    if (audio_) AudioDevice::SetActive(audio_.get());
+    ok_ = true;
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (textures_ && Textures::Active() == textures_.get()) Textures::SetActive(nullptr);
+    if (audio_ && AudioDevice::Active() == audio_.get()) AudioDevice::SetActive(nullptr);
+    audio_.reset();
+    renderer_.reset();
+    fonts_.reset();
+    textures_.reset();
+    if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (TTF_WasInit()) TTF_Quit();
+    IMG_Quit();
+    if (sdl_started_) SDL_Quit();
+}
+
+Viewport SdlPlatform::CurrentViewport(Vec2 canvas_size) const {
+    int w = options_.width;
+    int h = options_.height;
+    if (sdl_renderer_) SDL_GetRendererOutputSize(sdl_renderer_, &w, &h);
+    return Viewport::Letterbox({static_cast<float>(w), static_cast<float>(h)}, canvas_size);
+}
+
+Vec2 SdlPlatform::WindowToOutput(Vec2 window_point) const {
+    if (!window_) return window_point;
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    Viewport view = CurrentViewport();
+    float sx = ww > 0 ? view.output_size.x / static_cast<float>(ww) : 1;
+    float sy = wh > 0 ? view.output_size.y / static_cast<float>(wh) : 1;
+    return {window_point.x * sx, window_point.y * sy};
+}
+
+void SdlPlatform::Translate(const SDL_Event& event, UiSystem& ui) {
+    const Viewport& view = ui.GetViewport();
+    auto screen_of_window = [&](float x, float y) { return view.OutputToScreen(WindowToOutput({x, y})); };
+    auto screen_of_touch = [&](float x, float y) {
+        return view.OutputToScreen({x * view.output_size.x, y * view.output_size.y});
+    };
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            // Presses on the letterbox bars are outside the game.
+            if (!view.ContainsOutput(WindowToOutput({static_cast<float>(event.button.x),
+                                                     static_cast<float>(event.button.y)}))) {
+                break;
+            }
+            ui.QueuePointerDown(screen_of_window(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            ui.QueuePointerMove(screen_of_window(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            ui.QueuePointerUp(screen_of_window(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            break;
+        case SDL_FINGERDOWN:
+            ui.QueuePointerDown(screen_of_touch(event.tfinger.x, event.tfinger.y), PointerSource::Touch,
+                                event.tfinger.fingerId);
+            break;
+        case SDL_FINGERMOTION:
+            ui.QueuePointerMove(screen_of_touch(event.tfinger.x, event.tfinger.y), PointerSource::Touch,
+                                event.tfinger.fingerId);
+            break;
+        case SDL_FINGERUP:
+            ui.QueuePointerUp(screen_of_touch(event.tfinger.x, event.tfinger.y), PointerSource::Touch,
+                              event.tfinger.fingerId);
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0) ui.QueueKeyDown(TranslateKey(event.key.keysym.sym));
+            break;
+        default: break;
+    }
+}
+
+SdlPlatform::Pumped SdlPlatform::PumpEvents(UiSystem& ui) {
+    Pumped result;
+    if (options_.headless) return result;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: result.quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    ui.SetViewport(CurrentViewport(ui.CanvasSize()));
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    result.focus_changed = true;
+                    result.focused = false;
+                    // A press cut off by the focus change must not stay down.
+                    ui.QueueCancel();
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    result.focus_changed = true;
+                    result.focused = true;
+                } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    result.pause_changed = true;
+                    result.paused = true;
+                } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    result.pause_changed = true;
+                    result.paused = false;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                result.pause_changed = true;
+                result.paused = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                result.pause_changed = true;
+                result.paused = false;
+                break;
+            default: Translate(event, ui); break;
+        }
+    }
+    return result;
+}
+
+void SdlPlatform::Draw(const DrawList& list, const Viewport& viewport) {
+    if (renderer_) renderer_->Draw(list, viewport, options_.background, options_.letterbox);
+}
+
+void SdlPlatform::Present() {
+    if (sdl_renderer_ && window_) SDL_RenderPresent(sdl_renderer_);
+}
+
+SDL_Surface* SdlPlatform::CaptureFrame() {
+    if (surface_) {
+        SDL_RenderFlush(sdl_renderer_);
+        return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
+    }
+    return renderer_ ? renderer_->ReadPixels() : nullptr;
+}
+
+Color FramePixels::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+    const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return {static_cast<float>(p[0]) / 255.f, static_cast<float>(p[1]) / 255.f, static_cast<float>(p[2]) / 255.f,
+            static_cast<float>(p[3]) / 255.f};
+}
+
+FramePixels SdlPlatform::ReadFrame() {
+    FramePixels pixels;
+    SDL_Surface* frame = CaptureFrame();
+    if (!frame) return pixels;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(frame);
+    if (!rgba) return pixels;
+    pixels.width = rgba->w;
+    pixels.height = rgba->h;
+    pixels.rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+    for (int row = 0; row < rgba->h; ++row) {
+        SDL_memcpy(pixels.rgba.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(rgba->w) * 4,
+                   static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch,
+                   static_cast<std::size_t>(rgba->w) * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return pixels;
+}
+
+bool SdlPlatform::SaveScreenshot(const std::string& path) {
+    SDL_Surface* frame = CaptureFrame();
+    if (!frame) {
+        Log::Error("Screenshot failed: no frame");
+        return false;
+    }
+    bool saved = IMG_SavePNG(frame, path.c_str()) == 0;
+    if (!saved) Log::Error("Screenshot could not be written: " + path + " (" + IMG_GetError() + ")");
+    SDL_FreeSurface(frame);
+    return saved;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/draw_list.h"
+#include "platform/engine/math.h"
+#include "platform/engine/ui/viewport.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace engine {
+
+class FontLibrary;
+class SdlAudio;
+class SdlRenderer;
+class SdlTextures;
+class UiSystem;
+
+// A copy of a drawn frame as straight RGBA bytes, rows from the top.
+struct FramePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    // (0, 0) is the top-left pixel; outside the frame reads as transparent black.
+    Color At(int x, int y) const;
+};
+
+struct SdlPlatformOptions {
+    bool headless = false;
+    // Window size in points, or the headless frame in pixels.
+    int width = 540;
+    int height = 960;
+    bool audio = true;
+    std::string title = "mixmerge";
+    Color background = Color::Hex(0xfaecd6);
+    Color letterbox = Color::Black();
+};
+
+// Everything SDL for one run: the window (portrait, resizable, letterboxed to the canvas aspect,
+// high-DPI aware, vsync off) or a software surface when headless; textures, fonts, audio and the
+// renderer; and the translation of SDL input into the UI's pointer and key feed.
+class SdlPlatform {
+public:
+    explicit SdlPlatform(const SdlPlatformOptions& options);
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    bool Ok() const { return ok_; }
+    bool Headless() const { return options_.headless; }
+    SdlTextures& Textures() { return *textures_; }
+    FontLibrary& Fonts() { return *fonts_; }
+    SdlRenderer& Renderer() { return *renderer_; }
+    // Null when the mixer could not open.
+    SdlAudio* Audio() { return audio_.get(); }
+
+    // Output pixels now (the window's drawable, or the headless surface) fitted to the canvas.
+    Viewport CurrentViewport(Vec2 canvas_size = {1080, 1920}) const;
+
+    struct Pumped {
+        bool quit = false;
+        bool focus_changed = false;
+        bool focused = true;
+        bool pause_changed = false;
+        bool paused = false;
+    };
+    // Drains SDL's event queue into the UI's input feed. Headless runs have no events.
+    Pumped PumpEvents(UiSystem& ui);
+    // Turns one SDL event into UI input (exposed for tests that synthesise SDL events).
+    void Translate(const SDL_Event& event, UiSystem& ui);
+
+    void Draw(const DrawList& list, const Viewport& viewport);
+    void Present();
+    // Writes the last drawn frame as PNG; false (and a log line) on failure.
+    bool SaveScreenshot(const std::string& path);
+    // A copy of the last drawn frame (ARGB8888); the caller frees it.
+    SDL_Surface* CaptureFrame();
+    FramePixels ReadFrame();
+
+private:
+    Vec2 WindowToOutput(Vec2 window_point) const;
+
+    SdlPlatformOptions options_;
+    bool ok_ = false;
+    bool sdl_started_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    std::unique_ptr<SdlTextures> textures_;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlAudio> audio_;
+};
+
+}  // namespace engine

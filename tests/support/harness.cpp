@@ -1,0 +1,53 @@
+#include "tests/support/harness.h"
+
+#include "platform/sdl/sdl_platform.h"
+
+namespace engine {
+
+Harness::Harness(HarnessOptions options) : options_(options) {
+    world_ = std::make_unique<World>();
+    world_->MakeCurrent();
+    if (options_.screen || options_.audio) {
+        SdlPlatformOptions sdl;
+        sdl.headless = true;
+        sdl.width = options_.width;
+        sdl.height = options_.height;
+        sdl.audio = options_.audio;
+        platform_ = std::make_unique<SdlPlatform>(sdl);
+    }
+    ui_ = std::make_unique<UiSystem>(*world_);
+    ui_->SetViewport(Viewport::Letterbox({static_cast<float>(options_.width), static_cast<float>(options_.height)}));
+    automation_ = std::make_unique<Automation>(*ui_, [this](double seconds) { Step(seconds); }, options_.frame_seconds);
+    if (platform_) automation_->SetScreenshot([this](const std::string& path) { return Screenshot(path); });
+}
+
+Harness::~Harness() {
+    automation_.reset();
+    // Objects go first (their OnDestroy may still use the UI or the mixer), then the UI, then SDL.
+    world_->Clear();
+    ui_.reset();
+    world_.reset();
+    platform_.reset();
+}
+
+void Harness::Step(double seconds) {
+    world_->Step(seconds > 0 ? seconds : options_.frame_seconds);
+    ui_->BuildDrawList(draw_list_);
+    if (platform_ && options_.screen) platform_->Draw(draw_list_, ui_->GetViewport());
+}
+
+std::optional<Color> Harness::PixelAt(int x, int y) {
+    if (!platform_ || !options_.screen) return std::nullopt;
+    FramePixels frame = platform_->ReadFrame();
+    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return std::nullopt;
+    return frame.At(x, y);
+}
+
+FramePixels Harness::ReadFrame() {
+    if (!platform_ || !options_.screen) return {};
+    return platform_->ReadFrame();
+}
+
+bool Harness::Screenshot(const std::string& path) { return platform_ && platform_->SaveScreenshot(path); }
+
+}  // namespace engine
