@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "analytics/AnalyticsManager.h"
+#include "analytics/AppsFlyerManager.h"
+#include "analytics/Bootstrapper3rd.h"
+#include "analytics/FacebookManager.h"
+#include "analytics/FirebaseManager.h"
+#include "analytics/RemoteConfigControl.h"
+#include "analytics/ServicesTemplate.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/services/vendors/event_log.h"
+#include "server/picture_server.h"
+#include "tests/analytics/analytics_test_support.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using analytics_test::GameRun;
+using analytics_test::ManualClock;
+using analytics_test::TempDir;
+using analytics_test::TestBackend;
+
+// Stands for a component another folder adds to the services object (ads, notifications).
+struct OtherService : engine::Behaviour<OtherService> {};
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class BootstrapperTest : public ::testing::Test {
+protected:
+    void SetUp() override { ServicesTemplate::Reset(); }
+    void TearDown() override {
+        run.reset();
+        ServicesTemplate::Reset();
+    }
+
+    void Start(services::StandInVendorSettings settings) {
+        run.reset();
+        run = std::make_unique<GameRun>(dir.path(), std::move(settings), clock);
+        run->world->RegisterScene(0, "Home", [](engine::World&) { engine::GameObject::Create("LoadingScreen"); });
+    }
+
+    TempDir dir;
+    ManualClock clock;
+    engine::LogCapture log;
+    std::unique_ptr<GameRun> run;
+};
+
+// The whole road against mixmerge-server: the services object is made before the first scene,
+// survives it, becomes ready, fetches /config, stores the values, reports the user properties to
+// /collect; the next start, offline, begins with the fetched values.
+TEST_F(BootstrapperTest, ServicesLiveAcrossScenesAndFetchedValuesApplyAtTheNextStart) {
+    services::PictureServerOptions options;
+    options.port = 0;
+    options.config_file = dir.path() / "config.json";
+    options.collect_file = dir.path() / "collected.jsonl";
+    std::ofstream(options.config_file)
+        << R"({"open_ad_capping_time": 60, "inter_ad_capping_time": 20, "little_mode_on_off": false})";
+    services::PictureServer server(options);
+    ASSERT_TRUE(server.Start());
+
+    ServicesTemplate::AddPart([](engine::GameObject& services) { services.AddComponent<OtherService>(); });
+    ServicesTemplate::SetSettings({"a-dev-key", "app"});
+    Start(services::StandInVendorSettings::ForServer(server.RootUrl(), dir.path()));
+    Bootstrapper3rd::Execute();
+
+    engine::GameObject* services_object = Bootstrapper3rd::Services();
+    ASSERT_NE(services_object, nullptr);
+    EXPECT_EQ(services_object->Name(), "Services");
+    EXPECT_FALSE(services_object->IsTemplate());
+    EXPECT_EQ(RemoteConfigControl::Instance, services_object->GetComponent<RemoteConfigControl>());
+    EXPECT_EQ(FirebaseManager::Instance, services_object->GetComponent<FirebaseManager>());
+    EXPECT_EQ(AnalyticsManager::Instance, services_object->GetComponent<AnalyticsManager>());
+    ASSERT_EQ(AppsFlyerManager::Instance, services_object->GetComponent<AppsFlyerManager>());
+    EXPECT_EQ(AppsFlyerManager::Instance->devKey, "a-dev-key");
+    EXPECT_NE(services_object->GetComponent<FacebookManager>(), nullptr);
+    EXPECT_NE(services_object->GetComponent<OtherService>(), nullptr);
+
+    run->world->LoadSceneAsync(0);
+    ASSERT_TRUE(run->FramesUntil([&] { return run->world->FindObject("LoadingScreen") != nullptr; }));
+    EXPECT_EQ(Bootstrapper3rd::Services(), services_object);
+    EXPECT_EQ(run->world->Roots().size(), 2u) << "the services object and the scene, no template left";
+
+    ASSERT_TRUE(run->FramesUntil([&] { return RemoteConfigControl::Instance->open_ad_capping_time == 60; }));
+    EXPECT_EQ(RemoteConfigControl::Instance->inter_ad_capping_time, 20);
+    EXPECT_FALSE(RemoteConfigControl::Instance->little_mode_on_off);
+    EXPECT_EQ(RemoteConfigControl::Instance->inter_ad_loop_time, 30) << "absent from the document: the registered default stays";
+
+    ASSERT_TRUE(run->FramesUntil([&] {
+        return ReadFile(options.collect_file).find("\"days_played\"") != std::string::npos;
+    }));
+    EXPECT_NE(ReadFile(options.collect_file).find("app_activate"), std::string::npos);
+
+    Start(services::StandInVendorSettings::ForServer(
+        "http://127.0.0.1:" + std::to_string(analytics_test::FreePort()), dir.path()));
+    Bootstrapper3rd::Execute();
+    EXPECT_EQ(RemoteConfigControl::Instance->open_ad_capping_time, 60);
+    EXPECT_EQ(RemoteConfigControl::Instance->inter_ad_capping_time, 20);
+    EXPECT_FALSE(RemoteConfigControl::Instance->little_mode_on_off);
+}
+
+TEST_F(BootstrapperTest, TheFrameSendsEventsThatWaitedForTheCollector) {
+    TestBackend backend;
+    backend.SetCollectStatus(503);
+    services::StandInVendorSettings settings = services::StandInVendorSettings::ForServer(backend.Url(""), dir.path());
+    settings.platform.answer = services::StandInAnalyticsPlatform::Answer::Never;
+    Start(settings);
+    Bootstrapper3rd::Execute();
+    AnalyticsManager::LogEvent("click_mode_emoji");
+    ASSERT_TRUE(run->FramesUntil([&] { return log.ContainsError("cannot send events to the collector"); }));
+
+    backend.SetCollectStatus(204);
+    clock.Advance(std::chrono::minutes(1));
+    // No new event: the frame alone retries.
+    ASSERT_TRUE(run->FramesUntil([&] { return run->vendors->Log().UnsentCount() == 0; }));
+    ASSERT_FALSE(backend.CollectBodies().empty());
+    EXPECT_NE(backend.CollectBodies().back().find("click_mode_emoji"), std::string::npos);
+}
+
+}  // namespace
