@@ -1,5 +1,6 @@
 #include "emoji/PairData.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -15,7 +16,11 @@ namespace {
 // Names are short; a longer one cannot be in the document's index anyway.
 constexpr std::size_t kMaxName = 96;
 
-// The code-point form of a name without allocating: every "u" dropped, "_" turned into "-".
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+// The code-point form of a name without allocating: every "u" dropped, "_" turned into "-"; hashed on
+// the way.
 class CodePointForm {
 public:
     explicit CodePointForm(std::string_view name) {
@@ -25,15 +30,19 @@ public:
                 overflow_ = true;
                 return;
             }
-            buffer_[size_++] = c == '_' ? '-' : c;
+            const char out = c == '_' ? '-' : c;
+            buffer_[size_++] = out;
+            hash_ = (hash_ ^ static_cast<unsigned char>(out)) * kFnvPrime;
         }
     }
     std::optional<std::string_view> View() const {
         if (overflow_) return std::nullopt;
         return std::string_view(buffer_.data(), size_);
     }
+    std::uint64_t Hash() const { return hash_; }
 
 private:
+    std::uint64_t hash_ = kFnvOffset;
     std::array<char, kMaxName> buffer_;  // only the first size_ chars are ever read
     std::size_t size_ = 0;
     bool overflow_ = false;
@@ -48,7 +57,9 @@ std::string AddressForm(std::string_view name) {
 }
 
 void AppendAddressForm(std::string& out, std::string_view name) {
-    for (char c : name) out += c == '_' ? '-' : c;
+    const std::size_t start = out.size();
+    out += name;
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '_', '-');
 }
 
 // The same text as GetMixedEmojiUrl(AddressForm(first), AddressForm(second)), built into `url`'s own
@@ -207,7 +218,8 @@ public:
     // After a successful parse: the first entry of each pair, in document order, of each property's last
     // occurrence, goes into the table.
     void Finish() {
-        const auto count = static_cast<std::uint32_t>(data_.names_.size());
+        data_.SetNames(names_);
+        const std::uint32_t count = data_.name_count_;
         const bool dense = count <= kDenseLimit;
         if (dense) data_.dense_.assign(static_cast<std::size_t>(count) * count, PairData::kNone);
         std::vector<bool> seen_property(latest_.size(), false);
@@ -245,9 +257,11 @@ private:
     };
 
     std::uint32_t Intern(const std::string& name) {
-        auto [it, added] = data_.names_.try_emplace(name, static_cast<std::uint32_t>(data_.names_.size()));
+        auto [it, added] = names_.try_emplace(name, static_cast<std::uint32_t>(names_.size()));
         return it->second;
     }
+
+    std::unordered_map<std::string, std::uint32_t, PairData::StringHash, std::equal_to<>> names_;
 
     bool Fail(std::string message) {
         if (error_.empty()) error_ = std::move(message);
@@ -400,11 +414,25 @@ bool PairData::CanLoadEmojiTexture(std::string_view leftEmoji, std::string_view 
     const auto left = left_form.View();
     const auto right = right_form.View();
     if (!left || !right) return false;
-    auto property = names_.find(*left);
-    if (property == names_.end()) return false;
-    auto partner = names_.find(*right);
-    if (partner == names_.end()) return false;
-    const Order order = Find(property->second, partner->second);
+    const std::uint32_t property = NameId(*left, left_form.Hash());
+    if (property == kEmptySlot) return false;
+    const std::uint32_t partner = NameId(*right, right_form.Hash());
+    if (partner == kEmptySlot) return false;
+    return Answer(property, partner, leftEmoji, rightEmoji, url);
+}
+
+bool PairData::CanLoadEmojiTexture(TypeEmoji leftEmoji, TypeEmoji rightEmoji, std::string& url) const {
+    url.clear();
+    const auto left = static_cast<std::size_t>(leftEmoji);
+    const auto right = static_cast<std::size_t>(rightEmoji);
+    if (left >= emoji_ids_.size() || right >= emoji_ids_.size()) return false;
+    if (emoji_ids_[left] == kEmptySlot || emoji_ids_[right] == kEmptySlot) return false;
+    return Answer(emoji_ids_[left], emoji_ids_[right], GetName(leftEmoji), GetName(rightEmoji), url);
+}
+
+bool PairData::Answer(std::uint32_t property, std::uint32_t partner, std::string_view leftEmoji,
+                      std::string_view rightEmoji, std::string& url) const {
+    const Order order = Find(property, partner);
     if (order == kNone) return false;
     if (order == kPropertyFirst) {
         BuildUrl(url, leftEmoji, rightEmoji);
@@ -418,8 +446,47 @@ bool PairData::CanLoadEmojiTexture(std::string_view leftEmoji, std::string_view 
     return true;
 }
 
+std::uint64_t PairData::HashName(std::string_view name) {
+    std::uint64_t hash = kFnvOffset;  // FNV-1a: the names are a few bytes long
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
+    return hash;
+}
+
+void PairData::SetNames(const std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>>& names) {
+    name_count_ = static_cast<std::uint32_t>(names.size());
+    std::size_t capacity = 16;
+    while (capacity < names.size() * 2) capacity *= 2;  // at most half full
+    name_slots_.assign(capacity, NameSlot{});
+    name_text_.clear();
+    for (const auto& [name, id] : names) {
+        NameSlot slot{HashName(name), static_cast<std::uint32_t>(name_text_.size()),
+                      static_cast<std::uint32_t>(name.size()), id};
+        name_text_ += name;
+        std::size_t at = slot.hash & (capacity - 1);
+        while (name_slots_[at].length != kEmptySlot) at = (at + 1) & (capacity - 1);
+        name_slots_[at] = slot;
+    }
+    for (std::size_t i = 0; i < emoji_ids_.size(); ++i) {
+        const std::string form = ToCodePointForm(GetName(static_cast<TypeEmoji>(i)));
+        emoji_ids_[i] = NameId(form, HashName(form));
+    }
+}
+
+std::uint32_t PairData::NameId(std::string_view name, std::uint64_t hash) const {
+    if (name_slots_.empty()) return kEmptySlot;
+    const std::size_t mask = name_slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const NameSlot& slot = name_slots_[at];
+        if (slot.length == kEmptySlot) return kEmptySlot;
+        if (slot.hash == hash && slot.length == name.size() &&
+            std::string_view(name_text_).substr(slot.offset, slot.length) == name) {
+            return slot.id;
+        }
+    }
+}
+
 PairData::Order PairData::Find(std::uint32_t property, std::uint32_t partner) const {
-    if (!dense_.empty()) return dense_[static_cast<std::size_t>(property) * names_.size() + partner];
+    if (!dense_.empty()) return dense_[static_cast<std::size_t>(property) * name_count_ + partner];
     auto found = sparse_.find((static_cast<std::uint64_t>(property) << 32) | partner);
     return found == sparse_.end() ? kNone : found->second;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -7,6 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "emoji/TypeEmoji.h"
 
 namespace Emoji {
 
@@ -19,7 +22,7 @@ namespace Emoji {
 class PairData {
 public:
     // An empty document: no pair has a picture.
-    PairData() = default;
+    PairData() { emoji_ids_.fill(kEmptySlot); }
 
     // Parses and indexes a document. A document that is not valid JSON or not of the form above (not an
     // object, a property that is not a list, an entry that is not an object, a name that is missing or
@@ -34,6 +37,9 @@ public:
     // a picture. On true, `url` is its address with the emojis in the matching entry's order and the
     // line "Check: <address>" is logged; on false `url` is empty.
     bool CanLoadEmojiTexture(std::string_view leftEmoji, std::string_view rightEmoji, std::string& url) const;
+    // The same for two emojis of the enum, without reading their names: what the merge and the hint
+    // search call, with name(emoji) as the names.
+    bool CanLoadEmojiTexture(TypeEmoji leftEmoji, TypeEmoji rightEmoji, std::string& url) const;
 
     // `CheckData`: the test of one entry (code-point forms) against the pair (enumerator names).
     static bool CheckData(std::string_view leftEmoji, std::string_view rightEmoji, std::string_view entryLeft,
@@ -48,12 +54,7 @@ private:
 
     struct StringHash {
         using is_transparent = void;
-        // FNV-1a, inline: the keys are short emoji names and the look-up is on the hint search's hot path.
-        std::size_t operator()(std::string_view text) const {
-            std::uint64_t hash = 14695981039346656037ull;
-            for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-            return static_cast<std::size_t>(hash);
-        }
+        std::size_t operator()(std::string_view text) const { return static_cast<std::size_t>(HashName(text)); }
     };
 
     // Which emoji comes first in the address of a pair's picture.
@@ -62,8 +63,28 @@ private:
     // Looked up per (property, partner) pair of name ids.
     Order Find(std::uint32_t property, std::uint32_t partner) const;
 
-    // Every name in the document, by id.
-    std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>> names_;
+    // Every name in the document, by id, in an open-addressing table: a look-up hashes the name once and
+    // usually reads one slot.
+    struct NameSlot {
+        std::uint64_t hash = 0;
+        std::uint32_t offset = 0;  // into name_text_
+        std::uint32_t length = kEmptySlot;
+        std::uint32_t id = 0;
+    };
+    static constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
+    static std::uint64_t HashName(std::string_view name);
+    void SetNames(const std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>>& names);
+    // The id of a name (with its hash), or kEmptySlot.
+    std::uint32_t NameId(std::string_view name, std::uint64_t hash) const;
+    // Both ids known: the address, the log line and the answer.
+    bool Answer(std::uint32_t property, std::uint32_t partner, std::string_view leftEmoji,
+                std::string_view rightEmoji, std::string& url) const;
+
+    std::vector<NameSlot> name_slots_;
+    std::string name_text_;
+    std::uint32_t name_count_ = 0;
+    // The name id of each TypeEmoji's code-point form, kEmptySlot for one the document does not name.
+    std::array<std::uint32_t, kTypeEmojiCount> emoji_ids_{};
     // A dense name-by-name table while the document names few emojis (the shipped one names 144: 20 KB
     // that stay in cache through a hint search); a hash table of pairs beyond that.
     std::vector<Order> dense_;

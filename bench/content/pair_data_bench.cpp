@@ -67,4 +67,31 @@ void BM_TwentyThousandLookups(benchmark::State& state) {
 }
 BENCHMARK(BM_TwentyThousandLookups)->Unit(benchmark::kMillisecond);
 
+// The same 20,000 look-ups through the enum overload the merge and hint code use.
+void BM_TwentyThousandLookupsByEnum(benchmark::State& state) {
+    const Emoji::PairData data = Emoji::PairData::Parse(ShippedText());
+    std::vector<Emoji::TypeEmoji> emojis;
+    for (int i = 0; i < Emoji::kTypeEmojiCount; ++i) {
+        auto type = static_cast<Emoji::TypeEmoji>(i);
+        if (Emoji::IsBaseEmoji(type)) emojis.push_back(type);
+    }
+    auto previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    std::string url;
+    for (auto _ : state) {
+        int hits = 0;
+        std::size_t i = 0;
+        std::size_t j = 0;
+        for (int n = 0; n < 20000; ++n) {
+            hits += data.CanLoadEmojiTexture(emojis[i], emojis[j], url) ? 1 : 0;
+            if (++j == emojis.size()) {
+                j = 0;
+                i = (i + 1) % emojis.size();
+            }
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    engine::Log::SetSink(std::move(previous));
+}
+BENCHMARK(BM_TwentyThousandLookupsByEnum)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -142,6 +142,9 @@ TEST_F(ShippedPairData, MostPairsHaveAPictureFoundFromBothSidesAtTheSameAddress)
             const bool right = data_->CanLoadEmojiTexture(b, a, from_right);
             EXPECT_EQ(left, right) << a << " + " << b << " is listed under one emoji only";
             EXPECT_EQ(from_left, from_right) << a << " + " << b;
+            std::string typed;
+            EXPECT_EQ(data_->CanLoadEmojiTexture(all[i], all[j], typed), left) << a << " + " << b;
+            EXPECT_EQ(typed, from_left);
             ++pairs;
             listed += left ? 1 : 0;
         }

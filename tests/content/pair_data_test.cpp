@@ -82,7 +82,18 @@ void ExpectLookups(const PairData& data, const std::string& which) {
         const bool found = data.CanLoadEmojiTexture(l.left, l.right, url);
         EXPECT_EQ(found, l.path != nullptr) << which << ": " << l.left << " + " << l.right;
         EXPECT_EQ(url, l.path ? std::string("http://127.0.0.1:9/") + l.path : "") << which << ": " << l.left;
+        // The enum overload answers the same for every name of the enum.
+        auto left = Emoji::TypeEmojiFromName(l.left);
+        auto right = Emoji::TypeEmojiFromName(l.right);
+        if (left && right) {
+            std::string typed = "stale";
+            EXPECT_EQ(data.CanLoadEmojiTexture(*left, *right, typed), found) << which << ": " << l.left;
+            EXPECT_EQ(typed, url);
+        }
     }
+    std::string url = "stale";
+    EXPECT_FALSE(data.CanLoadEmojiTexture(static_cast<Emoji::TypeEmoji>(500), Emoji::TypeEmoji::u1f410, url));
+    EXPECT_EQ(url, "");
 }
 
 TEST_F(PairDataTest, LooksUpFromTheLeftEmojiAndAddressesInTheEntryOrder) {
