@@ -1,0 +1,110 @@
+// contact_sheet OUT_DIR: draws every Alchemy icon with its name, and the base emojis page by page,
+// headless, into OUT_DIR/alchemy_icons.png and OUT_DIR/emoji_pages.png. Icons are drawn at the 60-unit
+// size the level bar and the cards use, so the sheet shows what a player sees.
+#include <cstdio>
+#include <string>
+
+#include "alchemy/ElementDataAll.h"
+#include "content/code_points.h"
+#include "emoji/EmojiCatalogues.h"
+#include "platform/engine/draw_list.h"
+#include "platform/engine/log.h"
+#include "platform/engine/ui/viewport.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace {
+
+constexpr float kIcon = 60;
+const engine::Color kInk = engine::Color::Hex(0x3a2e25);
+const engine::Color kCard = engine::Color::Hex(0xfff7ea);
+
+// Draws one glyph (UTF-8) so that its square of `size` units is centred on (x, y) (canvas, y up).
+void Glyph(engine::DrawList& list, const std::string& text, float x, float y, float size) {
+    list.AddText(text, "emoji", size * 0.8f, engine::Color::White(), {x - size, y - size / 2, 2 * size, size},
+                 engine::HorizontalAlign::Center, engine::VerticalAlign::Middle, false, false);
+}
+
+bool Render(const std::string& path, engine::Vec2 size, const engine::DrawList& list) {
+    engine::SdlPlatformOptions options;
+    options.headless = true;
+    options.audio = false;
+    options.width = static_cast<int>(size.x);
+    options.height = static_cast<int>(size.y);
+    options.background = engine::Color::Hex(0xfaecd6);
+    engine::SdlPlatform platform(options);
+    if (!platform.Ok()) return false;
+    platform.Draw(list, engine::Viewport::Letterbox(size, size));
+    return platform.SaveScreenshot(path);
+}
+
+bool AlchemySheet(const std::string& path) {
+    const Little::ElementDataAll all = Little::LoadShippedElementDataAll();
+    if (all.Datas.Size() == 0) return false;
+    constexpr int kColumns = 8;
+    constexpr float kCellW = 130, kCellH = 110, kMargin = 20;
+    const int rows = static_cast<int>((all.Datas.Size() + kColumns - 1) / kColumns);
+    const engine::Vec2 size{kMargin * 2 + kColumns * kCellW, kMargin * 2 + rows * kCellH};
+    engine::DrawList list;
+    list.SetCanvasSize(size);
+    int index = 0;
+    for (const auto& [type, data] : all.Datas) {
+        const float left = kMargin + static_cast<float>(index % kColumns) * kCellW;
+        const float top = size.y - kMargin - static_cast<float>(index / kColumns) * kCellH;
+        list.AddQuad({left + 4, top - kCellH + 4, kCellW - 8, kCellH - 8}, engine::kNoTexture, kCard);
+        const float cx = left + kCellW / 2;
+        const float cy = top - 12 - kIcon / 2;
+        for (const Little::IconGlyph& layer : data.icon.layers) {
+            const auto text = content::Utf8FromCodePoints(layer.glyph, '-');
+            if (!text) continue;
+            Glyph(list, *text, cx + layer.x * kIcon, cy - layer.y * kIcon, kIcon * layer.scale);
+        }
+        list.AddText(data.name, "ui", 15, kInk, {left + 4, top - kCellH + 6, kCellW - 8, 26},
+                     engine::HorizontalAlign::Center, engine::VerticalAlign::Middle, false, false);
+        ++index;
+    }
+    return Render(path, size, list);
+}
+
+bool EmojiSheet(const std::string& path) {
+    const Emoji::EmojiCatalogues catalogues = Emoji::LoadShippedEmojiCatalogues();
+    constexpr int kColumns = 10;
+    constexpr float kCell = 84, kTitle = 40, kMargin = 20;
+    const char* titles[] = {"0 Emoji",           "1 Animail",        "2 Food",           "3 Special",
+                            "4 EmojiNew1 (level 3)", "5 EmojiNew2 (level 6)", "6 EmojiNew3 (level 9)",
+                            "7 EmojiNew4 (level 12)"};
+    float height = kMargin * 2;
+    for (int page = 0; page < Emoji::kMenuPageCount; ++page) {
+        const int count = static_cast<int>(catalogues.Page(page)->Datas.Size());
+        height += kTitle + static_cast<float>((count + kColumns - 1) / kColumns) * kCell + 10;
+    }
+    const engine::Vec2 size{kMargin * 2 + kColumns * kCell, height};
+    engine::DrawList list;
+    list.SetCanvasSize(size);
+    float top = size.y - kMargin;
+    for (int page = 0; page < Emoji::kMenuPageCount; ++page) {
+        list.AddText(titles[page], "ui", 22, kInk, {kMargin, top - kTitle, size.x - 2 * kMargin, kTitle},
+                     engine::HorizontalAlign::Left, engine::VerticalAlign::Middle, false, false);
+        top -= kTitle;
+        int index = 0;
+        for (const auto& [type, picture] : catalogues.Page(page)->Datas) {
+            const float left = kMargin + static_cast<float>(index % kColumns) * kCell;
+            const float cell_top = top - static_cast<float>(index / kColumns) * kCell;
+            list.AddQuad({left + 3, cell_top - kCell + 3, kCell - 6, kCell - 6}, engine::kNoTexture, kCard);
+            Glyph(list, picture, left + kCell / 2, cell_top - 8 - kIcon / 2, kIcon);
+            ++index;
+        }
+        top -= static_cast<float>((index + kColumns - 1) / kColumns) * kCell + 10;
+    }
+    return Render(path, size, list);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = argc > 1 ? argv[1] : "/tmp";
+    const bool alchemy = AlchemySheet(folder + "/alchemy_icons.png");
+    const bool emoji = EmojiSheet(folder + "/emoji_pages.png");
+    std::printf("%s/alchemy_icons.png: %s\n%s/emoji_pages.png: %s\n", folder.c_str(), alchemy ? "written" : "FAILED",
+                folder.c_str(), emoji ? "written" : "FAILED");
+    return alchemy && emoji ? 0 : 1;
+}
