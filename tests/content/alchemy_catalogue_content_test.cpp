@@ -75,6 +75,12 @@ TEST_F(ShippedAlchemyCatalogue, TheTutorialRecipesMakeWhatTheTutorialSays) {
         auto match = Little::FindRecipe(All(), {c.a, c.b});
         ASSERT_TRUE(match) << Little::TypeElementName(c.a) << " + " << Little::TypeElementName(c.b);
         EXPECT_EQ(match->elementData->TypeElement, c.result);
+        if (c.result == TypeElement::Tier02_T07_Gunpowder) {
+            // The tutorial lets Gunpowder through only from a recipe without Fire.
+            const Little::Recipe& found = match->elementData->recipes[static_cast<std::size_t>(match->index)];
+            EXPECT_NE(found.id1, TypeElement::Tier00_T03_Fire);
+            EXPECT_NE(found.id2, TypeElement::Tier00_T03_Fire);
+        }
     }
 }
 
