@@ -271,6 +271,7 @@ void GameObject::RunActivation() {
 }
 
 void GameObject::RunDeactivation() {
+    ++deactivation_count_;
     for (std::size_t i = 0; i < components_.size(); ++i) DeactivateComponent(*components_[i]);
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RunDeactivation();
 }

@@ -37,6 +37,9 @@ public:
     void SetActive(bool active);
     bool IsTemplate() const;
     bool IsDestroyPending() const { return destroy_pending_; }
+    // Grows each time the object leaves the active hierarchy; lets sequences that live only
+    // while their object is active notice a switch-off even when it came back on since.
+    std::uint32_t DeactivationCount() const { return deactivation_count_; }
 
     GameObject* Parent() const { return parent_; }
     GameObject* Root();
@@ -143,6 +146,7 @@ private:
     bool destroy_pending_ = false;
     bool template_ = false;
     bool persistent_ = false;
+    std::uint32_t deactivation_count_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

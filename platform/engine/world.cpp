@@ -19,6 +19,8 @@ World::World(MainThreadQueue* main_thread)
 
 World::~World() {
     Clear();
+    // Systems go after the objects (whose OnDestroy may still use them), newest first.
+    while (!systems_.empty()) systems_.pop_back();
     if (current_world == this) current_world = nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/engine/async_operation.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "platform/engine/world_system.h"
 
 namespace engine {
 
@@ -93,6 +94,19 @@ public:
     // Destroys every object, persistent ones included (quit, or test teardown).
     void Clear();
 
+    // The world's own instance of engine system T (constructed from the world on first use).
+    template <class T>
+    T& GetSystem() {
+        static_assert(std::is_base_of_v<WorldSystem, T>);
+        for (auto& [type, system] : systems_) {
+            if (type == std::type_index(typeid(T))) return static_cast<T&>(*system);
+        }
+        auto system = std::make_unique<T>(*this);
+        T& result = *system;
+        systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
+        return result;
+    }
+
 private:
     friend class GameObject;
     friend GameObject* Instantiate(const GameObject& original, GameObject* parent);
@@ -144,6 +158,8 @@ private:
     bool clearing_ = false;
     int activation_suspended_ = 0;
     friend class ActivationBatch;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
 };
 
 // Objects created and wired inside a batch wake together when it closes: Awake and OnEnable run

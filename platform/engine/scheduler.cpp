@@ -1,0 +1,470 @@
+#include "platform/engine/scheduler.h"
+
+#include <exception>
+#include <string>
+
+#include "platform/engine/log.h"
+#include "platform/engine/scheduler_job.h"
+#include "platform/engine/tween.h"
+#include "platform/engine/world.h"
+
+namespace engine {
+namespace {
+
+using detail::Job;
+using detail::JobKind;
+using detail::OwnerKind;
+using detail::WaitKind;
+
+// A job that falls this many waits behind within one step (a very long frame against a short
+// repeating wait) drops the backlog and starts its wait afresh, so one stall cannot hang a frame.
+constexpr int kMaxCatchUp = 1000;
+
+// Sums of decimal waits (0.3 + 0.3 + ...) miss the frame they land on by a rounding error; a wait
+// due within this much of now is due.
+constexpr double kTimeTolerance = 1e-9;
+
+bool ObjectAlive(ObjectId id, OwnerKind kind) {
+    EngineObject* object = detail::ResolveObject(id);
+    if (!object) return false;
+    switch (kind) {
+        case OwnerKind::Component: return !static_cast<Component*>(object)->IsDestroyPending();
+        case OwnerKind::Object: return !static_cast<GameObject*>(object)->IsDestroyPending();
+        default: return true;
+    }
+}
+
+OwnerKind KindOf(const EngineObject* object) {
+    if (!object) return OwnerKind::None;
+    if (dynamic_cast<const Component*>(object)) return OwnerKind::Component;
+    if (dynamic_cast<const GameObject*>(object)) return OwnerKind::Object;
+    return OwnerKind::Other;
+}
+
+bool InSubtree(const GameObject& object, const GameObject& subtree) {
+    return &object == &subtree || object.IsChildOf(&subtree);
+}
+
+}  // namespace
+
+// ---- JobHandle ----
+
+bool JobHandle::IsRunning() const { return !alive_.expired() && scheduler_->IsRunning(*this); }
+
+void JobHandle::Stop() const {
+    if (!alive_.expired()) scheduler_->Stop(*this);
+}
+
+// ---- Scheduler ----
+
+Scheduler::Scheduler(World& world) : world_(world), alive_(std::make_shared<int>(0)) {
+    // Tweens step before sequences, so a sequence waiting on a tween resumes in the frame it ends.
+    world.GetSystem<TweenManager>();
+    after_update_callback_ = world.AddFrameCallback(FramePhase::AfterUpdate, [this] { Step(false); });
+    end_of_frame_callback_ = world.AddFrameCallback(FramePhase::EndOfFrame, [this] { Step(true); });
+}
+
+Scheduler::~Scheduler() {
+    world_.RemoveFrameCallback(after_update_callback_);
+    world_.RemoveFrameCallback(end_of_frame_callback_);
+    for (auto& job : jobs_) job->cancelled = true;
+    by_id_.clear();
+    // Destroying coroutine frames may run destructors that call back in; let them find no jobs.
+    auto doomed = std::move(jobs_);
+    jobs_.clear();
+    doomed.clear();
+}
+
+Scheduler& Scheduler::Of(World& world) { return world.GetSystem<Scheduler>(); }
+
+double Scheduler::Now(TimeMode clock) const {
+    const Time& time = world_.GetTime();
+    return clock == TimeMode::Scaled ? time.GameTime() : time.UnscaledTime();
+}
+
+JobHandle Scheduler::Add(std::unique_ptr<Job> job) {
+    job->scheduler = this;
+    job->id = next_id_++;
+    JobHandle handle(this, alive_, job->id);
+    by_id_[job->id] = job.get();
+    jobs_.push_back(std::move(job));
+    return handle;
+}
+
+JobHandle Scheduler::Start(Component* owner, Sequence sequence, SequenceLife life) {
+    if (!sequence.handle_) return {};
+    if (!owner) {
+        Log::Error("StartSequence: a sequence needs an owner component");
+        return {};
+    }
+    if (owner->IsDestroyPending()) {
+        Log::Error("StartSequence: the owner on " + owner->Owner().Name() + " is being destroyed");
+        return {};
+    }
+    GameObject& object = owner->Owner();
+    if (life == SequenceLife::WhileActive && !object.ActiveInHierarchy()) {
+        Log::Error("StartSequence: " + object.Name() + " is inactive, so its sequence cannot start");
+        return {};
+    }
+    auto job = std::make_unique<Job>();
+    job->kind = JobKind::Sequence;
+    job->owner = owner->Id();
+    job->owner_kind = OwnerKind::Component;
+    job->while_active = life == SequenceLife::WhileActive;
+    job->owner_deactivations = object.DeactivationCount();
+    job->root = job->current = sequence.handle_;
+    sequence.handle_ = nullptr;
+    Job& started = *job;
+    started.root.promise().job = &started;
+    JobHandle handle = Add(std::move(job));
+    if (!IsAlive(started)) {
+        // A member function of a component that is already being destroyed.
+        started.cancelled = true;
+        return handle;
+    }
+    // Like the engine, run up to the first wait right now.
+    Resume(started);
+    return handle;
+}
+
+JobHandle Scheduler::AddCall(Component* owner, const EngineObject* guard, double delay, double interval,
+                             std::function<void()> call, TimeMode clock) {
+    if (!call) return {};
+    auto job = std::make_unique<Job>();
+    job->kind = JobKind::Call;
+    if (owner) {
+        job->owner = owner->Id();
+        job->owner_kind = OwnerKind::Component;
+    } else if (guard) {
+        job->owner = guard->Id();
+        job->owner_kind = KindOf(guard);
+    }
+    job->call = std::move(call);
+    job->clock = clock;
+    job->due = Now(clock) + (delay > 0 ? delay : 0);
+    job->repeating = interval > 0;
+    job->interval = interval;
+    job->length = interval;
+    return Add(std::move(job));
+}
+
+JobHandle Scheduler::Invoke(Component* owner, double delay, std::function<void()> call, TimeMode clock) {
+    if (!owner || owner->IsDestroyPending()) {
+        Log::Error("Invoke: a delayed call needs a live owner component");
+        return {};
+    }
+    return AddCall(owner, nullptr, delay, 0, std::move(call), clock);
+}
+
+JobHandle Scheduler::InvokeRepeating(Component* owner, double delay, double interval, std::function<void()> call,
+                                     TimeMode clock) {
+    if (!owner || owner->IsDestroyPending()) {
+        Log::Error("InvokeRepeating: a repeating call needs a live owner component");
+        return {};
+    }
+    if (!(interval > 0)) {
+        Log::Error("InvokeRepeating: the interval must be positive; calling once");
+        interval = 0;
+    }
+    return AddCall(owner, nullptr, delay, interval, std::move(call), clock);
+}
+
+JobHandle Scheduler::DelayedCall(double delay, std::function<void()> call, TimeMode clock, const EngineObject* guard) {
+    return AddCall(nullptr, guard, delay, 0, std::move(call), clock);
+}
+
+Job* Scheduler::Find(std::uint64_t id) const {
+    auto it = by_id_.find(id);
+    return it == by_id_.end() ? nullptr : it->second;
+}
+
+void Scheduler::Stop(const JobHandle& handle) {
+    if (handle.scheduler_ != this) return;
+    if (Job* job = Find(handle.id_)) job->cancelled = true;
+}
+
+void Scheduler::StopAllSequences(const Component* owner) {
+    if (!owner) return;
+    for (auto& job : jobs_) {
+        if (job->kind == JobKind::Sequence && job->owner_kind == OwnerKind::Component && job->owner == owner->Id()) {
+            job->cancelled = true;
+        }
+    }
+}
+
+void Scheduler::CancelInvokes(const Component* owner) {
+    if (!owner) return;
+    for (auto& job : jobs_) {
+        if (job->kind == JobKind::Call && job->owner_kind == OwnerKind::Component && job->owner == owner->Id()) {
+            job->cancelled = true;
+        }
+    }
+}
+
+void Scheduler::StopAllIn(const GameObject& subtree) {
+    for (auto& job : jobs_) {
+        if (job->cancelled || job->finished) continue;
+        EngineObject* owner = detail::ResolveObject(job->owner);
+        if (!owner) continue;
+        const GameObject* object = nullptr;
+        if (job->owner_kind == OwnerKind::Component) object = &static_cast<Component*>(owner)->Owner();
+        if (job->owner_kind == OwnerKind::Object) object = static_cast<GameObject*>(owner);
+        if (object && InSubtree(*object, subtree)) job->cancelled = true;
+    }
+}
+
+bool Scheduler::IsRunning(const JobHandle& handle) const {
+    if (handle.scheduler_ != this) return false;
+    Job* job = Find(handle.id_);
+    return job && IsAlive(*job);
+}
+
+bool Scheduler::IsInvoking(const Component* owner) const {
+    if (!owner) return false;
+    for (const auto& job : jobs_) {
+        if (job->kind == JobKind::Call && job->owner == owner->Id() && IsAlive(*job)) return true;
+    }
+    return false;
+}
+
+std::size_t Scheduler::RunningCount() const {
+    std::size_t count = 0;
+    for (const auto& job : jobs_) count += IsAlive(*job) ? 1 : 0;
+    return count;
+}
+
+bool Scheduler::IsAlive(const Job& job) const {
+    if (job.cancelled || job.finished) return false;
+    if (job.owner_kind != OwnerKind::None) {
+        if (!ObjectAlive(job.owner, job.owner_kind)) return false;
+        if (job.while_active) {
+            const GameObject& object = static_cast<Component*>(detail::ResolveObject(job.owner))->Owner();
+            if (!object.ActiveInHierarchy() || object.DeactivationCount() != job.owner_deactivations) return false;
+        }
+    }
+    // Each nested sequence that is a member function needs its component too.
+    for (auto coroutine = job.current; coroutine; coroutine = coroutine.promise().parent) {
+        const ObjectId host = coroutine.promise().host;
+        if (!host.IsNull() && !ObjectAlive(host, OwnerKind::Component)) return false;
+    }
+    return true;
+}
+
+void Scheduler::MarkFinished(Job& job) { job.finished = true; }
+
+bool Scheduler::SuspendOn(Job& job, Sequence::CoroutineHandle waiting, detail::WaitRequest request) {
+    job.current = waiting;
+    if (!IsAlive(job)) {
+        // Stopped while it ran (by itself or by what it called): stay suspended until destroyed.
+        job.cancelled = true;
+        return true;
+    }
+    const double carry = job.overshoot;
+    job.overshoot = 0;
+    const std::uint64_t frame = world_.GetTime().FrameCount();
+    job.wait = request.kind;
+    switch (request.kind) {
+        case WaitKind::Seconds:
+            if (!(request.amount > 0)) {
+                job.wait = WaitKind::Frames;
+                job.frame_due = frame + 1;
+                break;
+            }
+            job.clock = request.clock;
+            job.length = request.amount;
+            job.due = Now(request.clock) + request.amount - carry;
+            break;
+        case WaitKind::Frames:
+            if (request.amount < 1) return false;
+            job.frame_due = frame + static_cast<std::uint64_t>(request.amount);
+            break;
+        case WaitKind::EndOfFrame:
+            // Asked for during the end of a frame, it means the end of the next one.
+            job.frame_due = in_end_of_frame_ ? frame + 1 : frame;
+            break;
+        case WaitKind::Until:
+            if (!request.predicate || request.predicate()) return false;
+            job.predicate = std::move(request.predicate);
+            break;
+        case WaitKind::Operation:
+            if (!request.operation || request.operation->IsDone()) return false;
+            job.operation = std::move(request.operation);
+            break;
+    }
+    job.waiting = true;
+    return true;
+}
+
+bool Scheduler::IsReady(Job& job, bool end_of_frame) {
+    if (job.kind == JobKind::Call) return !end_of_frame && Now(job.clock) + kTimeTolerance >= job.due;
+    if (!job.waiting) return false;
+    if (end_of_frame != (job.wait == WaitKind::EndOfFrame)) return false;
+    const std::uint64_t frame = world_.GetTime().FrameCount();
+    double overshoot = 0;
+    switch (job.wait) {
+        case WaitKind::Seconds: {
+            const double now = Now(job.clock);
+            if (now + kTimeTolerance < job.due) return false;
+            overshoot = now > job.due ? now - job.due : 0;
+            break;
+        }
+        case WaitKind::Frames:
+        case WaitKind::EndOfFrame:
+            if (frame < job.frame_due) return false;
+            break;
+        case WaitKind::Until: {
+            bool done = false;
+            try {
+                done = job.predicate();
+            } catch (const std::exception& error) {
+                Log::Error(std::string("sequence stopped: its wait condition threw: ") + error.what());
+                job.cancelled = true;
+                return false;
+            } catch (...) {
+                Log::Error("sequence stopped: its wait condition threw");
+                job.cancelled = true;
+                return false;
+            }
+            if (!done || !IsAlive(job)) return false;
+            break;
+        }
+        case WaitKind::Operation:
+            if (job.operation && !job.operation->IsDone()) return false;
+            break;
+    }
+    job.waiting = false;
+    job.predicate = nullptr;
+    job.operation.reset();
+    job.overshoot = overshoot;
+    return true;
+}
+
+void Scheduler::Resume(Job& job) {
+    if (job.running || !job.current) return;
+    job.running = true;
+    job.current.resume();
+    job.running = false;
+}
+
+void Scheduler::RunCall(Job& job) {
+    job.running = true;
+    try {
+        job.call();
+    } catch (const std::exception& error) {
+        Log::Error(std::string("delayed call stopped by an exception: ") + error.what());
+        job.finished = true;
+    } catch (...) {
+        Log::Error("delayed call stopped by an exception");
+        job.finished = true;
+    }
+    job.running = false;
+    if (job.cancelled || job.finished) return;
+    if (job.repeating) {
+        job.due += job.interval;
+    } else {
+        job.finished = true;
+    }
+}
+
+void Scheduler::Advance(Job& job, bool end_of_frame) {
+    for (int round = 0;; ++round) {
+        if (!IsAlive(job)) {
+            job.cancelled = job.cancelled || !job.finished;
+            return;
+        }
+        if (round == kMaxCatchUp) {
+            const bool timed = job.kind == JobKind::Call || (job.waiting && job.wait == WaitKind::Seconds);
+            const double now = Now(job.clock);
+            if (timed && job.due <= now) job.due = now + job.length;
+            return;
+        }
+        if (!IsReady(job, end_of_frame)) return;
+        if (job.kind == JobKind::Call) {
+            RunCall(job);
+        } else {
+            Resume(job);
+        }
+    }
+}
+
+void Scheduler::Step(bool end_of_frame) {
+    ++stepping_;
+    in_end_of_frame_ = end_of_frame;
+    // Jobs added during the step (by the jobs themselves) wait for the next one.
+    const std::size_t count = jobs_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Job& job = *jobs_[i];
+        if (!job.running) Advance(job, end_of_frame);
+    }
+    in_end_of_frame_ = false;
+    if (end_of_frame) {
+        // End-of-frame waits come after everything else at the end of the frame (drawing above
+        // all, so a screenshot sees this frame): move to the back of the phase for the next frame.
+        world_.RemoveFrameCallback(end_of_frame_callback_);
+        end_of_frame_callback_ = world_.AddFrameCallback(FramePhase::EndOfFrame, [this] { Step(true); });
+    }
+    if (--stepping_ == 0) Compact();
+}
+
+void Scheduler::Compact() {
+    std::vector<std::unique_ptr<Job>> doomed;
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < jobs_.size(); ++i) {
+        Job& job = *jobs_[i];
+        if ((job.cancelled || job.finished) && !job.running) {
+            by_id_.erase(job.id);
+            doomed.push_back(std::move(jobs_[i]));
+        } else {
+            if (keep != i) jobs_[keep] = std::move(jobs_[i]);
+            ++keep;
+        }
+    }
+    jobs_.resize(keep);
+    // Frames die after the list is whole again: their destructors may start or stop jobs.
+    doomed.clear();
+}
+
+// ---- shorthands ----
+
+JobHandle StartSequence(Component* owner, Sequence sequence, SequenceLife life) {
+    if (!owner) {
+        Log::Error("StartSequence: a sequence needs an owner component");
+        return {};
+    }
+    return Scheduler::Of(owner->GetWorld()).Start(owner, std::move(sequence), life);
+}
+
+void StopAllSequences(Component* owner) {
+    if (owner) Scheduler::Of(owner->GetWorld()).StopAllSequences(owner);
+}
+
+JobHandle Invoke(Component* owner, double delay, std::function<void()> call) {
+    if (!owner) {
+        Log::Error("Invoke: a delayed call needs a live owner component");
+        return {};
+    }
+    return Scheduler::Of(owner->GetWorld()).Invoke(owner, delay, std::move(call));
+}
+
+JobHandle InvokeRepeating(Component* owner, double delay, double interval, std::function<void()> call) {
+    if (!owner) {
+        Log::Error("InvokeRepeating: a repeating call needs a live owner component");
+        return {};
+    }
+    return Scheduler::Of(owner->GetWorld()).InvokeRepeating(owner, delay, interval, std::move(call));
+}
+
+void CancelInvokes(Component* owner) {
+    if (owner) Scheduler::Of(owner->GetWorld()).CancelInvokes(owner);
+}
+
+JobHandle DelayedCall(double delay, std::function<void()> call, TimeMode clock, const EngineObject* guard) {
+    World* world = World::CurrentOrNull();
+    if (!world) {
+        Log::Error("DelayedCall: no current world");
+        return {};
+    }
+    return Scheduler::Of(*world).DelayedCall(delay, std::move(call), clock, guard);
+}
+
+}  // namespace engine
