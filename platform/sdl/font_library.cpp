@@ -90,8 +90,9 @@ TTF_Font* FontLibrary::Open(const std::string& path, int pixel_size, int style) 
 
 TTF_Font* FontLibrary::Get(std::string_view family_name, int pixel_size, bool bold, bool italic) {
     pixel_size = std::clamp(pixel_size, 1, 1024);
-    if (family_name == "emoji") return Emoji();
-    const FontFamilyFiles* family = Family(family_name);
+    // "emoji" text is measured like UI text of that size; the rasteriser takes the glyphs from
+    // the emoji font and scales them to these metrics.
+    const FontFamilyFiles* family = family_name == "emoji" ? &ui_ : Family(family_name);
     const std::string* path = &family->regular;
     int style = TTF_STYLE_NORMAL;
     if (bold && italic && !family->bold_italic.empty()) {

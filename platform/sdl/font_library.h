@@ -19,7 +19,8 @@ struct FontFamilyFiles {
 };
 
 // Opens fonts by family name and pixel size and keeps them open. The family "" or "ui" is the
-// game's UI font; "emoji" is the colour emoji font. A family that is not registered is taken
+// game's UI font; "emoji" asks for colour emoji wherever the emoji font has the character (Get
+// then returns the UI font, whose metrics emoji are scaled to). A family that is not registered is taken
 // as a file path, and failing that falls back to the UI font, with one log line per name.
 class FontLibrary {
 public:

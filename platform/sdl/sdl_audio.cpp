@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "platform/engine/log.h"
 
@@ -27,7 +29,17 @@ SdlAudio::SdlAudio() {
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Error(std::string("Audio mixer could not open: ") + Mix_GetError());
-        return;
+        // Without a sound card the game still needs sources that play and finish (music waits on
+        // them), so fall back to the silent driver rather than to no audio at all.
+        const char* driver = SDL_GetCurrentAudioDriver();
+        if (driver && std::string(driver) == "dummy") return;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            Log::Error(std::string("Silent audio could not open either: ") + SDL_GetError());
+            return;
+        }
+        Log::Info("Audio: no sound device, playing silently");
     }
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kReserved);

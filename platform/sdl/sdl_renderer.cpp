@@ -81,6 +81,8 @@ void SdlRenderer::ApplyClip(const DrawList& list, std::int32_t clip, const Viewp
     int x1 = static_cast<int>(std::lround(area.x + area.w));
     int y1 = static_cast<int>(std::lround(area.y + area.h));
     SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    clip_rect_ = {static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
+                  static_cast<float>(rect.h)};
     if (rect.w == 0 || rect.h == 0) {
         // SDL treats an empty clip as "no clip"; keep it empty with a rect outside the output.
         rect = {-2, -2, 1, 1};
@@ -92,31 +94,78 @@ void SdlRenderer::DrawQuad(const DrawCommand& command, const Viewport& viewport)
     SDL_Texture* texture = TextureFor(command.texture);
     if (!texture || command.color.a <= 0 || command.rect.w <= 0 || command.rect.h <= 0) return;
     Rect out = viewport.CanvasToOutput(command.rect);
-    SDL_FRect dst{out.x, out.y, out.w, out.h};
-    SDL_Rect src{0, 0, 1, 1};
-    const SDL_Rect* src_ptr = nullptr;
-    if (command.texture != kNoTexture && command.uv != Rect{0, 0, 1, 1}) {
+    // Texture coordinates in SDL's orientation (v down), clamped to the texture.
+    float u0 = std::clamp(command.uv.x, 0.f, 1.f);
+    float u1 = std::clamp(command.uv.x + command.uv.w, 0.f, 1.f);
+    float v0 = 1 - std::clamp(command.uv.y + command.uv.h, 0.f, 1.f);
+    float v1 = 1 - std::clamp(command.uv.y, 0.f, 1.f);
+    if (command.texture == kNoTexture) {
+        u0 = v0 = 0;
+        u1 = v1 = 1;
+    }
+    bool inside_clip = out.x >= clip_rect_.x && out.y >= clip_rect_.y && out.x + out.w <= clip_rect_.x + clip_rect_.w &&
+                       out.y + out.h <= clip_rect_.y + clip_rect_.h;
+    if (command.rotation == 0 && inside_clip) {
+        if (command.texture == kNoTexture) {
+            SDL_SetRenderDrawColor(renderer_, Channel(command.color.r), Channel(command.color.g), Channel(command.color.b),
+                                   Channel(command.color.a));
+            SDL_FRect dst{out.x, out.y, out.w, out.h};
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        SetTint(texture, command.color);
+        SDL_FRect dst{out.x, out.y, out.w, out.h};
+        if (u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1) {
+            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+            return;
+        }
         int tw = 0;
         int th = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-        float u0 = std::clamp(command.uv.x, 0.f, 1.f);
-        float u1 = std::clamp(command.uv.x + command.uv.w, 0.f, 1.f);
-        float v0 = std::clamp(command.uv.y, 0.f, 1.f);
-        float v1 = std::clamp(command.uv.y + command.uv.h, 0.f, 1.f);
-        src.x = static_cast<int>(std::lround(u0 * static_cast<float>(tw)));
+        SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                     static_cast<int>(std::lround(v0 * static_cast<float>(th))), 0, 0};
         src.w = static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x;
-        src.y = static_cast<int>(std::lround((1 - v1) * static_cast<float>(th)));
-        src.h = static_cast<int>(std::lround((1 - v0) * static_cast<float>(th))) - src.y;
-        if (src.w <= 0 || src.h <= 0) return;
-        src_ptr = &src;
+        src.h = static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y;
+        if (src.w > 0 && src.h > 0) SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        return;
     }
-    SetTint(texture, command.color);
-    if (command.rotation == 0) {
-        SDL_RenderCopyF(renderer_, texture, src_ptr, &dst);
-    } else {
-        SDL_RenderCopyExF(renderer_, texture, src_ptr, &dst, -static_cast<double>(command.rotation), nullptr,
+    if (command.rotation != 0 && command.texture != kNoTexture && inside_clip) {
+        SetTint(texture, command.color);
+        SDL_FRect dst{out.x, out.y, out.w, out.h};
+        int tw = 0;
+        int th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                     static_cast<int>(std::lround(v0 * static_cast<float>(th))), 0, 0};
+        src.w = std::max(1, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x);
+        src.h = std::max(1, static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y);
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, -static_cast<double>(command.rotation), nullptr,
                           SDL_FLIP_NONE);
+        return;
     }
+    // Partly clipped or rotated plain quads go as two triangles: scaled blits of a clipped
+    // rect round their source to whole texels and can lose thin or tiny textures entirely.
+    float cx = out.x + out.w / 2;
+    float cy = out.y + out.h / 2;
+    float radians = -command.rotation * 3.14159265358979f / 180.f;
+    float cs = std::cos(radians);
+    float sn = std::sin(radians);
+    const float corners[4][2] = {{-out.w / 2, -out.h / 2}, {out.w / 2, -out.h / 2}, {out.w / 2, out.h / 2},
+                                 {-out.w / 2, out.h / 2}};
+    const float uvs[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    SDL_Vertex vertices[4];
+    SDL_Color color{Channel(command.color.r), Channel(command.color.g), Channel(command.color.b),
+                    Channel(command.color.a)};
+    for (int i = 0; i < 4; ++i) {
+        float x = corners[i][0];
+        float y = corners[i][1];
+        vertices[i].position = {cx + x * cs - y * sn, cy + x * sn + y * cs};
+        vertices[i].color = color;
+        vertices[i].tex_coord = {uvs[i][0], uvs[i][1]};
+    }
+    static constexpr int kQuad[6] = {0, 1, 2, 2, 3, 0};
+    if (command.texture != kNoTexture) SetTint(texture, Color::White());
+    SDL_RenderGeometry(renderer_, command.texture == kNoTexture ? nullptr : texture, vertices, 4, kQuad, 6);
 }
 
 void SdlRenderer::DrawMesh(const DrawList& list, const DrawCommand& command, const Viewport& viewport) {

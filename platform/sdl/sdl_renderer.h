@@ -66,6 +66,7 @@ private:
     std::vector<int> mesh_indices_;
     std::uint64_t frame_ = 0;
     std::int32_t current_clip_ = -2;
+    Rect clip_rect_;  // output pixels, of the clip in force
 };
 
 }  // namespace engine

@@ -88,6 +88,7 @@ void TextRasterizer::BuildLayout(const TextRasterRequest& request, Layout& layou
     if (!base_font) return;
     TTF_Font* emoji_font = fonts_.Emoji();
     int emoji_line = fonts_.EmojiLineHeight();
+    bool emoji_family = request.font == "emoji";
 
     // 1. Tokens: split every span into words, spaces and line breaks, each word piece in the
     // font that has its glyphs.
@@ -140,7 +141,8 @@ void TextRasterizer::BuildLayout(const TextRasterRequest& request, Layout& layou
             bool emoji = false;
             if (kind == Kind::Word) {
                 bool text_has = Provides(text_font, cp);
-                bool wants_emoji = sequence || IsRegionalIndicator(cp) || (cp >= 0x1f000 && IsEmojiPresentation(cp));
+                bool wants_emoji = emoji_family || sequence || IsRegionalIndicator(cp) ||
+                                   (cp >= 0x1f000 && IsEmojiPresentation(cp));
                 bool emoji_has = emoji_font && emoji_line > 0 && Provides(emoji_font, cp);
                 if (emoji_has && wants_emoji) {
                     font = emoji_font;

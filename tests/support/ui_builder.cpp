@@ -1,5 +1,8 @@
 #include "tests/support/ui_builder.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
@@ -28,5 +31,18 @@ GameObject* MakeImageBox(GameObject* parent, const std::string& name, const Rect
 }
 
 Image* ImageOf(GameObject* object) { return object ? object->GetComponent<Image>() : nullptr; }
+
+GameObject& Must(GameObject* object, const char* what) {
+    if (!object) {
+        std::fprintf(stderr, "test support: %s does not exist\n", what);
+        std::abort();
+    }
+    return *object;
+}
+
+void MissingComponent(const char* what) {
+    std::fprintf(stderr, "test support: %s is missing\n", what);
+    std::abort();
+}
 
 }  // namespace engine

@@ -18,4 +18,15 @@ GameObject* MakeImageBox(GameObject* parent, const std::string& name, const Rect
                          Color color = Color::White());
 Image* ImageOf(GameObject* object);
 
+// The object a test is sure exists; a missing one stops the test run with its name, so later
+// lines never dereference null.
+GameObject& Must(GameObject* object, const char* what = "object");
+[[noreturn]] void MissingComponent(const char* what);
+template <class T>
+T& MustHave(GameObject* object, const char* what = "component") {
+    T* component = Must(object, what).GetComponent<T>();
+    if (!component) MissingComponent(what);
+    return *component;
+}
+
 }  // namespace engine

@@ -1,0 +1,141 @@
+#include "app/app_runner.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "platform/engine/draw_list.h"
+#include "platform/engine/log.h"
+#include "platform/engine/ui/automation.h"
+#include "platform/engine/ui/script.h"
+#include "platform/engine/ui/ui_system.h"
+#include "platform/engine/world.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace engine {
+namespace {
+
+constexpr double kFixedStep = 1.0 / 60.0;
+
+class Runner {
+public:
+    Runner(const AppOptions& options, SdlPlatform& platform, World& world, UiSystem& ui)
+        : options_(options), platform_(platform), world_(world), ui_(ui) {}
+
+    // One frame: input, the world's frame, drawing. A window also paces to the target rate.
+    void Frame(double seconds) {
+        SdlPlatform::Pumped pumped = platform_.PumpEvents(ui_);
+        if (pumped.quit) quit_ = true;
+        if (pumped.focus_changed) world_.SendApplicationFocus(pumped.focused);
+        if (pumped.pause_changed) world_.SendApplicationPause(pumped.paused);
+        world_.Step(seconds);
+        ui_.BuildDrawList(list_);
+        platform_.Draw(list_, ui_.GetViewport());
+        platform_.Present();
+        if (!platform_.Headless()) Pace();
+    }
+
+    // Real-time loop until the window closes or the frame budget runs out.
+    void Loop(long max_frames) {
+        Uint64 last = SDL_GetPerformanceCounter();
+        for (long frame = 0; !quit_ && (max_frames < 0 || frame < max_frames); ++frame) {
+            double seconds = kFixedStep;
+            if (!platform_.Headless()) {
+                Uint64 now = SDL_GetPerformanceCounter();
+                seconds = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+                last = now;
+                if (frame == 0 || seconds <= 0) seconds = kFixedStep;
+            }
+            Frame(seconds);
+        }
+    }
+
+    bool Quit() const { return quit_; }
+
+private:
+    void Pace() {
+        int rate = world_.Settings().target_frame_rate;
+        if (rate <= 0) return;
+        Uint64 frequency = SDL_GetPerformanceFrequency();
+        Uint64 budget = frequency / static_cast<Uint64>(rate);
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (frame_start_ != 0 && now - frame_start_ < budget) {
+            Uint64 left = budget - (now - frame_start_);
+            SDL_Delay(static_cast<Uint32>(left * 1000 / frequency));
+        }
+        frame_start_ = SDL_GetPerformanceCounter();
+    }
+
+    const AppOptions& options_;
+    SdlPlatform& platform_;
+    World& world_;
+    UiSystem& ui_;
+    DrawList list_;
+    Uint64 frame_start_ = 0;
+    bool quit_ = false;
+};
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream text;
+    text << file.rdbuf();
+    out = text.str();
+    return true;
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& options, const SceneSetup& setup) {
+    std::string script;
+    if (!options.script.empty() && !ReadFile(options.script, script)) {
+        std::cerr << "mixmerge: cannot read script " << options.script << "\n";
+        return 2;
+    }
+    SdlPlatformOptions sdl;
+    sdl.headless = options.headless;
+    sdl.width = options.width;
+    sdl.height = options.height;
+    sdl.audio = options.audio;
+    SdlPlatform platform(sdl);
+    if (!platform.Ok()) return 1;
+
+    int exit_code = 0;
+    {
+        World world;
+        world.MakeCurrent();
+        world.Settings().target_frame_rate = 60;
+        world.Settings().vsync_count = 0;
+        world.Settings().portrait_locked = true;
+        UiSystem ui(world);
+        ui.SetViewport(platform.CurrentViewport());
+        Runner runner(options, platform, world, ui);
+        if (setup) setup(world);
+
+        if (!script.empty()) {
+            Automation automation(ui, [&runner](double seconds) { runner.Frame(seconds); }, kFixedStep);
+            automation.SetPointerSource(PointerSource::Touch);
+            automation.SetScreenshot([&platform](const std::string& path) { return platform.SaveScreenshot(path); });
+            runner.Frame(kFixedStep);
+            ScriptResult result = RunScript(automation, script);
+            for (const std::string& line : result.output) std::cout << line << (line.ends_with('\n') ? "" : "\n");
+            if (!result.ok) {
+                std::cerr << options.script << ":" << result.line << ": " << result.error << "\n";
+                exit_code = 1;
+            }
+            if (options.frames > 0) runner.Loop(options.frames);
+        } else {
+            long frames = options.frames;
+            if (frames < 0 && options.headless) frames = 1;
+            runner.Loop(frames);
+        }
+        if (!options.screenshot.empty() && !platform.SaveScreenshot(options.screenshot)) exit_code = 1;
+        world.Clear();
+    }
+    return exit_code;
+}
+
+}  // namespace engine

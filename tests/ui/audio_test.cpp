@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/engine/ui/audio.h"
+#include "tests/support/harness.h"
+
+namespace engine {
+namespace {
+
+// A mono 16-bit WAV of `seconds` of a quiet tone.
+std::filesystem::path WriteWav(const std::string& name, double seconds) {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    constexpr int kRate = 22050;
+    int samples = static_cast<int>(seconds * kRate);
+    std::vector<std::int16_t> data(static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i) data[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(1000 * std::sin(i * 0.1));
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    std::uint32_t bytes = static_cast<std::uint32_t>(samples) * 2;
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    out.write(reinterpret_cast<const char*>(data.data()), bytes);
+    return path;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    AudioTest() : harness_(HarnessOptions{540, 960, false, true}) {
+        path_ = WriteWav("mixmerge-audio-test.wav", 30);
+        object_ = GameObject::Create("Music");
+        source_ = object_->AddComponent<AudioSource>();
+    }
+    ~AudioTest() override { std::filesystem::remove(path_); }
+
+    Harness harness_;
+    std::filesystem::path path_;
+    GameObject* object_;
+    AudioSource* source_;
+};
+
+TEST_F(AudioTest, TheMixerOpensWithTheDummyDriverHeadless) { ASSERT_NE(AudioDevice::Active(), nullptr); }
+
+TEST_F(AudioTest, AMusicSourcePlaysPausesAndStops) {
+    auto clip = std::make_shared<AudioClip>("BGInGame", path_.string());
+    EXPECT_EQ(clip->LoadState(), AudioDataLoadState::Unloaded);
+    source_->SetClip(clip);
+    source_->SetLoop(true);
+    source_->SetVolume(0.3f);
+    source_->Play();
+    EXPECT_EQ(clip->LoadState(), AudioDataLoadState::Loaded) << "playing loads the clip's data";
+    EXPECT_NEAR(clip->Length(), 30, 0.1);
+    EXPECT_TRUE(source_->IsPlaying());
+    source_->Pause();
+    EXPECT_FALSE(source_->IsPlaying()) << "a paused source counts as not playing";
+    source_->UnPause();
+    EXPECT_TRUE(source_->IsPlaying());
+    // Effects on the same source overlap and leave the music alone.
+    for (int i = 0; i < 40; ++i) source_->PlayOneShot(clip, 1);
+    EXPECT_TRUE(source_->IsPlaying());
+    source_->Stop();
+    EXPECT_FALSE(source_->IsPlaying());
+}
+
+TEST_F(AudioTest, ADisabledSourceIsSilentAndDoesNotStart) {
+    source_->SetClip(std::make_shared<AudioClip>("tune", path_.string()));
+    source_->Play();
+    ASSERT_TRUE(source_->IsPlaying());
+    source_->SetEnabled(false);
+    EXPECT_FALSE(source_->IsPlaying());
+    source_->SetEnabled(true);
+    EXPECT_TRUE(source_->IsPlaying()) << "switching back on resumes where it paused";
+    source_->Stop();
+    source_->SetEnabled(false);
+    LogCapture log;
+    source_->Play();
+    EXPECT_FALSE(source_->IsPlaying());
+    EXPECT_TRUE(log.Contains("Can not play a disabled audio source"));
+}
+
+TEST_F(AudioTest, AMissingClipFailsToLoadAndPlaysNothing) {
+    LogCapture log;
+    auto clip = std::make_shared<AudioClip>("missing", "/nonexistent/missing.wav");
+    source_->SetClip(clip);
+    source_->Play();
+    EXPECT_EQ(clip->LoadState(), AudioDataLoadState::Failed);
+    EXPECT_FALSE(source_->IsPlaying());
+    EXPECT_TRUE(log.ContainsError("Audio clip could not be loaded: /nonexistent/missing.wav"));
+    source_->PlayOneShot(clip, 1);  // no crash, no sound
+}
+
+TEST_F(AudioTest, FourSourcesCanPlayAtOnceAndAFinishedVoiceFreesItsChannel) {
+    std::filesystem::path blip = WriteWav("mixmerge-audio-blip.wav", 0.05);
+    auto short_clip = std::make_shared<AudioClip>("blip", blip.string());
+    auto long_clip = std::make_shared<AudioClip>("tune", path_.string());
+    std::vector<AudioSource*> sources{source_};
+    for (int i = 0; i < 4; ++i) sources.push_back(GameObject::Create("S" + std::to_string(i))->AddComponent<AudioSource>());
+    for (int i = 0; i < 4; ++i) {
+        sources[static_cast<std::size_t>(i)]->SetClip(long_clip);
+        sources[static_cast<std::size_t>(i)]->Play();
+        EXPECT_TRUE(sources[static_cast<std::size_t>(i)]->IsPlaying()) << i;
+    }
+    {
+        LogCapture log;
+        sources[4]->SetClip(short_clip);
+        sources[4]->Play();
+        EXPECT_FALSE(sources[4]->IsPlaying()) << "every controlled channel is taken";
+        EXPECT_TRUE(log.ContainsError("Audio: no free channel for blip"));
+    }
+    sources[0]->Stop();
+    sources[4]->Play();
+    EXPECT_TRUE(sources[4]->IsPlaying());
+    std::filesystem::remove(blip);
+}
+
+}  // namespace
+}  // namespace engine

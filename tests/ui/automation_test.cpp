@@ -1,0 +1,128 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/pointer_callbacks.h"
+#include "platform/engine/ui/script.h"
+#include "platform/engine/ui/text.h"
+#include "tests/support/harness.h"
+#include "tests/support/ui_builder.h"
+
+namespace engine {
+namespace {
+
+using ::testing::HasSubstr;
+
+class AutomationTest : public ::testing::Test {
+protected:
+    AutomationTest() {
+        GameObject* canvas = MakeCanvas();
+        GameObject* menu = MakeBox(canvas, "Menu", {0, 0, 1080, 600});
+        for (int i = 0; i < 3; ++i) {
+            GameObject* slot = MakeImageBox(menu, "Slot", {static_cast<float>(i) * 300, 0, 250, 250});
+            slot->AddComponent<Text>()->SetText("slot " + std::to_string(i));
+        }
+        GameObject* hidden = MakeImageBox(menu, "Lone", {0, 300, 10, 10});
+        hidden->SetActive(false);
+        MakeImageBox(menu, "Lone", {20, 300, 10, 10});
+        GameObject* button = MakeImageBox(canvas, "Button", {100, 1000, 400, 200});
+        GameObject* label = MakeBox(button, "Label", {0, 0, 400, 200});
+        label->AddComponent<Text>()->SetText("<b>Taps</b>: 0");
+        button->AddComponent<Button>()->OnClick().AddListener([label = Handle<GameObject>(label), taps = 0]() mutable {
+            if (Text* text = label ? label->GetComponent<Text>() : nullptr) {
+                text->SetText("<b>Taps</b>: " + std::to_string(++taps));
+            }
+        });
+        GameObject* dragged = MakeImageBox(canvas, "Piece", {600, 1000, 100, 100});
+        auto* callbacks = dragged->AddComponent<PointerCallbacks>();
+        callbacks->on_drag = [dragged = Handle<GameObject>(dragged)](PointerEventData& data) {
+            if (dragged) dragged->Transform().SetAnchoredPosition(dragged->Transform().AnchoredPosition() + data.delta * 2);
+        };
+        harness_.Step();
+    }
+    Harness harness_;  // 540 x 960: two canvas units per pixel
+};
+
+TEST_F(AutomationTest, FindsObjectsByNamePath) {
+    Automation& automation = harness_.Auto();
+    ASSERT_NE(automation.Find("Canvas/Menu/Slot"), nullptr);
+    EXPECT_EQ(automation.Find("Canvas/Menu/Slot"), automation.Find("Canvas/Menu/Slot[0]"));
+    EXPECT_EQ(MustHave<Text>(automation.Find("Canvas/Menu/Slot[2]")).GetText(), "slot 2");
+    EXPECT_EQ(automation.Find("Canvas/Menu/Slot[3]"), nullptr);
+    EXPECT_TRUE(Must(automation.Find("Canvas/Menu/Lone")).ActiveSelf()) << "an active object wins over an inactive twin";
+    EXPECT_EQ(automation.Find("Menu/Slot[1]"), automation.Find("Canvas/Menu/Slot[1]")) << "a path may start below a root";
+    EXPECT_EQ(automation.Find("Canvas/Nothing"), nullptr);
+    EXPECT_EQ(automation.Find(""), nullptr);
+    Vec2 point = *automation.ScreenPointOf("Canvas/Button");
+    EXPECT_EQ(point, (Vec2{150, 550}));
+}
+
+TEST_F(AutomationTest, DumpShowsNamesActiveFlagsRectsAndTexts) {
+    std::string dump = harness_.Auto().DumpTree();
+    EXPECT_THAT(dump, HasSubstr("Canvas [0,0 540x960]\n"));
+    EXPECT_THAT(dump, HasSubstr("    Slot [150,0 125x125] text=\"slot 1\"\n"));
+    EXPECT_THAT(dump, HasSubstr("    Lone (inactive)"));
+    EXPECT_THAT(dump, HasSubstr("text=\"<b>Taps</b>: 0\""));
+}
+
+TEST_F(AutomationTest, ScriptsTapDragAndCheckTexts) {
+    ScriptResult result = RunScript(harness_.Auto(), R"(
+        # a comment line
+        tap Canvas/Button
+        tap Canvas/Button       # and a trailing comment
+        expect Canvas/Button "Taps: 2"
+        expect-active Canvas/Menu/Slot[1]
+        expect-missing Canvas/Menu/Slot[5]
+        drag Canvas/Piece 850,1150 0.2
+        wait 0.5
+        frames 3
+        key escape
+        log "done here"
+        dump
+    )");
+    ASSERT_TRUE(result.ok) << result.line << ": " << result.error;
+    GameObject& piece = Must(harness_.Find("Canvas/Piece"));
+    EXPECT_GT(piece.Transform().WorldRect().Center().x, 700) << "the drag reached the piece";
+    ASSERT_EQ(result.output.size(), 2u);
+    EXPECT_EQ(result.output[0], "done here");
+    EXPECT_THAT(result.output[1], HasSubstr("Piece"));
+}
+
+TEST_F(AutomationTest, AScriptStopsAtTheFirstFailureAndSaysWhere) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tap Canvas/Button\nexpect Canvas/Button \"Taps: 5\"\ntap Canvas/Button", 2,
+         "expected \"Taps: 5\" at Canvas/Button, found \"Taps: 1\""},
+        {"\n\ntap Canvas/Nowhere", 3, "no object at Canvas/Nowhere"},
+        {"wait soon", 1, "wait needs seconds"},
+        {"fly Canvas/Button", 1, "unknown command"},
+        {"expect Canvas/Button \"open", 1, "unclosed quote"},
+        {"key f13", 1, "unknown key f13"},
+        {"screenshot /tmp/x.png", 1, "no screen"},
+        {"expect-inactive Canvas/Menu", 1, "Canvas/Menu is active"},
+    };
+    for (const Case& c : cases) {
+        Harness fresh;
+        GameObject* canvas = MakeCanvas();
+        GameObject* button = MakeImageBox(canvas, "Button", {0, 0, 200, 200});
+        auto* text = button->AddComponent<Text>();
+        text->SetText("Taps: 0");
+        button->AddComponent<Button>()->OnClick().AddListener([text = Handle<Text>(text), taps = 0]() mutable {
+            if (text) text->SetText("Taps: " + std::to_string(++taps));
+        });
+        MakeBox(canvas, "Menu", {0, 0, 10, 10});
+        ScriptResult result = RunScript(fresh.Auto(), c.script);
+        EXPECT_FALSE(result.ok) << c.script;
+        EXPECT_EQ(result.line, c.line) << c.script;
+        EXPECT_THAT(result.error, HasSubstr(c.message)) << c.script;
+        EXPECT_EQ(text->GetText(), c.line == 2 ? "Taps: 1" : "Taps: 0") << "nothing after the failing line ran";
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/engine/log.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/ui/textures.h"
+#include "platform/engine/ui/utf8.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/text_rasterizer.h"
+#include "tests/support/harness.h"
+#include "tests/support/ui_builder.h"
+
+namespace engine {
+namespace {
+
+bool Near(Color a, Color b, float tolerance = 0.04f) {
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
+}
+
+::testing::AssertionResult PixelIs(const FramePixels& frame, int x, int y, Color expected) {
+    Color got = frame.At(x, y);
+    if (Near(got, expected)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << ","
+                                         << got.b << ", expected " << expected.r << "," << expected.g << ","
+                                         << expected.b;
+}
+
+// Counts pixels of a screen rect (top-left origin) that satisfy `test`.
+template <class Test>
+int CountPixels(const FramePixels& frame, int x0, int y0, int x1, int y1, Test test) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) count += test(frame.At(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+constexpr Color kBackground = Color::Hex(0xfaecd6);
+
+// 540 x 960 pixels: one pixel is two canvas units; canvas y up, pixels y down.
+class RenderTest : public ::testing::Test {
+protected:
+    RenderTest() : harness_(HarnessOptions{540, 960, true}) { canvas_ = MakeCanvas(); }
+    FramePixels Draw() {
+        harness_.Step();
+        return harness_.ReadFrame();
+    }
+    Harness harness_;
+    GameObject* canvas_;
+};
+
+TEST_F(RenderTest, FilledImagesDrawTheirFilledPartOnly) {
+    MakeImageBox(canvas_, "red", {0, 1720, 200, 200}, Color::Hex(0xff0000));
+    Image* half = ImageOf(MakeImageBox(canvas_, "half", {300, 1720, 200, 200}, Color::Hex(0x0000ff)));
+    half->SetType(Image::Type::Filled);
+    half->SetFillMethod(Image::FillMethod::Horizontal);
+    half->SetFillAmount(0.5f);
+    Image* clock = ImageOf(MakeImageBox(canvas_, "clock", {600, 1720, 200, 200}, Color::Hex(0x00aa00)));
+    clock->SetType(Image::Type::Filled);
+    clock->SetFillMethod(Image::FillMethod::Radial360);
+    clock->SetFillOrigin(Image::FillOrigin::Top);
+    clock->SetFillAmount(0.25f);
+
+    FramePixels frame = Draw();
+    ASSERT_EQ(frame.width, 540);
+    EXPECT_TRUE(PixelIs(frame, 50, 50, Color::Hex(0xff0000)));
+    EXPECT_TRUE(PixelIs(frame, 175, 50, Color::Hex(0x0000ff))) << "the filled half";
+    EXPECT_TRUE(PixelIs(frame, 225, 50, kBackground)) << "the empty half";
+    // The quarter clock covers the top-right quarter (pixels 350..400, 0..50).
+    EXPECT_TRUE(PixelIs(frame, 375, 25, Color::Hex(0x00aa00)));
+    EXPECT_TRUE(PixelIs(frame, 325, 25, kBackground));
+    EXPECT_TRUE(PixelIs(frame, 375, 75, kBackground));
+    EXPECT_TRUE(PixelIs(frame, 50, 150, kBackground));
+}
+
+TEST_F(RenderTest, ClippedContentStopsAtTheMask) {
+    GameObject* view = MakeBox(canvas_, "view", {0, 1520, 200, 200});
+    view->AddComponent<RectMask>();
+    MakeImageBox(view, "wide", {0, 0, 600, 200}, Color::Hex(0x8e5572));
+    FramePixels frame = Draw();
+    EXPECT_TRUE(PixelIs(frame, 90, 150, Color::Hex(0x8e5572)));
+    EXPECT_TRUE(PixelIs(frame, 110, 150, kBackground)) << "past the mask's right edge";
+}
+
+TEST_F(RenderTest, TextRunsAndColourEmojiReachThePixels) {
+    GameObject* label = MakeBox(canvas_, "label", {0, 1520, 1080, 200});
+    auto* text = label->AddComponent<Text>();
+    text->SetText("HHHH");
+    text->SetFontSize(120);
+    text->SetColor(Color::Black());
+    text->SetAlignment(TextAnchor::MiddleLeft);
+    GameObject* face = MakeBox(canvas_, "face", {0, 1100, 400, 400});
+    auto* emoji = face->AddComponent<Text>();
+    emoji->SetText(EmojiFromCodePoints("1f600"));  // grinning face: a yellow disc
+    emoji->SetFont("emoji");
+    emoji->SetFontSize(200);
+
+    FramePixels frame = Draw();
+    // The text box spans pixel rows 100..200; its left part holds dark glyph strokes.
+    int dark = CountPixels(frame, 0, 100, 540, 200, [](Color c) { return c.r < 0.2f && c.g < 0.2f && c.b < 0.2f; });
+    EXPECT_GT(dark, 1500);
+    int dark_right = CountPixels(frame, 400, 100, 540, 200, [](Color c) { return c.r < 0.5f; });
+    EXPECT_EQ(dark_right, 0) << "four letters at this size end well before the right edge";
+    // The emoji box is pixels 0..200 x 210..410: a colour glyph shows saturated yellow.
+    int yellow = CountPixels(frame, 0, 210, 200, 410,
+                             [](Color c) { return c.r > 0.9f && c.g > 0.65f && c.g < 0.95f && c.b < 0.4f; });
+    EXPECT_GT(yellow, 2000);
+}
+
+TEST_F(RenderTest, EmojiSequencesShapeIntoSingleGlyphs) {
+    TextRasterizer& text = harness_.Platform()->Renderer().Text();
+    auto width = [&](const std::string& name) {
+        TextRasterRequest request;
+        std::string utf8 = EmojiFromCodePoints(name);
+        request.text = utf8;
+        request.font = "emoji";
+        request.pixel_size = 64;
+        return text.Measure(request).x;
+    };
+    float one = width("1f600");
+    ASSERT_GT(one, 40);
+    // A ZWJ family, a flag (two regional indicators) and a text symbol with VS16 each draw as
+    // one glyph, not as a row of their parts.
+    EXPECT_NEAR(width("1f468-200d-1f469-200d-1f467"), one, one * 0.2f);
+    EXPECT_NEAR(width("1f1eb-1f1f7"), one, one * 0.2f);
+    EXPECT_NEAR(width("1f3d6-fe0f"), one, one * 0.2f);
+    EXPECT_NEAR(width("1f600-1f600"), 2 * one, one * 0.2f);
+}
+
+TEST_F(RenderTest, TexturesComeFromPngBytesAndLettersWrapInTheirBox) {
+    // Draw a known frame, save it through the PNG encoder, then load it back as a texture.
+    MakeImageBox(canvas_, "green", {0, 0, 1080, 1920}, Color::Hex(0x2a9d8f));
+    Draw();
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "mixmerge-render-test.png";
+    ASSERT_TRUE(harness_.Screenshot(path.string()));
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    Textures* textures = Textures::Active();
+    ASSERT_NE(textures, nullptr);
+    TextureId id = textures->LoadPng(bytes.data(), bytes.size());
+    ASSERT_NE(id, kNoTexture);
+    EXPECT_EQ(textures->Size(id), (Vec2{540, 960}));
+    {
+        LogCapture log;
+        std::uint8_t junk[] = {1, 2, 3, 4};
+        EXPECT_EQ(textures->LoadPng(junk, sizeof junk), kNoTexture);
+        EXPECT_TRUE(log.ContainsError("Texture from PNG bytes failed"));
+    }
+    canvas_->Find("green")->SetActive(false);
+    Image* picture = ImageOf(MakeImageBox(canvas_, "picture", {0, 1720, 200, 200}));
+    picture->SetSprite(textures->SpriteOf(id));
+    FramePixels frame = Draw();
+    EXPECT_TRUE(PixelIs(frame, 50, 50, Color::Hex(0x2a9d8f)));
+
+    TextRasterizer& text = harness_.Platform()->Renderer().Text();
+    TextRasterRequest request;
+    request.text = "one two three four five six";
+    request.pixel_size = 30;
+    Vec2 line = text.Measure(request);
+    request.wrap_width = static_cast<int>(line.x / 2);
+    Vec2 wrapped = text.Measure(request);
+    EXPECT_LE(wrapped.x, line.x / 2);
+    EXPECT_GE(wrapped.y, 2 * line.y);
+}
+
+TEST(Letterbox, TheGameKeepsItsAspectInsideAWiderOutput) {
+    SdlPlatformOptions options;
+    options.headless = true;
+    options.width = 700;
+    options.height = 960;
+    options.audio = false;
+    SdlPlatform platform(options);
+    ASSERT_TRUE(platform.Ok());
+    Viewport view = platform.CurrentViewport();
+    EXPECT_EQ(view.game_rect, (Rect{80, 0, 540, 960}));
+    EXPECT_FLOAT_EQ(view.ScaleFactor(), 0.5f);
+    // A press at output pixel (80, 960) is the game's bottom-left corner.
+    EXPECT_EQ(view.OutputToScreen({80, 960}), (Vec2{0, 0}));
+    EXPECT_EQ(view.ScreenToCanvas(view.OutputToScreen({350, 480})), (Vec2{540, 960}));
+    DrawList list;
+    list.AddQuad({0, 0, 1080, 1920}, kNoTexture, Color::Hex(0xff0000));
+    platform.Draw(list, view);
+    FramePixels frame = platform.ReadFrame();
+    EXPECT_TRUE(PixelIs(frame, 40, 480, Color::Black())) << "the bar";
+    EXPECT_TRUE(PixelIs(frame, 100, 480, Color::Hex(0xff0000)));
+    EXPECT_TRUE(PixelIs(frame, 660, 480, Color::Black()));
+}
+
+}  // namespace
+}  // namespace engine

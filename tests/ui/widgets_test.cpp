@@ -1,0 +1,204 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/engine/log.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/ui/animator.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/particle_burst.h"
+#include "platform/engine/ui/rich_text.h"
+#include "platform/engine/ui/utf8.h"
+#include "tests/support/harness.h"
+#include "tests/support/ui_builder.h"
+
+namespace engine {
+namespace {
+
+using ::testing::ElementsAre;
+
+class WidgetsTest : public ::testing::Test {
+protected:
+    WidgetsTest() : harness_(HarnessOptions{1080, 1920}) { canvas_ = MakeCanvas(); }
+    Harness harness_;
+    GameObject* canvas_;
+};
+
+TEST_F(WidgetsTest, ButtonClicksOnlyWhenInteractableAndTintsWhilePressed) {
+    GameObject* object = MakeImageBox(canvas_, "Button", {100, 100, 300, 100});
+    auto* button = object->AddComponent<Button>();
+    int clicks = 0;
+    button->OnClick().AddListener([&clicks] { ++clicks; });
+    harness_.Step();
+
+    EXPECT_TRUE(harness_.Tap("Canvas/Button"));
+    EXPECT_EQ(clicks, 1);
+
+    harness_.Ui().QueuePointerDown({250, 150});
+    harness_.Step();
+    EXPECT_TRUE(button->IsPressed());
+    EXPECT_EQ(ImageOf(object)->Tint(), button->PressedColor());
+    harness_.Ui().QueuePointerUp({250, 150});
+    harness_.Step();
+    EXPECT_EQ(ImageOf(object)->Tint(), button->NormalColor());
+    EXPECT_EQ(clicks, 2);
+
+    button->SetInteractable(false);
+    harness_.Tap("Canvas/Button");
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(ImageOf(object)->Tint(), button->DisabledColor());
+    button->SetInteractable(true);
+    // A canvas group above can switch interaction off too.
+    object->AddComponent<CanvasGroup>()->SetInteractable(false);
+    harness_.Tap("Canvas/Button");
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(WidgetsTest, ToggleGroupKeepsOneToggleOn) {
+    GameObject* row = MakeBox(canvas_, "Row", {0, 0, 900, 100});
+    auto* group = row->AddComponent<ToggleGroup>();
+    std::vector<Toggle*> toggles;
+    std::vector<std::string> changes;
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "T" + std::to_string(i);
+        GameObject* object = MakeImageBox(row, name, {static_cast<float>(i) * 300, 0, 250, 100});
+        GameObject* check = MakeImageBox(object, "Check", {10, 10, 50, 50});
+        auto* toggle = object->AddComponent<Toggle>();
+        toggle->SetCheckGraphic(ImageOf(check));
+        toggle->SetIsOnWithoutNotify(i == 0);
+        toggle->SetGroup(group);
+        toggle->OnValueChanged().AddListener([&changes, name](bool on) { changes.push_back(name + (on ? "+" : "-")); });
+        toggles.push_back(toggle);
+    }
+    harness_.Step();
+    harness_.Tap("Row/T2");
+    EXPECT_THAT(changes, ElementsAre("T0-", "T2+"));
+    EXPECT_FALSE(toggles[0]->IsOn());
+    EXPECT_TRUE(toggles[2]->IsOn());
+    EXPECT_FLOAT_EQ(ImageOf(row->Find("T0/Check"))->Tint().a, 0) << "the check mark shows only while on";
+    EXPECT_FLOAT_EQ(ImageOf(row->Find("T2/Check"))->Tint().a, 1);
+
+    changes.clear();
+    harness_.Tap("Row/T2");
+    EXPECT_TRUE(toggles[2]->IsOn()) << "the last toggle on stays on";
+    EXPECT_TRUE(changes.empty());
+    group->SetAllowSwitchOff(true);
+    harness_.Tap("Row/T2");
+    EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+TEST_F(WidgetsTest, AnimatorMovesToTheStateItsParametersSelect) {
+    GameObject* panel = MakeImageBox(canvas_, "Panel", {0, 0, 200, 200});
+    panel->AddComponent<CanvasGroup>();
+    auto* animator = panel->AddComponent<Animator>();
+    animator->AddState({"Shown", "isShow", true, {Vec2{500, 100}, std::nullopt, std::nullopt, 1.f}, 0.5f});
+    animator->AddState({"Hidden", "", true, {Vec2{-500, 100}, std::nullopt, std::nullopt, 0.f}, 0.5f});
+    harness_.Step();
+    EXPECT_EQ(animator->CurrentState(), "Hidden");
+    EXPECT_EQ(panel->Transform().AnchoredPosition(), (Vec2{-500, 100})) << "the first state is taken at once";
+
+    animator->SetBool("isShow", true);
+    harness_.Wait(0.25);
+    EXPECT_EQ(animator->CurrentState(), "Shown");
+    EXPECT_TRUE(animator->IsInTransition());
+    float halfway = panel->Transform().AnchoredPosition().x;
+    EXPECT_GT(halfway, -500);
+    EXPECT_LT(halfway, 500);
+    harness_.Wait(0.3);
+    EXPECT_FALSE(animator->IsInTransition());
+    EXPECT_EQ(panel->Transform().AnchoredPosition(), (Vec2{500, 100}));
+    EXPECT_FLOAT_EQ(MustHave<CanvasGroup>(panel).Alpha(), 1);
+    EXPECT_TRUE(animator->GetBool("isShow"));
+    EXPECT_FALSE(animator->GetBool("unknown"));
+}
+
+TEST_F(WidgetsTest, ParticleBurstPlaysOnEnableAndEndsWithItsParticles) {
+    GameObject* fx = MakeBox(canvas_, "Fx", {500, 500, 100, 100});
+    auto* burst = fx->AddComponent<ParticleBurst>();
+    EXPECT_TRUE(burst->IsPlaying());
+    EXPECT_EQ(burst->LiveParticles(), 24u);
+    harness_.Step();
+    EXPECT_EQ(harness_.LastDrawList().Commands().size(), 24u);
+    EXPECT_EQ(harness_.Ui().Raycast({550, 550}), nullptr) << "particles take no hits";
+    harness_.Wait(burst->GetSettings().lifetime + 0.05);
+    EXPECT_FALSE(burst->IsPlaying());
+    fx->SetActive(false);
+    fx->SetActive(true);
+    EXPECT_TRUE(burst->IsPlaying()) << "a pooled effect plays again each time it is taken";
+    // The game clock drives it: at time scale 0 the burst holds still.
+    harness_.GetWorld().GetTime().SetTimeScale(0);
+    harness_.Wait(5);
+    EXPECT_TRUE(burst->IsPlaying());
+}
+
+struct RichCase {
+    const char* text;
+    std::vector<TextSpan> spans;
+};
+
+TEST(RichText, ParsesTheSubsetAndLeavesEverythingElseAsWritten) {
+    TextSpan plain{"a", false, false, false, {}, 1};
+    auto span = [](std::string text) {
+        TextSpan s;
+        s.text = std::move(text);
+        return s;
+    };
+    TextSpan bold = span("b");
+    bold.bold = true;
+    TextSpan red = span("r");
+    red.has_color = true;
+    red.color = Color::Hex(0xff0000);
+    TextSpan half_red = span("h");
+    half_red.has_color = true;
+    half_red.color = Color::Hex(0x112233, static_cast<float>(0x80) / 255.f);
+    TextSpan big = span("big");
+    big.size_scale = 2;
+    TextSpan bold_italic = span("bi");
+    bold_italic.bold = true;
+    bold_italic.italic = true;
+
+    const RichCase cases[] = {
+        {"a", {plain}},
+        {"<b>b</b>", {bold}},
+        {"a<color=red>r</color>a", {plain, red, plain}},
+        {"<color=#112233 80>h</color>", {span("<color=#112233 80>h</color>")}},
+        {"<color=#11223380>h</color>", {half_red}},
+        {"<size=80>big</size>", {big}},
+        {"<size=200%>big</size>", {big}},
+        {"<b><i>bi</i></b>", {bold_italic}},
+        {"1 < 2 and </b> stay", {span("1 < 2 and </b> stay")}},
+        {"<unknown>a", {span("<unknown>a")}},
+        {"<b>unclosed", {[] {
+             TextSpan s;
+             s.text = "unclosed";
+             s.bold = true;
+             return s;
+         }()}},
+    };
+    for (const RichCase& c : cases) {
+        EXPECT_EQ(ParseRichText(c.text, true, 40), c.spans) << c.text;
+    }
+    EXPECT_EQ(ParseRichText("<b>x</b>", false).front().text, "<b>x</b>") << "rich text off keeps the markup";
+    EXPECT_EQ(StripRichText("<b>Level</b> <color=#ff0000>3</color>"), "Level 3");
+}
+
+TEST(Utf8, EmojiNamesBecomeTheirSequences) {
+    EXPECT_EQ(EmojiFromCodePoints("1f3d6-fe0f"), "\xF0\x9F\x8F\x96\xEF\xB8\x8F");
+    EXPECT_EQ(EmojiFromCodePoints("1f468-200d-1f469"), "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9");
+    EXPECT_EQ(EmojiFromCodePoints("41"), "A");
+    EXPECT_EQ(EmojiFromCodePoints("1f3d6-zz"), "");
+    EXPECT_EQ(EmojiFromCodePoints("110000"), "") << "past the last code point";
+    std::string text = "a\xC3\xA9\xF0\x9F\x98\x80\xFF";
+    std::size_t offset = 0;
+    std::vector<char32_t> decoded;
+    while (offset < text.size()) decoded.push_back(DecodeUtf8(text, offset));
+    EXPECT_THAT(decoded, ElementsAre(U'a', U'\u00e9', U'\U0001F600', U'\uFFFD')) << "a broken byte is replaced";
+    std::string truncated = "\xF0\x9F";
+    offset = 0;
+    EXPECT_EQ(DecodeUtf8(truncated, offset), U'\uFFFD');
+    EXPECT_EQ(offset, 1u);
+}
+
+}  // namespace
+}  // namespace engine
