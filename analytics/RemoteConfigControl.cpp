@@ -77,7 +77,14 @@ const TextKey kUnitIds[] = {
      &RemoteConfigControl::BANNER_AD_UNIT_ID_COLLAPSIBLE, &RemoteConfigDefaults::BANNER_AD_UNIT_ID_COLLAPSIBLE},
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.push_back('"');
+    quoted.append(text);
+    quoted.push_back('"');
+    return quoted;
+}
 
 // A value with no source at all (nothing fetched, no default registered) is not a reading of
 // the remote document: taking it would turn every switch off and every timer to zero.

@@ -51,6 +51,7 @@ protected:
     }
 
     bool Settled(services::EventLog& log) {
+        log.Pump();
         return DrainUntil(queue, [&] { return !log.UploadInFlight(); });
     }
 
@@ -80,7 +81,7 @@ TEST_F(EventLogTest, BatchesLoggedOfflineAreSentAfterARestartWhenTheServerIsBack
     services::PictureServer server(options);
     ASSERT_TRUE(server.Start());
 
-    auto log = Open(collect_url);
+    auto log = Open(collect_url);  // opening sends what waits
     ASSERT_TRUE(DrainUntil(queue, [&] { return log->UnsentCount() == 0 && !log->UploadInFlight(); }));
     http.reset();  // closes the connection before the server stops
 
@@ -100,6 +101,7 @@ TEST_F(EventLogTest, SendsInBatchesOfTheGivenSizeEachEventOnce) {
     TestBackend backend;
     auto log = Open(backend.Url("/collect"), /*batch_size=*/2);
     for (int i = 0; i < 5; ++i) log->Append("analytics", "event", "e" + std::to_string(i), Json::object());
+    log->Pump();
     ASSERT_TRUE(DrainUntil(queue, [&] { return log->UnsentCount() == 0 && !log->UploadInFlight(); }));
 
     std::vector<Json> batches;
@@ -139,6 +141,7 @@ TEST_F(EventLogTest, WithoutACollectorEverythingStaysLocalAndPrintsForTheEventsC
     auto log = Open("");
     Log3(*log);
     log->Append("analytics", "event", "bad \xff text", Json{{"value", "\xfe"}});
+    log->Pump();
     EXPECT_EQ(log->UnsentCount(), 4);
     EXPECT_FALSE(log->UploadInFlight());
     log.reset();

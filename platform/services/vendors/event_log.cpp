@@ -118,6 +118,16 @@ std::vector<LoggedEvent> QueryRecent(sqlite3* db, int count) {
 
 }  // namespace
 
+namespace {
+
+struct PendingRow {
+    std::string logged_at, source, kind, name, params;
+};
+
+constexpr std::size_t kMaximumPending = 256;
+
+}  // namespace
+
 struct EventLog::Impl {
     Settings settings;
     HttpClient* http;
@@ -128,9 +138,13 @@ struct EventLog::Impl {
     Clock::time_point next_attempt{};
     bool failing = false;  // the last upload failed; log again only after a success
     int appends_since_prune = 0;
+    std::vector<PendingRow> pending;
 
     Impl(Settings s, HttpClient* h) : settings(std::move(s)), http(h) {}
-    ~Impl() { sqlite3_close_v2(db); }
+    ~Impl() {
+        Flush();
+        sqlite3_close_v2(db);
+    }
 
     Clock::time_point Now() const { return settings.clock ? settings.clock() : Clock::now(); }
 
@@ -215,18 +229,19 @@ struct EventLog::Impl {
     }
 
     void Prune() {
+        // Everything older than the newest `keep` rows; the index on (sent, id) finds the limit.
         Statement sent(db,
-                       "DELETE FROM events WHERE sent = 1 AND id NOT IN"
-                       " (SELECT id FROM events WHERE sent = 1 ORDER BY id DESC LIMIT ?1)");
+                       "DELETE FROM events WHERE sent = 1 AND id <"
+                       " (SELECT id FROM events WHERE sent = 1 ORDER BY id DESC LIMIT 1 OFFSET ?1)");
         if (sent) {
-            sent.Int(1, settings.keep_sent);
+            sent.Int(1, std::max(settings.keep_sent, 1) - 1);
             sent.Step();
         }
         Statement unsent(db,
-                         "DELETE FROM events WHERE sent = 0 AND id NOT IN"
-                         " (SELECT id FROM events WHERE sent = 0 ORDER BY id DESC LIMIT ?1)");
+                         "DELETE FROM events WHERE sent = 0 AND id <"
+                         " (SELECT id FROM events WHERE sent = 0 ORDER BY id DESC LIMIT 1 OFFSET ?1)");
         if (unsent) {
-            unsent.Int(1, settings.keep_unsent);
+            unsent.Int(1, std::max(settings.keep_unsent, 1) - 1);
             unsent.Step();
             if (const int dropped = sqlite3_changes(db); dropped > 0) {
                 Log::Error("Event log: dropped the " + std::to_string(dropped) +
@@ -236,28 +251,48 @@ struct EventLog::Impl {
         appends_since_prune = 0;
     }
 
-    void Append(std::string_view source, std::string_view kind, std::string_view name, const std::string& params) {
-        Statement insert(db,
-                         "INSERT INTO events(logged_at, source, kind, name, params) VALUES(?1, ?2, ?3, ?4, ?5)");
-        if (!insert) return;
-        insert.Text(1, UtcText(Now()));
-        insert.Text(2, source);
-        insert.Text(3, kind);
-        insert.Text(4, name);
-        insert.Text(5, params);
-        if (insert.Step() != SQLITE_DONE) {
-            Log::Error(std::string("Event log: cannot record ") + std::string(name) + ": " + sqlite3_errmsg(db));
-        }
-        if (++appends_since_prune >= 200) Prune();
+    void Append(std::string_view source, std::string_view kind, std::string_view name, std::string params) {
+        pending.push_back({UtcText(Now()), std::string(source), std::string(kind), std::string(name), std::move(params)});
+        if (pending.size() >= kMaximumPending) Flush();
     }
 
-    std::int64_t UnsentCount() const {
+    // Rows wait in memory until the frame ends, then go to disk in one transaction: one write
+    // per frame instead of one per event.
+    void Flush() {
+        if (pending.empty()) return;
+        std::vector<PendingRow> rows = std::move(pending);
+        pending.clear();
+        Exec("BEGIN");
+        {
+            Statement insert(db, "INSERT INTO events(logged_at, source, kind, name, params) VALUES(?1, ?2, ?3, ?4, ?5)");
+            if (insert) {
+                for (const PendingRow& row : rows) {
+                    insert.Text(1, row.logged_at);
+                    insert.Text(2, row.source);
+                    insert.Text(3, row.kind);
+                    insert.Text(4, row.name);
+                    insert.Text(5, row.params);
+                    if (insert.Step() != SQLITE_DONE) {
+                        Log::Error("Event log: cannot record " + row.name + ": " + sqlite3_errmsg(db));
+                    }
+                    sqlite3_reset(insert.get());
+                }
+            }
+        }
+        Exec("COMMIT");
+        appends_since_prune += static_cast<int>(rows.size());
+        if (appends_since_prune >= 200) Prune();
+    }
+
+    std::int64_t UnsentCount() {
+        Flush();
         Statement count(db, "SELECT COUNT(*) FROM events WHERE sent = 0");
         return count && count.Step() == SQLITE_ROW ? count.ColumnInt(0) : 0;
     }
 
     static void Pump(const std::shared_ptr<Impl>& self) {
         Impl& log = *self;
+        log.Flush();
         if (!log.http || log.settings.collect_url.empty() || log.in_flight) return;
         if (log.Now() < log.next_attempt) return;
 
@@ -336,12 +371,14 @@ void EventLog::Append(std::string_view source, std::string_view kind, std::strin
     impl_->Append(source, kind, name,
                   params.is_object() ? params.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
                                      : std::string("{}"));
-    Impl::Pump(impl_);
 }
 
 void EventLog::Pump() { Impl::Pump(impl_); }
 
-std::vector<LoggedEvent> EventLog::Recent(int count) const { return QueryRecent(impl_->db, count); }
+std::vector<LoggedEvent> EventLog::Recent(int count) const {
+    impl_->Flush();
+    return QueryRecent(impl_->db, count);
+}
 
 std::int64_t EventLog::UnsentCount() const { return impl_->UnsentCount(); }
 

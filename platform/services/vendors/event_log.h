@@ -29,8 +29,9 @@ struct LoggedEvent {
 
 // The local sink every vendor stand-in shares: rows appended to a SQLite table in the data dir,
 // sent in batches to the collector (mixmerge-server's POST /collect) when it answers. Appends are
-// cheap and never wait for the network; rows stay unsent across restarts until a batch carrying
-// them is acknowledged. Runs on the main thread.
+// cheap: they wait in memory until the next Pump (once a frame), which writes them in one
+// transaction and starts an upload when one is due, never waiting for the network. Rows stay
+// unsent across restarts until a batch carrying them is acknowledged. Runs on the main thread.
 //
 // A batch is {"log": id, "events": [{"id", "time", "source", "kind", "name", "params"}...]};
 // ids grow within one log, so a collector can drop a batch it has already seen.
@@ -55,12 +56,12 @@ public:
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
-    // `params` must be a JSON object. Starts an upload when one is due.
+    // `params` should be a JSON object (anything else is recorded as {}).
     void Append(std::string_view source, std::string_view kind, std::string_view name,
                 const nlohmann::ordered_json& params);
 
-    // Starts an upload when rows wait, none is in flight and the retry pause has passed.
-    // Cheap enough for every frame.
+    // Writes what was appended since the last call, then starts an upload when rows wait, none is
+    // in flight and the retry pause has passed. Cheap enough for every frame.
     void Pump();
 
     std::vector<LoggedEvent> Recent(int count) const;
