@@ -16,6 +16,8 @@ void to_json(nlohmann::ordered_json& j, const DataListElementInMenu& data) {
 }
 
 // A stored list replaces the starting one entirely.
-void from_json(const nlohmann::ordered_json& j, DataListElementInMenu& data) { data.Datas = ElementSetFromJson(j.at("Datas")); }
+void from_json(const nlohmann::ordered_json& j, DataListElementInMenu& data) {
+    data.Datas = ElementSetFromJson(j.at("Datas"));
+}
 
 }  // namespace Little

@@ -16,7 +16,8 @@ DataUser::DataUser(const ElementDataAll& dataAll) {
 
 void to_json(nlohmann::ordered_json& j, const DataUser& data) {
     nlohmann::ordered_json recipes = nlohmann::ordered_json::object();
-    for (const auto& [type, progress] : data.DataRecipes) recipes[std::string(TypeElementName(type))] = progress;
+    for (const auto& [type, progress] : data.DataRecipes)
+        recipes[std::string(TypeElementName(type))] = progress;
     j = nlohmann::ordered_json{{"AllElements", ElementSetToJson(data.AllElements)}, {"DataRecipes", recipes}};
 }
 
@@ -29,7 +30,8 @@ void from_json(const nlohmann::ordered_json& j, DataUser& data) {
     }
     for (const auto& [name, progress] : recipes.items()) {
         auto type = TypeElementFromName(name);
-        if (!type) throw nlohmann::ordered_json::type_error::create(302, "unknown element name: " + name, &recipes);
+        if (!type)
+            throw nlohmann::ordered_json::type_error::create(302, "unknown element name: " + name, &recipes);
         read.DataRecipes.Insert(*type, progress.get<UserRecipesData>());
     }
     data = std::move(read);

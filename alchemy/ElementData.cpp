@@ -5,8 +5,10 @@
 namespace Little {
 
 void to_json(nlohmann::ordered_json& j, const ElementData& data) {
-    j = nlohmann::ordered_json{
-        {"TypeElement", data.TypeElement}, {"name", data.name}, {"icon", data.icon}, {"recipes", data.recipes}};
+    j = nlohmann::ordered_json{{"TypeElement", data.TypeElement},
+                               {"name", data.name},
+                               {"icon", data.icon},
+                               {"recipes", data.recipes}};
 }
 
 void from_json(const nlohmann::ordered_json& j, ElementData& data) {

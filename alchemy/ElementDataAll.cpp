@@ -41,6 +41,8 @@ ElementDataAll LoadElementDataAll(const std::string& path) {
     return ParseElementDataAll(text);
 }
 
-ElementDataAll LoadShippedElementDataAll() { return LoadElementDataAll(content::ContentPath("alchemy/elements.json")); }
+ElementDataAll LoadShippedElementDataAll() {
+    return LoadElementDataAll(content::ContentPath("alchemy/elements.json"));
+}
 
 }  // namespace Little

@@ -16,7 +16,8 @@ struct ElementDataMergeSuccessfully {
 
     ElementDataMergeSuccessfully() = default;
 
-    friend bool operator==(const ElementDataMergeSuccessfully&, const ElementDataMergeSuccessfully&) = default;
+    friend bool operator==(const ElementDataMergeSuccessfully&,
+                           const ElementDataMergeSuccessfully&) = default;
 };
 
 void to_json(nlohmann::ordered_json& j, const ElementDataMergeSuccessfully& data);

@@ -21,7 +21,9 @@ void from_json(const nlohmann::ordered_json& j, IconGlyph& glyph) {
     glyph = read;
 }
 
-void to_json(nlohmann::ordered_json& j, const ElementIcon& icon) { j = icon.layers; }
+void to_json(nlohmann::ordered_json& j, const ElementIcon& icon) {
+    j = icon.layers;
+}
 
 void from_json(const nlohmann::ordered_json& j, ElementIcon& icon) {
     ElementIcon read;

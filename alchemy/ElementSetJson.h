@@ -21,14 +21,16 @@ inline nlohmann::ordered_json ElementSetToJson(const ElementSet& set) {
 
 // Throws nlohmann's exceptions for anything but an object of known names whose keys equal their values.
 inline ElementSet ElementSetFromJson(const nlohmann::ordered_json& j) {
-    if (!j.is_object()) throw nlohmann::ordered_json::type_error::create(302, "element set must be an object", &j);
+    if (!j.is_object())
+        throw nlohmann::ordered_json::type_error::create(302, "element set must be an object", &j);
     ElementSet set;
     for (const auto& [name, value] : j.items()) {
         auto key = TypeElementFromName(name);
         if (!key) throw nlohmann::ordered_json::type_error::create(302, "unknown element name: " + name, &j);
         TypeElement element = value.get<TypeElement>();
         if (element != *key) {
-            throw nlohmann::ordered_json::other_error::create(501, "element set entry " + name + " maps elsewhere", &j);
+            throw nlohmann::ordered_json::other_error::create(
+                501, "element set entry " + name + " maps elsewhere", &j);
         }
         set.Insert(*key, element);
     }

@@ -18,15 +18,16 @@ std::optional<RecipeMatch> FindRecipe(const ElementDataAll& dataAll, const Recip
 
 bool IsRecipeFound(const DataUser& dataUser, TypeElement typeElement, int index) {
     const UserRecipesData* progress = dataUser.DataRecipes.Find(typeElement);
-    if (!progress || index < 0 || static_cast<std::size_t>(index) >= progress->ListIsRecipes.size()) return false;
+    if (!progress || index < 0 || static_cast<std::size_t>(index) >= progress->ListIsRecipes.size())
+        return false;
     return progress->ListIsRecipes[static_cast<std::size_t>(index)];
 }
 
 bool AddUserRecipesData(DataUser& dataUser, TypeElement typeElement, int index) {
     UserRecipesData* progress = dataUser.DataRecipes.Find(typeElement);
     if (!progress || index < 0 || static_cast<std::size_t>(index) >= progress->ListIsRecipes.size()) {
-        engine::Log::Error("recipe " + std::to_string(index) + " of " + std::string(TypeElementName(typeElement)) +
-                           " has no progress flag");
+        engine::Log::Error("recipe " + std::to_string(index) + " of " +
+                           std::string(TypeElementName(typeElement)) + " has no progress flag");
         return false;
     }
     progress->ListIsRecipes[static_cast<std::size_t>(index)] = true;

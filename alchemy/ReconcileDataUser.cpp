@@ -17,8 +17,9 @@ bool ReconcileDataUser(DataUser& dataUser, const ElementDataAll& dataAll) {
         if (const UserRecipesData* stored = dataUser.DataRecipes.Find(type)) {
             progress = *stored;
             if (progress.ListIsRecipes.size() != count) {
-                engine::Log::Info("progress of " + name + ": " + std::to_string(progress.ListIsRecipes.size()) +
-                                  " recipe flags fitted to " + std::to_string(count));
+                engine::Log::Info("progress of " + name + ": " +
+                                  std::to_string(progress.ListIsRecipes.size()) + " recipe flags fitted to " +
+                                  std::to_string(count));
                 progress.ListIsRecipes.resize(count, false);
                 changed = true;
             }
@@ -38,7 +39,8 @@ bool ReconcileDataUser(DataUser& dataUser, const ElementDataAll& dataAll) {
     }
     for (const auto& [type, progress] : dataUser.DataRecipes) {
         if (!dataAll.Datas.Contains(type)) {
-            engine::Log::Info("progress of " + std::string(TypeElementName(type)) + " dropped: not in the catalogue");
+            engine::Log::Info("progress of " + std::string(TypeElementName(type)) +
+                              " dropped: not in the catalogue");
             changed = true;
         }
     }

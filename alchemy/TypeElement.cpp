@@ -44,7 +44,9 @@ bool IsElement(TypeElement type) {
     return value >= 0 && value < kElementCount;
 }
 
-void to_json(nlohmann::ordered_json& j, const TypeElement& type) { j = std::string(TypeElementName(type)); }
+void to_json(nlohmann::ordered_json& j, const TypeElement& type) {
+    j = std::string(TypeElementName(type));
+}
 
 void from_json(const nlohmann::ordered_json& j, TypeElement& type) {
     if (!j.is_string()) {

@@ -9,6 +9,7 @@
 namespace Little {
 
 // Every element, in tier order; the enumerator names are also the stored form of an element.
+// clang-format off
 #define LITTLE_TYPE_ELEMENT_LIST(X) \
     X(Tier00_T01_Air) X(Tier00_T02_Earth) X(Tier00_T03_Fire) \
     X(Tier00_T04_Water) X(Tier01_T01_Dust) X(Tier01_T02_Energy) \
@@ -48,6 +49,7 @@ namespace Little {
     X(Tier05_T38_SwimmingPool) X(Tier05_T39_Sword) X(Tier05_T40_Telescope) \
     X(Tier05_T41_Tide) X(Tier05_T42_Tsunami) X(Tier05_T43_Village) \
     X(Tier05_T44_Windmill) X(None)
+// clang-format on
 
 enum class TypeElement : std::int32_t {
 #define LITTLE_TYPE_ELEMENT_ENUMERATOR(name) name,

@@ -44,7 +44,8 @@ NotificationConfig LoadNotificationConfig(const std::string& path) {
         for (const nlohmann::json& entry : document.at("_datas")) {
             NotiData data;
             auto type = NotiTypeFromName(entry.at("NotiType").get<std::string>());
-            if (!type) throw std::runtime_error("unknown NotiType " + entry.at("NotiType").get<std::string>());
+            if (!type)
+                throw std::runtime_error("unknown NotiType " + entry.at("NotiType").get<std::string>());
             data.NotiType = *type;
             if (!entry.at("NotiContents").is_array()) throw std::runtime_error("NotiContents is not a list");
             for (const nlohmann::json& content : entry.at("NotiContents")) {

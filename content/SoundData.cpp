@@ -44,4 +44,6 @@ SoundTables LoadSoundTables(const std::string& path) {
     return tables;
 }
 
-SoundTables LoadShippedSoundTables() { return LoadSoundTables(content::ContentPath("sounds/sound_data.json")); }
+SoundTables LoadShippedSoundTables() {
+    return LoadSoundTables(content::ContentPath("sounds/sound_data.json"));
+}

@@ -31,7 +31,8 @@ std::optional<std::string> Utf8FromCodePoints(std::string_view text, char separa
     std::size_t start = 0;
     while (true) {
         std::size_t end = text.find(separator, start);
-        std::string_view part = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view part =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!part.empty() && part.front() == 'u') part.remove_prefix(1);
         if (part.empty() || part.size() > 6) return std::nullopt;
         std::uint32_t cp = 0;

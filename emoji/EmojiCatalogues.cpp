@@ -22,21 +22,31 @@ const EmojiDataContainer* EmojiCatalogues::Page(int index) const {
 
 EmojiDataContainer* EmojiCatalogues::Page(int index) {
     switch (index) {
-        case 0: return &DataEmoji;
-        case 1: return &DataAnimal;
-        case 2: return &DataFood;
-        case 3: return &DataSpecial;
-        case 4: return &DataEmojiNew1;
-        case 5: return &DataEmojiNew2;
-        case 6: return &DataEmojiNew3;
-        case 7: return &DataEmojiNew4;
-        default: return nullptr;
+        case 0:
+            return &DataEmoji;
+        case 1:
+            return &DataAnimal;
+        case 2:
+            return &DataFood;
+        case 3:
+            return &DataSpecial;
+        case 4:
+            return &DataEmojiNew1;
+        case 5:
+            return &DataEmojiNew2;
+        case 6:
+            return &DataEmojiNew3;
+        case 7:
+            return &DataEmojiNew4;
+        default:
+            return nullptr;
     }
 }
 
 const std::string* EmojiCatalogues::FindPicture(TypeEmoji typeEmoji) const {
-    for (const EmojiDataContainer* container : {&DataAnimal, &DataEmoji, &DataFood, &DataSpecial, &DataEmojiNew1,
-                                                &DataEmojiNew2, &DataEmojiNew3, &DataEmojiNew4}) {
+    for (const EmojiDataContainer* container :
+         {&DataAnimal, &DataEmoji, &DataFood, &DataSpecial, &DataEmojiNew1, &DataEmojiNew2, &DataEmojiNew3,
+          &DataEmojiNew4}) {
         if (const std::string* picture = container->Datas.Find(typeEmoji)) return picture;
     }
     return nullptr;
@@ -59,7 +69,8 @@ EmojiCatalogues ParseEmojiCatalogues(const std::string& text) {
             if (!emojis.is_array()) throw std::runtime_error("emojis of a page must be a list");
             for (const nlohmann::json& name : emojis) {
                 auto type = TypeEmojiFromName(name.get<std::string>());
-                if (!type || !IsBaseEmoji(*type)) throw std::runtime_error("not a base emoji: " + name.dump());
+                if (!type || !IsBaseEmoji(*type))
+                    throw std::runtime_error("not a base emoji: " + name.dump());
                 if (!seen.insert(*type).second) throw std::runtime_error("listed twice: " + name.dump());
                 catalogues.Page(index)->Datas.Insert(*type, ToUtf8(*type));
             }
@@ -77,6 +88,8 @@ EmojiCatalogues LoadEmojiCatalogues(const std::string& path) {
     return ParseEmojiCatalogues(text);
 }
 
-EmojiCatalogues LoadShippedEmojiCatalogues() { return LoadEmojiCatalogues(content::ContentPath("emoji/catalogues.json")); }
+EmojiCatalogues LoadShippedEmojiCatalogues() {
+    return LoadEmojiCatalogues(content::ContentPath("emoji/catalogues.json"));
+}
 
 }  // namespace Emoji

@@ -19,12 +19,15 @@ bool CheckEmojisAlreadyExist(const DataUser& dataUser, TypeEmoji typeEmoji1, Typ
 
 std::shared_ptr<const EmojiMergeData> FindMadeEmoji(const DataUser& dataUser, TypeEmoji typeEmoji1,
                                                     TypeEmoji typeEmoji2) {
-    if (const auto* record = dataUser.AllElementMerge.Find(MadeEmojiKey(typeEmoji1, typeEmoji2))) return *record;
-    if (const auto* record = dataUser.AllElementMerge.Find(MadeEmojiKey(typeEmoji2, typeEmoji1))) return *record;
+    if (const auto* record = dataUser.AllElementMerge.Find(MadeEmojiKey(typeEmoji1, typeEmoji2)))
+        return *record;
+    if (const auto* record = dataUser.AllElementMerge.Find(MadeEmojiKey(typeEmoji2, typeEmoji1)))
+        return *record;
     return nullptr;
 }
 
-bool AddDataUser(DataUser& dataUser, const std::string& idElementMerge, std::shared_ptr<EmojiMergeData> data) {
+bool AddDataUser(DataUser& dataUser, const std::string& idElementMerge,
+                 std::shared_ptr<EmojiMergeData> data) {
     if (!data) {
         engine::Log::Error("made emoji " + idElementMerge + " has no record");
         return false;

@@ -22,7 +22,7 @@ constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 // The code-point form of a name without allocating: every "u" dropped, "_" turned into "-"; hashed on
 // the way.
 class CodePointForm {
-public:
+  public:
     explicit CodePointForm(std::string_view name) {
         for (char c : name) {
             if (c == 'u') continue;
@@ -41,7 +41,7 @@ public:
     }
     std::uint64_t Hash() const { return hash_; }
 
-private:
+  private:
     std::uint64_t hash_ = kFnvOffset;
     std::array<char, kMaxName> buffer_;  // only the first size_ chars are ever read
     std::size_t size_ = 0;
@@ -76,7 +76,7 @@ void BuildUrl(std::string& url, std::string_view first, std::string_view second)
 
 // Streams the document once and fills the index directly; no tree of the document is built.
 class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
-public:
+  public:
     explicit PairDataBuilder(PairData& data) : data_(data) {}
 
     const std::string& Error() const { return error_; }
@@ -107,14 +107,18 @@ public:
     bool start_object(std::size_t) override {
         if (skip_depth_ > 0 || (level_ == Level::Entry && pending_ == Pending::Ignored)) return Skip();
         switch (level_) {
-            case Level::Outside: level_ = Level::Document; return true;
+            case Level::Outside:
+                level_ = Level::Document;
+                return true;
             case Level::List:
                 level_ = Level::Entry;
                 has_left_ = has_right_ = false;
                 pending_ = Pending::None;
                 return true;
-            case Level::Entry: return Fail("\"" + PendingName() + "\" of an entry under " + property_ + " is not a string");
-            case Level::Document: return Fail("property " + property_ + " is not a list");
+            case Level::Entry:
+                return Fail("\"" + PendingName() + "\" of an entry under " + property_ + " is not a string");
+            case Level::Document:
+                return Fail("property " + property_ + " is not a list");
         }
         return Fail("unexpected object");
     }
@@ -143,9 +147,12 @@ public:
                 if (latest_.size() <= property_id_) latest_.resize(property_id_ + 1, 0);
                 latest_[property_id_] = ++occurrence_;
                 return true;
-            case Level::Outside: return Fail("the document is not a JSON object");
-            case Level::List: return Fail("an entry under " + property_ + " is not an object");
-            case Level::Entry: return Fail("\"" + PendingName() + "\" of an entry under " + property_ + " is not a string");
+            case Level::Outside:
+                return Fail("the document is not a JSON object");
+            case Level::List:
+                return Fail("an entry under " + property_ + " is not an object");
+            case Level::Entry:
+                return Fail("\"" + PendingName() + "\" of an entry under " + property_ + " is not a string");
         }
         return Fail("unexpected list");
     }
@@ -174,7 +181,7 @@ public:
         return Fail(std::string("not valid JSON: ") + error.what());
     }
 
-private:
+  private:
     enum class Level { Outside, Document, List, Entry };
     enum class Pending { None, Left, Right, Ignored };
 
@@ -211,10 +218,11 @@ private:
             entries_.push_back({property_id_, occurrence_, kNoPartner, false});  // never matches a look-up
             return;
         }
-        entries_.push_back({property_id_, occurrence_, Intern(left_is_property ? right_ : left_), left_is_property});
+        entries_.push_back(
+            {property_id_, occurrence_, Intern(left_is_property ? right_ : left_), left_is_property});
     }
 
-public:
+  public:
     // After a successful parse: the first entry of each pair, in document order, of each property's last
     // occurrence, goes into the table.
     void Finish() {
@@ -236,7 +244,8 @@ public:
                 auto& slot = data_.dense_[static_cast<std::size_t>(entry.property) * count + entry.partner];
                 if (slot == PairData::kNone) slot = order;
             } else {
-                data_.sparse_.try_emplace((static_cast<std::uint64_t>(entry.property) << 32) | entry.partner, order);
+                data_.sparse_.try_emplace((static_cast<std::uint64_t>(entry.property) << 32) | entry.partner,
+                                          order);
             }
         }
         // Properties that ended as empty lists still count as properties.
@@ -245,7 +254,7 @@ public:
         }
     }
 
-private:
+  private:
     static constexpr std::uint32_t kNoPartner = 0xFFFFFFFFu;
     static constexpr std::uint32_t kDenseLimit = 1024;
 
@@ -333,11 +342,13 @@ FastScan ScanPlainDocument(std::string_view text, PairDataBuilder& builder) {
             if (p == end) return FastScan::GaveUp;
             if (*p == '{' || *p == '[') {
                 const char opener = *p++;
-                if (!(opener == '{' ? builder.start_object(0) : builder.start_array(0))) return FastScan::BuilderFailed;
+                if (!(opener == '{' ? builder.start_object(0) : builder.start_array(0)))
+                    return FastScan::BuilderFailed;
                 skip_space();
                 if (p != end && *p == (opener == '{' ? '}' : ']')) {
                     ++p;
-                    if (!(opener == '{' ? builder.end_object() : builder.end_array())) return FastScan::BuilderFailed;
+                    if (!(opener == '{' ? builder.end_object() : builder.end_array()))
+                        return FastScan::BuilderFailed;
                     next = Next::AfterValue;
                     continue;
                 }
@@ -374,11 +385,14 @@ PairData PairData::Parse(std::string_view text) {
         PairData data;
         PairDataBuilder builder(data);
         switch (ScanPlainDocument(text, builder)) {
-            case FastScan::Done: builder.Finish(); return data;
+            case FastScan::Done:
+                builder.Finish();
+                return data;
             case FastScan::BuilderFailed:
                 engine::Log::Error("pair data unreadable: " + builder.Error());
                 return {};
-            case FastScan::GaveUp: break;
+            case FastScan::GaveUp:
+                break;
         }
     }
     PairData data;
@@ -405,9 +419,12 @@ PairData PairData::Load(const std::string& path) {
     return Parse(text);
 }
 
-PairData PairData::LoadShipped() { return Load(content::ContentPath("emoji/pair_data.json")); }
+PairData PairData::LoadShipped() {
+    return Load(content::ContentPath("emoji/pair_data.json"));
+}
 
-bool PairData::CanLoadEmojiTexture(std::string_view leftEmoji, std::string_view rightEmoji, std::string& url) const {
+bool PairData::CanLoadEmojiTexture(std::string_view leftEmoji, std::string_view rightEmoji,
+                                   std::string& url) const {
     url.clear();
     const CodePointForm left_form(leftEmoji);
     const CodePointForm right_form(rightEmoji);
@@ -452,7 +469,8 @@ std::uint64_t PairData::HashName(std::string_view name) {
     return hash;
 }
 
-void PairData::SetNames(const std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>>& names) {
+void PairData::SetNames(
+    const std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>>& names) {
     name_count_ = static_cast<std::uint32_t>(names.size());
     std::size_t capacity = 16;
     while (capacity < names.size() * 2) capacity *= 2;  // at most half full

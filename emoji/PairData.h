@@ -20,7 +20,7 @@ namespace Emoji {
 //
 // The index keeps that rule and answers each look-up in constant time.
 class PairData {
-public:
+  public:
     // An empty document: no pair has a picture.
     PairData() { emoji_ids_.fill(kEmptySlot); }
 
@@ -49,12 +49,14 @@ public:
     std::size_t EntryCount() const { return entry_count_; }
     bool Empty() const { return property_count_ == 0; }
 
-private:
+  private:
     friend class PairDataBuilder;
 
     struct StringHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return static_cast<std::size_t>(HashName(text)); }
+        std::size_t operator()(std::string_view text) const {
+            return static_cast<std::size_t>(HashName(text));
+        }
     };
 
     // Which emoji comes first in the address of a pair's picture.

@@ -67,14 +67,17 @@ std::string ToUtf8(TypeEmoji typeEmoji) {
     return content::Utf8FromCodePoints(GetName(typeEmoji), '_').value_or(std::string());
 }
 
-void to_json(nlohmann::ordered_json& j, const TypeEmoji& typeEmoji) { j = std::string(GetName(typeEmoji)); }
+void to_json(nlohmann::ordered_json& j, const TypeEmoji& typeEmoji) {
+    j = std::string(GetName(typeEmoji));
+}
 
 void from_json(const nlohmann::ordered_json& j, TypeEmoji& typeEmoji) {
-    if (!j.is_string()) throw nlohmann::ordered_json::type_error::create(302, "emoji must be a name string", &j);
+    if (!j.is_string())
+        throw nlohmann::ordered_json::type_error::create(302, "emoji must be a name string", &j);
     auto found = TypeEmojiFromName(j.get_ref<const std::string&>());
     if (!found) {
-        throw nlohmann::ordered_json::type_error::create(302, "unknown emoji name: " + j.get_ref<const std::string&>(),
-                                                         &j);
+        throw nlohmann::ordered_json::type_error::create(
+            302, "unknown emoji name: " + j.get_ref<const std::string&>(), &j);
     }
     typeEmoji = *found;
 }

@@ -11,6 +11,7 @@ namespace Emoji {
 
 // The base emojis and `none` (72). An enumerator's name is the emoji's identity in every string of the
 // mode: made-emoji keys, pair look-up and picture addresses.
+// clang-format off
 #define EMOJI_TYPE_EMOJI_LIST(X) \
     X(u1f410) X(u1f414) X(u1f419) X(u1f41d) X(u1f422) \
     X(u1f426) X(u1f42d) X(u1f42f) X(u1f431) X(u1f436) \
@@ -41,6 +42,7 @@ namespace Emoji {
     X(u1f621) X(u1f62a) X(u1f630) X(u1f634) X(u1f644) \
     X(u1f913) X(u1f915) X(u1f922) X(u1f924) X(u1f927) \
     X(u1f928) X(u1f92c) X(u1f92e) X(u1f974) X(u1f978)
+// clang-format on
 
 enum class TypeEmoji : std::int32_t {
 #define EMOJI_TYPE_EMOJI_ENUMERATOR(name) name,

@@ -11,9 +11,13 @@ std::string& Root() {
 
 }  // namespace
 
-void Utilities::SetRootUrl(std::string rootUrl) { Root() = std::move(rootUrl); }
+void Utilities::SetRootUrl(std::string rootUrl) {
+    Root() = std::move(rootUrl);
+}
 
-const std::string& Utilities::RootUrl() { return Root(); }
+const std::string& Utilities::RootUrl() {
+    return Root();
+}
 
 std::string Utilities::GetMixedEmojiUrl(std::string_view leftEmoji, std::string_view rightEmoji) {
     const std::string& root = Root();

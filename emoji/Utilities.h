@@ -6,7 +6,7 @@
 namespace Emoji {
 
 class Utilities {
-public:
+  public:
     // Root URL of the picture server, ending in "/". The app sets it from its command line at start;
     // like the rest of the game it is then read on the main thread only.
     static void SetRootUrl(std::string rootUrl);

@@ -18,7 +18,7 @@ namespace engine {
 // Entries are std::pair<const K, V>, so `for (auto& [key, value] : map)` works as with std::map.
 template <typename K, typename V, typename Hash = std::hash<K>, typename Equal = std::equal_to<K>>
 class OrderedMap {
-public:
+  public:
     using key_type = K;
     using mapped_type = V;
     using value_type = std::pair<const K, V>;
@@ -144,7 +144,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void RebuildIndex() {
         index_.clear();
         index_.reserve(entries_.size());

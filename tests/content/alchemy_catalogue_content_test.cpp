@@ -19,7 +19,7 @@ namespace {
 using Little::TypeElement;
 
 class ShippedAlchemyCatalogue : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         all_ = new Little::ElementDataAll(
             Little::LoadElementDataAll(content_test::SourcePath("content/alchemy/elements.json")));
@@ -31,7 +31,7 @@ protected:
     static const Little::ElementDataAll& All() { return *all_; }
     static const Little::ElementData& Of(TypeElement type) { return All().Datas.At(type); }
 
-private:
+  private:
     static inline Little::ElementDataAll* all_ = nullptr;
 };
 
@@ -141,9 +141,11 @@ TEST_F(ShippedAlchemyCatalogue, IconsAreDistinctAndDrawnFromTheEmojiFont) {
             std::size_t start = 0;
             while (start <= layer.glyph.size()) {
                 const std::size_t end = std::min(layer.glyph.find('-', start), layer.glyph.size());
-                const auto cp = static_cast<std::uint32_t>(std::stoul(layer.glyph.substr(start, end - start), nullptr, 16));
+                const auto cp = static_cast<std::uint32_t>(
+                    std::stoul(layer.glyph.substr(start, end - start), nullptr, 16));
                 if (cp != 0xFE0F && cp != 0x200D) {
-                    EXPECT_TRUE(font.count(cp)) << data.name << ": U+" << layer.glyph << " is not in the font";
+                    EXPECT_TRUE(font.count(cp))
+                        << data.name << ": U+" << layer.glyph << " is not in the font";
                 }
                 start = end + 1;
             }
@@ -157,9 +159,11 @@ TEST(AlchemyCatalogueGenerator, WritesExactlyTheCommittedFile) {
     content_test::TempDir dir("alchemy");
     const auto out = dir.Path() / "elements.json";
     const auto run = content_test::RunGenerator("content/scripts/make_alchemy_catalogue.py", out);
-    if (run == content_test::Generator::NoPython) GTEST_SKIP() << "python3 is not available to run the generator";
+    if (run == content_test::Generator::NoPython)
+        GTEST_SKIP() << "python3 is not available to run the generator";
     ASSERT_EQ(run, content_test::Generator::Ran);
-    EXPECT_EQ(content_test::ReadFile(out), content_test::ReadFile(content_test::SourcePath("content/alchemy/elements.json")))
+    EXPECT_EQ(content_test::ReadFile(out),
+              content_test::ReadFile(content_test::SourcePath("content/alchemy/elements.json")))
         << "content/alchemy/elements.json was edited by hand or the generator changed: run the script";
 }
 

@@ -92,9 +92,9 @@ TEST(ReconcileDataUser, FitsAStoredRecordToAChangedCatalogue) {
 TEST(ReconcileDataUser, RecomputesDoneFlagsAndEmptyListsAreNeverDone) {
     const auto all = Catalogue({{Air, 0}, {Fire, 1}, {Water, 1}});
     Little::DataUser user(all);
-    user.DataRecipes.At(Air).IsDone = true;                 // a stored record claiming an element
-    user.DataRecipes.At(Fire).ListIsRecipes = {true};       // without recipes done, and one whose
-    user.DataRecipes.At(Water).IsDone = true;               // flags disagree with IsDone
+    user.DataRecipes.At(Air).IsDone = true;            // a stored record claiming an element
+    user.DataRecipes.At(Fire).ListIsRecipes = {true};  // without recipes done, and one whose
+    user.DataRecipes.At(Water).IsDone = true;          // flags disagree with IsDone
     EXPECT_TRUE(Little::ReconcileDataUser(user, all));
     EXPECT_FALSE(user.DataRecipes.At(Air).IsDone);
     EXPECT_TRUE(user.DataRecipes.At(Fire).IsDone);

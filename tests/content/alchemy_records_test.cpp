@@ -57,16 +57,13 @@ TEST(AlchemyRecipe, SameIgnoresOrderOnly) {
         bool same;
     };
     const Case cases[] = {
-        {{Air, Earth}, {Earth, Air}, true},
-        {{Air, Earth}, {Air, Earth}, true},
-        {{Fire, Fire}, {Fire, Fire}, true},
-        {{Fire, Fire}, {Fire, Air}, false},
-        {{Fire, Air}, {Fire, Fire}, false},
-        {{Air, Earth}, {Air, Water}, false},
+        {{Air, Earth}, {Earth, Air}, true}, {{Air, Earth}, {Air, Earth}, true},
+        {{Fire, Fire}, {Fire, Fire}, true}, {{Fire, Fire}, {Fire, Air}, false},
+        {{Fire, Air}, {Fire, Fire}, false}, {{Air, Earth}, {Air, Water}, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.a.Same(c.b), c.same) << Little::TypeElementName(c.a.id1) << "+"
-                                         << Little::TypeElementName(c.a.id2);
+        EXPECT_EQ(c.a.Same(c.b), c.same)
+            << Little::TypeElementName(c.a.id1) << "+" << Little::TypeElementName(c.a.id2);
         EXPECT_EQ(c.b.Same(c.a), c.same);
     }
     const Little::Recipe blank;
@@ -177,7 +174,8 @@ TEST(AlchemyRecordJson, EveryRecordReadsBackEqualInOrder) {
     const nlohmann::ordered_json stored_menu = menu;
     EXPECT_EQ(stored_menu.get<Little::DataListElementInMenu>(), menu);
     // A stored menu replaces the starting one; an empty one stays empty.
-    EXPECT_TRUE(nlohmann::ordered_json::parse(R"({"Datas": {}})").get<Little::DataListElementInMenu>().Datas.Empty());
+    EXPECT_TRUE(
+        nlohmann::ordered_json::parse(R"({"Datas": {}})").get<Little::DataListElementInMenu>().Datas.Empty());
     const nlohmann::ordered_json stored_favorites = favorites;
     EXPECT_EQ(stored_favorites.get<Little::DataListElementInFavorite>(), favorites);
     const nlohmann::ordered_json stored_level = level;
@@ -212,7 +210,8 @@ TEST(AlchemyRecordJson, DamagedRecordsThrowJsonErrors) {
     };
     for (const char* text : levels) {
         const auto j = nlohmann::ordered_json::parse(text);
-        EXPECT_THROW(j.get<Little::ElementDataMergeSuccessfully>(), nlohmann::ordered_json::exception) << text;
+        EXPECT_THROW(j.get<Little::ElementDataMergeSuccessfully>(), nlohmann::ordered_json::exception)
+            << text;
     }
     EXPECT_THROW(nlohmann::ordered_json::parse(R"({"Datas": 3})").get<Little::DataListElementInMenu>(),
                  nlohmann::ordered_json::exception);

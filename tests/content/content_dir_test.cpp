@@ -28,7 +28,8 @@ TEST(CodePoints, Utf8FromHexLists) {
     EXPECT_EQ(content::Utf8FromCodePoints("2615", '-'), "\xE2\x98\x95");
     EXPECT_EQ(content::Utf8FromCodePoints("1f3d6-fe0f", '-'), "\xF0\x9F\x8F\x96\xEF\xB8\x8F");
     EXPECT_EQ(content::Utf8FromCodePoints("u1f3d6_ufe0f", '_'), "\xF0\x9F\x8F\x96\xEF\xB8\x8F");
-    for (const char* bad : {"", "-", "1f3d6-", "zz", "110000", "d800", "1f3d6_fe0f", "+41", "0x41", "1234567"}) {
+    for (const char* bad :
+         {"", "-", "1f3d6-", "zz", "110000", "d800", "1f3d6_fe0f", "+41", "0x41", "1234567"}) {
         EXPECT_FALSE(content::Utf8FromCodePoints(bad, '-')) << bad;
     }
 }

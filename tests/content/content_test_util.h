@@ -9,7 +9,9 @@
 
 namespace content_test {
 
-inline std::string SourcePath(const std::string& relative) { return std::string(MIXMERGE_SOURCE_DIR) + "/" + relative; }
+inline std::string SourcePath(const std::string& relative) {
+    return std::string(MIXMERGE_SOURCE_DIR) + "/" + relative;
+}
 
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
@@ -22,10 +24,11 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 
 // A fresh empty folder under the system temp dir, removed when the object goes.
 class TempDir {
-public:
+  public:
     explicit TempDir(const std::string& tag) {
         path_ = std::filesystem::temp_directory_path() /
-                ("mixmerge-content-" + tag + "-" + std::to_string(std::rand()) + "-" + std::to_string(::getpid()));
+                ("mixmerge-content-" + tag + "-" + std::to_string(std::rand()) + "-" +
+                 std::to_string(::getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -37,7 +40,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -49,7 +49,8 @@ TEST(ShippedEmojiCatalogues, EveryBaseEmojiIsOnExactlyOnePage) {
     EXPECT_EQ(first->first, TypeEmoji::u1f9d0);
     EXPECT_EQ((++first)->first, TypeEmoji::u1f60a);
     // The information popup finds a picture for every base emoji.
-    for (TypeEmoji type : BaseEmojis()) EXPECT_NE(catalogues.FindPicture(type), nullptr) << Emoji::GetName(type);
+    for (TypeEmoji type : BaseEmojis())
+        EXPECT_NE(catalogues.FindPicture(type), nullptr) << Emoji::GetName(type);
     EXPECT_EQ(catalogues.FindPicture(TypeEmoji::none), nullptr);
 }
 
@@ -61,7 +62,8 @@ TEST(ShippedEmojiCatalogues, EveryPictureIsInTheEmojiFont) {
         std::size_t start = 0;
         while (start <= code_points.size()) {
             const std::size_t end = std::min(code_points.find('-', start), code_points.size());
-            const auto cp = static_cast<std::uint32_t>(std::stoul(code_points.substr(start, end - start), nullptr, 16));
+            const auto cp =
+                static_cast<std::uint32_t>(std::stoul(code_points.substr(start, end - start), nullptr, 16));
             if (cp != 0xFE0F && cp != 0x200D) {
                 EXPECT_TRUE(font.count(cp)) << Emoji::GetName(type);
             }
@@ -83,28 +85,32 @@ TEST(ShippedEmojiCatalogues, DamagedCataloguesGiveNothingAndAnErrorLine) {
     for (const std::string& text : documents) {
         engine::LogCapture log;
         const auto catalogues = Emoji::ParseEmojiCatalogues(text);
-        for (int page = 0; page < Emoji::kMenuPageCount; ++page) EXPECT_TRUE(catalogues.Page(page)->Datas.Empty());
+        for (int page = 0; page < Emoji::kMenuPageCount; ++page)
+            EXPECT_TRUE(catalogues.Page(page)->Datas.Empty());
         EXPECT_TRUE(log.ContainsError("emoji catalogues unreadable")) << text;
     }
 }
 
 class ShippedPairData : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
-        text_ = new std::string(content_test::ReadFile(content_test::SourcePath("content/emoji/pair_data.json")));
+        text_ =
+            new std::string(content_test::ReadFile(content_test::SourcePath("content/emoji/pair_data.json")));
         data_ = new Emoji::PairData(Emoji::PairData::Parse(*text_));
     }
     static void TearDownTestSuite() {
         delete data_;
         delete text_;
     }
-    void SetUp() override { quiet_ = engine::Log::SetSink([](engine::LogLevel, std::string_view) {}); }
+    void SetUp() override {
+        quiet_ = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    }
     void TearDown() override { engine::Log::SetSink(std::move(quiet_)); }
 
     static inline std::string* text_ = nullptr;
     static inline Emoji::PairData* data_ = nullptr;
 
-private:
+  private:
     engine::Log::Sink quiet_;
 };
 
@@ -121,7 +127,8 @@ TEST_F(ShippedPairData, HasTheFormTheLookUpReads) {
             const std::string left = entry["leftEmoji"];
             const std::string right = entry["rightEmoji"];
             EXPECT_TRUE(properties.count(left) && properties.count(right)) << left << " " << right;
-            EXPECT_TRUE(left == property || right == property) << "an entry under " << property << " names neither";
+            EXPECT_TRUE(left == property || right == property)
+                << "an entry under " << property << " names neither";
         }
     }
     EXPECT_EQ(document.size(), 144u);
@@ -171,7 +178,8 @@ TEST_F(ShippedPairData, TheTutorialPairIsListedUnderItsTarget) {
 TEST(EmojiContentGenerator, WritesExactlyTheCommittedFiles) {
     content_test::TempDir dir("emoji");
     const auto run = content_test::RunGenerator("content/scripts/make_emoji_content.py", dir.Path());
-    if (run == content_test::Generator::NoPython) GTEST_SKIP() << "python3 is not available to run the generator";
+    if (run == content_test::Generator::NoPython)
+        GTEST_SKIP() << "python3 is not available to run the generator";
     ASSERT_EQ(run, content_test::Generator::Ran);
     for (const char* file : {"catalogues.json", "pair_data.json"}) {
         EXPECT_EQ(content_test::ReadFile(dir.Path() / file),

@@ -80,7 +80,8 @@ TEST(Utilities, MixedEmojiUrlConcatenatesWithoutConverting) {
     Emoji::Utilities::SetRootUrl("https://pictures.example/mix/");
     EXPECT_EQ(Emoji::Utilities::GetMixedEmojiUrl("u1f600", "u1f3d6-ufe0f"),
               "https://pictures.example/mix/u1f600_u1f3d6-ufe0f.png");
-    EXPECT_EQ(Emoji::Utilities::GetMixedEmojiUrl("u1f3d6_ufe0f", "x"), "https://pictures.example/mix/u1f3d6_ufe0f_x.png");
+    EXPECT_EQ(Emoji::Utilities::GetMixedEmojiUrl("u1f3d6_ufe0f", "x"),
+              "https://pictures.example/mix/u1f3d6_ufe0f_x.png");
     Emoji::Utilities::SetRootUrl(saved);
 }
 

@@ -15,7 +15,9 @@ namespace {
 
 using Emoji::TypeEmoji;
 
-std::vector<std::uint8_t> Png(std::uint8_t tag) { return {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, tag, 0x00}; }
+std::vector<std::uint8_t> Png(std::uint8_t tag) {
+    return {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, tag, 0x00};
+}
 
 TEST(EmojiRecipe, SameInEitherOrder) {
     const TypeEmoji a = TypeEmoji::u1f410;
@@ -104,7 +106,8 @@ TEST(EmojiRecordJson, RecordsWithPicturesReadBackEqual) {
     Emoji::AddDataEmojiMerge(user, level, {}, TypeEmoji::u1f410, TypeEmoji::u1f410);
 
     const nlohmann::ordered_json stored_user = user;
-    ASSERT_TRUE(stored_user.at("AllElementMerge").at("u2764_ufe0f_u200d_u1fa79u1f600").at("ByteIcon").is_binary());
+    ASSERT_TRUE(
+        stored_user.at("AllElementMerge").at("u2764_ufe0f_u200d_u1fa79u1f600").at("ByteIcon").is_binary());
     EXPECT_EQ(stored_user.get<Emoji::DataUser>(), user);
     const nlohmann::ordered_json stored_level = level;
     EXPECT_EQ(stored_level.get<Emoji::ElementDataMergeSuccessfully>(), level);
@@ -119,19 +122,23 @@ TEST(EmojiRecordJson, RecordsWithPicturesReadBackEqual) {
 }
 
 TEST(EmojiRecordJson, DamagedRecordsThrowJsonErrors) {
-    const nlohmann::ordered_json good_entry = Emoji::EmojiMergeData{Png(1), {TypeEmoji::u1f410, TypeEmoji::u1f600}};
+    const nlohmann::ordered_json good_entry =
+        Emoji::EmojiMergeData{Png(1), {TypeEmoji::u1f410, TypeEmoji::u1f600}};
     std::vector<nlohmann::ordered_json> users = {
         nlohmann::ordered_json::array(),
         nlohmann::ordered_json::object(),
         {{"AllElementMerge", nlohmann::ordered_json::array()}},
         {{"AllElementMerge", {{"k", {{"ByteIcon", "iVBORw0KGgo="}, {"recipes", good_entry["recipes"]}}}}}},
         {{"AllElementMerge", {{"k", {{"ByteIcon", good_entry["ByteIcon"]}}}}}},
-        {{"AllElementMerge", {{"k", {{"ByteIcon", good_entry["ByteIcon"]}, {"recipes", {{"id1", "u1f410"}}}}}}}},
-        {{"AllElementMerge", {{"k", {{"ByteIcon", good_entry["ByteIcon"]},
-                                     {"recipes", {{"id1", "u1f410"}, {"id2", "smile"}}}}}}}},
+        {{"AllElementMerge",
+          {{"k", {{"ByteIcon", good_entry["ByteIcon"]}, {"recipes", {{"id1", "u1f410"}}}}}}}},
+        {{"AllElementMerge",
+          {{"k",
+            {{"ByteIcon", good_entry["ByteIcon"]}, {"recipes", {{"id1", "u1f410"}, {"id2", "smile"}}}}}}}},
         {{"AllElementMerge", {{"k", nullptr}}}},
     };
-    for (const auto& j : users) EXPECT_THROW(j.get<Emoji::DataUser>(), nlohmann::ordered_json::exception) << j.dump();
+    for (const auto& j : users)
+        EXPECT_THROW(j.get<Emoji::DataUser>(), nlohmann::ordered_json::exception) << j.dump();
     std::vector<nlohmann::ordered_json> levels = {
         {{"Level", -1.5}, {"Datas", nlohmann::ordered_json::array()}},
         {{"Level", 1}, {"Datas", nlohmann::ordered_json::object()}},
@@ -139,7 +146,8 @@ TEST(EmojiRecordJson, DamagedRecordsThrowJsonErrors) {
         {{"Datas", nlohmann::ordered_json::array()}},
     };
     for (const auto& j : levels) {
-        EXPECT_THROW(j.get<Emoji::ElementDataMergeSuccessfully>(), nlohmann::ordered_json::exception) << j.dump();
+        EXPECT_THROW(j.get<Emoji::ElementDataMergeSuccessfully>(), nlohmann::ordered_json::exception)
+            << j.dump();
     }
 }
 

@@ -15,7 +15,7 @@ using Emoji::PairData;
 
 // Sets a known root for the addresses of one test.
 class PairDataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_root_ = Emoji::Utilities::RootUrl();
         Emoji::Utilities::SetRootUrl("http://127.0.0.1:9/");
@@ -24,7 +24,7 @@ protected:
 
     static std::string Path(const char* file) { return std::string("http://127.0.0.1:9/") + file; }
 
-private:
+  private:
     std::string saved_root_;
 };
 
@@ -44,13 +44,18 @@ constexpr const char* kFixture =
 // The same document as the general parser must read it: spacing, a number, a literal and an escape.
 constexpr const char* kFixtureGeneral =
     "{ \"1f410\" : [ {\"leftEmoji\":\"1f410\",\"rightEmoji\":\"1f600\", \"n\": 12.5},\n"
-    "  {\"leftEmoji\":\"1f414\",\"rightEmoji\":\"\\u0031f410\",\"date\":2021}, {\"leftEmoji\":\"1f410\",\"rightEmoji\":\"1f410\", \"ok\": true}],\n"
+    "  {\"leftEmoji\":\"1f414\",\"rightEmoji\":\"\\u0031f410\",\"date\":2021}, "
+    "{\"leftEmoji\":\"1f410\",\"rightEmoji\":\"1f410\", \"ok\": true}],\n"
     "  \"1f600\":[{\"leftEmoji\":\"1f410\",\"rightEmoji\":\"1f600\",\"x\":null}],\n"
     "  \"1f3d6-fe0f\":[{\"leftEmoji\":\"1f600\",\"rightEmoji\":\"1f3d6-fe0f\"}],\n"
-    "  \"1f414\":[{\"leftEmoji\":\"1f414\",\"rightEmoji\":\"1f419\"},{\"leftEmoji\":\"1f419\",\"rightEmoji\":\"1f414\"},\n"
+    "  "
+    "\"1f414\":[{\"leftEmoji\":\"1f414\",\"rightEmoji\":\"1f419\"},{\"leftEmoji\":\"1f419\",\"rightEmoji\":"
+    "\"1f414\"},\n"
     "   {\"leftEmoji\":\"1f410\",\"rightEmoji\":\"1f414\",\"extra\":{\"nested\":[1,{\"b\":[false]}]}}],\n"
     "  \"1f419\":[{\"leftEmoji\":\"1f600\",\"rightEmoji\":\"1f601\"}],\n"
-    "  \"2764-fe0f-200d-1fa79\":[{\"leftEmoji\":\"2764-fe0f-200d-1fa79\",\"rightEmoji\":\"1f62e-200d-1f4a8\"}] }\n";
+    "  "
+    "\"2764-fe0f-200d-1fa79\":[{\"leftEmoji\":\"2764-fe0f-200d-1fa79\",\"rightEmoji\":\"1f62e-200d-1f4a8\"}] "
+    "}\n";
 
 struct Lookup {
     const char* left;
@@ -64,7 +69,7 @@ const Lookup kLookups[] = {
     {"u1f410", "u1f414", "u1f414_u1f410.png"},
     {"u1f410", "u1f410", "u1f410_u1f410.png"},
     {"u1f3d6_ufe0f", "u1f600", "u1f600_u1f3d6-ufe0f.png"},
-    {"u1f600", "u1f3d6_ufe0f", nullptr},  // listed only under 1f3d6-fe0f
+    {"u1f600", "u1f3d6_ufe0f", nullptr},        // listed only under 1f3d6-fe0f
     {"u1f414", "u1f419", "u1f414_u1f419.png"},  // first of two entries for the pair
     {"u1f414", "u1f410", "u1f410_u1f414.png"},
     {"u1f419", "u1f414", nullptr},
@@ -203,7 +208,8 @@ TEST_F(PairDataTest, DamagedDocumentsGiveNoPairsAndAnErrorLine) {
 }
 
 TEST_F(PairDataTest, PublicJsonConformanceCasesNeverCrash) {
-    const std::filesystem::path folder = std::filesystem::path(MIXMERGE_SHARED_TESTDATA) / "json-test-suite" / "test_parsing";
+    const std::filesystem::path folder =
+        std::filesystem::path(MIXMERGE_SHARED_TESTDATA) / "json-test-suite" / "test_parsing";
     if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no conformance cases at " << folder;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -218,7 +224,8 @@ TEST_F(PairDataTest, PublicJsonConformanceCasesNeverCrash) {
         } else if (!rejected) {
             // Accepted: only an object can be a pair document.
             const auto first = text.find_first_not_of(" \t\r\n");
-            EXPECT_TRUE(first != std::string::npos && (text[first] == '{' || text.compare(first, 3, "\xEF\xBB\xBF") == 0))
+            EXPECT_TRUE(first != std::string::npos &&
+                        (text[first] == '{' || text.compare(first, 3, "\xEF\xBB\xBF") == 0))
                 << name;
         }
         ++files;

@@ -54,9 +54,11 @@ TEST(RecordsInTheSaveStore, AlchemyRecordsReadBackEqualAfterReopening) {
     services::SqliteSaveStore store(dir.Path() / "save.db");
     EXPECT_EQ(services::LoadRecord<Little::DataUser>(store, "Little_KeyDataUser"), user);
     EXPECT_EQ(services::LoadRecord<Little::DataListElementInMenu>(store, "DataElementMenu"), menu);
-    EXPECT_EQ(services::LoadRecord<Little::DataListElementInFavorite>(store, "DataElementFavorite"), favorites);
-    EXPECT_EQ(services::LoadRecord<Little::ElementDataMergeSuccessfully>(store, "Little_KeyDataMergeSuccessfully"),
-              level);
+    EXPECT_EQ(services::LoadRecord<Little::DataListElementInFavorite>(store, "DataElementFavorite"),
+              favorites);
+    EXPECT_EQ(
+        services::LoadRecord<Little::ElementDataMergeSuccessfully>(store, "Little_KeyDataMergeSuccessfully"),
+        level);
 }
 
 TEST(RecordsInTheSaveStore, EmojiRecordsKeepTheirPicturesByteForByte) {
@@ -64,7 +66,8 @@ TEST(RecordsInTheSaveStore, EmojiRecordsKeepTheirPicturesByteForByte) {
     Emoji::DataUser user;
     Emoji::ElementDataMergeSuccessfully level;
     level.Level = 2;
-    Emoji::AddDataEmojiMerge(user, level, FakePng(4000, 1), Emoji::TypeEmoji::u1f410, Emoji::TypeEmoji::u1f600);
+    Emoji::AddDataEmojiMerge(user, level, FakePng(4000, 1), Emoji::TypeEmoji::u1f410,
+                             Emoji::TypeEmoji::u1f600);
     Emoji::AddDataEmojiMerge(user, level, FakePng(10, 2), Emoji::TypeEmoji::u2764_ufe0f_u200d_u1fa79,
                              Emoji::TypeEmoji::u1f410);
     Emoji::AddDataEmojiMerge(user, level, FakePng(0, 3), Emoji::TypeEmoji::u1f9d0, Emoji::TypeEmoji::u1f60a);
@@ -79,9 +82,11 @@ TEST(RecordsInTheSaveStore, EmojiRecordsKeepTheirPicturesByteForByte) {
     EXPECT_EQ(*read_user, user);
     std::vector<std::string> keys;
     for (const auto& [key, record] : read_user->AllElementMerge) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"u1f410u1f600", "u2764_ufe0f_u200d_u1fa79u1f410", "u1f9d0u1f60a"}));
-    EXPECT_EQ(services::LoadRecord<Emoji::ElementDataMergeSuccessfully>(store, "Emoiji_KeyDataMergeSuccessfully"),
-              level);
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"u1f410u1f600", "u2764_ufe0f_u200d_u1fa79u1f410", "u1f9d0u1f60a"}));
+    EXPECT_EQ(
+        services::LoadRecord<Emoji::ElementDataMergeSuccessfully>(store, "Emoiji_KeyDataMergeSuccessfully"),
+        level);
 }
 
 TEST(RecordsInTheSaveStore, AStoredRecordOfTheWrongShapeReadsAsAbsent) {

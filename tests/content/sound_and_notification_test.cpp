@@ -24,7 +24,8 @@ struct Wav {
 
 std::uint32_t Le(const std::string& d, std::size_t at, int bytes) {
     std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(d[at + static_cast<std::size_t>(i)]);
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(d[at + static_cast<std::size_t>(i)]);
     return v;
 }
 
@@ -58,7 +59,9 @@ bool Played(SoundType type) {
     return type != SoundType::None && type != SoundType::New_element && type != SoundType::God_element_37;
 }
 
-bool IsMusic(SoundType type) { return type == SoundType::BGHome1 || type == SoundType::BGInGame; }
+bool IsMusic(SoundType type) {
+    return type == SoundType::BGHome1 || type == SoundType::BGInGame;
+}
 
 TEST(ShippedSounds, EveryPlayedSoundHasAClipInTheRightTable) {
     const SoundTables tables = LoadShippedSoundTables();
@@ -94,7 +97,8 @@ TEST(ShippedSounds, ClipsAreShortDistinctMonoWavsAndTheLoopsLoopCleanly) {
                 EXPECT_GE(seconds, 0.02) << path;
                 EXPECT_LE(seconds, 2.0) << path;
             }
-            EXPECT_TRUE(contents.insert(content_test::ReadFile(path)).second) << path << " sounds like another clip";
+            EXPECT_TRUE(contents.insert(content_test::ReadFile(path)).second)
+                << path << " sounds like another clip";
             total += std::filesystem::file_size(path);
         }
     }
@@ -105,7 +109,8 @@ TEST(SoundData, AMissingClipLogsAndGivesNothing) {
     const SoundTables tables = LoadShippedSoundTables();
     engine::LogCapture log;
     EXPECT_EQ(tables.effectSoundData.GetSound(SoundType::New_element), "");
-    EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{"SoundCollection does not have New_element"});
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+              std::vector<std::string>{"SoundCollection does not have New_element"});
     EXPECT_NE(tables.effectSoundData.GetSound(SoundType::Button_normal), "");
 
     content_test::TempDir dir("sounds");
@@ -113,10 +118,12 @@ TEST(SoundData, AMissingClipLogsAndGivesNothing) {
         std::ofstream(dir.Path() / "bad.json") << text;
         engine::LogCapture bad;
         const SoundTables read = LoadSoundTables((dir.Path() / "bad.json").string());
-        EXPECT_TRUE(read.musicData.soundCollection.Empty() && read.effectSoundData.soundCollection.Empty()) << text;
+        EXPECT_TRUE(read.musicData.soundCollection.Empty() && read.effectSoundData.soundCollection.Empty())
+            << text;
         EXPECT_TRUE(bad.ContainsError("sound tables")) << text;
     }
-    std::ofstream(dir.Path() / "partly.json") << R"({"music": {"BGHome1": "a.wav", "Bogus": "b.wav"}, "effects": {"Click": 3}})";
+    std::ofstream(dir.Path() / "partly.json")
+        << R"({"music": {"BGHome1": "a.wav", "Bogus": "b.wav"}, "effects": {"Click": 3}})";
     engine::LogCapture partly;
     const SoundTables read = LoadSoundTables((dir.Path() / "partly.json").string());
     EXPECT_EQ(read.musicData.GetSound(SoundType::BGHome1), (dir.Path() / "a.wav").string());
@@ -128,7 +135,8 @@ TEST(SoundData, AMissingClipLogsAndGivesNothing) {
 TEST(SoundGenerator, WritesExactlyTheCommittedClips) {
     content_test::TempDir dir("soundgen");
     const auto run = content_test::RunGenerator("content/scripts/make_sounds.py", dir.Path());
-    if (run == content_test::Generator::NoPython) GTEST_SKIP() << "python3 is not available to run the generator";
+    if (run == content_test::Generator::NoPython)
+        GTEST_SKIP() << "python3 is not available to run the generator";
     ASSERT_EQ(run, content_test::Generator::Ran);
     const std::filesystem::path shipped = content_test::SourcePath("content/sounds");
     int files = 0;

@@ -69,8 +69,13 @@ bool EmojiSheet(const std::string& path) {
     const Emoji::EmojiCatalogues catalogues = Emoji::LoadShippedEmojiCatalogues();
     constexpr int kColumns = 10;
     constexpr float kCell = 84, kTitle = 40, kMargin = 20;
-    const char* titles[] = {"0 Emoji",           "1 Animail",        "2 Food",           "3 Special",
-                            "4 EmojiNew1 (level 3)", "5 EmojiNew2 (level 6)", "6 EmojiNew3 (level 9)",
+    const char* titles[] = {"0 Emoji",
+                            "1 Animail",
+                            "2 Food",
+                            "3 Special",
+                            "4 EmojiNew1 (level 3)",
+                            "5 EmojiNew2 (level 6)",
+                            "6 EmojiNew3 (level 9)",
                             "7 EmojiNew4 (level 12)"};
     float height = kMargin * 2;
     for (int page = 0; page < Emoji::kMenuPageCount; ++page) {
@@ -104,7 +109,7 @@ int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     const bool alchemy = AlchemySheet(folder + "/alchemy_icons.png");
     const bool emoji = EmojiSheet(folder + "/emoji_pages.png");
-    std::printf("%s/alchemy_icons.png: %s\n%s/emoji_pages.png: %s\n", folder.c_str(), alchemy ? "written" : "FAILED",
-                folder.c_str(), emoji ? "written" : "FAILED");
+    std::printf("%s/alchemy_icons.png: %s\n%s/emoji_pages.png: %s\n", folder.c_str(),
+                alchemy ? "written" : "FAILED", folder.c_str(), emoji ? "written" : "FAILED");
     return alchemy && emoji ? 0 : 1;
 }
