@@ -80,17 +80,9 @@ void AnalyticsManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void AnalyticsManager::OnEnable() {
-    engine::Handle<AnalyticsManager> self(this);
-    init_done_token_ = FirebaseManager::OnInitDone.Add([self] {
-        if (AnalyticsManager* manager = self.Get()) manager->OnInitDone();
-    });
-}
+void AnalyticsManager::OnEnable() { FirebaseManager::OnInitDone.Add(this, &AnalyticsManager::OnInitDone); }
 
-void AnalyticsManager::OnDisable() {
-    FirebaseManager::OnInitDone.Remove(init_done_token_);
-    init_done_token_ = 0;
-}
+void AnalyticsManager::OnDisable() { FirebaseManager::OnInitDone.Remove(this, &AnalyticsManager::OnInitDone); }
 
 void AnalyticsManager::OnInitDone() {
     services::SaveStore* store = services::Vendors().save_store;

@@ -34,6 +34,4 @@ protected:
 
 private:
     void OnInitDone();
-
-    int init_done_token_ = 0;
 };

@@ -2,14 +2,14 @@
 
 #include "analytics/RemoteConfigControl.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
 #include "platform/engine/world.h"
 #include "platform/services/vendors/vendor_services.h"
-
 
 using engine::Log;
 
 FirebaseManager* FirebaseManager::Instance = nullptr;
-StaticEvent FirebaseManager::OnInitDone;
+engine::StaticEvent FirebaseManager::OnInitDone;
 
 namespace {
 constexpr float kMaximumChecks = 60;
@@ -22,34 +22,23 @@ void FirebaseManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void FirebaseManager::Start() {
-    checking_ = CheckStep();
-    next_check_at_ = GetWorld().GetTime().GameTime() + kCheckInterval;
-}
+void FirebaseManager::Start() { engine::StartSequence(this, CheckDependencies()); }
 
-void FirebaseManager::Update() {
-    // Leftover time carries into the next wait, so the checks stay one second apart.
-    const double now = GetWorld().GetTime().GameTime();
-    while (checking_ && now >= next_check_at_) {
-        checking_ = CheckStep();
-        next_check_at_ += kCheckInterval;
-    }
-}
-
-bool FirebaseManager::CheckStep() {
-    if (isInitialized || _timeInit >= kMaximumChecks) return false;
-    _timeInit += 1;
-    try {
-        engine::Handle<FirebaseManager> self(this);
-        if (services::AnalyticsPlatform* platform = services::Vendors().analytics_platform) {
-            platform->CheckAndFixDependenciesAsync([self](services::DependencyStatus status) {
-                if (FirebaseManager* manager = self.Get()) manager->OnCheckCompleted(status);
-            });
+engine::Sequence FirebaseManager::CheckDependencies() {
+    while (!isInitialized && _timeInit < kMaximumChecks) {
+        _timeInit += 1;
+        try {
+            engine::Handle<FirebaseManager> self(this);
+            if (services::AnalyticsPlatform* platform = services::Vendors().analytics_platform) {
+                platform->CheckAndFixDependenciesAsync([self](services::DependencyStatus status) {
+                    if (FirebaseManager* manager = self.Get()) manager->OnCheckCompleted(status);
+                });
+            }
+        } catch (...) {
+            // A check that cannot even start counts as one of the tries; the next one may work.
         }
-    } catch (...) {
-        // A check that cannot even start counts as one of the tries; the next one may work.
+        co_await engine::WaitForSeconds(kCheckInterval);
     }
-    return true;
 }
 
 void FirebaseManager::OnCheckCompleted(services::DependencyStatus status) {

@@ -14,7 +14,7 @@
 using engine::Log;
 
 RemoteConfigControl* RemoteConfigControl::Instance = nullptr;
-StaticEvent RemoteConfigControl::OnFetchDone;
+engine::StaticEvent RemoteConfigControl::OnFetchDone;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analytics/StaticEvent.h"
 #include "platform/engine/component.h"
+#include "platform/engine/static_event.h"
 #include "platform/services/vendors/remote_config_service.h"
 
 #include <string>
@@ -13,7 +13,7 @@ class RemoteConfigControl : public engine::Behaviour<RemoteConfigControl> {
 public:
     static RemoteConfigControl* Instance;
     // Raised after every fetch completion, whatever its outcome.
-    static StaticEvent OnFetchDone;
+    static engine::StaticEvent OnFetchDone;
 
     bool open_ad_on_off = true;
     bool offline_play_on_off = true;
