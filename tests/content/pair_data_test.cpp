@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "content_test_util.h"
+#include "alchemy/ElementDataAll.h"
+#include "emoji/EmojiCatalogues.h"
 #include "emoji/PairData.h"
 #include "emoji/Utilities.h"
 #include "platform/engine/log.h"
@@ -228,6 +230,13 @@ TEST_F(PairDataTest, PublicJsonConformanceCasesNeverCrash) {
                         (text[first] == '{' || text.compare(first, 3, "\xEF\xBB\xBF") == 0))
                 << name;
         }
+        // The other documents read at start-up meet the same files without crashing; none of them is a
+        // catalogue, so each is refused with its error line.
+        engine::LogCapture others;
+        EXPECT_TRUE(Little::ParseElementDataAll(text).Datas.Empty()) << name;
+        EXPECT_TRUE(others.ContainsError("element catalogue unreadable")) << name;
+        EXPECT_TRUE(Emoji::ParseEmojiCatalogues(text).DataEmoji.Datas.Empty()) << name;
+        EXPECT_TRUE(others.ContainsError("emoji catalogues unreadable")) << name;
         ++files;
     }
     EXPECT_GT(files, 300);
