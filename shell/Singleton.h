@@ -11,7 +11,7 @@
 // the base version first.
 template <class T>
 class Singleton : public engine::Behaviour<T> {
-public:
+  public:
     // Scene setting: the registered instance survives scene loads.
     bool _isPersistent = false;
 
@@ -22,7 +22,7 @@ public:
         return slot_.Get();
     }
 
-protected:
+  protected:
     Singleton() = default;
     Singleton(const Singleton&) = default;
 
@@ -51,6 +51,6 @@ protected:
     virtual void OnRegisterInstance() {}
     virtual void OnDestroyInstance() {}
 
-private:
+  private:
     static inline engine::Handle<T> slot_;
 };

@@ -27,7 +27,7 @@ struct Ticker : engine::Behaviour<Ticker> {
         }
     }
 
-protected:
+  protected:
     void Update() override { phase += GetWorld().GetTime().DeltaTime(); }
 };
 
@@ -51,7 +51,8 @@ struct Scene {
         }
         for (int i = 0; i < sequences; ++i) {
             Ticker* owner = tickers[static_cast<std::size_t>(i * 3) % tickers.size()];
-            engine::StartSequence(owner, sequences_resume_every_frame ? owner->EveryFrame() : owner->WaitLong());
+            engine::StartSequence(owner,
+                                  sequences_resume_every_frame ? owner->EveryFrame() : owner->WaitLong());
         }
         world->Step(1.0 / 60);  // starts everything
     }
@@ -70,7 +71,10 @@ void BM_FrameStepSequencesResumeEveryFrame(benchmark::State& state) {
     Scene scene(5000, 1000, 1000, true);
     for (auto _ : state) scene.world->Step(1.0 / 60);
 }
-BENCHMARK(BM_FrameStepSequencesResumeEveryFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameStepSequencesResumeEveryFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // The objects alone, to tell the engine's update walk from the tweens and sequences.
 void BM_FrameStepObjectsOnly(benchmark::State& state) {

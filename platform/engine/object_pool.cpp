@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-std::uint64_t Key(ObjectId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
+std::uint64_t Key(ObjectId id) {
+    return (std::uint64_t{id.index} << 32) | id.generation;
+}
 
 GameObject* LiveObject(ObjectId id) {
     auto* object = static_cast<GameObject*>(detail::ResolveObject(id));
@@ -34,9 +36,13 @@ ObjectPool::ObjectPool(World& world) : world_(world) {
 
 ObjectPool::~ObjectPool() = default;
 
-ObjectPool& ObjectPool::Of(World& world) { return world.GetSystem<ObjectPool>(); }
+ObjectPool& ObjectPool::Of(World& world) {
+    return world.GetSystem<ObjectPool>();
+}
 
-ObjectPool& ObjectPool::For(const GameObject& object) { return Of(object.GetWorld()); }
+ObjectPool& ObjectPool::For(const GameObject& object) {
+    return Of(object.GetWorld());
+}
 
 GameObject* ObjectPool::Storage() {
     GameObject* storage = storage_.Get();
@@ -98,7 +104,8 @@ void ObjectPool::Despawn(GameObject* object, double delay) {
                 GameObject* target = handle.Get();
                 if (!target) return;
                 auto found = copies_.find(key);
-                if (found != copies_.end() && (found->second.waiting || found->second.spawn_serial != serial)) return;
+                if (found != copies_.end() && (found->second.waiting || found->second.spawn_serial != serial))
+                    return;
                 Despawn(target, 0);
             },
             TimeMode::Scaled, object);
@@ -144,8 +151,10 @@ std::size_t ObjectPool::InactiveCount(const GameObject& original) const {
 }
 
 void ObjectPool::Forget() {
-    std::erase_if(copies_, [](const auto& entry) { return detail::ResolveObject(entry.second.self) == nullptr; });
-    std::erase_if(shelves_, [](const auto& entry) { return detail::ResolveObject(entry.second.original) == nullptr; });
+    std::erase_if(copies_,
+                  [](const auto& entry) { return detail::ResolveObject(entry.second.self) == nullptr; });
+    std::erase_if(shelves_,
+                  [](const auto& entry) { return detail::ResolveObject(entry.second.original) == nullptr; });
     forget_at_ = std::max<std::size_t>(256, copies_.size() * 2);
 }
 

@@ -19,7 +19,7 @@ class World;
 // was returned; its components keep their own state. Returned copies wait, inactive, under a hidden
 // root of the current scene, so they die with the scene as the template does.
 class ObjectPool final : public WorldSystem {
-public:
+  public:
     explicit ObjectPool(World& world);
     ~ObjectPool() override;
 
@@ -43,7 +43,7 @@ public:
     // Copies of `original` waiting for reuse.
     std::size_t InactiveCount(const GameObject& original) const;
 
-private:
+  private:
     struct Copy {
         ObjectId self;
         ObjectId original;

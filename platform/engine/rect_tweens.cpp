@@ -12,9 +12,13 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-RectTransform& TransformOf(EngineObject* target) { return static_cast<GameObject*>(target)->Transform(); }
+RectTransform& TransformOf(EngineObject* target) {
+    return static_cast<GameObject*>(target)->Transform();
+}
 
-float Snap(float value, bool snapping) { return snapping ? std::round(value) : value; }
+float Snap(float value, bool snapping) {
+    return snapping ? std::round(value) : value;
+}
 
 template <class T, class Get, class Set>
 TweenHandle TweenTransform(GameObject& object, T end, double duration, Get get, Set set) {
@@ -34,7 +38,9 @@ float Uniform(std::mt19937& random, float low, float high) {
 TweenHandle TweenScale(GameObject& object, Vec3 end, double duration) {
     return TweenTransform(
         object, end, duration, [](RectTransform& rect) { return rect.LocalScale(); },
-        [](RectTransform& rect, Vec3 from, Vec3 to, float t) { rect.SetLocalScale(Vec3::Lerp(from, to, t)); });
+        [](RectTransform& rect, Vec3 from, Vec3 to, float t) {
+            rect.SetLocalScale(Vec3::Lerp(from, to, t));
+        });
 }
 
 TweenHandle TweenScale(GameObject& object, float end, double duration) {

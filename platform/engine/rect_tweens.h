@@ -22,11 +22,11 @@ TweenHandle TweenAnchorPos(GameObject& object, Vec2 end, double duration, bool s
 TweenHandle TweenSizeDelta(GameObject& object, Vec2 end, double duration);
 
 struct ShakeSettings {
-    float strength = 100;    // largest offset, canvas units
-    int vibrato = 10;        // direction changes per second
-    float randomness = 90;   // degrees a new direction may stray from the opposite of the last
-    bool snapping = false;   // whole units only
-    bool fade_out = true;    // offsets shrink towards the end
+    float strength = 100;               // largest offset, canvas units
+    int vibrato = 10;                   // direction changes per second
+    float randomness = 90;              // degrees a new direction may stray from the opposite of the last
+    bool snapping = false;              // whole units only
+    bool fade_out = true;               // offsets shrink towards the end
     std::optional<std::uint32_t> seed;  // none: the world's tween randomness
 };
 
@@ -34,7 +34,8 @@ struct ShakeSettings {
 TweenHandle ShakeAnchorPos(GameObject& object, double duration, const ShakeSettings& settings = {});
 inline TweenHandle ShakeAnchorPos(GameObject& object, double duration, float strength, int vibrato = 10,
                                   float randomness = 90, bool snapping = false, bool fade_out = true) {
-    return ShakeAnchorPos(object, duration, ShakeSettings{strength, vibrato, randomness, snapping, fade_out, {}});
+    return ShakeAnchorPos(object, duration,
+                          ShakeSettings{strength, vibrato, randomness, snapping, fade_out, {}});
 }
 
 }  // namespace engine

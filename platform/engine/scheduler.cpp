@@ -28,9 +28,12 @@ bool ObjectAlive(ObjectId id, OwnerKind kind) {
     EngineObject* object = detail::ResolveObject(id);
     if (!object) return false;
     switch (kind) {
-        case OwnerKind::Component: return !static_cast<Component*>(object)->IsDestroyPending();
-        case OwnerKind::Object: return !static_cast<GameObject*>(object)->IsDestroyPending();
-        default: return true;
+        case OwnerKind::Component:
+            return !static_cast<Component*>(object)->IsDestroyPending();
+        case OwnerKind::Object:
+            return !static_cast<GameObject*>(object)->IsDestroyPending();
+        default:
+            return true;
     }
 }
 
@@ -49,7 +52,9 @@ bool InSubtree(const GameObject& object, const GameObject& subtree) {
 
 // ---- JobHandle ----
 
-bool JobHandle::IsRunning() const { return !alive_.expired() && scheduler_->IsRunning(*this); }
+bool JobHandle::IsRunning() const {
+    return !alive_.expired() && scheduler_->IsRunning(*this);
+}
 
 void JobHandle::Stop() const {
     if (!alive_.expired()) scheduler_->Stop(*this);
@@ -75,7 +80,9 @@ Scheduler::~Scheduler() {
     doomed.clear();
 }
 
-Scheduler& Scheduler::Of(World& world) { return world.GetSystem<Scheduler>(); }
+Scheduler& Scheduler::Of(World& world) {
+    return world.GetSystem<Scheduler>();
+}
 
 double Scheduler::Now(TimeMode clock) const {
     const Time& time = world_.GetTime();
@@ -156,8 +163,8 @@ JobHandle Scheduler::Invoke(Component* owner, double delay, std::function<void()
     return AddCall(owner, nullptr, delay, 0, std::move(call), clock);
 }
 
-JobHandle Scheduler::InvokeRepeating(Component* owner, double delay, double interval, std::function<void()> call,
-                                     TimeMode clock) {
+JobHandle Scheduler::InvokeRepeating(Component* owner, double delay, double interval,
+                                     std::function<void()> call, TimeMode clock) {
     if (!owner || owner->IsDestroyPending()) {
         Log::Error("InvokeRepeating: a repeating call needs a live owner component");
         return {};
@@ -169,7 +176,8 @@ JobHandle Scheduler::InvokeRepeating(Component* owner, double delay, double inte
     return AddCall(owner, nullptr, delay, interval, std::move(call), clock);
 }
 
-JobHandle Scheduler::DelayedCall(double delay, std::function<void()> call, TimeMode clock, const EngineObject* guard) {
+JobHandle Scheduler::DelayedCall(double delay, std::function<void()> call, TimeMode clock,
+                                 const EngineObject* guard) {
     return AddCall(nullptr, guard, delay, 0, std::move(call), clock);
 }
 
@@ -186,7 +194,8 @@ void Scheduler::Stop(const JobHandle& handle) {
 void Scheduler::StopAllSequences(const Component* owner) {
     if (!owner) return;
     for (auto& job : jobs_) {
-        if (job->kind == JobKind::Sequence && job->owner_kind == OwnerKind::Component && job->owner == owner->Id()) {
+        if (job->kind == JobKind::Sequence && job->owner_kind == OwnerKind::Component &&
+            job->owner == owner->Id()) {
             job->cancelled = true;
         }
     }
@@ -195,7 +204,8 @@ void Scheduler::StopAllSequences(const Component* owner) {
 void Scheduler::CancelInvokes(const Component* owner) {
     if (!owner) return;
     for (auto& job : jobs_) {
-        if (job->kind == JobKind::Call && job->owner_kind == OwnerKind::Component && job->owner == owner->Id()) {
+        if (job->kind == JobKind::Call && job->owner_kind == OwnerKind::Component &&
+            job->owner == owner->Id()) {
             job->cancelled = true;
         }
     }
@@ -239,7 +249,8 @@ bool Scheduler::IsAlive(const Job& job) const {
         if (!ObjectAlive(job.owner, job.owner_kind)) return false;
         if (job.while_active) {
             const GameObject& object = static_cast<Component*>(detail::ResolveObject(job.owner))->Owner();
-            if (!object.ActiveInHierarchy() || object.DeactivationCount() != job.owner_deactivations) return false;
+            if (!object.ActiveInHierarchy() || object.DeactivationCount() != job.owner_deactivations)
+                return false;
         }
     }
     // Each nested sequence that is a member function needs its component too.
@@ -250,7 +261,9 @@ bool Scheduler::IsAlive(const Job& job) const {
     return true;
 }
 
-void Scheduler::MarkFinished(Job& job) { job.finished = true; }
+void Scheduler::MarkFinished(Job& job) {
+    job.finished = true;
+}
 
 bool Scheduler::SuspendOn(Job& job, Sequence::CoroutineHandle waiting, detail::WaitRequest request) {
     job.current = waiting;

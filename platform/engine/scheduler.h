@@ -22,7 +22,7 @@ enum class SequenceLife { WhileActive, UntilDestroyed };
 // Names one sequence or delayed call. Copies name the same job; a default handle names none.
 // Safe to keep after the job (or its world) is gone: it then reports not running.
 class JobHandle {
-public:
+  public:
     JobHandle() = default;
     bool IsRunning() const;
     // Stops the job; it never runs again (also when it was due later in the same frame).
@@ -30,7 +30,7 @@ public:
     bool IsNull() const { return id_ == 0; }
     bool operator==(const JobHandle& other) const { return id_ == other.id_; }
 
-private:
+  private:
     friend class Scheduler;
     JobHandle(Scheduler* scheduler, std::weak_ptr<void> alive, std::uint64_t id)
         : scheduler_(scheduler), alive_(std::move(alive)), id_(id) {}
@@ -45,7 +45,7 @@ private:
 // job whose waits fall due one after another runs them all in that frame (catch-up), each wait
 // starting where the previous one was due.
 class Scheduler final : public WorldSystem {
-public:
+  public:
     explicit Scheduler(World& world);
     ~Scheduler() override;
 
@@ -56,7 +56,8 @@ public:
     // object is inactive.
     JobHandle Start(Component* owner, Sequence sequence, SequenceLife life = SequenceLife::WhileActive);
     // Calls `call` after `delay` seconds, unless the owner is destroyed first.
-    JobHandle Invoke(Component* owner, double delay, std::function<void()> call, TimeMode clock = TimeMode::Scaled);
+    JobHandle Invoke(Component* owner, double delay, std::function<void()> call,
+                     TimeMode clock = TimeMode::Scaled);
     // Calls `call` after `delay`, then every `interval` seconds, until stopped or the owner dies.
     JobHandle InvokeRepeating(Component* owner, double delay, double interval, std::function<void()> call,
                               TimeMode clock = TimeMode::Scaled);
@@ -80,7 +81,7 @@ public:
     bool IsAlive(const detail::Job& job) const;
     void MarkFinished(detail::Job& job);
 
-private:
+  private:
     JobHandle Add(std::unique_ptr<detail::Job> job);
     JobHandle AddCall(Component* owner, const EngineObject* guard, double delay, double interval,
                       std::function<void()> call, TimeMode clock);
@@ -106,7 +107,9 @@ private:
 
 // Shorthands on the owner's world (the current world for calls without an owner).
 JobHandle StartSequence(Component* owner, Sequence sequence, SequenceLife life = SequenceLife::WhileActive);
-inline void StopSequence(const JobHandle& handle) { handle.Stop(); }
+inline void StopSequence(const JobHandle& handle) {
+    handle.Stop();
+}
 void StopAllSequences(Component* owner);
 JobHandle Invoke(Component* owner, double delay, std::function<void()> call);
 JobHandle InvokeRepeating(Component* owner, double delay, double interval, std::function<void()> call);

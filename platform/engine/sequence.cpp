@@ -36,7 +36,8 @@ std::coroutine_handle<> Sequence::await_suspend(CoroutineHandle parent) noexcept
     return handle_;
 }
 
-std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(CoroutineHandle finished) noexcept {
+std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
+    CoroutineHandle finished) noexcept {
     promise_type& promise = finished.promise();
     detail::Job* job = promise.job;
     if (!job) return std::noop_coroutine();
@@ -79,9 +80,13 @@ Wait Timed(double seconds, TimeMode clock) {
 
 }  // namespace
 
-Wait WaitForSeconds(double seconds) { return Timed(seconds, TimeMode::Scaled); }
+Wait WaitForSeconds(double seconds) {
+    return Timed(seconds, TimeMode::Scaled);
+}
 
-Wait WaitForSecondsRealtime(double seconds) { return Timed(seconds, TimeMode::Unscaled); }
+Wait WaitForSecondsRealtime(double seconds) {
+    return Timed(seconds, TimeMode::Unscaled);
+}
 
 Wait Delay(std::chrono::milliseconds milliseconds) {
     return Timed(std::chrono::duration<double>(milliseconds).count(), TimeMode::Unscaled);

@@ -42,7 +42,7 @@ struct WaitRequest {
 // lambda object, which is gone by the time the first wait ends. Nothing in a sequence runs before
 // it is started, and nothing runs after its owner (or the component it is a member of) is gone.
 class [[nodiscard]] Sequence {
-public:
+  public:
     struct promise_type;
     using CoroutineHandle = std::coroutine_handle<promise_type>;
 
@@ -58,7 +58,7 @@ public:
     std::coroutine_handle<> await_suspend(CoroutineHandle parent) noexcept;
     void await_resume() const noexcept {}
 
-private:
+  private:
     friend class Scheduler;
     explicit Sequence(CoroutineHandle handle) : handle_(handle) {}
     CoroutineHandle handle_ = nullptr;
@@ -103,13 +103,13 @@ struct Sequence::promise_type {
 // What a sequence awaits. Every wait checks, before suspending, that the sequence is still
 // allowed to run; a stopped sequence stays suspended and is destroyed by its scheduler.
 class [[nodiscard]] Wait {
-public:
+  public:
     explicit Wait(detail::WaitRequest request) : request_(std::move(request)) {}
     bool await_ready() const noexcept { return false; }
     bool await_suspend(Sequence::CoroutineHandle waiting);
     void await_resume() const noexcept {}
 
-private:
+  private:
     detail::WaitRequest request_;
 };
 
@@ -122,7 +122,9 @@ Wait WaitForSecondsRealtime(double seconds);
 Wait Delay(std::chrono::milliseconds milliseconds);
 // Resumes `frames` frames later (1: the next frame); 0 does not wait.
 Wait WaitFrames(int frames);
-inline Wait NextFrame() { return WaitFrames(1); }
+inline Wait NextFrame() {
+    return WaitFrames(1);
+}
 // Resumes at the end of the current frame, after everything was drawn.
 Wait WaitForEndOfFrame();
 // Checked now and then once per frame; does not wait when already true.

@@ -12,7 +12,8 @@ StaticEvent::Token StaticEvent::Insert(Handler handler, Identity identity, Objec
 }
 
 void StaticEvent::Remove(Token token) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [token](const Entry& entry) { return entry.token == token; });
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [token](const Entry& entry) { return entry.token == token; });
     if (it != entries_.end()) entries_.erase(it);
 }
 
@@ -31,7 +32,8 @@ void StaticEvent::Raise() {
     tokens.reserve(entries_.size());
     for (const Entry& entry : entries_) tokens.push_back(entry.token);
     for (Token token : tokens) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [token](const Entry& entry) { return entry.token == token; });
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [token](const Entry& entry) { return entry.token == token; });
         if (it == entries_.end()) continue;
         if (!it->life.IsNull() && detail::ResolveObject(it->life) == nullptr) {
             entries_.erase(it);

@@ -20,7 +20,7 @@ namespace engine {
 // called after its removal, one added during a raise waits for the next. A member-function listener
 // whose engine object has been destroyed is dropped instead of called.
 class StaticEvent {
-public:
+  public:
     using Handler = std::function<void()>;
     using Token = int;
 
@@ -45,7 +45,7 @@ public:
     std::size_t Count() const { return entries_.size(); }
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     struct Identity {
         const void* object = nullptr;
         std::array<unsigned char, 2 * sizeof(void*)> method{};

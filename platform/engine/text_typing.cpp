@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // Length of a markup tag starting at `at` ("<b>", "</b>", "<color=#fff>"), or 0 if none starts
 // there. A lone '<' is an ordinary character.
@@ -13,7 +15,8 @@ std::size_t TagLength(std::string_view text, std::size_t at) {
     if (text[at] != '<') return 0;
     std::size_t i = at + 1;
     if (i < text.size() && text[i] == '/') ++i;
-    if (i >= text.size() || !((text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z'))) return 0;
+    if (i >= text.size() || !((text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z')))
+        return 0;
     for (; i < text.size(); ++i) {
         if (text[i] == '<') return 0;
         if (text[i] == '>') return i - at + 1;

@@ -136,7 +136,9 @@ TweenManager::~TweenManager() {
     doomed.clear();
 }
 
-TweenManager& TweenManager::Of(World& world) { return world.GetSystem<TweenManager>(); }
+TweenManager& TweenManager::Of(World& world) {
+    return world.GetSystem<TweenManager>();
+}
 
 TweenManager& TweenManager::For(const EngineObject* target) {
     World* world = WorldOf(target);
@@ -177,7 +179,8 @@ EngineObject* TweenManager::LiveTarget(const TweenCore& tween) const {
             return static_cast<GameObject*>(target)->IsDestroyPending() ? nullptr : target;
         case TargetKind::Component:
             return static_cast<Component*>(target)->IsDestroyPending() ? nullptr : target;
-        default: return target;
+        default:
+            return target;
     }
 }
 
@@ -202,7 +205,8 @@ void TweenManager::Advance(TweenCore& tween) {
     }
     bool finished = false;
     float progress = 1;
-    if (tween.loops >= 0 && (tween.duration <= 0 || elapsed + kTimeTolerance >= tween.duration * tween.loops)) {
+    if (tween.loops >= 0 &&
+        (tween.duration <= 0 || elapsed + kTimeTolerance >= tween.duration * tween.loops)) {
         finished = true;
         progress = EndProgress(tween);
     } else if (tween.duration > 0) {
@@ -294,7 +298,8 @@ std::size_t TweenManager::KillAllIn(const GameObject& subtree, bool complete) {
         const GameObject* object = nullptr;
         if (EngineObject* target = detail::ResolveObject(tween.target)) {
             if (tween.target_kind == TargetKind::Object) object = static_cast<GameObject*>(target);
-            if (tween.target_kind == TargetKind::Component) object = &static_cast<Component*>(target)->Owner();
+            if (tween.target_kind == TargetKind::Component)
+                object = &static_cast<Component*>(target)->Owner();
         }
         if (!object || (object != &subtree && !object->IsChildOf(&subtree))) continue;
         Finish(tween, complete);
@@ -331,8 +336,8 @@ std::size_t TweenManager::ActiveCount(const EngineObject* target) const {
 namespace {
 
 template <class T, class Lerp>
-TweenHandle TweenBetween(const EngineObject* target, std::function<T()> getter, std::function<void(T)> setter, T end,
-                         double duration, Lerp lerp) {
+TweenHandle TweenBetween(const EngineObject* target, std::function<T()> getter, std::function<void(T)> setter,
+                         T end, double duration, Lerp lerp) {
     auto start = std::make_shared<T>();
     return TweenManager::For(target).Add(
         target, duration, [start, getter](EngineObject*) { *start = getter ? getter() : T{}; },
@@ -343,29 +348,29 @@ TweenHandle TweenBetween(const EngineObject* target, std::function<T()> getter, 
 
 }  // namespace
 
-TweenHandle TweenFloat(const EngineObject* target, std::function<float()> getter, std::function<void(float)> setter,
-                       float end, double duration) {
+TweenHandle TweenFloat(const EngineObject* target, std::function<float()> getter,
+                       std::function<void(float)> setter, float end, double duration) {
     return TweenBetween<float>(target, std::move(getter), std::move(setter), end, duration,
                                [](float a, float b, float t) { return a + (b - a) * t; });
 }
 
-TweenHandle TweenVector2(const EngineObject* target, std::function<Vec2()> getter, std::function<void(Vec2)> setter,
-                         Vec2 end, double duration) {
+TweenHandle TweenVector2(const EngineObject* target, std::function<Vec2()> getter,
+                         std::function<void(Vec2)> setter, Vec2 end, double duration) {
     return TweenBetween<Vec2>(target, std::move(getter), std::move(setter), end, duration, &Vec2::Lerp);
 }
 
-TweenHandle TweenVector3(const EngineObject* target, std::function<Vec3()> getter, std::function<void(Vec3)> setter,
-                         Vec3 end, double duration) {
+TweenHandle TweenVector3(const EngineObject* target, std::function<Vec3()> getter,
+                         std::function<void(Vec3)> setter, Vec3 end, double duration) {
     return TweenBetween<Vec3>(target, std::move(getter), std::move(setter), end, duration, &Vec3::Lerp);
 }
 
-TweenHandle TweenColor(const EngineObject* target, std::function<Color()> getter, std::function<void(Color)> setter,
-                       Color end, double duration) {
+TweenHandle TweenColor(const EngineObject* target, std::function<Color()> getter,
+                       std::function<void(Color)> setter, Color end, double duration) {
     return TweenBetween<Color>(target, std::move(getter), std::move(setter), end, duration, &Color::Lerp);
 }
 
-TweenHandle TweenAlpha(const EngineObject* target, std::function<Color()> getter, std::function<void(Color)> setter,
-                       float end_alpha, double duration) {
+TweenHandle TweenAlpha(const EngineObject* target, std::function<Color()> getter,
+                       std::function<void(Color)> setter, float end_alpha, double duration) {
     auto start = std::make_shared<float>(0.f);
     return TweenManager::For(target).Add(
         target, duration, [start, getter](EngineObject*) { *start = getter ? getter().a : 0.f; },
@@ -378,7 +383,8 @@ TweenHandle TweenAlpha(const EngineObject* target, std::function<Color()> getter
 }
 
 TweenHandle TweenText(const EngineObject* target, std::function<std::string()> getter,
-                      std::function<void(std::string)> setter, std::string end, double duration, bool rich_text) {
+                      std::function<void(std::string)> setter, std::string end, double duration,
+                      bool rich_text) {
     auto start = std::make_shared<std::string>();
     return TweenManager::For(target).Add(
         target, duration, [start, getter](EngineObject*) { *start = getter ? getter() : std::string(); },

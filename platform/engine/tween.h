@@ -31,7 +31,7 @@ struct TweenCore;
 //   TweenScale(object, 1, 0.2).SetEase(Ease::OutBack).OnComplete([h] { ... });
 // A default handle names none; every call on a handle whose tween is gone does nothing.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
 
     // Still running: not killed, not completed, and its target still exists.
@@ -53,7 +53,7 @@ public:
 
     bool operator==(const TweenHandle& other) const { return id_ == other.id_; }
 
-private:
+  private:
     friend class TweenManager;
     TweenHandle(TweenManager* manager, std::weak_ptr<void> alive, std::uint64_t id)
         : manager_(manager), alive_(std::move(alive)), id_(id) {}
@@ -70,7 +70,7 @@ private:
 // takes its start values at its first step. Callbacks may kill any tween, this one included, or
 // make new ones during a step; new tweens take their first step at the next frame.
 class TweenManager final : public WorldSystem {
-public:
+  public:
     // Reads the target's start values (at the first step), and writes a value for an eased t.
     using Startup = std::function<void(EngineObject* target)>;
     using Apply = std::function<void(EngineObject* target, float eased)>;
@@ -98,7 +98,7 @@ public:
     void SetRandomSeed(std::uint32_t seed) { random_.seed(seed); }
     std::mt19937& Random() { return random_; }
 
-private:
+  private:
     friend class TweenHandle;
     void Step();
     void Advance(detail::TweenCore& tween);
@@ -121,21 +121,22 @@ private:
 
 // Value tweens on a getter/setter pair. `target` is what the values belong to: the tween dies with
 // it and is found by Kill(target). It may be null for tweens that belong to nothing.
-TweenHandle TweenFloat(const EngineObject* target, std::function<float()> getter, std::function<void(float)> setter,
-                       float end, double duration);
-TweenHandle TweenVector2(const EngineObject* target, std::function<Vec2()> getter, std::function<void(Vec2)> setter,
-                         Vec2 end, double duration);
-TweenHandle TweenVector3(const EngineObject* target, std::function<Vec3()> getter, std::function<void(Vec3)> setter,
-                         Vec3 end, double duration);
-TweenHandle TweenColor(const EngineObject* target, std::function<Color()> getter, std::function<void(Color)> setter,
-                       Color end, double duration);
+TweenHandle TweenFloat(const EngineObject* target, std::function<float()> getter,
+                       std::function<void(float)> setter, float end, double duration);
+TweenHandle TweenVector2(const EngineObject* target, std::function<Vec2()> getter,
+                         std::function<void(Vec2)> setter, Vec2 end, double duration);
+TweenHandle TweenVector3(const EngineObject* target, std::function<Vec3()> getter,
+                         std::function<void(Vec3)> setter, Vec3 end, double duration);
+TweenHandle TweenColor(const EngineObject* target, std::function<Color()> getter,
+                       std::function<void(Color)> setter, Color end, double duration);
 // Only the alpha channel moves; the colour is read afresh every step so other changes survive.
-TweenHandle TweenAlpha(const EngineObject* target, std::function<Color()> getter, std::function<void(Color)> setter,
-                       float end_alpha, double duration);
+TweenHandle TweenAlpha(const EngineObject* target, std::function<Color()> getter,
+                       std::function<void(Color)> setter, float end_alpha, double duration);
 // Types `end` in over the duration, replacing the text there was. With `rich_text`, markup tags
 // take no time and appear whole.
 TweenHandle TweenText(const EngineObject* target, std::function<std::string()> getter,
-                      std::function<void(std::string)> setter, std::string end, double duration, bool rich_text = true);
+                      std::function<void(std::string)> setter, std::string end, double duration,
+                      bool rich_text = true);
 // A number running from `from` to `to`, handed to `on_value` every step.
 TweenHandle TweenValue(float from, float to, double duration, std::function<void(float)> on_value,
                        const EngineObject* target = nullptr);

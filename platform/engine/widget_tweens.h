@@ -19,21 +19,22 @@ inline TweenHandle TweenFillAmount(Image& image, float end, double duration) {
     // The widget is dereferenced only while the tween finds it alive.
     Image* target = &image;
     return TweenFloat(
-        target, [target] { return target->FillAmount(); }, [target](float v) { target->SetFillAmount(v); }, end,
-        duration);
+        target, [target] { return target->FillAmount(); }, [target](float v) { target->SetFillAmount(v); },
+        end, duration);
 }
 
 inline TweenHandle TweenColor(Graphic& graphic, Color end, double duration) {
     Graphic* target = &graphic;
     return TweenColor(
-        target, [target] { return target->GetColor(); }, [target](Color c) { target->SetColor(c); }, end, duration);
+        target, [target] { return target->GetColor(); }, [target](Color c) { target->SetColor(c); }, end,
+        duration);
 }
 
 inline TweenHandle TweenFade(Graphic& graphic, float end_alpha, double duration) {
     Graphic* target = &graphic;
     return TweenAlpha(
-        target, [target] { return target->GetColor(); }, [target](Color c) { target->SetColor(c); }, end_alpha,
-        duration);
+        target, [target] { return target->GetColor(); }, [target](Color c) { target->SetColor(c); },
+        end_alpha, duration);
 }
 
 inline TweenHandle TweenFade(CanvasGroup& group, float end_alpha, double duration) {
@@ -47,14 +48,16 @@ inline TweenHandle TweenFade(CanvasGroup& group, float end_alpha, double duratio
 inline TweenHandle TweenText(Text& text, std::string end, double duration) {
     Text* target = &text;
     return TweenText(
-        target, [target] { return target->GetText(); }, [target](std::string s) { target->SetText(std::move(s)); },
-        std::move(end), duration, text.RichText());
+        target, [target] { return target->GetText(); },
+        [target](std::string s) { target->SetText(std::move(s)); }, std::move(end), duration,
+        text.RichText());
 }
 
 inline TweenHandle TweenVolume(AudioSource& source, float end, double duration) {
     AudioSource* target = &source;
     return TweenFloat(
-        target, [target] { return target->Volume(); }, [target](float v) { target->SetVolume(v); }, end, duration);
+        target, [target] { return target->Volume(); }, [target](float v) { target->SetVolume(v); }, end,
+        duration);
 }
 
 }  // namespace engine

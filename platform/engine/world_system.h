@@ -6,10 +6,10 @@ namespace engine {
 // (sequences, tweens, the object pool). A world makes each kind once, on first use, and destroys
 // them in reverse order of creation after its objects are gone.
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
 
-protected:
+  protected:
     WorldSystem() = default;
     WorldSystem(const WorldSystem&) = delete;
     WorldSystem& operator=(const WorldSystem&) = delete;

@@ -9,7 +9,9 @@ struct Owner : engine::Behaviour<Owner> {
     engine::Sequence Run(int count) {
         for (int i = 0; i < count; ++i) co_await engine::NextFrame();
     }
-    void Go() { engine::StartSequence(this, Run(steps)); }
+    void Go() {
+        engine::StartSequence(this, Run(steps));
+    }
 #else
     void Go() {
         engine::StartSequence(this, [this]() -> engine::Sequence {
@@ -19,4 +21,6 @@ struct Owner : engine::Behaviour<Owner> {
 #endif
 };
 
-int main() { return 0; }
+int main() {
+    return 0;
+}

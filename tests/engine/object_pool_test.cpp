@@ -28,13 +28,13 @@ struct Marker : engine::Behaviour<Marker> {
         }
     }
 
-protected:
+  protected:
     void Awake() override { ++awakes; }
     void OnEnable() override { ++enables; }
 };
 
 class ObjectPoolTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.MakeCurrent();
         original = GameObject::CreateTemplate("marker");
@@ -76,7 +76,8 @@ TEST_F(ObjectPoolTest, SpawnCopiesTheTemplateAndReusesReturnedCopiesClean) {
     copy->Transform().SetAnchoredPosition({300, 400});
     copy->Transform().SetLocalScale(0.2f);
     engine::TweenHandle tween = engine::TweenScale(*copy, 3, 10);
-    engine::JobHandle task = engine::StartSequence(marker, marker->Tick(), engine::SequenceLife::UntilDestroyed);
+    engine::JobHandle task =
+        engine::StartSequence(marker, marker->Tick(), engine::SequenceLife::UntilDestroyed);
     Frame();
 
     engine::Despawn(copy);

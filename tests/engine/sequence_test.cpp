@@ -103,7 +103,7 @@ struct Runner : engine::Behaviour<Runner> {
         throw std::runtime_error("boom");
     }
 
-protected:
+  protected:
     void Update() override {
         if (journal && record_updates) Note("update");
     }
@@ -111,7 +111,7 @@ protected:
         if (journal && record_updates) Note("late");
     }
 
-public:
+  public:
     bool record_updates = false;
 };
 
@@ -125,7 +125,7 @@ struct Helper : engine::Behaviour<Helper> {
 };
 
 class SequenceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { world.MakeCurrent(); }
 
     Runner* MakeRunner(const std::string& label = "r", GameObject* parent = nullptr) {
@@ -149,11 +149,13 @@ TEST_F(SequenceTest, RunsToItsFirstWaitAtOnceAndLeftoverTimeCarriesIntoTheNextWa
     Runner* runner = MakeRunner();
     // 0.3 s waits on 0.25 s frames: due at 0.3, 0.6, 0.9, 1.2, 1.5. Without the carry each wait
     // would start at the frame it ended in and only three would be done by 1.5 s.
-    JobHandle job = engine::StartSequence(runner, runner->Waits({0.3, 0.3, 0.3, 0.3, 0.3}, engine::TimeMode::Scaled));
+    JobHandle job =
+        engine::StartSequence(runner, runner->Waits({0.3, 0.3, 0.3, 0.3, 0.3}, engine::TimeMode::Scaled));
     EXPECT_EQ(journal, (Journal{"r:begin@0"}));
     EXPECT_TRUE(job.IsRunning());
     Frames(6);
-    EXPECT_EQ(journal, (Journal{"r:begin@0", "r:wait0@2", "r:wait1@3", "r:wait2@4", "r:wait3@5", "r:wait4@6"}));
+    EXPECT_EQ(journal,
+              (Journal{"r:begin@0", "r:wait0@2", "r:wait1@3", "r:wait2@4", "r:wait3@5", "r:wait4@6"}));
     EXPECT_FALSE(job.IsRunning()) << "a finished sequence no longer runs";
 }
 
@@ -163,7 +165,8 @@ TEST_F(SequenceTest, LongFrameCatchesUpAndNeverRunsAJobStoppedDuringTheStep) {
     JobHandle ticking;
     engine::StartSequence(first, first->StopsOther(0.35, &ticking));
     ticking = engine::StartSequence(second, second->Forever(0.1));
-    JobHandle catching_up = engine::StartSequence(first, first->Waits({0.1, 0.1, 0.1}, engine::TimeMode::Unscaled));
+    JobHandle catching_up =
+        engine::StartSequence(first, first->Waits({0.1, 0.1, 0.1}, engine::TimeMode::Unscaled));
     journal.clear();
 
     Frame(1.0);  // one stalled frame
@@ -213,7 +216,8 @@ TEST_F(SequenceTest, NothingRunsAfterTheOwnerIsDestroyedEvenWhenItsSlotIsReused)
 TEST_F(SequenceTest, DeactivationStopsEngineSequencesButNotTasksOrDisabledComponents) {
     Runner* runner = MakeRunner();
     JobHandle engine_sequence = engine::StartSequence(runner, runner->Waits({0.5}, engine::TimeMode::Scaled));
-    JobHandle task = engine::StartSequence(runner, runner->Milliseconds(500), engine::SequenceLife::UntilDestroyed);
+    JobHandle task =
+        engine::StartSequence(runner, runner->Milliseconds(500), engine::SequenceLife::UntilDestroyed);
 
     runner->Owner().SetActive(false);
     runner->Owner().SetActive(true);  // back on within the same frame: still counts as switched off
@@ -341,7 +345,8 @@ TEST_F(SequenceTest, RefusalsAndFailuresAreLoggedNotThrown) {
     runner->Owner().SetActive(false);
     EXPECT_TRUE(engine::StartSequence(runner, runner->Frames(1)).IsNull());
     EXPECT_TRUE(log.ContainsError("r is inactive, so its sequence cannot start"));
-    EXPECT_FALSE(engine::StartSequence(runner, runner->Frames(1), engine::SequenceLife::UntilDestroyed).IsNull());
+    EXPECT_FALSE(
+        engine::StartSequence(runner, runner->Frames(1), engine::SequenceLife::UntilDestroyed).IsNull());
 
     runner->Owner().SetActive(true);
     JobHandle failing = engine::StartSequence(runner, runner->Throws());
@@ -428,8 +433,10 @@ TEST_F(SequenceTest, DelayedCallsFollowTheirClockAndGuard) {
     GameObject* guard = GameObject::Create("guard");
     Journal calls;
     engine::DelayedCall(0.5, [&] { calls.push_back("scaled"); });
-    engine::DelayedCall(0.5, [&] { calls.push_back("unscaled"); }, engine::TimeMode::Unscaled);
-    engine::DelayedCall(0.5, [&] { calls.push_back("guarded"); }, engine::TimeMode::Unscaled, guard);
+    engine::DelayedCall(
+        0.5, [&] { calls.push_back("unscaled"); }, engine::TimeMode::Unscaled);
+    engine::DelayedCall(
+        0.5, [&] { calls.push_back("guarded"); }, engine::TimeMode::Unscaled, guard);
     engine::Destroy(guard);
     world.GetTime().SetTimeScale(0);
     Frames(3);

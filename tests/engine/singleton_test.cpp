@@ -16,10 +16,10 @@ using engine::World;
 std::vector<std::string> journal;
 
 class Speaker : public Singleton<Speaker> {
-public:
+  public:
     std::string label;
 
-protected:
+  protected:
     // Overrides the creation handler, as the sound controller does.
     void Awake() override {
         Singleton<Speaker>::Awake();
@@ -30,7 +30,7 @@ protected:
 };
 
 class Progress : public Singleton<Progress> {
-protected:
+  protected:
     void OnRegisterInstance() override { journal.push_back("progress:registered"); }
     void OnDestroyInstance() override { journal.push_back("progress:unregistered"); }
 };
@@ -44,7 +44,7 @@ Speaker* MakeSpeaker(const std::string& label, bool persistent = false) {
 }
 
 class SingletonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.MakeCurrent();
         journal.clear();
@@ -64,7 +64,8 @@ TEST_F(SingletonTest, TheFirstRegistersAndALaterCopyDestroysItsObject) {
     EXPECT_FALSE(second) << "a later copy destroys itself";
     EXPECT_FALSE(cloned) << "so does an instantiated one";
     EXPECT_EQ(Speaker::I(), first);
-    EXPECT_EQ(journal, (std::vector<std::string>{"first:registered", "first:awake", "second:awake", "first:awake"}))
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"first:registered", "first:awake", "second:awake", "first:awake"}))
         << "only the first registers; the copies' destruction unregisters nothing";
 
     journal.clear();
@@ -126,7 +127,8 @@ TEST_F(SingletonTest, AnInstanceBeingDestroyedMakesRoomForANewOne) {
     Speaker* replacement = MakeSpeaker("new");
     Frame();
     EXPECT_EQ(Speaker::I(), replacement);
-    EXPECT_EQ(journal, (std::vector<std::string>{"old:registered", "old:awake", "new:registered", "new:awake"}))
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"old:registered", "old:awake", "new:registered", "new:awake"}))
         << "the old one's destruction does not unregister its successor";
 }
 

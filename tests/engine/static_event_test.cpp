@@ -64,7 +64,7 @@ TEST(StaticEvent, RaisingWhileHandlersSubscribeAndUnsubscribe) {
 }
 
 class StaticEventWorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.MakeCurrent();
         OnGameReady.Clear();
@@ -82,7 +82,7 @@ struct Listener : engine::Behaviour<Listener> {
     StaticEvent* event = nullptr;
     void OnReady() { ++heard; }
 
-protected:
+  protected:
     void OnEnable() override { event->Add(this, &Listener::OnReady); }
     void OnDisable() override { event->Remove(this, &Listener::OnReady); }
 };
@@ -93,7 +93,7 @@ struct Careless : engine::Behaviour<Careless> {
     int heard = 0;
     void OnReady() { ++heard; }
 
-protected:
+  protected:
     void Awake() override { event->Add(this, &Careless::OnReady); }
 };
 
@@ -103,7 +103,7 @@ struct Raiser : engine::Behaviour<Raiser> {
     StaticEvent* event = nullptr;
     int listener = 0;
 
-protected:
+  protected:
     void Awake() override {
         if (instance) {
             engine::Destroy(&Owner());

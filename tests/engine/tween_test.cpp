@@ -22,7 +22,7 @@ using engine::Vec3;
 using engine::World;
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.MakeCurrent();
         object = GameObject::Create("item");
@@ -50,7 +50,8 @@ protected:
 TEST_F(TweenTest, FollowsTheClockFromTheValueAtItsFirstStep) {
     object->Transform().SetLocalScale(0);
     int completed = 0;
-    TweenHandle tween = engine::TweenScale(*object, 1, 1.0).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+    TweenHandle tween =
+        engine::TweenScale(*object, 1, 1.0).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
     object->Transform().SetLocalScale(0.5f);  // changed before the first step: the tween starts here
     std::vector<float> seen;
     for (int i = 0; i < 4; ++i) {
@@ -91,7 +92,8 @@ TEST_F(TweenTest, DelayAndLoops) {
         SCOPED_TRACE(c.name);
         value = 0;
         int completed = 0;
-        TweenHandle tween = Number(1, 0.5).SetLoops(c.loops, c.type).SetDelay(0.5).OnComplete([&] { ++completed; });
+        TweenHandle tween =
+            Number(1, 0.5).SetLoops(c.loops, c.type).SetDelay(0.5).OnComplete([&] { ++completed; });
         Frames(2);
         EXPECT_EQ(value, 0) << "nothing moves during the delay";
         std::vector<float> seen;
@@ -147,7 +149,8 @@ TEST_F(TweenTest, KillWithOrWithoutCompletingByHandleOrTarget) {
 TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedDiesQuietly) {
     int updates = 0;
     int completed = 0;
-    TweenHandle tween = engine::TweenScale(*object, 2, 1.0).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completed; });
+    TweenHandle tween =
+        engine::TweenScale(*object, 2, 1.0).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completed; });
     Frame();
     EXPECT_EQ(updates, 1);
     engine::Destroy(object);
@@ -163,7 +166,9 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedDiesQuietly) {
 TEST_F(TweenTest, TimeScaleZeroFreezesScaledTweensButNotUnscaledOnes) {
     float real = 0;
     Number(1, 1.0);
-    engine::TweenValue(0, 1, 1.0, [&real](float v) { real = v; }).SetEase(Ease::Linear).SetUpdate(engine::TimeMode::Unscaled);
+    engine::TweenValue(0, 1, 1.0, [&real](float v) { real = v; })
+        .SetEase(Ease::Linear)
+        .SetUpdate(engine::TimeMode::Unscaled);
     world.GetTime().SetTimeScale(0);
     Frames(2);
     EXPECT_EQ(value, 0);
@@ -178,7 +183,8 @@ TEST_F(TweenTest, CallbacksMayKillThemselvesOthersOrStartTweensDuringTheStep) {
     float second = 0;
     float third = -1;
     int first_completed = 0;
-    TweenHandle other = engine::TweenValue(0, 1, 1.0, [&second](float v) { second = v; }).SetEase(Ease::Linear);
+    TweenHandle other =
+        engine::TweenValue(0, 1, 1.0, [&second](float v) { second = v; }).SetEase(Ease::Linear);
     TweenHandle late;
     TweenHandle first = Number(1, 1.0).OnComplete([&] { ++first_completed; });
     first.OnUpdate([&] {
@@ -324,8 +330,8 @@ TEST(TextTyping, TypesVisibleCharactersOverWhatWasThere) {
         {"", "Hello", 1, true, "Hello"},
         {"", "<color=#ff0000>Red</color>!", 0.5f, true, "<color=#ff0000>Re"},
         {"", "<color=#ff0000>Red</color>!", 0.75f, true, "<color=#ff0000>Red</color>"},
-        {"", "<b>x</b>", 0.5f, false, "<b>x"},  // without rich text the tags are typed too
-        {"", "a < b", 0.6f, true, "a <"},    // a lone '<' is a character
+        {"", "<b>x</b>", 0.5f, false, "<b>x"},          // without rich text the tags are typed too
+        {"", "a < b", 0.6f, true, "a <"},               // a lone '<' is a character
         {"", "h\xC3\xA9llo", 0.4f, true, "h\xC3\xA9"},  // code points, not bytes
         {"12345", "ab", 0.5f, true, "a2345"},
         {"12345", "ab", 1, true, "ab"},

@@ -10,7 +10,7 @@ using engine::Ease;
 using engine::GameObject;
 
 class WidgetTweensTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.MakeCurrent();
         object = GameObject::Create("widget");
