@@ -143,6 +143,26 @@ TEST_F(PairDataTest, ARepeatedPropertyReplacesTheEarlierOne) {
     EXPECT_EQ(PairData::Parse(R"({"1f410":[],"1f410":[]})").PropertyCount(), 1u);
 }
 
+TEST_F(PairDataTest, ADocumentNamingThousandsOfEmojisIsIndexedTheSame) {
+    // Past about a thousand names the index is a hash table of pairs rather than a dense table.
+    std::string text = R"({"1f410":[{"leftEmoji":"1f600","rightEmoji":"1f410"})";
+    for (int i = 0; i < 1500; ++i) {
+        text += R"(,{"leftEmoji":"1f410","rightEmoji":"a)" + std::to_string(i) + "\"}";
+    }
+    text += R"(],"1f600":[{"leftEmoji":"1f600","rightEmoji":"1f410"}]})";
+    const PairData data = PairData::Parse(text);
+    EXPECT_EQ(data.EntryCount(), 1502u);
+    std::string url;
+    EXPECT_TRUE(data.CanLoadEmojiTexture("u1f410", "u1f600", url));
+    EXPECT_EQ(url, Path("u1f600_u1f410.png"));
+    EXPECT_TRUE(data.CanLoadEmojiTexture(Emoji::TypeEmoji::u1f600, Emoji::TypeEmoji::u1f410, url));
+    EXPECT_EQ(url, Path("u1f600_u1f410.png"));
+    EXPECT_TRUE(data.CanLoadEmojiTexture("u1f410", "a1499", url));
+    EXPECT_EQ(url, Path("u1f410_a1499.png"));
+    EXPECT_FALSE(data.CanLoadEmojiTexture("a1499", "u1f410", url));
+    EXPECT_FALSE(data.CanLoadEmojiTexture("u1f410", "a1500", url));
+}
+
 TEST_F(PairDataTest, CheckDataTestsOneEntry) {
     struct Case {
         const char *left, *right, *entry_left, *entry_right, *path;
