@@ -1,6 +1,6 @@
 #include "analytics/AppsFlyerManager.h"
 
-#include "analytics/RemoteConfigDefaults.h"
+#include "analytics/ApplicationIdentity.h"
 #include "platform/engine/log.h"
 #include "platform/services/vendors/attribution_service.h"
 #include "platform/services/vendors/vendor_services.h"
@@ -43,7 +43,7 @@ void AppsFlyerManager::Init() {
         return;
     }
     listener_ = std::make_shared<Listener>(this);
-    service->InitSdk(devKey, RemoteConfigDefaults::ApplicationId(), listener_);
+    service->InitSdk(devKey, ApplicationIdentity::PackageId(), listener_);
     service->StartSdk();
 }
 

@@ -8,4 +8,3 @@ std::string_view RemoteConfigDefaults::BANNER_AD_UNIT_ID_COLLAPSIBLE_IOS() {
     return MIXMERGE_BANNER_AD_UNIT_ID_COLLAPSIBLE_IOS;
 }
 std::string_view RemoteConfigDefaults::BANNER_AD_UNIT_ID_COLLAPSIBLE() { return MIXMERGE_BANNER_AD_UNIT_ID_COLLAPSIBLE; }
-std::string_view RemoteConfigDefaults::ApplicationId() { return MIXMERGE_APPLICATION_ID; }

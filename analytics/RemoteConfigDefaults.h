@@ -26,7 +26,4 @@ struct RemoteConfigDefaults {
     static std::string_view NATIVE_AD_UNIT_ID_IOS();
     static std::string_view BANNER_AD_UNIT_ID_COLLAPSIBLE_IOS();
     static std::string_view BANNER_AD_UNIT_ID_COLLAPSIBLE();
-
-    // The application's package identifier (build setting MIXMERGE_APPLICATION_ID).
-    static std::string_view ApplicationId();
 };

@@ -14,6 +14,7 @@
 #include "tests/analytics/analytics_test_support.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -122,6 +123,53 @@ TEST_F(BootstrapperTest, TheFrameSendsEventsThatWaitedForTheCollector) {
     ASSERT_TRUE(run->FramesUntil([&] { return run->vendors->Log().UnsentCount() == 0; }));
     ASSERT_FALSE(backend.CollectBodies().empty());
     EXPECT_NE(backend.CollectBodies().back().find("click_mode_emoji"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VendorOptions, EveryListedOptionIsUnderstoodAndBadValuesAreRefused) {
+    struct Case {
+        const char* name;
+        const char* value;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"--config-url", "http://127.0.0.1:9/config", true},
+        {"--collect-url", "", true},
+        {"--analytics-platform", "never", true},
+        {"--analytics-platform", "sometimes", false},
+        {"--analytics-platform-failures", "3", true},
+        {"--analytics-platform-failures", "-1", false},
+        {"--remote-config-fetch-limit", "2x", false},
+        {"--remote-config-fetch-limit", "0", true},
+        {"--attribution-conversion", "fail", true},
+        {"--attribution-conversion", "paid", false},
+        {"--social-init", "fail", true},
+        {"--social-init", "yes", false},
+    };
+    std::set<std::string> covered;
+    for (const Case& c : cases) {
+        services::StandInVendorSettings settings;
+        std::string error;
+        EXPECT_TRUE(services::ApplyVendorOption(c.name, c.value, settings, error)) << c.name;
+        EXPECT_EQ(error.empty(), c.valid) << c.name << " " << c.value << ": " << error;
+        covered.insert(c.name);
+    }
+    for (const auto& option : services::VendorOptions()) EXPECT_TRUE(covered.count(option.name)) << option.name;
+
+    services::StandInVendorSettings settings;
+    std::string error;
+    EXPECT_FALSE(services::ApplyVendorOption("--frames", "3", settings, error));
+    ASSERT_TRUE(services::ApplyVendorOption("--analytics-platform", "fail", settings, error));
+    EXPECT_EQ(settings.platform.answer, services::StandInAnalyticsPlatform::Answer::Fail);
+    ASSERT_TRUE(services::ApplyVendorOption("--remote-config-fetch-limit", "2", settings, error));
+    EXPECT_EQ(settings.max_fetches_per_window, 2);
+
+    const auto server = services::StandInVendorSettings::ForServer("http://127.0.0.1:8765/", "/tmp/d");
+    EXPECT_EQ(server.config_url, "http://127.0.0.1:8765/config");
+    EXPECT_EQ(server.collect_url, "http://127.0.0.1:8765/collect");
 }
 
 }  // namespace

@@ -128,14 +128,17 @@ bool ApplyVendorOption(std::string_view name, std::string_view value, StandInVen
     return true;
 }
 
-std::string VendorOptionsHelp() {
-    return "  --config-url URL                    remote configuration document (default: the server's /config)\n"
-           "  --collect-url URL                   analytics collector (default: the server's /collect)\n"
-           "  --analytics-platform MODE           available | fail | never: how the readiness check answers\n"
-           "  --analytics-platform-failures N     failed checks before the platform becomes available\n"
-           "  --remote-config-fetch-limit N       fetches per hour before the service throttles (default 5)\n"
-           "  --attribution-conversion MODE       organic | fail: the attribution service's conversion answer\n"
-           "  --social-init MODE                  ok | fail: how the social SDK's initialisation ends\n";
+const std::vector<VendorOption>& VendorOptions() {
+    static const std::vector<VendorOption> options = {
+        {"--config-url", "URL", "remote configuration document (default: the server's /config)"},
+        {"--collect-url", "URL", "analytics collector (default: the server's /collect)"},
+        {"--analytics-platform", "MODE", "available | fail | never: how the analytics readiness check answers"},
+        {"--analytics-platform-failures", "N", "failed readiness checks before the platform is available"},
+        {"--remote-config-fetch-limit", "N", "fetches per hour before remote configuration throttles (5)"},
+        {"--attribution-conversion", "MODE", "organic | fail: the attribution service's conversion answer"},
+        {"--social-init", "MODE", "ok | fail: how the social SDK's initialisation ends"},
+    };
+    return options;
 }
 
 }  // namespace services

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class MainThreadQueue;
@@ -91,15 +92,17 @@ private:
 // The event table's file inside a data dir (for `mixmerge --events`).
 std::filesystem::path EventLogFile(const std::filesystem::path& data_dir);
 
-// Command-line settings of the stand-ins: "--config-url", "--collect-url",
-// "--analytics-platform" (available | fail | never), "--analytics-platform-failures" (a count),
-// "--remote-config-fetch-limit" (fetches per hour), "--attribution-conversion" (organic | fail),
-// "--social-init" (ok | fail). True when `name` is one of them; `error` is set when its value
+// The command-line settings of the stand-ins, for the app's option table.
+struct VendorOption {
+    const char* name;        // "--config-url"
+    const char* value_name;  // "URL"
+    const char* help;
+};
+const std::vector<VendorOption>& VendorOptions();
+
+// Applies one of VendorOptions(). True when `name` is one of them; `error` is set when its value
 // is not valid.
 bool ApplyVendorOption(std::string_view name, std::string_view value, StandInVendorSettings& settings,
                        std::string& error);
-
-// Help lines for the options above.
-std::string VendorOptionsHelp();
 
 }  // namespace services

@@ -1,0 +1,3 @@
+#include "analytics/ApplicationIdentity.h"
+
+std::string_view ApplicationIdentity::PackageId() { return MIXMERGE_APPLICATION_ID; }
