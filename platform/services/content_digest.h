@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace services {
 
@@ -25,6 +26,10 @@ struct ContentFingerprint {
 };
 
 ContentFingerprint Fingerprint(std::span<const std::uint8_t> bytes);
+
+// Fingerprints of many byte ranges, read by a few threads at once when there are megabytes of
+// them (a whole album of pictures is more than one core's memory bandwidth can hash in time).
+std::vector<ContentFingerprint> FingerprintMany(const std::vector<std::span<const std::uint8_t>>& contents);
 
 struct ContentFingerprintHash {
     std::size_t operator()(const ContentFingerprint& fingerprint) const noexcept {

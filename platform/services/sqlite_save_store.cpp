@@ -495,62 +495,73 @@ struct SqliteSaveStore::Impl {
 
     // ---- records ----
 
-    // Replaces every binary value in `node` by its digest and collects the bytes.
-    void ExtractBlobs(Json& node, std::vector<NewBlob>& blobs) {
+    static void CollectBinaries(Json& node, std::vector<Json*>& binaries) {
         switch (node.type()) {
             case Json::value_t::object:
             case Json::value_t::array:
-                for (Json& child : node) ExtractBlobs(child, blobs);
+                for (Json& child : node) CollectBinaries(child, binaries);
                 break;
-            case Json::value_t::binary: {
-                auto& binary = node.get_binary();
-                const std::span<const std::uint8_t> bytes(binary.data(), binary.size());
-                const ContentFingerprint fingerprint = Fingerprint(bytes);
-                auto known = known_digests.find(fingerprint);
-                const ContentDigest digest =
-                    known != known_digests.end() ? known->second : Sha256(bytes);
-                if (known == known_digests.end()) known_digests.emplace(fingerprint, digest);
-                NewBlob blob{digest, std::move(static_cast<std::vector<std::uint8_t>&>(binary))};
-                static_cast<std::vector<std::uint8_t>&>(binary).assign(digest.begin(), digest.end());
-                blobs.push_back(std::move(blob));
+            case Json::value_t::binary:
+                binaries.push_back(&node);
                 break;
-            }
             default:
                 break;
         }
     }
 
-    // Puts the stored bytes back in place of each digest. False when one is missing.
-    bool RestoreBlobs(Json& node, std::unordered_map<ContentDigest, std::vector<std::uint8_t>, ContentDigestHash>& read,
-                      std::string& why) {
-        switch (node.type()) {
-            case Json::value_t::object:
-            case Json::value_t::array:
-                for (Json& child : node) {
-                    if (!RestoreBlobs(child, read, why)) return false;
-                }
-                return true;
-            case Json::value_t::binary: {
-                auto& binary = node.get_binary();
-                if (binary.size() != std::tuple_size_v<ContentDigest>) {
-                    why = "a picture reference of the wrong size";
-                    return false;
-                }
-                ContentDigest digest;
-                std::copy(binary.begin(), binary.end(), digest.begin());
-                auto found = read.find(digest);
-                if (found == read.end()) {
-                    std::vector<std::uint8_t> bytes;
-                    if (!ReadBlob(digest, bytes, why)) return false;
-                    known_digests.emplace(Fingerprint(bytes), digest);
-                    found = read.emplace(digest, std::move(bytes)).first;
-                }
-                static_cast<std::vector<std::uint8_t>&>(binary) = found->second;
-                return true;
-            }
-            default:
-                return true;
+    static std::vector<std::uint8_t>& Bytes(Json& node) {
+        return static_cast<std::vector<std::uint8_t>&>(node.get_binary());
+    }
+
+    // Replaces every binary value in `document` by its digest and collects the bytes.
+    void ExtractBlobs(Json& document, std::vector<NewBlob>& blobs) {
+        std::vector<Json*> binaries;
+        CollectBinaries(document, binaries);
+        std::vector<std::span<const std::uint8_t>> contents;
+        contents.reserve(binaries.size());
+        for (Json* node : binaries) contents.emplace_back(Bytes(*node));
+        const std::vector<ContentFingerprint> fingerprints = FingerprintMany(contents);
+        blobs.reserve(binaries.size());
+        for (std::size_t i = 0; i < binaries.size(); ++i) {
+            std::vector<std::uint8_t>& bytes = Bytes(*binaries[i]);
+            auto known = known_digests.find(fingerprints[i]);
+            const ContentDigest digest = known != known_digests.end() ? known->second : Sha256(bytes);
+            if (known == known_digests.end()) known_digests.emplace(fingerprints[i], digest);
+            blobs.push_back({digest, std::move(bytes)});
+            bytes.assign(digest.begin(), digest.end());
         }
+    }
+
+    // Puts the stored bytes back in place of each digest. False when one is missing.
+    bool RestoreBlobs(Json& document, std::string& why) {
+        std::vector<Json*> binaries;
+        CollectBinaries(document, binaries);
+        // A picture used twice in a record is read once.
+        std::unordered_map<ContentDigest, const std::vector<std::uint8_t>*, ContentDigestHash> first_use;
+        std::vector<std::span<const std::uint8_t>> read;
+        std::vector<ContentDigest> read_digests;
+        for (Json* node : binaries) {
+            std::vector<std::uint8_t>& bytes = Bytes(*node);
+            if (bytes.size() != std::tuple_size_v<ContentDigest>) {
+                why = "a picture reference of the wrong size";
+                return false;
+            }
+            ContentDigest digest;
+            std::copy(bytes.begin(), bytes.end(), digest.begin());
+            auto found = first_use.find(digest);
+            if (found != first_use.end()) {
+                bytes = *found->second;
+                continue;
+            }
+            if (!ReadBlob(digest, bytes, why)) return false;
+            first_use.emplace(digest, &bytes);
+            read.emplace_back(bytes);
+            read_digests.push_back(digest);
+        }
+        // Remember what was read so the next save of this record need not hash it again.
+        const std::vector<ContentFingerprint> fingerprints = FingerprintMany(read);
+        for (std::size_t i = 0; i < fingerprints.size(); ++i) known_digests.emplace(fingerprints[i], read_digests[i]);
+        return true;
     }
 
     bool ReadBlob(const ContentDigest& digest, std::vector<std::uint8_t>& bytes, std::string& why) {
@@ -684,9 +695,8 @@ bool SqliteSaveStore::LoadJson(std::string_view key, nlohmann::ordered_json& out
         Impl::Damaged(key, "the record does not parse");
         return false;
     }
-    std::unordered_map<ContentDigest, std::vector<std::uint8_t>, ContentDigestHash> read;
     std::string why;
-    if (!impl_->RestoreBlobs(document, read, why)) {
+    if (!impl_->RestoreBlobs(document, why)) {
         Impl::Damaged(key, why);
         return false;
     }

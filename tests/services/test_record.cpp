@@ -1,27 +1,37 @@
 #include "tests/services/test_record.h"
 
+#include "platform/services/record_json.h"
+
 #include <nlohmann/json.hpp>
 
 namespace test_records {
 
+// Written the way record_json.h advises, so each picture is copied once.
 void to_json(nlohmann::ordered_json& json, const Made& value) {
-    json = nlohmann::ordered_json{{"ByteIcon", nlohmann::ordered_json::binary(value.ByteIcon)},
-                                  {"recipes", {{"id1", value.id1}, {"id2", value.id2}}}};
+    services::ReserveMembers(json, 2);
+    services::AppendMember(json, "ByteIcon") = nlohmann::ordered_json::binary(value.ByteIcon);
+    services::AppendMember(json, "recipes") = {{"id1", value.id1}, {"id2", value.id2}};
 }
 
 void from_json(const nlohmann::ordered_json& json, Made& value) {
-    value.ByteIcon = json.at("ByteIcon").get_binary();
+    const auto& bytes = json.at("ByteIcon").get_binary();
+    value.ByteIcon.assign(bytes.begin(), bytes.end());
     json.at("recipes").at("id1").get_to(value.id1);
     json.at("recipes").at("id2").get_to(value.id2);
 }
 
 void to_json(nlohmann::ordered_json& json, const Album& value) {
-    nlohmann::ordered_json made = nlohmann::ordered_json::object();
-    for (const auto& [key, item] : value.AllElementMerge) made[key] = item;
-    nlohmann::ordered_json groups = nlohmann::ordered_json::array();
+    services::ReserveMembers(json, 6);
+    nlohmann::ordered_json& made = services::AppendMember(json, "AllElementMerge");
+    services::ReserveMembers(made, value.AllElementMerge.size());
+    for (const auto& [key, item] : value.AllElementMerge) to_json(services::AppendMember(made, key), item);
+    nlohmann::ordered_json& datas = services::AppendMember(json, "Datas") = nlohmann::ordered_json::array();
+    for (const auto& item : value.Datas) to_json(datas.emplace_back(), item);
+    nlohmann::ordered_json& groups = services::AppendMember(json, "Groups") = nlohmann::ordered_json::array();
     for (const auto& [key, list] : value.Groups) groups.push_back({key, list});
-    json = nlohmann::ordered_json{{"AllElementMerge", made}, {"Datas", value.Datas}, {"Groups", groups},
-                                  {"Nested", value.Nested}, {"Name", value.Name}, {"Ratio", value.Ratio}};
+    services::AppendMember(json, "Nested") = value.Nested;
+    services::AppendMember(json, "Name") = value.Name;
+    services::AppendMember(json, "Ratio") = value.Ratio;
 }
 
 void from_json(const nlohmann::ordered_json& json, Album& value) {
