@@ -9,7 +9,7 @@ namespace engine {
 // Progress of something that finishes later on the main thread (a scene load, a download).
 // Shared so the starter and any waiter can both hold it.
 class AsyncOperation {
-public:
+  public:
     bool IsDone() const { return done_; }
     float Progress() const { return done_ ? 1.f : progress_; }
     void SetProgress(float progress) { progress_ = progress; }
@@ -31,7 +31,7 @@ public:
         for (auto& callback : callbacks) callback();
     }
 
-private:
+  private:
     bool done_ = false;
     float progress_ = 0;
     std::vector<std::function<void()>> callbacks_;

@@ -18,7 +18,7 @@ void Destroy(Component* component);
 // creation), Update, LateUpdate each frame, OnDisable, OnDestroy. Inactive objects and disabled
 // components get no updates. Derive through Behaviour<Derived> so Instantiate can copy it.
 class Component : public EngineObject {
-public:
+  public:
     ~Component() override;
 
     GameObject& Owner() const { return *owner_; }
@@ -36,7 +36,7 @@ public:
 
     virtual std::unique_ptr<Component> Clone() const = 0;
 
-protected:
+  protected:
     Component() = default;
     // Copies keep settings (and the enabled flag) but start a fresh lifecycle.
     Component(const Component& other);
@@ -51,7 +51,7 @@ protected:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     friend void Destroy(GameObject* object);
@@ -63,14 +63,14 @@ private:
     bool started_ = false;
     bool live_enabled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroy_pending_ = false;
-    bool destroyed_ = false;     // OnDestroy ran
+    bool destroyed_ = false;  // OnDestroy ran
 };
 
 // CRTP base that gives a component its Clone. Chain it for subclasses of concrete components:
 // class MyScrollRect : public Behaviour<MyScrollRect, ScrollRect>.
 template <class Derived, class Base = Component>
 class Behaviour : public Base {
-public:
+  public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

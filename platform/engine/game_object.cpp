@@ -14,8 +14,12 @@ Component::Component(const Component& other) : EngineObject(other), enabled_(oth
 
 Component::~Component() = default;
 
-RectTransform& Component::Transform() const { return owner_->Transform(); }
-World& Component::GetWorld() const { return owner_->GetWorld(); }
+RectTransform& Component::Transform() const {
+    return owner_->Transform();
+}
+World& Component::GetWorld() const {
+    return owner_->GetWorld();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -28,13 +32,18 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const { return live_enabled_ && !destroy_pending_; }
+bool Component::IsActiveAndEnabled() const {
+    return live_enabled_ && !destroy_pending_;
+}
 
-bool Component::IsDestroyPending() const { return destroy_pending_; }
+bool Component::IsDestroyPending() const {
+    return destroy_pending_;
+}
 
 // ---- GameObject ----
 
-GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)), transform_(this) {}
+GameObject::GameObject(World* world, std::string name)
+    : world_(world), name_(std::move(name)), transform_(this) {}
 
 GameObject::GameObject(const GameObject& original, World* world)
     : EngineObject(original),
@@ -127,7 +136,8 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     auto& siblings = parent_ ? parent_->children_ : world_->roots_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
     if (it == siblings.end()) return nullptr;
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
@@ -243,7 +253,8 @@ void GameObject::ActivateComponent(Component& component) {
         component.awoken_ = true;
         component.Awake();
     }
-    if (component.enabled_ && !component.live_enabled_ && !component.destroy_pending_ && ActiveInHierarchy()) {
+    if (component.enabled_ && !component.live_enabled_ && !component.destroy_pending_ &&
+        ActiveInHierarchy()) {
         component.live_enabled_ = true;
         component.OnEnable();
         if (!component.started_) world_->QueueStart(&component);

@@ -17,7 +17,7 @@ class World;
 // order), components, and a rect transform. Objects are owned by their parent (roots by the
 // world); other code holds Handle<GameObject> or uses raw pointers only within a frame.
 class GameObject final : public EngineObject {
-public:
+  public:
     // Creates an active object under `parent`, or as a root of the current scene.
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
     // Creates a template: a root that never runs lifecycle hooks, is never drawn or found, and
@@ -107,7 +107,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class Component;
     friend class ActivationBatch;

@@ -17,7 +17,7 @@ struct LogLine {
 // The game's debug log. Two levels only; the default sink writes to stderr.
 // Safe to call from any thread (downloads log from their worker).
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Info(std::string_view text);
@@ -31,7 +31,7 @@ public:
 // Collects every line written while it lives; restores the previous sink when destroyed.
 // Tests use it to assert on the exact log texts.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -43,7 +43,7 @@ public:
     bool ContainsError(std::string_view fragment) const;
     void Clear();
 
-private:
+  private:
     Log::Sink previous_;
     struct Shared;
     Shared* shared_;

@@ -10,7 +10,7 @@ namespace engine {
 // stand-ins) post completions here; the frame loop drains the queue once per frame, so every
 // game callback runs on the main thread.
 class MainThreadQueue {
-public:
+  public:
     void Post(std::function<void()> job);
 
     // Runs every job posted before the call; jobs posted while draining wait for the next drain.
@@ -22,7 +22,7 @@ public:
     // The queue the running game drains.
     static MainThreadQueue& Default();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> jobs_;
 };

@@ -63,11 +63,15 @@ Registry& TheRegistry() {
 
 thread_local detail::CloneScope* active_clone_scope = nullptr;
 
-std::uint64_t Key(ObjectId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
+std::uint64_t Key(ObjectId id) {
+    return (std::uint64_t{id.index} << 32) | id.generation;
+}
 
 }  // namespace
 
-EngineObject::EngineObject() : id_(TheRegistry().Allocate()) { TheRegistry().Bind(id_, this); }
+EngineObject::EngineObject() : id_(TheRegistry().Allocate()) {
+    TheRegistry().Bind(id_, this);
+}
 
 EngineObject::EngineObject(const EngineObject& other) {
     ObjectId reserved;
@@ -76,11 +80,15 @@ EngineObject::EngineObject(const EngineObject& other) {
     TheRegistry().Bind(id_, this);
 }
 
-EngineObject::~EngineObject() { TheRegistry().Release(id_); }
+EngineObject::~EngineObject() {
+    TheRegistry().Release(id_);
+}
 
 namespace detail {
 
-EngineObject* ResolveObject(ObjectId id) { return TheRegistry().Resolve(id); }
+EngineObject* ResolveObject(ObjectId id) {
+    return TheRegistry().Resolve(id);
+}
 
 ObjectId RemapObjectId(ObjectId id) {
     if (CloneScope* scope = CloneScope::Active()) {
@@ -90,7 +98,9 @@ ObjectId RemapObjectId(ObjectId id) {
     return id;
 }
 
-CloneScope::CloneScope() : previous_(active_clone_scope) { active_clone_scope = this; }
+CloneScope::CloneScope() : previous_(active_clone_scope) {
+    active_clone_scope = this;
+}
 
 CloneScope::~CloneScope() {
     // Ids reserved for copies that were never built go back to the registry.
@@ -100,16 +110,22 @@ CloneScope::~CloneScope() {
     active_clone_scope = previous_;
 }
 
-void CloneScope::Reserve(ObjectId original) { map_[Key(original)] = TheRegistry().Allocate(); }
+void CloneScope::Reserve(ObjectId original) {
+    map_[Key(original)] = TheRegistry().Allocate();
+}
 
 ObjectId CloneScope::Mapped(ObjectId original) const {
     auto it = map_.find(Key(original));
     return it == map_.end() ? ObjectId{} : it->second;
 }
 
-CloneScope* CloneScope::Active() { return active_clone_scope; }
+CloneScope* CloneScope::Active() {
+    return active_clone_scope;
+}
 
-std::size_t LiveObjectCount() { return TheRegistry().live; }
+std::size_t LiveObjectCount() {
+    return TheRegistry().live;
+}
 
 }  // namespace detail
 }  // namespace engine

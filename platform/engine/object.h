@@ -19,16 +19,16 @@ struct ObjectId {
 // Copying an object gives the copy a new identity; during Instantiate the copy takes the identity
 // reserved for it, so handles copied along with it can be remapped.
 class EngineObject {
-public:
+  public:
     virtual ~EngineObject();
     ObjectId Id() const { return id_; }
 
-protected:
+  protected:
     EngineObject();
     EngineObject(const EngineObject& other);
     EngineObject& operator=(const EngineObject&) = delete;
 
-private:
+  private:
     ObjectId id_;
 };
 
@@ -43,7 +43,7 @@ ObjectId RemapObjectId(ObjectId id);
 // template's component to another object in the template points at the copy's counterpart.
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* object) : id_(object ? object->Id() : ObjectId{}) {}
@@ -69,7 +69,7 @@ public:
     void Reset() { id_ = {}; }
     bool operator==(const Handle& other) const { return id_ == other.id_; }
 
-private:
+  private:
     ObjectId id_;
 };
 

@@ -9,7 +9,7 @@ namespace engine::detail {
 // Reserves ids for the copies of a subtree before the copies exist, and makes every handle copied
 // while it is active follow the copy. Used only by Instantiate, on the main thread.
 class CloneScope {
-public:
+  public:
     CloneScope();
     ~CloneScope();
     CloneScope(const CloneScope&) = delete;
@@ -22,7 +22,7 @@ public:
 
     static CloneScope* Active();
 
-private:
+  private:
     std::unordered_map<std::uint64_t, ObjectId> map_;
     CloneScope* previous_;
 };

@@ -66,7 +66,8 @@ Affine2 RectTransform::LocalToWorld() const {
 
 Vec3 RectTransform::Position() const {
     float z = local_z_;
-    for (GameObject* parent = owner_->Parent(); parent; parent = parent->Parent()) z += parent->Transform().local_z_;
+    for (GameObject* parent = owner_->Parent(); parent; parent = parent->Parent())
+        z += parent->Transform().local_z_;
     return Vec3(LocalToWorld().Apply({0, 0}), z);
 }
 

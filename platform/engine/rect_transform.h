@@ -10,7 +10,7 @@ class GameObject;
 // the parent is the anchor reference point (the anchors lerped by the pivot inside the parent's
 // rect) plus the anchored position; the size is the anchors' span plus the size delta.
 class RectTransform {
-public:
+  public:
     explicit RectTransform(GameObject* owner) : owner_(owner) {}
 
     Vec2 AnchorMin() const { return anchor_min_; }
@@ -24,7 +24,10 @@ public:
 
     void SetAnchorMin(Vec2 v) { anchor_min_ = v; }
     void SetAnchorMax(Vec2 v) { anchor_max_ = v; }
-    void SetAnchors(Vec2 min, Vec2 max) { anchor_min_ = min; anchor_max_ = max; }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        anchor_min_ = min;
+        anchor_max_ = max;
+    }
     void SetAnchoredPosition(Vec2 v) { anchored_position_ = v; }
     void SetSizeDelta(Vec2 v) { size_delta_ = v; }
     void SetPivot(Vec2 v) { pivot_ = v; }
@@ -68,7 +71,7 @@ public:
 
     GameObject& Owner() const { return *owner_; }
 
-private:
+  private:
     friend class GameObject;
     Rect ParentRect() const;
 

@@ -9,8 +9,8 @@ namespace engine {
 // Calendar fields of a local date-time (what "today" and "day of the month" mean to the player).
 struct LocalDateTime {
     int year = 1970;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
+    int month = 1;  // 1..12
+    int day = 1;    // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -20,7 +20,7 @@ struct LocalDateTime {
 // The frame clocks plus the wall clocks. The frame loop advances it once per frame with the real
 // elapsed time; tests advance it by exact amounts and inject the wall clock.
 class Time {
-public:
+  public:
     using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
     Time();
@@ -54,7 +54,7 @@ public:
     void SetUtcOffset(std::chrono::minutes offset);
     void ClearUtcOffset() { has_fixed_offset_ = false; }
 
-private:
+  private:
     double game_time_ = 0;
     double unscaled_time_ = 0;
     float delta_time_ = 0;

@@ -32,9 +32,13 @@ World& World::Current() {
     return *current_world;
 }
 
-World* World::CurrentOrNull() { return current_world; }
+World* World::CurrentOrNull() {
+    return current_world;
+}
 
-void World::MakeCurrent() { current_world = this; }
+void World::MakeCurrent() {
+    current_world = this;
+}
 
 void World::Step(double unscaled_delta) {
     time_.Advance(unscaled_delta);
@@ -77,13 +81,16 @@ void World::RunPhase(FramePhase phase) {
     }
 }
 
-void World::QueueStart(Component* component) { pending_starts_.emplace_back(component); }
+void World::QueueStart(Component* component) {
+    pending_starts_.emplace_back(component);
+}
 
 void World::RunStarts() {
     // Start may create components that also start this frame; indices survive growth.
     for (std::size_t i = 0; i < pending_starts_.size(); ++i) {
         Component* component = pending_starts_[i].Get();
-        if (!component || component->started_ || !component->live_enabled_ || component->destroy_pending_) continue;
+        if (!component || component->started_ || !component->live_enabled_ || component->destroy_pending_)
+            continue;
         component->started_ = true;
         component->Start();
     }
@@ -151,8 +158,12 @@ GameObject* World::FindObject(std::string_view path) const {
     return nullptr;
 }
 
-void World::QueueDestroy(GameObject* object) { pending_object_destroys_.emplace_back(object); }
-void World::QueueDestroy(Component* component) { pending_component_destroys_.emplace_back(component); }
+void World::QueueDestroy(GameObject* object) {
+    pending_object_destroys_.emplace_back(object);
+}
+void World::QueueDestroy(Component* component) {
+    pending_component_destroys_.emplace_back(component);
+}
 
 void World::FlushDestroyed() {
     // OnDestroy may destroy more; keep going until nothing is pending.
@@ -178,7 +189,8 @@ void World::DestroyComponentNow(Component* component) {
         component->OnDestroy();
     }
     auto& list = owner.components_;
-    auto it = std::find_if(list.begin(), list.end(), [component](const auto& p) { return p.get() == component; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [component](const auto& p) { return p.get() == component; });
     if (it != list.end()) list.erase(it);
 }
 
@@ -196,7 +208,8 @@ void World::DestroyNow(GameObject* object) {
             component->destroy_pending_ = true;
             to_notify.emplace_back(component.get());
         }
-        for (auto it = current->children_.rbegin(); it != current->children_.rend(); ++it) stack.push_back(it->get());
+        for (auto it = current->children_.rbegin(); it != current->children_.rend(); ++it)
+            stack.push_back(it->get());
     }
     for (auto& handle : to_notify) {
         Component* component = handle.Get();
@@ -285,7 +298,9 @@ void World::Clear() {
     clearing_ = false;
 }
 
-ActivationBatch::ActivationBatch(World& world) : world_(world) { ++world_.activation_suspended_; }
+ActivationBatch::ActivationBatch(World& world) : world_(world) {
+    ++world_.activation_suspended_;
+}
 
 ActivationBatch::~ActivationBatch() {
     if (--world_.activation_suspended_ > 0) return;

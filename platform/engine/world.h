@@ -32,7 +32,7 @@ struct ApplicationSettings {
 // The loaded scene plus the objects kept across loads, the clocks, and the frame driver.
 // One world is current at a time (the game's, or a test's).
 class World {
-public:
+  public:
     using SceneBuilder = std::function<void(World&)>;
     using SceneLoadedListener = std::function<void(int build_index)>;
 
@@ -107,7 +107,7 @@ public:
         return result;
     }
 
-private:
+  private:
     friend class GameObject;
     friend GameObject* Instantiate(const GameObject& original, GameObject* parent);
     friend void Destroy(GameObject* object);
@@ -165,13 +165,13 @@ private:
 // Objects created and wired inside a batch wake together when it closes: Awake and OnEnable run
 // only once every field is set, the way a loaded scene wakes. Scene builders run inside one.
 class ActivationBatch {
-public:
+  public:
     explicit ActivationBatch(World& world);
     ~ActivationBatch();
     ActivationBatch(const ActivationBatch&) = delete;
     ActivationBatch& operator=(const ActivationBatch&) = delete;
 
-private:
+  private:
     World& world_;
 };
 

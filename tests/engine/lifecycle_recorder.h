@@ -9,14 +9,14 @@ namespace engine_test {
 
 // Appends "name:hook" for every lifecycle hook it receives, into a journal shared by a test.
 class Recorder : public engine::Behaviour<Recorder> {
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     std::string label;
 
     Recorder() = default;
     Recorder(std::vector<std::string>* j, std::string l) : journal(j), label(std::move(l)) {}
 
-protected:
+  protected:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -27,7 +27,7 @@ protected:
     void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
     void OnApplicationFocus(bool focused) override { Note(focused ? "Focus" : "Blur"); }
 
-private:
+  private:
     void Note(const char* hook) {
         if (journal) journal->push_back(label + ":" + hook);
     }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/object_registry.h"
 #include "platform/engine/log.h"
+#include "platform/engine/object_registry.h"
 #include "platform/engine/world.h"
 #include "tests/engine/lifecycle_recorder.h"
 
@@ -14,7 +14,7 @@ using engine_test::Recorder;
 using Journal = std::vector<std::string>;
 
 class ObjectTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { world.MakeCurrent(); }
     Journal journal;  // declared first: the world's teardown still writes to it
     World world;
@@ -34,7 +34,8 @@ TEST_F(ObjectTest, LifecycleRunsInOrderAndStartPrecedesFirstUpdate) {
 
     journal.clear();
     Frame();
-    EXPECT_EQ(journal, (Journal{"p:Start", "c:Start", "p:Update", "c:Update", "p:LateUpdate", "c:LateUpdate"}));
+    EXPECT_EQ(journal,
+              (Journal{"p:Start", "c:Start", "p:Update", "c:Update", "p:LateUpdate", "c:LateUpdate"}));
 
     journal.clear();
     parent->SetActive(false);
@@ -56,7 +57,8 @@ TEST_F(ObjectTest, InactiveObjectWakesOnlyWhenActivatedAndDisabledComponentWaits
     object->SetActive(true);
     recorder->SetEnabled(false);
     Frame();
-    EXPECT_EQ(journal, (Journal{"s:Awake", "s:OnEnable", "s:OnDisable"})) << "a disabled component does not start";
+    EXPECT_EQ(journal, (Journal{"s:Awake", "s:OnEnable", "s:OnDisable"}))
+        << "a disabled component does not start";
 
     journal.clear();
     recorder->SetEnabled(true);

@@ -37,7 +37,7 @@ struct Manager : engine::Behaviour<Manager> {
 };
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.MakeCurrent();
         Manager::instance = nullptr;
@@ -75,8 +75,8 @@ TEST_F(SceneTest, LoadReplacesTheSceneAtTheFrameBoundaryAndKeepsPersistentObject
     EXPECT_NE(world.FindObject("EmojiCanvas"), nullptr);
     EXPECT_EQ(Manager::instance, original) << "the persistent manager survives";
     // The home scene still runs the frame in which the load was asked for.
-    EXPECT_EQ(journal, (Journal{"home:Start", "home:Update", "home:LateUpdate", "home:OnDisable", "home:OnDestroy",
-                                "emoji:Awake", "emoji:OnEnable"}));
+    EXPECT_EQ(journal, (Journal{"home:Start", "home:Update", "home:LateUpdate", "home:OnDisable",
+                                "home:OnDestroy", "emoji:Awake", "emoji:OnEnable"}));
 }
 
 TEST_F(SceneTest, ReturningHomeLeavesOneManagerAndOneListener) {
