@@ -21,6 +21,7 @@ enum class Key : std::int32_t {
     Space = 32,
     Backspace = 8,
     Tab = 9,
+    F9 = 0x1'0009,  // not a character; the desktop build's offline toggle
 };
 
 // The UI of one world: the input feed, the pointer event system, layout, hit testing and the
