@@ -3,6 +3,7 @@
 #include "server/emoji_names.h"
 #include "server/pair_data.h"
 #include "server/picture_server.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -20,25 +21,11 @@ using services::Image;
 using services::PairData;
 using services::PictureServer;
 using services::PictureServerOptions;
+using test_support::TempDir;
 
-const std::filesystem::path kFixture = std::filesystem::path(MIXMERGE_SOURCE_DIR) / "tests/server/pair_data_fixture.json";
+const std::filesystem::path kFixture =
+    std::filesystem::path(MIXMERGE_SOURCE_DIR) / "tests/server/pair_data_fixture.json";
 const std::filesystem::path kFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mixmerge-server-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -106,7 +93,7 @@ TEST(PairDataFile, ReadsListedPairsInTheirOrderAndSkipsMalformedParts) {
 }
 
 class ServerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no emoji font at " << kFont;
     }
@@ -150,7 +137,7 @@ protected:
     }
 
     engine::LogCapture quiet_;  // the fixture's deliberately malformed entries log errors
-    TempDir dir_;
+    TempDir dir_{"server"};
 };
 
 TEST_F(ServerTest, ListedPairGivesAPictureThatMixesBothEmojis) {
@@ -186,9 +173,9 @@ TEST_F(ServerTest, SamePictureEveryTimeAndForSequencesOfSeveralCodePoints) {
 TEST_F(ServerTest, UnknownNamesAndUnlistedPairsAre404) {
     engine::LogCapture log;
     auto server = StartServer();
-    for (const char* path : {"/u1f3d6-ufe0f_u1f600.png", "/u1f414_u1f414.png", "/u1f600.png", "/nothing",
-                             "/u1f600_u1f600.png.bak", "/../u1f600_u1f600.png", "/pictures/u1f600_u1f600.png",
-                             "/"}) {
+    for (const char* path :
+         {"/u1f3d6-ufe0f_u1f600.png", "/u1f414_u1f414.png", "/u1f600.png", "/nothing",
+          "/u1f600_u1f600.png.bak", "/../u1f600_u1f600.png", "/pictures/u1f600_u1f600.png", "/"}) {
         const auto result = Get(*server, path);
         ASSERT_TRUE(result) << path;
         EXPECT_EQ(result->status, 404) << path;
@@ -246,15 +233,17 @@ TEST_F(ServerTest, RenderAllWritesEveryListedPairForAStaticServer) {
     auto server = StartServer();
     const auto folder = dir_.path() / "static";
     EXPECT_EQ(server->RenderAll(folder), 5);
-    for (const char* name : {"u1f600_u1f3d6-ufe0f.png", "u1f600_u1f600.png", "u1f410_u1f600.png",
-                             "u1f3d6-ufe0f_u1f3d6-ufe0f.png", "u2764-ufe0f-u200d-u1fa79_u1f62e-u200d-u1f4a8.png"}) {
+    for (const char* name :
+         {"u1f600_u1f3d6-ufe0f.png", "u1f600_u1f600.png", "u1f410_u1f600.png",
+          "u1f3d6-ufe0f_u1f3d6-ufe0f.png", "u2764-ufe0f-u200d-u1fa79_u1f62e-u200d-u1f4a8.png"}) {
         const std::string bytes = ReadFile(folder / name);
         EXPECT_EQ(bytes, *server->Picture(name)) << name;
         const auto image = Decode(bytes);
         ASSERT_TRUE(image) << name;
         EXPECT_EQ(image->width, 533);
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 5);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 5);
 }
 
 TEST_F(ServerTest, MissingFontAnswers500ForListedPairsAndStill404ForOthers) {

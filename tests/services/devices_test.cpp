@@ -11,7 +11,7 @@
 #include "platform/services/temporary_cache.h"
 #include "platform/services/toast.h"
 #include "tests/services/main_thread_wait.h"
-#include "tests/services/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using services_test::DrainUntil;
-using services_test::TempDir;
+using test_support::TempDir;
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -58,15 +58,27 @@ services::Image Picture() {
     return image;
 }
 
-const char* const kHostileNames[] = {
-    "../../../etc/passwd", "..", ".", "", "/absolute/path", "a/../../b", "..\\..\\windows",
-    "name\nwith\tcontrol", ".hidden", "   ", "trailing. . .", "sub/dir/file.png",
-    "\xf0\x9f\x98\x80 emoji name", std::string(400, 'x').c_str(),
+const std::vector<std::string> kHostileNames = {
+    "../../../etc/passwd",
+    "..",
+    ".",
+    "",
+    "/absolute/path",
+    "a/../../b",
+    "..\\..\\windows",
+    "name\nwith\tcontrol",
+    ".hidden",
+    "   ",
+    "trailing. . .",
+    "sub/dir/file.png",
+    "\xf0\x9f\x98\x80 emoji name",
+    std::string(400, 'x'),
+    std::string(149, 'x') + "\xf0\x9f\x98\x80",
 };
 
 TEST(SafeFileName, AnyNameStaysInsideItsFolder) {
     TempDir dir;
-    for (const char* hostile : kHostileNames) {
+    for (const std::string& hostile : kHostileNames) {
         const std::string name = services::SanitiseFileName(hostile, "fallback");
         EXPECT_FALSE(name.empty()) << hostile;
         EXPECT_EQ(name.find('/'), std::string::npos) << hostile;
@@ -79,6 +91,9 @@ TEST(SafeFileName, AnyNameStaysInsideItsFolder) {
     EXPECT_EQ(services::SanitiseFileName("Myapp Image", "x"), "Myapp Image");
     EXPECT_EQ(services::SanitiseFileName("sharedImage.png", "x"), "sharedImage.png");
     EXPECT_EQ(services::SanitiseFileName("", "image"), "image");
+    // Cutting to length drops a character that does not fit whole, never half of one.
+    EXPECT_EQ(services::SanitiseFileName(std::string(149, 'x') + "\xf0\x9f\x98\x80", "x"),
+              std::string(149, 'x'));
 }
 
 TEST(SafeFileName, InsideMeansInsideAfterResolvingDotsAndLinks) {
@@ -121,7 +136,8 @@ TEST(PhotoGallery, SavesIntoTheAlbumFolderWhateverTheNames) {
         EXPECT_EQ(s.thread, std::this_thread::get_id());
         EXPECT_TRUE(services::IsInsideFolder(s.path, dir / "Pictures")) << s.path;
         const std::string bytes = ReadFile(s.path);
-        const auto decoded = services::DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        const auto decoded =
+            services::DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         ASSERT_TRUE(decoded) << s.path;
         EXPECT_EQ(*decoded, Picture());
         paths.insert(s.path);
@@ -160,12 +176,16 @@ TEST(TemporaryCache, WritesReplaceWholeFilesInsideTheFolder) {
     EXPECT_TRUE(services::IsInsideFolder(*escaped, dir / "cache"));
     EXPECT_FALSE(std::filesystem::exists(dir / "outside.png"));
     // Only the two files: no temporary left behind.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "cache"), std::filesystem::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "cache"),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 class ShareSheetTest : public ::testing::Test {
-protected:
-    ShareSheetTest() : cache_(dir_ / "cache") { file_ = *cache_.WriteAllBytes("sharedImage.png", std::vector<std::uint8_t>{1, 2, 3}); }
+  protected:
+    ShareSheetTest() : cache_(dir_ / "cache") {
+        file_ = *cache_.WriteAllBytes("sharedImage.png", std::vector<std::uint8_t>{1, 2, 3});
+    }
 
     std::optional<bool> ShareWith(services::DesktopShareSheet& sheet, const std::filesystem::path& file) {
         std::optional<bool> done;
@@ -198,9 +218,10 @@ TEST_F(ShareSheetTest, FilesOutsideTheCacheCannotBeShared) {
     engine::LogCapture log;
     std::ofstream(dir_ / "secret.txt") << "not for sharing";
     std::filesystem::create_symlink(dir_ / "secret.txt", dir_ / "cache" / "innocent.png");
-    services::DesktopShareSheet sheet(cache_.Path(), {ARGV_PROBE, (dir_ / "never").string(), "{file}"}, queue_);
-    for (const auto& path : {dir_ / "secret.txt", dir_ / "cache" / ".." / "secret.txt", dir_ / "cache" / "innocent.png",
-                             std::filesystem::path("/etc/passwd")}) {
+    services::DesktopShareSheet sheet(cache_.Path(), {ARGV_PROBE, (dir_ / "never").string(), "{file}"},
+                                      queue_);
+    for (const auto& path : {dir_ / "secret.txt", dir_ / "cache" / ".." / "secret.txt",
+                             dir_ / "cache" / "innocent.png", std::filesystem::path("/etc/passwd")}) {
         EXPECT_EQ(ShareWith(sheet, path), false) << path;
     }
     EXPECT_TRUE(sheet.Shared().empty());
@@ -211,9 +232,10 @@ TEST_F(ShareSheetTest, FilesOutsideTheCacheCannotBeShared) {
 TEST_F(ShareSheetTest, TheCommandGetsItsArgumentsVerbatimWithoutAShell) {
     const auto out = dir_ / "args";
     const auto trap = dir_ / "pwned";
-    const std::string subject = "$(touch " + trap.string() + "); `touch " + trap.string() + "` 'quoted' \"dq\" {text}";
-    services::DesktopShareSheet sheet(cache_.Path(), {ARGV_PROBE, out.string(), "--subject={subject}", "{text}", "{file}"},
-                                      queue_);
+    const std::string subject =
+        "$(touch " + trap.string() + "); `touch " + trap.string() + "` 'quoted' \"dq\" {text}";
+    services::DesktopShareSheet sheet(
+        cache_.Path(), {ARGV_PROBE, out.string(), "--subject={subject}", "{text}", "{file}"}, queue_);
     sheet.AddFile(file_);
     sheet.SetSubject(subject);
     sheet.SetText("a; touch " + trap.string());
@@ -221,8 +243,8 @@ TEST_F(ShareSheetTest, TheCommandGetsItsArgumentsVerbatimWithoutAShell) {
     sheet.Share([&done](bool handed_over) { done = handed_over; });
     ASSERT_TRUE(DrainUntil(queue_, [&] { return done.has_value(); }));
     EXPECT_TRUE(*done);
-    EXPECT_EQ(ProbeArguments(out),
-              (std::vector<std::string>{"--subject=" + subject, "a; touch " + trap.string(), file_.string()}));
+    EXPECT_EQ(ProbeArguments(out), (std::vector<std::string>{"--subject=" + subject,
+                                                             "a; touch " + trap.string(), file_.string()}));
     EXPECT_FALSE(std::filesystem::exists(trap));
 }
 
@@ -258,20 +280,22 @@ TEST(Haptics, PlaysOnlyWhileEnabled) {
     EXPECT_FALSE(haptics.IsEnabled());
     haptics.SetEnabled(true);
     haptics.Play(HapticPreset::MediumImpact);
-    EXPECT_EQ(haptics.Played(), (std::vector<HapticPreset>{HapticPreset::LightImpact, HapticPreset::HeavyImpact,
-                                                          HapticPreset::MediumImpact}));
+    EXPECT_EQ(haptics.Played(),
+              (std::vector<HapticPreset>{HapticPreset::LightImpact, HapticPreset::HeavyImpact,
+                                         HapticPreset::MediumImpact}));
     EXPECT_FALSE(haptics.HasRumbleDevice());
 }
 
 class NotificationsTest : public ::testing::Test {
-protected:
+  protected:
     services::DesktopNotificationSettings Settings() {
         services::DesktopNotificationSettings settings;
         settings.data_dir = dir_.path();
         settings.clock = [this] { return now_; };
         return settings;
     }
-    static services::NotificationRequest Request(std::string title, std::chrono::seconds delay, std::string data) {
+    static services::NotificationRequest Request(std::string title, std::chrono::seconds delay,
+                                                 std::string data) {
         services::NotificationRequest request;
         request.channel = "channel_id";
         request.title = std::move(title);
@@ -280,11 +304,14 @@ protected:
         request.intent_data = std::move(data);
         return request;
     }
-    static services::NotificationChannel Channel() { return {"channel_id", "Default Channel", "Generic notifications", 4}; }
+    static services::NotificationChannel Channel() {
+        return {"channel_id", "Default Channel", "Generic notifications", 4};
+    }
 
     TempDir dir_;
     engine::MainThreadQueue queue_;
-    std::chrono::system_clock::time_point now_ = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
+    std::chrono::system_clock::time_point now_ =
+        std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
 };
 
 TEST_F(NotificationsTest, ScheduleIsKeptInTheDataDirAndListed) {
@@ -338,7 +365,8 @@ TEST_F(NotificationsTest, OpenedFromANotificationAndDamagedScheduleFile) {
     EXPECT_EQ(services::DesktopLocalNotifications(settings, queue_).OpenedFromNotification(), "Friday_2_18");
     EXPECT_FALSE(services::DesktopLocalNotifications(Settings(), queue_).OpenedFromNotification());
 
-    std::ofstream(services::DesktopLocalNotifications::ScheduleFile(dir_.path())) << "{\"scheduled\": [{\"id\": ";
+    std::ofstream(services::DesktopLocalNotifications::ScheduleFile(dir_.path()))
+        << "{\"scheduled\": [{\"id\": ";
     engine::LogCapture log;
     services::DesktopLocalNotifications notifications(Settings(), queue_);
     EXPECT_TRUE(notifications.Scheduled().empty());

@@ -3,29 +3,29 @@
 #include "platform/services/sqlite_save_store.h"
 #include "shell/KeyES3Manager.h"
 #include "shell/PlayerPrefParameter.h"
-#include "tests/services/temp_dir.h"
 #include "tests/services/test_record.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <fstream>
 #include <limits>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 using services::SqliteSaveStore;
-using services_test::TempDir;
 using test_records::Album;
 using test_records::FakePicture;
 using test_records::Made;
+using test_support::TempDir;
 
 // Opens the store's file directly, as a person with the sqlite3 tool would.
 class RawDb {
-public:
+  public:
     explicit RawDb(const std::filesystem::path& file) { sqlite3_open(file.c_str(), &db_); }
     ~RawDb() { sqlite3_close(db_); }
     RawDb(const RawDb&) = delete;
@@ -33,12 +33,14 @@ public:
 
     void Exec(const std::string& sql) {
         char* error = nullptr;
-        ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+            << (error ? error : "");
     }
     std::string Text(const std::string& sql) {
         sqlite3_stmt* stmt = nullptr;
         std::string result;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
             const unsigned char* text = sqlite3_column_text(stmt, 0);
             result = text ? reinterpret_cast<const char*>(text) : "";
         }
@@ -47,7 +49,7 @@ public:
     }
     long long Number(const std::string& sql) { return std::stoll(Text(sql)); }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 
@@ -66,10 +68,12 @@ Album SmallAlbum() {
     return album;
 }
 
-std::filesystem::path DbFile(const TempDir& dir) { return dir / "save.db"; }
+std::filesystem::path DbFile(const TempDir& dir) {
+    return dir / "save.db";
+}
 
 TEST(SaveStore, EveryTypeRoundTripsAndSurvivesReopening) {
-    TempDir dir;
+    TempDir dir("store");
     engine::LocalDateTime date;
     date.year = 2024;
     date.month = 2;
@@ -121,12 +125,13 @@ TEST(SaveStore, EveryTypeRoundTripsAndSurvivesReopening) {
 }
 
 TEST(SaveStore, AbsentKeysGiveDefaultsAndFreshInstallHasNoKeys) {
-    TempDir dir;
+    TempDir dir("store");
     engine::LogCapture log;
     SqliteSaveStore store(DbFile(dir));
-    for (std::string_view key : {KeyES3Manager::KeyTuT, KeyES3Manager::KeyShowAds, KeyES3Manager::KeyFistOpenGame,
-                                 KeyES3Manager::Emoiji_KeyDataUser, KeyES3Manager::KeyDataUnLock,
-                                 PlayerPrefParameter::SOUND, std::string_view("CountOpenGame")}) {
+    for (std::string_view key :
+         {KeyES3Manager::KeyTuT, KeyES3Manager::KeyShowAds, KeyES3Manager::KeyFistOpenGame,
+          KeyES3Manager::Emoiji_KeyDataUser, KeyES3Manager::KeyDataUnLock, PlayerPrefParameter::SOUND,
+          std::string_view("CountOpenGame")}) {
         EXPECT_FALSE(store.KeyExists(key)) << key;
     }
     EXPECT_FALSE(store.LoadBool(KeyES3Manager::KeyTuT, false));
@@ -165,7 +170,7 @@ TEST(KeyConstants, HoldTheExactKeyStrings) {
 }
 
 TEST(SaveStore, ValueOfAnotherTypeReadsAsDefault) {
-    TempDir dir;
+    TempDir dir("store");
     SqliteSaveStore store(DbFile(dir));
     store.SaveInt("k", 5);
     engine::LogCapture log;
@@ -198,14 +203,15 @@ TEST(SaveStore, HandDamagedValuesGiveDefaultsWithAnErrorLine) {
         {"record as text", "6, 'hello'"},
         {"unknown kind", "99, 1"},
     };
-    TempDir dir;
+    TempDir dir("store");
     {
         SqliteSaveStore store(DbFile(dir));  // creates the schema
     }
     {
         RawDb raw(DbFile(dir));
         for (const Case& c : cases) {
-            raw.Exec(std::string("INSERT INTO entries(key, kind, value) VALUES('") + c.key + "', " + c.kind_and_value + ")");
+            raw.Exec(std::string("INSERT INTO entries(key, kind, value) VALUES('") + c.key + "', " +
+                     c.kind_and_value + ")");
         }
     }
     SqliteSaveStore store(DbFile(dir));
@@ -232,7 +238,7 @@ TEST(SaveStore, HandDamagedValuesGiveDefaultsWithAnErrorLine) {
 }
 
 TEST(SaveStore, RecordWithMissingPictureOrWrongShapeReadsAsAbsent) {
-    TempDir dir;
+    TempDir dir("store");
     SqliteSaveStore store(DbFile(dir));
     ASSERT_TRUE(services::SaveRecord(store, "album", SmallAlbum()));
     ASSERT_TRUE(store.SaveJson("not an album", nlohmann::ordered_json{{"Name", 5}}));
@@ -245,13 +251,16 @@ TEST(SaveStore, RecordWithMissingPictureOrWrongShapeReadsAsAbsent) {
     EXPECT_TRUE(log.ContainsError("the value of album is damaged (a picture is missing)"));
     EXPECT_FALSE(services::LoadRecord<Album>(store, "not an album"));
     EXPECT_TRUE(log.ContainsError("the record not an album is damaged"));
-    EXPECT_EQ(services::LoadRecord<Album>(store, "not an album", Album{{}, {}, {}, {}, "new", 1}).Name, "new");
+    EXPECT_EQ(services::LoadRecord<Album>(store, "not an album", Album{{}, {}, {}, {}, "new", 1}).Name,
+              "new");
 }
 
-long long BlobCount(const TempDir& dir) { return RawDb(DbFile(dir)).Number("SELECT count(*) FROM blobs"); }
+long long BlobCount(const TempDir& dir) {
+    return RawDb(DbFile(dir)).Number("SELECT count(*) FROM blobs");
+}
 
 TEST(SaveStore, PicturesAreStoredOnceAndDroppedWhenNoLongerUsed) {
-    TempDir dir;
+    TempDir dir("store");
     SqliteSaveStore store(DbFile(dir));
     Album album = SmallAlbum();  // 4 made pictures, 2 of them also in Datas
     ASSERT_TRUE(services::SaveRecord(store, "album", album));
@@ -274,11 +283,12 @@ TEST(SaveStore, PicturesAreStoredOnceAndDroppedWhenNoLongerUsed) {
 }
 
 TEST(SaveStore, SavingAfterOneAdditionWritesOnlyTheNewPicture) {
-    TempDir dir;
+    TempDir dir("store");
     const std::size_t picture_size = 30 * 1024;
     Album album;
     for (std::uint32_t i = 0; i < 40; ++i) {
-        album.AllElementMerge.emplace_back("key" + std::to_string(i), Made{FakePicture(i, picture_size), 1, 2});
+        album.AllElementMerge.emplace_back("key" + std::to_string(i),
+                                           Made{FakePicture(i, picture_size), 1, 2});
     }
     SqliteSaveStore store(DbFile(dir));
     ASSERT_TRUE(services::SaveRecord(store, "album", album));
@@ -296,7 +306,7 @@ TEST(SaveStore, SavingAfterOneAdditionWritesOnlyTheNewPicture) {
 }
 
 TEST(SaveStore, GarbageFileIsSetAsideAndPlayContinues) {
-    TempDir dir;
+    TempDir dir("store");
     {
         std::ofstream garbage(DbFile(dir), std::ios::binary);
         garbage << "this is not a database, just bytes that happen to sit where the save file goes";
@@ -319,7 +329,7 @@ TEST(SaveStore, GarbageFileIsSetAsideAndPlayContinues) {
 }
 
 TEST(SaveStore, FileWithDamagedPagesIsSetAside) {
-    TempDir dir;
+    TempDir dir("store");
     {
         SqliteSaveStore store(DbFile(dir));
         Album album;
@@ -346,7 +356,7 @@ TEST(SaveStore, FileWithDamagedPagesIsSetAside) {
 }
 
 TEST(SaveStore, FolderThatCannotBeCreatedFallsBackToMemory) {
-    TempDir dir;
+    TempDir dir("store");
     std::ofstream(dir / "occupied") << "a file where a folder should be";
     engine::LogCapture log;
     SqliteSaveStore store(dir / "occupied" / "save.db");
@@ -360,7 +370,7 @@ TEST(SaveStore, FolderThatCannotBeCreatedFallsBackToMemory) {
 // SIGKILL mid-loop and checks that the last reported save is there and the file is sound.
 TEST(SaveStore, SigkillDuringSavesKeepsTheLastReturnedSave) {
     for (int kill_after : {5, 23, 61}) {
-        TempDir dir;
+        TempDir dir("store");
         int pipe_fds[2];
         ASSERT_EQ(pipe(pipe_fds), 0);
         const pid_t child = fork();
@@ -370,8 +380,8 @@ TEST(SaveStore, SigkillDuringSavesKeepsTheLastReturnedSave) {
             SqliteSaveStore store(DbFile(dir));
             Album album;
             for (std::int32_t i = 1;; ++i) {
-                album.AllElementMerge.emplace_back("k" + std::to_string(i),
-                                                   Made{FakePicture(static_cast<std::uint32_t>(i), 4000), i, i});
+                album.AllElementMerge.emplace_back(
+                    "k" + std::to_string(i), Made{FakePicture(static_cast<std::uint32_t>(i), 4000), i, i});
                 if (!services::SaveRecord(store, "album", album) || !store.SaveInt("count", i)) _exit(3);
                 if (write(pipe_fds[1], &i, sizeof(i)) != sizeof(i)) _exit(4);
             }
