@@ -23,7 +23,9 @@ namespace {
 
 using Parameters = std::vector<services::EventParameter>;
 
-services::EventParameter Text(const char* name, const std::string& value) { return {name, value}; }
+services::EventParameter Text(const char* name, const std::string& value) {
+    return {name, value};
+}
 
 // Runs one call into the analytics service; whatever it throws ends here as an error line.
 template <class Call>
@@ -32,7 +34,9 @@ void Guarded(std::string_view what, Call call) {
         services::AnalyticsService* service = services::Vendors().analytics;
         if (!service) {
             static bool told = false;
-            if (!told) Log::Error("Analytics: no analytics service; events are dropped (first: " + std::string(what) + ")");
+            if (!told)
+                Log::Error(
+                    "Analytics: no analytics service; events are dropped (first: " + std::string(what) + ")");
             told = true;
             return;
         }
@@ -63,26 +67,32 @@ std::int64_t DaysFromCivil(int year, int month, int day) {
 }
 
 double SecondsOf(const engine::LocalDateTime& time) {
-    return static_cast<double>(DaysFromCivil(time.year, time.month, time.day)) * 86400.0 + time.hour * 3600.0 +
-           time.minute * 60.0 + time.second;
+    return static_cast<double>(DaysFromCivil(time.year, time.month, time.day)) * 86400.0 +
+           time.hour * 3600.0 + time.minute * 60.0 + time.second;
 }
 
 std::int32_t ClampToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
 
-void AnalyticsManager::Awake() { Instance = this; }
+void AnalyticsManager::Awake() {
+    Instance = this;
+}
 
 void AnalyticsManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void AnalyticsManager::OnEnable() { FirebaseManager::OnInitDone.Add(this, &AnalyticsManager::OnInitDone); }
+void AnalyticsManager::OnEnable() {
+    FirebaseManager::OnInitDone.Add(this, &AnalyticsManager::OnInitDone);
+}
 
-void AnalyticsManager::OnDisable() { FirebaseManager::OnInitDone.Remove(this, &AnalyticsManager::OnInitDone); }
+void AnalyticsManager::OnDisable() {
+    FirebaseManager::OnInitDone.Remove(this, &AnalyticsManager::OnInitDone);
+}
 
 void AnalyticsManager::OnInitDone() {
     services::SaveStore* store = services::Vendors().save_store;
@@ -116,7 +126,9 @@ void AnalyticsManager::OnInitDone() {
     SetUserproperties("days_played", std::to_string(days_played));
 }
 
-void AnalyticsManager::LogEvent(const std::string& eventName) { Send(eventName); }
+void AnalyticsManager::LogEvent(const std::string& eventName) {
+    Send(eventName);
+}
 
 void AnalyticsManager::LogAdsEvent(const std::string& eventName, const std::string& placement,
                                    const std::string& error) {
@@ -139,30 +151,38 @@ void AnalyticsManager::LogLevelStartEvent(const std::string& level) {
     Send(AnalyticsEvent::LEVEL_START, {Text("level", level)});
 }
 
-void AnalyticsManager::LogLevelStartNoParamEvent() { Send(AnalyticsEvent::LEVEL_START); }
+void AnalyticsManager::LogLevelStartNoParamEvent() {
+    Send(AnalyticsEvent::LEVEL_START);
+}
 
 void AnalyticsManager::LogLevelCompleteEvent(const std::string& level) {
     Send(AnalyticsEvent::LEVEL_COMPLETE, {Text("level", level)});
 }
 
-void AnalyticsManager::LogLevelCompleteNoParamEvent() { Send(AnalyticsEvent::LEVEL_COMPLETE); }
+void AnalyticsManager::LogLevelCompleteNoParamEvent() {
+    Send(AnalyticsEvent::LEVEL_COMPLETE);
+}
 
 void AnalyticsManager::LogLevelFailEvent(const std::string& level, const std::string& failCount) {
     Send(AnalyticsEvent::LEVEL_FAIL, {Text("level", level), Text("failcount", failCount)});
 }
 
-void AnalyticsManager::LogLevelFailNoParamEvent() { Send(AnalyticsEvent::LEVEL_FAIL); }
+void AnalyticsManager::LogLevelFailNoParamEvent() {
+    Send(AnalyticsEvent::LEVEL_FAIL);
+}
 
-void AnalyticsManager::LogEarnVirtualCurrencyEvent(const std::string& virtualCurrencyName, const std::string& value,
-                                                   const std::string& source) {
+void AnalyticsManager::LogEarnVirtualCurrencyEvent(const std::string& virtualCurrencyName,
+                                                   const std::string& value, const std::string& source) {
     Send(AnalyticsEvent::EARN_VIRTUAL_CURRENCY,
          {Text("virtualCurrencyName", virtualCurrencyName), Text("value", value), Text("source", source)});
 }
 
-void AnalyticsManager::LogSpendVirtualCurrencyEvent(const std::string& virtualCurrencyName, const std::string& value,
-                                                    const std::string& item_name) {
-    Send(AnalyticsEvent::SPEND_VIRTUAL_CURRENCY,
-         {Text("virtualCurrencyName", virtualCurrencyName), Text("value", value), Text("item_name", item_name)});
+void AnalyticsManager::LogSpendVirtualCurrencyEvent(const std::string& virtualCurrencyName,
+                                                    const std::string& value, const std::string& item_name) {
+    Send(AnalyticsEvent::SPEND_VIRTUAL_CURRENCY, {Text("virtualCurrencyName", virtualCurrencyName),
+                                                  Text("value", value), Text("item_name", item_name)});
 }
 
-void AnalyticsManager::LogEventCheckPoint(const std::string& checkPoint) { Send("check_point" + checkPoint); }
+void AnalyticsManager::LogEventCheckPoint(const std::string& checkPoint) {
+    Send("check_point" + checkPoint);
+}

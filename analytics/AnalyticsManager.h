@@ -8,11 +8,12 @@
 // analytics platform becomes ready. The operations are static so any screen may log at any time,
 // before the services object exists too; none of them ever lets an exception reach its caller.
 class AnalyticsManager : public engine::Behaviour<AnalyticsManager> {
-public:
+  public:
     static AnalyticsManager* Instance;
 
     static void LogEvent(const std::string& eventName);
-    static void LogAdsEvent(const std::string& eventName, const std::string& placement, const std::string& error);
+    static void LogAdsEvent(const std::string& eventName, const std::string& placement,
+                            const std::string& error);
     static void SetUserproperties(const std::string& nameP, const std::string& valP);
     static void LogLevelStartEvent(const std::string& level);
     static void LogLevelStartNoParamEvent();
@@ -26,12 +27,12 @@ public:
                                              const std::string& item_name);
     static void LogEventCheckPoint(const std::string& checkPoint);
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnInitDone();
 };

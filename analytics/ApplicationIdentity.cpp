@@ -1,3 +1,5 @@
 #include "analytics/ApplicationIdentity.h"
 
-std::string_view ApplicationIdentity::PackageId() { return MIXMERGE_APPLICATION_ID; }
+std::string_view ApplicationIdentity::PackageId() {
+    return MIXMERGE_APPLICATION_ID;
+}

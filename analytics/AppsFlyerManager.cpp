@@ -9,7 +9,7 @@ AppsFlyerManager* AppsFlyerManager::Instance = nullptr;
 
 // The service holds its listener weakly; this one forwards to the component while it lives.
 class AppsFlyerManager::Listener final : public services::ConversionListener {
-public:
+  public:
     explicit Listener(AppsFlyerManager* owner) : owner_(owner) {}
 
     void OnConversionDataSuccess(const std::string& conversion_data) override {
@@ -25,11 +25,13 @@ public:
         if (AppsFlyerManager* owner = owner_.Get()) owner->onAppOpenAttributionFailure(error);
     }
 
-private:
+  private:
     engine::Handle<AppsFlyerManager> owner_;
 };
 
-void AppsFlyerManager::Awake() { Instance = this; }
+void AppsFlyerManager::Awake() {
+    Instance = this;
+}
 
 void AppsFlyerManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;

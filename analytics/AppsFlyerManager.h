@@ -12,7 +12,7 @@ class ConversionListener;
 // Starts the attribution service once the ad-mediation service is up, and listens for its
 // conversion data.
 class AppsFlyerManager : public engine::Behaviour<AppsFlyerManager> {
-public:
+  public:
     static AppsFlyerManager* Instance;
 
     // The attribution service's developer key: a setting, never part of the code.
@@ -26,11 +26,11 @@ public:
     void onAppOpenAttribution(const std::string& attributionData);
     void onAppOpenAttributionFailure(const std::string& error);
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     class Listener;
     // Made afresh by Init, so a copy of this component never answers for the original.
     std::shared_ptr<services::ConversionListener> listener_;

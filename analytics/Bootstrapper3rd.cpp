@@ -23,4 +23,6 @@ void Bootstrapper3rd::Execute() {
     world.AddFrameCallback(engine::FramePhase::EndOfFrame, [] { services::PumpVendors(); });
 }
 
-engine::GameObject* Bootstrapper3rd::Services() { return ServicesHandle().Get(); }
+engine::GameObject* Bootstrapper3rd::Services() {
+    return ServicesHandle().Get();
+}

@@ -6,7 +6,7 @@ class GameObject;
 
 // Creates the long-lived "Services" object before the first scene loads.
 class Bootstrapper3rd {
-public:
+  public:
     // Run once when the application starts, before the first scene is loaded.
     static void Execute();
 

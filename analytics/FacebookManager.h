@@ -4,10 +4,10 @@
 
 // Reports app activation to the social platform's SDK, initialising the SDK first when needed.
 class FacebookManager : public engine::Behaviour<FacebookManager> {
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     void OnInitialized();
     void OnVisibilityChanged(bool gameShown);
 };

@@ -16,13 +16,17 @@ constexpr float kMaximumChecks = 60;
 constexpr double kCheckInterval = 1.0;  // seconds of game time
 }  // namespace
 
-void FirebaseManager::Awake() { Instance = this; }
+void FirebaseManager::Awake() {
+    Instance = this;
+}
 
 void FirebaseManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void FirebaseManager::Start() { engine::StartSequence(this, CheckDependencies()); }
+void FirebaseManager::Start() {
+    engine::StartSequence(this, CheckDependencies());
+}
 
 engine::Sequence FirebaseManager::CheckDependencies() {
     while (!isInitialized && _timeInit < kMaximumChecks) {

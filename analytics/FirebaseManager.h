@@ -8,19 +8,19 @@
 // Waits for the analytics platform at start-up: asks it once a second, at most 60 times, to check
 // and fix what it needs; on the first success starts remote configuration and raises OnInitDone.
 class FirebaseManager : public engine::Behaviour<FirebaseManager> {
-public:
+  public:
     static FirebaseManager* Instance;
     // The analytics platform is ready.
     static engine::StaticEvent OnInitDone;
 
     bool isInitialized = false;
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     engine::Sequence CheckDependencies();
     void OnCheckCompleted(services::DependencyStatus status);
 

@@ -34,10 +34,12 @@ using IntKey = Key<int, int>;
 using TextKey = Key<std::string, std::string_view (*)()>;
 
 const BoolKey kSwitches[] = {
-    {"open_ad_on_off", "open_ad_on_off", &RemoteConfigControl::open_ad_on_off, RemoteConfigDefaults::open_ad_on_off},
+    {"open_ad_on_off", "open_ad_on_off", &RemoteConfigControl::open_ad_on_off,
+     RemoteConfigDefaults::open_ad_on_off},
     {"offline_play_on_off", "offline_play_on_off", &RemoteConfigControl::offline_play_on_off,
      RemoteConfigDefaults::offline_play_on_off},
-    {"inter_ad_on_off", "inter_ad_on_off", &RemoteConfigControl::inter_ad_on_off, RemoteConfigDefaults::inter_ad_on_off},
+    {"inter_ad_on_off", "inter_ad_on_off", &RemoteConfigControl::inter_ad_on_off,
+     RemoteConfigDefaults::inter_ad_on_off},
     {"collapsible_ad_on_off", "collapsible_ad_on_off", &RemoteConfigControl::collapsible_ad_on_off,
      RemoteConfigDefaults::collapsible_ad_on_off},
     {"little_mode_on_off", "little_mode_on_off", &RemoteConfigControl::little_mode_on_off,
@@ -56,15 +58,18 @@ const IntKey kNumbers[] = {
      RemoteConfigDefaults::inter_ad_loop_time},
     {"time_pause_to_show_AOA", "time_pause_to_show_AOA", &RemoteConfigControl::time_pause_to_show_AOA,
      RemoteConfigDefaults::time_pause_to_show_AOA},
-    {"level_show_rate", "level_show_rate", &RemoteConfigControl::level_show_rate, RemoteConfigDefaults::level_show_rate},
+    {"level_show_rate", "level_show_rate", &RemoteConfigControl::level_show_rate,
+     RemoteConfigDefaults::level_show_rate},
     {"time_refresh_banner", "time_refresh_banner", &RemoteConfigControl::time_refresh_banner,
      RemoteConfigDefaults::time_refresh_banner},
     {"time_auto_close_collap_banner", "time_auto_close_collap_banner",
-     &RemoteConfigControl::time_auto_close_collap_banner, RemoteConfigDefaults::time_auto_close_collap_banner},
+     &RemoteConfigControl::time_auto_close_collap_banner,
+     RemoteConfigDefaults::time_auto_close_collap_banner},
 };
 
 const TextKey kUnitIds[] = {
-    {"OPEN_AD_UNIT_ID", "OPEN_AD_UNIT_ID", &RemoteConfigControl::OPEN_AD_UNIT_ID, &RemoteConfigDefaults::OPEN_AD_UNIT_ID},
+    {"OPEN_AD_UNIT_ID", "OPEN_AD_UNIT_ID", &RemoteConfigControl::OPEN_AD_UNIT_ID,
+     &RemoteConfigDefaults::OPEN_AD_UNIT_ID},
     {"OPEN_AD_UNIT_ID_IOS", "OPEN_AD_UNIT_ID_IOS", &RemoteConfigControl::OPEN_AD_UNIT_ID_IOS,
      &RemoteConfigDefaults::OPEN_AD_UNIT_ID_IOS},
     {"NATIVE_AD_UNIT_ID", "NATIVE_AD_UNIT_ID", &RemoteConfigControl::NATIVE_AD_UNIT_ID,
@@ -72,9 +77,11 @@ const TextKey kUnitIds[] = {
     {"NATIVE_AD_UNIT_ID_IOS", "NATIVE_AD_UNIT_ID_IOS", &RemoteConfigControl::NATIVE_AD_UNIT_ID_IOS,
      &RemoteConfigDefaults::NATIVE_AD_UNIT_ID_IOS},
     {"BANNER_AD_UNIT_ID_COLLAPSIBLE_IOS", "BANNER_AD_UNIT_ID_COLLAPSIBLE_IOS",
-     &RemoteConfigControl::BANNER_AD_UNIT_ID_COLLAPSIBLE_IOS, &RemoteConfigDefaults::BANNER_AD_UNIT_ID_COLLAPSIBLE_IOS},
+     &RemoteConfigControl::BANNER_AD_UNIT_ID_COLLAPSIBLE_IOS,
+     &RemoteConfigDefaults::BANNER_AD_UNIT_ID_COLLAPSIBLE_IOS},
     {"BANNER_AD_UNIT_ID_COLLAPSIBLE", "BANNER_AD_UNIT_ID_COLLAPSIBLE",
-     &RemoteConfigControl::BANNER_AD_UNIT_ID_COLLAPSIBLE, &RemoteConfigDefaults::BANNER_AD_UNIT_ID_COLLAPSIBLE},
+     &RemoteConfigControl::BANNER_AD_UNIT_ID_COLLAPSIBLE,
+     &RemoteConfigDefaults::BANNER_AD_UNIT_ID_COLLAPSIBLE},
 };
 
 std::string Quoted(std::string_view text) {
@@ -119,10 +126,13 @@ void RemoteConfigControl::OnDestroy() {
 
 void RemoteConfigControl::LoadFromStore() {
     services::SaveStore* store = services::Vendors().save_store;
-    for (const BoolKey& key : kSwitches) this->*key.field = store ? store->LoadBool(key.stored, key.fallback) : key.fallback;
-    for (const IntKey& key : kNumbers) this->*key.field = store ? store->LoadInt(key.stored, key.fallback) : key.fallback;
+    for (const BoolKey& key : kSwitches)
+        this->*key.field = store ? store->LoadBool(key.stored, key.fallback) : key.fallback;
+    for (const IntKey& key : kNumbers)
+        this->*key.field = store ? store->LoadInt(key.stored, key.fallback) : key.fallback;
     for (const TextKey& key : kUnitIds) {
-        this->*key.field = store ? store->LoadString(key.stored, key.fallback()) : std::string(key.fallback());
+        this->*key.field =
+            store ? store->LoadString(key.stored, key.fallback()) : std::string(key.fallback());
     }
     if (!store) Log::Error("RemoteConfig: no save store; using the built-in values");
 }
@@ -131,7 +141,8 @@ void RemoteConfigControl::Init() {
     // The values loaded from the store, so a failed first fetch still serves the last fetched ones.
     services::ConfigDefaults defaults;
     for (const BoolKey& key : kSwitches) defaults.emplace_back(key.remote, this->*key.field);
-    for (const IntKey& key : kNumbers) defaults.emplace_back(key.remote, static_cast<std::int32_t>(this->*key.field));
+    for (const IntKey& key : kNumbers)
+        defaults.emplace_back(key.remote, static_cast<std::int32_t>(this->*key.field));
     for (const TextKey& key : kUnitIds) defaults.emplace_back(key.remote, this->*key.field);
 
     Log::Info("RemoteConfig configured and ready!");
@@ -156,16 +167,24 @@ void RemoteConfigControl::FetchDataAsync() {
 
 void RemoteConfigControl::OnFetchCompleted(services::FetchOutcome outcome) {
     switch (outcome) {
-        case services::FetchOutcome::Canceled: Log::Info("Fetch canceled."); break;
-        case services::FetchOutcome::Faulted: Log::Info("Fetch encountered an error."); break;
-        case services::FetchOutcome::Completed: Log::Info("Fetch completed successfully!"); break;
+        case services::FetchOutcome::Canceled:
+            Log::Info("Fetch canceled.");
+            break;
+        case services::FetchOutcome::Faulted:
+            Log::Info("Fetch encountered an error.");
+            break;
+        case services::FetchOutcome::Completed:
+            Log::Info("Fetch completed successfully!");
+            break;
     }
 
     // The service may have been taken away while the fetch ran.
     if (services::RemoteConfigService* service = services::Vendors().remote_config) {
         const services::ConfigFetchInfo info = service->Info();
         switch (info.status) {
-            case services::LastFetchStatus::Pending: Log::Info("Latest Fetch call still pending."); break;
+            case services::LastFetchStatus::Pending:
+                Log::Info("Latest Fetch call still pending.");
+                break;
             case services::LastFetchStatus::Failure:
                 if (info.reason == services::FetchFailureReason::Throttled) {
                     Log::Info("Fetch throttled until " + TimeText(GetWorld(), info.throttled_end_time));
@@ -175,8 +194,8 @@ void RemoteConfigControl::OnFetchCompleted(services::FetchOutcome outcome) {
                 break;
             case services::LastFetchStatus::Success:
                 service->ActivateAsync();
-                Log::Info("Remote data loaded and ready (last fetch time " + TimeText(GetWorld(), info.fetch_time) +
-                          ").");
+                Log::Info("Remote data loaded and ready (last fetch time " +
+                          TimeText(GetWorld(), info.fetch_time) + ").");
                 ReadBack(*service);
                 SaveToStore();
                 break;
@@ -193,8 +212,8 @@ void RemoteConfigControl::ReadBack(const services::RemoteConfigService& service)
         if (const std::optional<bool> flag = value.BooleanValue()) {
             this->*key.field = *flag;
         } else {
-            Log::Error("RemoteConfig: " + Quoted(key.remote) + " is not a switch (" + Quoted(value.StringValue()) +
-                       "); keeping " + (this->*key.field ? "true" : "false"));
+            Log::Error("RemoteConfig: " + Quoted(key.remote) + " is not a switch (" +
+                       Quoted(value.StringValue()) + "); keeping " + (this->*key.field ? "true" : "false"));
         }
     }
     for (const IntKey& key : kNumbers) {
@@ -202,7 +221,8 @@ void RemoteConfigControl::ReadBack(const services::RemoteConfigService& service)
         if (!HasValue(value, key.remote)) continue;
         const std::optional<double> number = value.DoubleValue();
         // Truncated toward zero; a value no 32-bit integer can hold is refused, not wrapped.
-        if (number && std::isfinite(*number) && std::trunc(*number) >= std::numeric_limits<std::int32_t>::min() &&
+        if (number && std::isfinite(*number) &&
+            std::trunc(*number) >= std::numeric_limits<std::int32_t>::min() &&
             std::trunc(*number) <= std::numeric_limits<std::int32_t>::max()) {
             this->*key.field = static_cast<int>(std::trunc(*number));
         } else {

@@ -10,7 +10,7 @@
 // they need them. The last fetched values are kept in the save store, so they apply from the
 // first frame of the next run and offline.
 class RemoteConfigControl : public engine::Behaviour<RemoteConfigControl> {
-public:
+  public:
     static RemoteConfigControl* Instance;
     // Raised after every fetch completion, whatever its outcome.
     static engine::StaticEvent OnFetchDone;
@@ -42,11 +42,11 @@ public:
     void Init();
     void FetchDataAsync();
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnFetchCompleted(services::FetchOutcome outcome);
     void LoadFromStore();
     void ReadBack(const services::RemoteConfigService& service);

@@ -23,11 +23,17 @@ ServicesSettings& CurrentSettings() {
 
 }  // namespace
 
-void ServicesTemplate::AddPart(Part part) { Parts().push_back(std::move(part)); }
+void ServicesTemplate::AddPart(Part part) {
+    Parts().push_back(std::move(part));
+}
 
-void ServicesTemplate::SetSettings(ServicesSettings settings) { CurrentSettings() = std::move(settings); }
+void ServicesTemplate::SetSettings(ServicesSettings settings) {
+    CurrentSettings() = std::move(settings);
+}
 
-const ServicesSettings& ServicesTemplate::Settings() { return CurrentSettings(); }
+const ServicesSettings& ServicesTemplate::Settings() {
+    return CurrentSettings();
+}
 
 engine::GameObject* ServicesTemplate::Load() {
     engine::GameObject* services = engine::GameObject::CreateTemplate("Services");

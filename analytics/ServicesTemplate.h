@@ -18,7 +18,7 @@ struct ServicesSettings {
 // components. It holds remote configuration, analytics, attribution and the social SDK; the other
 // service folders (ads, notifications, review) add their components as parts.
 class ServicesTemplate {
-public:
+  public:
     using Part = std::function<void(engine::GameObject& services)>;
 
     // Parts are added in the order their components should wake.

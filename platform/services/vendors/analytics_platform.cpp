@@ -6,14 +6,22 @@ namespace services {
 
 std::string_view DependencyStatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdateRequired:
+            return "UnavailableUpdateRequired";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -27,7 +35,9 @@ StandInAnalyticsPlatform::StandInAnalyticsPlatform(Settings settings, engine::Ma
       app_{"[DEFAULT]", settings_.app_id},
       alive_(std::make_shared<bool>(true)) {}
 
-StandInAnalyticsPlatform::~StandInAnalyticsPlatform() { *alive_ = false; }
+StandInAnalyticsPlatform::~StandInAnalyticsPlatform() {
+    *alive_ = false;
+}
 
 void StandInAnalyticsPlatform::CheckAndFixDependenciesAsync(CheckCompletion done) {
     ++checks_asked_;

@@ -32,7 +32,7 @@ struct PlatformApp {
 };
 
 class AnalyticsPlatform {
-public:
+  public:
     using CheckCompletion = std::function<void(DependencyStatus)>;
     virtual ~AnalyticsPlatform() = default;
 
@@ -44,7 +44,7 @@ public:
 // Stand-in platform. Readiness is answered on a later main-thread drain, never inside the call,
 // as the real check answers from its own thread.
 class StandInAnalyticsPlatform final : public AnalyticsPlatform {
-public:
+  public:
     enum class Answer { Available, Fail, Never };
 
     struct Settings {
@@ -65,7 +65,7 @@ public:
 
     int ChecksAsked() const { return checks_asked_; }
 
-private:
+  private:
     Settings settings_;
     engine::MainThreadQueue& main_thread_;
     PlatformApp app_;

@@ -17,7 +17,7 @@ struct EventParameter {
 // The analytics service as the game uses it. Implementations may throw, as vendor SDKs do;
 // callers are expected to catch.
 class AnalyticsService {
-public:
+  public:
     virtual ~AnalyticsService() = default;
 
     virtual void LogEvent(std::string_view name) = 0;
@@ -29,14 +29,14 @@ public:
 // Stand-in: every event and property becomes a row of the shared event log. Names are kept as
 // given, spaces and punctuation included: the log shows what the game asked for.
 class StandInAnalyticsService final : public AnalyticsService {
-public:
+  public:
     explicit StandInAnalyticsService(EventLog& log) : log_(log) {}
 
     void LogEvent(std::string_view name) override;
     void LogEvent(std::string_view name, const std::vector<EventParameter>& parameters) override;
     void SetUserProperty(std::string_view name, std::string_view value) override;
 
-private:
+  private:
     EventLog& log_;
 };
 

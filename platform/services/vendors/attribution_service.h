@@ -19,7 +19,7 @@ class EventLog;
 // Receives the attribution service's answers about how the app was installed and opened.
 // Called on the main thread.
 class ConversionListener {
-public:
+  public:
     virtual ~ConversionListener() = default;
     virtual void OnConversionDataSuccess(const std::string& conversion_data) = 0;
     virtual void OnConversionDataFail(const std::string& error) = 0;
@@ -38,7 +38,7 @@ struct AdRevenueRecord {
 };
 
 class AttributionService {
-public:
+  public:
     virtual ~AttributionService() = default;
 
     // The listener is held weakly: a listener that has gone away simply hears nothing.
@@ -61,7 +61,7 @@ public:
 // a random id kept in the data dir; after start it answers the conversion-data request like the
 // real service does for an organic install, or fails when told to.
 class StandInAttributionService final : public AttributionService {
-public:
+  public:
     enum class Conversion { Organic, Fail };
 
     struct Settings {
@@ -92,7 +92,7 @@ public:
     bool Started() const { return started_; }
     bool FirstLaunch() const { return first_launch_; }
 
-private:
+  private:
     void Deliver(std::function<void(ConversionListener&)> call);
 
     Settings settings_;

@@ -3,8 +3,8 @@
 #include "platform/engine/log.h"
 #include "platform/services/http_client.h"
 
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +32,7 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);";
 
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const char* sql) {
         if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
             Log::Error(std::string("Event log: cannot prepare a statement: ") + sqlite3_errmsg(db));
@@ -58,7 +58,7 @@ public:
     }
     std::int64_t ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -167,7 +167,8 @@ struct EventLog::Impl {
             sqlite3_busy_timeout(db, 2000);
             // Analytics rows may lose the last moments before a power cut; they must never slow a
             // frame down with a disk flush per event.
-            code = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+            code = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                                nullptr);
         }
         if (code == SQLITE_OK) code = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
         if (code == SQLITE_OK) {
@@ -252,7 +253,8 @@ struct EventLog::Impl {
     }
 
     void Append(std::string_view source, std::string_view kind, std::string_view name, std::string params) {
-        pending.push_back({UtcText(Now()), std::string(source), std::string(kind), std::string(name), std::move(params)});
+        pending.push_back(
+            {UtcText(Now()), std::string(source), std::string(kind), std::string(name), std::move(params)});
         if (pending.size() >= kMaximumPending) Flush();
     }
 
@@ -264,7 +266,8 @@ struct EventLog::Impl {
         pending.clear();
         Exec("BEGIN");
         {
-            Statement insert(db, "INSERT INTO events(logged_at, source, kind, name, params) VALUES(?1, ?2, ?3, ?4, ?5)");
+            Statement insert(
+                db, "INSERT INTO events(logged_at, source, kind, name, params) VALUES(?1, ?2, ?3, ?4, ?5)");
             if (insert) {
                 for (const PendingRow& row : rows) {
                     insert.Text(1, row.logged_at);
@@ -369,22 +372,31 @@ void EventLog::Append(std::string_view source, std::string_view kind, std::strin
                       const nlohmann::ordered_json& params) {
     // Text that is not UTF-8 is kept with replacement characters rather than refused.
     impl_->Append(source, kind, name,
-                  params.is_object() ? params.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-                                     : std::string("{}"));
+                  params.is_object()
+                      ? params.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                      : std::string("{}"));
 }
 
-void EventLog::Pump() { Impl::Pump(impl_); }
+void EventLog::Pump() {
+    Impl::Pump(impl_);
+}
 
 std::vector<LoggedEvent> EventLog::Recent(int count) const {
     impl_->Flush();
     return QueryRecent(impl_->db, count);
 }
 
-std::int64_t EventLog::UnsentCount() const { return impl_->UnsentCount(); }
+std::int64_t EventLog::UnsentCount() const {
+    return impl_->UnsentCount();
+}
 
-bool EventLog::UploadInFlight() const { return impl_->in_flight; }
+bool EventLog::UploadInFlight() const {
+    return impl_->in_flight;
+}
 
-bool EventLog::Durable() const { return impl_->durable; }
+bool EventLog::Durable() const {
+    return impl_->durable;
+}
 
 std::string FormatEventLine(const LoggedEvent& event) {
     std::string line = event.logged_at + "  " + event.source + "  " + event.kind + "  " + event.name;

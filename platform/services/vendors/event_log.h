@@ -23,7 +23,7 @@ struct LoggedEvent {
     std::string source;     // "analytics", "attribution", "social"
     std::string kind;       // "event", "user_property", "ad_revenue", ...
     std::string name;
-    std::string params;     // a JSON object, parameters in the order they were given
+    std::string params;  // a JSON object, parameters in the order they were given
     bool sent = false;
 };
 
@@ -36,7 +36,7 @@ struct LoggedEvent {
 // A batch is {"log": id, "events": [{"id", "time", "source", "kind", "name", "params"}...]};
 // ids grow within one log, so a collector can drop a batch it has already seen.
 class EventLog {
-public:
+  public:
     using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
     struct Settings {
@@ -70,7 +70,7 @@ public:
     // False when the file could not be used and rows live in memory for this run.
     bool Durable() const;
 
-private:
+  private:
     struct Impl;
     std::shared_ptr<Impl> impl_;
 };

@@ -158,7 +158,8 @@ void HttpRemoteConfigService::FetchAsync(std::chrono::seconds cache_expiration, 
         } else if (response.status == 429) {
             s.Throttle(answered + s.settings.server_throttle);
         } else if (!response.ok) {
-            engine::Log::Error("Remote config: the configuration server answered " + std::to_string(response.status));
+            engine::Log::Error("Remote config: the configuration server answered " +
+                               std::to_string(response.status));
             s.Fail();
         } else {
             std::string error;
@@ -178,7 +179,9 @@ void HttpRemoteConfigService::FetchAsync(std::chrono::seconds cache_expiration, 
     });
 }
 
-ConfigFetchInfo HttpRemoteConfigService::Info() const { return state_->info; }
+ConfigFetchInfo HttpRemoteConfigService::Info() const {
+    return state_->info;
+}
 
 void HttpRemoteConfigService::ActivateAsync(ActivateCompletion done) {
     State& state = *state_;
@@ -204,6 +207,8 @@ ConfigValue HttpRemoteConfigService::GetValue(std::string_view key) const {
     return ConfigValue("", ConfigValueSource::Static);
 }
 
-int HttpRemoteConfigService::RequestsSent() const { return state_->requests_sent; }
+int HttpRemoteConfigService::RequestsSent() const {
+    return state_->requests_sent;
+}
 
 }  // namespace services

@@ -21,7 +21,7 @@ class HttpClient;
 // and a server answering 429 throttles for `server_throttle` from then. Fetched and activated
 // values live in memory; the game keeps its own copy in the save store.
 class HttpRemoteConfigService final : public RemoteConfigService {
-public:
+  public:
     using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
     struct Settings {
@@ -47,7 +47,7 @@ public:
     // Requests that actually went to the server (throttled and cached fetches do not count).
     int RequestsSent() const;
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;
 };

@@ -19,7 +19,7 @@ enum class ConfigValueSource { Static, Default, Remote };
 // A configuration value is text underneath; each reading says whether the text fits the type,
 // so the caller decides what an unreadable value means instead of getting a silent zero.
 class ConfigValue {
-public:
+  public:
     ConfigValue() = default;
     ConfigValue(std::string text, ConfigValueSource source) : text_(std::move(text)), source_(source) {}
 
@@ -30,7 +30,7 @@ public:
     const std::string& StringValue() const { return text_; }
     ConfigValueSource Source() const { return source_; }
 
-private:
+  private:
     std::string text_;
     ConfigValueSource source_ = ConfigValueSource::Static;
 };
@@ -55,7 +55,7 @@ struct ConfigFetchInfo {
 enum class FetchOutcome { Completed, Faulted, Canceled };
 
 class RemoteConfigService {
-public:
+  public:
     using FetchCompletion = std::function<void(FetchOutcome)>;
     using ActivateCompletion = std::function<void(bool activated)>;
     using Done = std::function<void()>;

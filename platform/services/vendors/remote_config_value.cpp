@@ -26,7 +26,8 @@ std::string Lower(std::string_view text) {
 
 std::optional<bool> ConfigValue::BooleanValue() const {
     const std::string text = Lower(Trim(text_));
-    if (text == "1" || text == "true" || text == "t" || text == "yes" || text == "y" || text == "on") return true;
+    if (text == "1" || text == "true" || text == "t" || text == "yes" || text == "y" || text == "on")
+        return true;
     if (text.empty() || text == "0" || text == "false" || text == "f" || text == "no" || text == "n" ||
         text == "off") {
         return false;

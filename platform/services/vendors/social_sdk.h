@@ -13,7 +13,7 @@ class EventLog;
 
 // The social platform's SDK, as far as the game uses it: app activation.
 class SocialSdk {
-public:
+  public:
     using InitCompletion = std::function<void()>;
     // True when the game is shown again, false when the SDK is about to cover it.
     using VisibilityChanged = std::function<void(bool game_shown)>;
@@ -28,7 +28,7 @@ public:
 // Stand-in: initialisation finishes on a later main-thread drain; activation becomes a row of
 // the event log.
 class StandInSocialSdk final : public SocialSdk {
-public:
+  public:
     struct Settings {
         bool fail_init = false;
     };
@@ -45,7 +45,7 @@ public:
     void CoverGame();
     void UncoverGame();
 
-private:
+  private:
     Settings settings_;
     EventLog& log_;
     engine::MainThreadQueue& main_thread_;

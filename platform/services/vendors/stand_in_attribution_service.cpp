@@ -53,7 +53,8 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& data_dir, bool& cr
         std::string id;
         if (in && std::getline(in, id)) {
             if (LooksLikeDeviceId(id)) return id;
-            engine::Log::Error("Attribution: the device id in " + file.string() + " is damaged; making a new one");
+            engine::Log::Error("Attribution: the device id in " + file.string() +
+                               " is damaged; making a new one");
         }
     }
     const std::string id = NewDeviceId();
@@ -82,11 +83,16 @@ StandInAttributionService::StandInAttributionService(Settings settings, EventLog
 
 StandInAttributionService::StandInAttributionService(Settings settings, EventLog& log,
                                                      engine::MainThreadQueue& main_thread)
-    : settings_(std::move(settings)), log_(log), main_thread_(main_thread), alive_(std::make_shared<bool>(true)) {
+    : settings_(std::move(settings)),
+      log_(log),
+      main_thread_(main_thread),
+      alive_(std::make_shared<bool>(true)) {
     device_id_ = LoadOrCreateDeviceId(settings_.data_dir, first_launch_);
 }
 
-StandInAttributionService::~StandInAttributionService() { *alive_ = false; }
+StandInAttributionService::~StandInAttributionService() {
+    *alive_ = false;
+}
 
 void StandInAttributionService::InitSdk(std::string_view dev_key, std::string_view app_id,
                                         std::weak_ptr<ConversionListener> listener) {
@@ -108,15 +114,17 @@ void StandInAttributionService::StartSdk() {
     log_.Append("attribution", "launch", first_launch_ ? "install" : "launch",
                 nlohmann::ordered_json{{"app_id", app_id_}, {"device_id", device_id_}});
     if (dev_key_missing_ || settings_.conversion == Conversion::Fail) {
-        const std::string error = dev_key_missing_ ? "the developer key is missing" : settings_.conversion_error;
+        const std::string error =
+            dev_key_missing_ ? "the developer key is missing" : settings_.conversion_error;
         Deliver([error](ConversionListener& listener) { listener.OnConversionDataFail(error); });
         return;
     }
-    const std::string data = nlohmann::ordered_json{{"status", "Organic"},
-                                                    {"message", "organic install"},
-                                                    {"is_first_launch", first_launch_},
-                                                    {"device_id", device_id_}}
-                                 .dump();
+    const std::string data = nlohmann::ordered_json{
+        {"status", "Organic"},
+        {"message", "organic install"},
+        {"is_first_launch", first_launch_},
+        {"device_id",
+         device_id_}}.dump();
     Deliver([data](ConversionListener& listener) { listener.OnConversionDataSuccess(data); });
 }
 
@@ -148,9 +156,10 @@ AttributionValues StandInAttributionService::ParsePayload(std::string_view paylo
         return values;
     }
     for (const auto& [key, value] : document.items()) {
-        values.emplace_back(key, value.is_string() ? value.get<std::string>()
-                                                   : value.dump(-1, ' ', false,
-                                                                nlohmann::ordered_json::error_handler_t::replace));
+        values.emplace_back(
+            key, value.is_string()
+                     ? value.get<std::string>()
+                     : value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     }
     return values;
 }
@@ -162,7 +171,8 @@ void StandInAttributionService::OpenFromLink(std::string link_data) {
         });
         return;
     }
-    Deliver([data = std::move(link_data)](ConversionListener& listener) { listener.OnAppOpenAttribution(data); });
+    Deliver(
+        [data = std::move(link_data)](ConversionListener& listener) { listener.OnAppOpenAttribution(data); });
 }
 
 void StandInAttributionService::Deliver(std::function<void(ConversionListener&)> call) {

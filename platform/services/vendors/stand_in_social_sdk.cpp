@@ -14,7 +14,9 @@ StandInSocialSdk::StandInSocialSdk(Settings settings, EventLog& log)
 StandInSocialSdk::StandInSocialSdk(Settings settings, EventLog& log, engine::MainThreadQueue& main_thread)
     : settings_(settings), log_(log), main_thread_(main_thread), alive_(std::make_shared<bool>(true)) {}
 
-StandInSocialSdk::~StandInSocialSdk() { *alive_ = false; }
+StandInSocialSdk::~StandInSocialSdk() {
+    *alive_ = false;
+}
 
 void StandInSocialSdk::Init(InitCompletion initialized, VisibilityChanged visibility) {
     visibility_ = std::move(visibility);

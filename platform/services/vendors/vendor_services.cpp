@@ -18,7 +18,8 @@ void PumpVendors() {
     if (EventLog* log = Vendors().event_log) log->Pump();
 }
 
-StandInVendorSettings StandInVendorSettings::ForServer(std::string_view root, std::filesystem::path data_dir) {
+StandInVendorSettings StandInVendorSettings::ForServer(std::string_view root,
+                                                       std::filesystem::path data_dir) {
     std::string base(root);
     while (!base.empty() && base.back() == '/') base.pop_back();
     StandInVendorSettings settings;
@@ -28,7 +29,9 @@ StandInVendorSettings StandInVendorSettings::ForServer(std::string_view root, st
     return settings;
 }
 
-std::filesystem::path EventLogFile(const std::filesystem::path& data_dir) { return data_dir / "events.db"; }
+std::filesystem::path EventLogFile(const std::filesystem::path& data_dir) {
+    return data_dir / "events.db";
+}
 
 StandInVendors::StandInVendors(StandInVendorSettings settings, HttpClient& http)
     : StandInVendors(std::move(settings), http, engine::MainThreadQueue::Default()) {}
@@ -54,7 +57,8 @@ StandInVendors::StandInVendors(StandInVendorSettings settings, HttpClient& http,
     StandInAttributionService::Settings attribution;
     attribution.data_dir = settings.data_dir;
     attribution.conversion = settings.conversion;
-    attribution_ = std::make_unique<StandInAttributionService>(std::move(attribution), *event_log_, main_thread);
+    attribution_ =
+        std::make_unique<StandInAttributionService>(std::move(attribution), *event_log_, main_thread);
 
     social_ = std::make_unique<StandInSocialSdk>(StandInSocialSdk::Settings{settings.social_init_fails},
                                                  *event_log_, main_thread);
@@ -101,7 +105,8 @@ bool ApplyVendorOption(std::string_view name, std::string_view value, StandInVen
     } else if (name == "--collect-url") {
         settings.collect_url = std::string(value);
     } else if (name == "--analytics-platform") {
-        if (!ParsePlatformAnswer(value, settings.platform.answer)) error = "expected available, fail or never";
+        if (!ParsePlatformAnswer(value, settings.platform.answer))
+            error = "expected available, fail or never";
     } else if (name == "--analytics-platform-failures") {
         if (!ParseCount(value, settings.platform.failures_before_available)) error = "expected a count";
     } else if (name == "--remote-config-fetch-limit") {
@@ -132,7 +137,8 @@ const std::vector<VendorOption>& VendorOptions() {
     static const std::vector<VendorOption> options = {
         {"--config-url", "URL", "remote configuration document (default: the server's /config)"},
         {"--collect-url", "URL", "analytics collector (default: the server's /collect)"},
-        {"--analytics-platform", "MODE", "available | fail | never: how the analytics readiness check answers"},
+        {"--analytics-platform", "MODE",
+         "available | fail | never: how the analytics readiness check answers"},
         {"--analytics-platform-failures", "N", "failed readiness checks before the platform is available"},
         {"--remote-config-fetch-limit", "N", "fetches per hour before remote configuration throttles (5)"},
         {"--attribution-conversion", "MODE", "organic | fail: the attribution service's conversion answer"},

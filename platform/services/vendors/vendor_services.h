@@ -62,7 +62,7 @@ struct StandInVendorSettings {
 
 // Owns one of each stand-in, built from the settings, sharing one event log in the data dir.
 class StandInVendors {
-public:
+  public:
     StandInVendors(StandInVendorSettings settings, HttpClient& http);
     StandInVendors(StandInVendorSettings settings, HttpClient& http, engine::MainThreadQueue& main_thread);
     // Empties the slots of Vendors() that still point here.
@@ -80,7 +80,7 @@ public:
     StandInSocialSdk& Social() { return *social_; }
     EventLog& Log() { return *event_log_; }
 
-private:
+  private:
     std::unique_ptr<EventLog> event_log_;
     std::unique_ptr<StandInAnalyticsPlatform> platform_;
     std::unique_ptr<RemoteConfigService> remote_config_;
