@@ -10,6 +10,7 @@
 #include "platform/services/vendors/analytics_service.h"
 #include "platform/services/vendors/event_log.h"
 #include "tests/analytics/analytics_test_support.h"
+#include "tests/support/temp_dir.h"
 
 #include <stdexcept>
 
@@ -17,10 +18,10 @@ namespace {
 
 using analytics_test::GameRun;
 using analytics_test::ManualClock;
-using analytics_test::TempDir;
 using std::chrono::hours;
 using std::chrono::sys_days;
 using std::chrono::year;
+using test_support::TempDir;
 
 std::chrono::system_clock::time_point At(int y, unsigned m, unsigned d, int hour) {
     return sys_days{year{y} / m / d} + hours(hour);
@@ -39,13 +40,14 @@ engine::LocalDateTime Local(int y, int m, int d, int hour) {
 std::vector<std::string> Rows(services::EventLog& log, const std::string& kind) {
     std::vector<std::string> rows;
     for (const auto& event : log.Recent(1000)) {
-        if (event.source == "analytics" && event.kind == kind) rows.push_back(event.name + " " + event.params);
+        if (event.source == "analytics" && event.kind == kind)
+            rows.push_back(event.name + " " + event.params);
     }
     return rows;
 }
 
 class AnalyticsManagerTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { run.reset(); }
 
     // A start of the game whose analytics platform answers at once.
@@ -79,9 +81,9 @@ protected:
 TEST_F(AnalyticsManagerTest, FirstLaunchSetsLevelOneRetentionZeroAndOneDayPlayed) {
     Start(dir.path());
     EXPECT_EQ(AnalyticsManager::Instance, manager);
-    EXPECT_EQ(PropertiesAfterReadiness(), (std::vector<std::string>{R"(level {"value":"1"})",
-                                                                    R"(retent_type {"value":"0"})",
-                                                                    R"(days_played {"value":"1"})"}));
+    EXPECT_EQ(PropertiesAfterReadiness(),
+              (std::vector<std::string>{R"(level {"value":"1"})", R"(retent_type {"value":"0"})",
+                                        R"(days_played {"value":"1"})"}));
     EXPECT_TRUE(log.Contains("SetUserproperties:level-1"));
     EXPECT_TRUE(log.Contains("SetUserproperties:retent_type-0"));
     EXPECT_TRUE(log.Contains("SetUserproperties:days_played-1"));
@@ -117,11 +119,20 @@ TEST_F(AnalyticsManagerTest, RetentionAndDaysCompareOnlyTheDayOfTheMonth) {
     };
     // Every case starts on 2024-02-01 at 09:00.
     const Case cases[] = {
-        {"eleven and a bit days", Local(2024, 1, 20, 10), Local(2024, 1, 31, 8), 6,
+        {"eleven and a bit days",
+         Local(2024, 1, 20, 10),
+         Local(2024, 1, 31, 8),
+         6,
          {R"(level {"value":"7"})", R"(retent_type {"value":"11"})", R"(days_played {"value":"2"})"}},
-        {"one month to the day", Local(2024, 1, 1, 9), Local(2024, 1, 1, 9), 0,
+        {"one month to the day",
+         Local(2024, 1, 1, 9),
+         Local(2024, 1, 1, 9),
+         0,
          {R"(level {"value":"1"})", R"(retent_type {"value":"0"})", R"(days_played {"value":"1"})"}},
-        {"yesterday evening", Local(2024, 1, 31, 23), Local(2024, 1, 31, 23), 2,
+        {"yesterday evening",
+         Local(2024, 1, 31, 23),
+         Local(2024, 1, 31, 23),
+         2,
          {R"(level {"value":"3"})", R"(retent_type {"value":"0"})", R"(days_played {"value":"2"})"}},
     };
     for (const Case& c : cases) {
@@ -152,7 +163,7 @@ TEST_F(AnalyticsManagerTest, ListensToReadinessOnlyWhileEnabled) {
 }
 
 class AnalyticsOperationsTest : public AnalyticsManagerTest {
-protected:
+  protected:
     void SetUp() override { Start(dir.path()); }
     std::vector<std::string> Events() { return Rows(run->vendors->Log(), "event"); }
 };
@@ -181,18 +192,19 @@ TEST_F(AnalyticsOperationsTest, LevelCurrencyAndCheckPointEventsCarryTheirParame
     AnalyticsManager::LogEarnVirtualCurrencyEvent("coins", "10", "hint");
     AnalyticsManager::LogSpendVirtualCurrencyEvent("coins", "5", "skin");
     AnalyticsManager::LogEventCheckPoint("7");
-    EXPECT_EQ(Events(), (std::vector<std::string>{
-                            R"(Click_Home_ingame  {})",
-                            R"(level_start {"level":"3"})",
-                            R"(level_start {})",
-                            R"(level_complete {"level":"3"})",
-                            R"(level_complete {})",
-                            R"(level_fail {"level":"4","failcount":"2"})",
-                            R"(level_fail {})",
-                            R"(earn_virtual_currency {"virtualCurrencyName":"coins","value":"10","source":"hint"})",
-                            R"(spend_virtual_currency {"virtualCurrencyName":"coins","value":"5","item_name":"skin"})",
-                            R"(check_point7 {})",
-                        }));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{
+                  R"(Click_Home_ingame  {})",
+                  R"(level_start {"level":"3"})",
+                  R"(level_start {})",
+                  R"(level_complete {"level":"3"})",
+                  R"(level_complete {})",
+                  R"(level_fail {"level":"4","failcount":"2"})",
+                  R"(level_fail {})",
+                  R"(earn_virtual_currency {"virtualCurrencyName":"coins","value":"10","source":"hint"})",
+                  R"(spend_virtual_currency {"virtualCurrencyName":"coins","value":"5","item_name":"skin"})",
+                  R"(check_point7 {})",
+              }));
     EXPECT_EQ(AnalyticsEvent::LEVEL_START, "level_start");
     EXPECT_EQ(AnalyticsEvent::EARN_VIRTUAL_CURRENCY, "earn_virtual_currency");
     EXPECT_EQ(AnalyticsEvent::SPEND_VIRTUAL_CURRENCY, "spend_virtual_currency");
@@ -201,7 +213,7 @@ TEST_F(AnalyticsOperationsTest, LevelCurrencyAndCheckPointEventsCarryTheirParame
 // An analytics service that fails the way vendor SDKs do: by throwing, sometimes not even an
 // exception class.
 class ThrowingAnalytics final : public services::AnalyticsService {
-public:
+  public:
     int calls = 0;
     void LogEvent(std::string_view) override {
         ++calls;

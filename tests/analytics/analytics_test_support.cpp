@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <stdexcept>
+
 namespace analytics_test {
 
 struct LoopbackServer::Impl {
@@ -15,7 +17,7 @@ struct LoopbackServer::Impl {
     std::thread thread;
 };
 
-LoopbackServer::LoopbackServer(Handler handler, int port) : impl_(std::make_unique<Impl>()) {
+LoopbackServer::LoopbackServer(Handler handler) : impl_(std::make_unique<Impl>()) {
     auto answer = [handler](const httplib::Request& request, httplib::Response& response) {
         Reply reply = handler(request.method, request.path, request.body);
         response.status = reply.status;
@@ -25,11 +27,7 @@ LoopbackServer::LoopbackServer(Handler handler, int port) : impl_(std::make_uniq
     impl_->server.set_keep_alive_max_count(1);
     impl_->server.Get(R"(/.*)", answer);
     impl_->server.Post(R"(/.*)", answer);
-    if (port == 0) {
-        port_ = impl_->server.bind_to_any_port("127.0.0.1");
-    } else if (impl_->server.bind_to_port("127.0.0.1", port)) {
-        port_ = port;
-    }
+    port_ = impl_->server.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("cannot bind 127.0.0.1");
     impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
     while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -56,11 +54,7 @@ int FreePort() {
     return ntohs(address.sin_port);
 }
 
-}  // namespace analytics_test
-
-namespace analytics_test {
-
-TestBackend::TestBackend(int port) {
+TestBackend::TestBackend() {
     std::shared_ptr<Shared> shared = shared_;
     server_ = std::make_unique<LoopbackServer>(
         [shared](const std::string& method, const std::string& path, const std::string& body) {
@@ -77,8 +71,7 @@ TestBackend::TestBackend(int port) {
                 reply.status = 404;
             }
             return reply;
-        },
-        port);
+        });
 }
 
 void TestBackend::SetConfig(std::string document, int status) {
@@ -101,10 +94,6 @@ int TestBackend::ConfigRequests() const {
     std::lock_guard lock(shared_->mutex);
     return shared_->config_requests;
 }
-
-}  // namespace analytics_test
-
-namespace analytics_test {
 
 bool RecordingStore::LoadJson(std::string_view key, nlohmann::ordered_json& out) {
     Note(loads, key);

@@ -1,8 +1,8 @@
 #pragma once
 
-// Shared pieces of the analytics suites: a temp data dir, a loopback HTTP server, a wall clock
-// the test moves, and a game world wired to the real store, the real HTTP client and the
-// vendor stand-ins, as the app wires them.
+// Shared pieces of the analytics suites: a loopback HTTP server, a wall clock the test moves,
+// and a game world wired to the real store, the real HTTP client and the vendor stand-ins, as
+// the app wires them. Temp data dirs come from test_support::TempDir.
 
 #include "platform/engine/main_thread.h"
 #include "platform/engine/world.h"
@@ -11,59 +11,39 @@
 #include "platform/services/vendors/vendor_services.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <vector>
-#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace analytics_test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mixmerge-analytics-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// An HTTP server on 127.0.0.1 on its own thread, answering every request with `handler`
-// (called on the server's thread). Port 0 takes any free port; a given port lets a test bring a
-// server "back" where the game expects it.
+// An HTTP server on 127.0.0.1 and an ephemeral port, on its own thread, answering every request
+// with `handler` (called on the server's thread).
 class LoopbackServer {
-public:
+  public:
     struct Reply {
         int status = 200;
         std::string body;
         std::string content_type = "application/json";
     };
-    using Handler = std::function<Reply(const std::string& method, const std::string& path, const std::string& body)>;
+    using Handler =
+        std::function<Reply(const std::string& method, const std::string& path, const std::string& body)>;
 
-    explicit LoopbackServer(Handler handler, int port = 0);
+    explicit LoopbackServer(Handler handler);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    int port() const { return port_; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int port_ = 0;
@@ -76,17 +56,16 @@ int FreePort();
 // (throttling, broken documents, a failing collector): GET /config returns the document set,
 // POST /collect keeps every body it accepts.
 class TestBackend {
-public:
-    explicit TestBackend(int port = 0);
+  public:
+    TestBackend();
 
     void SetConfig(std::string document, int status = 200);
     void SetCollectStatus(int status);
     std::vector<std::string> CollectBodies() const;
     int ConfigRequests() const;
     std::string Url(const std::string& path) const { return server_->Url(path); }
-    int port() const { return server_->port(); }
 
-private:
+  private:
     struct Shared {
         mutable std::mutex mutex;
         std::string config = "{}";
@@ -102,7 +81,7 @@ private:
 // The real store, with every call written down: the order in which keys are loaded and saved is
 // part of what the game promises.
 class RecordingStore final : public services::SaveStore {
-public:
+  public:
     explicit RecordingStore(services::SaveStore& inner) : inner_(inner) {}
     using services::SaveStore::LoadBool;
     using services::SaveStore::LoadDateTime;
@@ -114,7 +93,9 @@ public:
     std::vector<std::string> saves;
 
     bool KeyExists(std::string_view key) override { return inner_.KeyExists(key); }
-    std::optional<bool> LoadBool(std::string_view key) override { return Note(loads, key), inner_.LoadBool(key); }
+    std::optional<bool> LoadBool(std::string_view key) override {
+        return Note(loads, key), inner_.LoadBool(key);
+    }
     std::optional<std::int32_t> LoadInt(std::string_view key) override {
         return Note(loads, key), inner_.LoadInt(key);
     }
@@ -128,7 +109,9 @@ public:
         return Note(loads, key), inner_.LoadIntList(key);
     }
     bool LoadJson(std::string_view key, nlohmann::ordered_json& out) override;
-    bool SaveBool(std::string_view key, bool value) override { return Note(saves, key), inner_.SaveBool(key, value); }
+    bool SaveBool(std::string_view key, bool value) override {
+        return Note(saves, key), inner_.SaveBool(key, value);
+    }
     bool SaveInt(std::string_view key, std::int32_t value) override {
         return Note(saves, key), inner_.SaveInt(key, value);
     }
@@ -143,7 +126,7 @@ public:
     }
     bool SaveJson(std::string_view key, nlohmann::ordered_json document) override;
 
-private:
+  private:
     static void Note(std::vector<std::string>& list, std::string_view key) { list.emplace_back(key); }
     services::SaveStore& inner_;
 };
@@ -151,9 +134,8 @@ private:
 // The wall clock the world, the remote-configuration service and the event log read.
 struct ManualClock {
     std::shared_ptr<std::chrono::system_clock::time_point> now =
-        std::make_shared<std::chrono::system_clock::time_point>(std::chrono::sys_days{std::chrono::year{2024} /
-                                                                                      2 / 1} +
-                                                                std::chrono::hours(9));
+        std::make_shared<std::chrono::system_clock::time_point>(
+            std::chrono::sys_days{std::chrono::year{2024} / 2 / 1} + std::chrono::hours(9));
     std::function<std::chrono::system_clock::time_point()> Function() const {
         return [now = now] { return *now; };
     }
@@ -175,7 +157,7 @@ inline bool DrainUntil(engine::MainThreadQueue& queue, const std::function<bool(
 // dir, the real HTTP client and the stand-ins, installed in Vendors(). Destroying it ends the
 // run; a new one on the same dir is the next start.
 class GameRun {
-public:
+  public:
     GameRun(const std::filesystem::path& data_dir, services::StandInVendorSettings settings,
             const ManualClock& clock) {
         world = std::make_unique<engine::World>(&queue);

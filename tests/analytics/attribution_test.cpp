@@ -7,6 +7,7 @@
 #include "platform/services/vendors/attribution_service.h"
 #include "platform/services/vendors/event_log.h"
 #include "tests/analytics/analytics_test_support.h"
+#include "tests/support/temp_dir.h"
 
 #include <fstream>
 
@@ -14,10 +15,10 @@ namespace {
 
 using analytics_test::GameRun;
 using analytics_test::ManualClock;
-using analytics_test::TempDir;
+using test_support::TempDir;
 
 class AttributionTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { run.reset(); }
 
     void Start(services::StandInVendorSettings settings = {}) {
@@ -111,7 +112,8 @@ TEST_F(AttributionTest, FailuresReachTheFailureCallbacks) {
     run->vendors->Attribution().OpenFromLink("");
     run->vendors->Attribution().OpenFromLink(R"({"campaign":"spring","deep_link_value":7})");
     ASSERT_TRUE(run->FramesUntil([&] { return log.Contains("Attribution [onAppOpenAttribution] "); }));
-    EXPECT_TRUE(log.Contains("Attribution [onAppOpenAttributionFailure] the attribution link could not be resolved"));
+    EXPECT_TRUE(
+        log.Contains("Attribution [onAppOpenAttributionFailure] the attribution link could not be resolved"));
 }
 
 TEST_F(AttributionTest, AListenerThatIsGoneHearsNothing) {
@@ -146,8 +148,9 @@ TEST_F(AttributionTest, EventsAndRevenueGoToTheLocalSinkOnceTheirModulesStarted)
     EXPECT_EQ(rows[0].name, "af_inters_call_show");
     EXPECT_EQ(rows[0].params, "{}");
     EXPECT_EQ(rows[1].kind, "ad_revenue");
-    EXPECT_EQ(rows[1].params,
-              R"({"mediation_network":"mediation","revenue":0.0125,"currency":"USD","additional":{"ad_format":"INTER","value":"0.0125"}})");
+    EXPECT_EQ(
+        rows[1].params,
+        R"({"mediation_network":"mediation","revenue":0.0125,"currency":"USD","additional":{"ad_format":"INTER","value":"0.0125"}})");
 }
 
 TEST_F(AttributionTest, PayloadParserGivesPairsOrNothing) {

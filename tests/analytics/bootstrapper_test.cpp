@@ -12,6 +12,7 @@
 #include "platform/services/vendors/event_log.h"
 #include "server/picture_server.h"
 #include "tests/analytics/analytics_test_support.h"
+#include "tests/support/temp_dir.h"
 
 #include <fstream>
 #include <set>
@@ -21,8 +22,8 @@ namespace {
 
 using analytics_test::GameRun;
 using analytics_test::ManualClock;
-using analytics_test::TempDir;
 using analytics_test::TestBackend;
+using test_support::TempDir;
 
 // Stands for a component another folder adds to the services object (ads, notifications).
 struct OtherService : engine::Behaviour<OtherService> {};
@@ -35,7 +36,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 }
 
 class BootstrapperTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ServicesTemplate::Reset(); }
     void TearDown() override {
         run.reset();
@@ -45,7 +46,8 @@ protected:
     void Start(services::StandInVendorSettings settings) {
         run.reset();
         run = std::make_unique<GameRun>(dir.path(), std::move(settings), clock);
-        run->world->RegisterScene(0, "Home", [](engine::World&) { engine::GameObject::Create("LoadingScreen"); });
+        run->world->RegisterScene(0, "Home",
+                                  [](engine::World&) { engine::GameObject::Create("LoadingScreen"); });
     }
 
     TempDir dir;
@@ -92,11 +94,11 @@ TEST_F(BootstrapperTest, ServicesLiveAcrossScenesAndFetchedValuesApplyAtTheNextS
     ASSERT_TRUE(run->FramesUntil([&] { return RemoteConfigControl::Instance->open_ad_capping_time == 60; }));
     EXPECT_EQ(RemoteConfigControl::Instance->inter_ad_capping_time, 20);
     EXPECT_FALSE(RemoteConfigControl::Instance->little_mode_on_off);
-    EXPECT_EQ(RemoteConfigControl::Instance->inter_ad_loop_time, 30) << "absent from the document: the registered default stays";
+    EXPECT_EQ(RemoteConfigControl::Instance->inter_ad_loop_time, 30)
+        << "absent from the document: the registered default stays";
 
-    ASSERT_TRUE(run->FramesUntil([&] {
-        return ReadFile(options.collect_file).find("\"days_played\"") != std::string::npos;
-    }));
+    ASSERT_TRUE(run->FramesUntil(
+        [&] { return ReadFile(options.collect_file).find("\"days_played\"") != std::string::npos; }));
     EXPECT_NE(ReadFile(options.collect_file).find("app_activate"), std::string::npos);
 
     Start(services::StandInVendorSettings::ForServer(
@@ -110,7 +112,8 @@ TEST_F(BootstrapperTest, ServicesLiveAcrossScenesAndFetchedValuesApplyAtTheNextS
 TEST_F(BootstrapperTest, TheFrameSendsEventsThatWaitedForTheCollector) {
     TestBackend backend;
     backend.SetCollectStatus(503);
-    services::StandInVendorSettings settings = services::StandInVendorSettings::ForServer(backend.Url(""), dir.path());
+    services::StandInVendorSettings settings =
+        services::StandInVendorSettings::ForServer(backend.Url(""), dir.path());
     settings.platform.answer = services::StandInAnalyticsPlatform::Answer::Never;
     Start(settings);
     Bootstrapper3rd::Execute();
@@ -157,7 +160,8 @@ TEST(VendorOptions, EveryListedOptionIsUnderstoodAndBadValuesAreRefused) {
         EXPECT_EQ(error.empty(), c.valid) << c.name << " " << c.value << ": " << error;
         covered.insert(c.name);
     }
-    for (const auto& option : services::VendorOptions()) EXPECT_TRUE(covered.count(option.name)) << option.name;
+    for (const auto& option : services::VendorOptions())
+        EXPECT_TRUE(covered.count(option.name)) << option.name;
 
     services::StandInVendorSettings settings;
     std::string error;

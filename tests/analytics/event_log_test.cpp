@@ -4,6 +4,7 @@
 #include "platform/services/vendors/event_log.h"
 #include "server/picture_server.h"
 #include "tests/analytics/analytics_test_support.h"
+#include "tests/support/temp_dir.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +15,8 @@ namespace {
 
 using analytics_test::DrainUntil;
 using analytics_test::ManualClock;
-using analytics_test::TempDir;
 using analytics_test::TestBackend;
+using test_support::TempDir;
 using Json = nlohmann::ordered_json;
 
 std::vector<Json> ReadLines(const std::filesystem::path& file) {
@@ -34,7 +35,7 @@ std::vector<std::string> Names(const std::vector<Json>& batches) {
 }
 
 class EventLogTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<services::EventLog> Open(const std::string& collect_url, int batch_size = 50) {
         services::EventLog::Settings settings;
         settings.file = dir.path() / "events.db";
@@ -59,7 +60,8 @@ protected:
     ManualClock clock;
     engine::LogCapture capture;
     engine::MainThreadQueue queue;
-    std::unique_ptr<services::HttpClient> http = std::make_unique<services::CurlHttpClient>(services::HttpOptions{}, queue);
+    std::unique_ptr<services::HttpClient> http =
+        std::make_unique<services::CurlHttpClient>(services::HttpOptions{}, queue);
 };
 
 // Events logged while the collector is down wait in the table through a restart and reach
@@ -133,7 +135,8 @@ TEST_F(EventLogTest, AFailingCollectorIsRetriedAfterThePauseNotOnEveryEvent) {
     clock.Advance(std::chrono::seconds(30));
     log->Pump();
     ASSERT_TRUE(DrainUntil(queue, [&] { return log->UnsentCount() == 0 && !log->UploadInFlight(); }));
-    EXPECT_EQ(Names({Json::parse(backend.CollectBodies().at(0))}), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(Names({Json::parse(backend.CollectBodies().at(0))}),
+              (std::vector<std::string>{"first", "second"}));
     EXPECT_TRUE(capture.Contains("the collector answers again"));
 }
 
@@ -151,8 +154,10 @@ TEST_F(EventLogTest, WithoutACollectorEverythingStaysLocalAndPrintsForTheEventsC
     const std::string printed = out.str();
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 3);
     EXPECT_EQ(printed.find("click_mode_emoji"), std::string::npos) << "only the three most recent";
-    EXPECT_NE(printed.find("2024-02-01T09:00:00.000Z  analytics  event  inters_call_show  {\"placement\":\"\"}  (waiting)"),
-              std::string::npos)
+    EXPECT_NE(
+        printed.find(
+            "2024-02-01T09:00:00.000Z  analytics  event  inters_call_show  {\"placement\":\"\"}  (waiting)"),
+        std::string::npos)
         << printed;
     EXPECT_NE(printed.find("user_property  level  {\"value\":\"1\"}"), std::string::npos);
 

@@ -7,6 +7,7 @@
 #include "platform/engine/log.h"
 #include "platform/services/vendors/remote_config_service.h"
 #include "tests/analytics/analytics_test_support.h"
+#include "tests/support/temp_dir.h"
 
 #include <algorithm>
 
@@ -15,15 +16,29 @@ namespace {
 using analytics_test::GameRun;
 using analytics_test::ManualClock;
 using analytics_test::RecordingStore;
-using analytics_test::TempDir;
 using analytics_test::TestBackend;
+using test_support::TempDir;
 
 const std::vector<std::string> kProcessingOrder = {
-    "open_ad_on_off", "offline_play_on_off", "inter_ad_on_off", "collapsible_ad_on_off", "little_mode_on_off",
-    "emoji_mode_on_off", "inter_ad_capping_time", "open_ad_capping_time", "inter_ad_loop_time",
-    "time_pause_to_show_AOA", "level_show_rate", "time_refresh_banner", "time_auto_close_collap_banner",
-    "OPEN_AD_UNIT_ID", "OPEN_AD_UNIT_ID_IOS", "NATIVE_AD_UNIT_ID", "NATIVE_AD_UNIT_ID_IOS",
-    "BANNER_AD_UNIT_ID_COLLAPSIBLE_IOS", "BANNER_AD_UNIT_ID_COLLAPSIBLE",
+    "open_ad_on_off",
+    "offline_play_on_off",
+    "inter_ad_on_off",
+    "collapsible_ad_on_off",
+    "little_mode_on_off",
+    "emoji_mode_on_off",
+    "inter_ad_capping_time",
+    "open_ad_capping_time",
+    "inter_ad_loop_time",
+    "time_pause_to_show_AOA",
+    "level_show_rate",
+    "time_refresh_banner",
+    "time_auto_close_collap_banner",
+    "OPEN_AD_UNIT_ID",
+    "OPEN_AD_UNIT_ID_IOS",
+    "NATIVE_AD_UNIT_ID",
+    "NATIVE_AD_UNIT_ID_IOS",
+    "BANNER_AD_UNIT_ID_COLLAPSIBLE_IOS",
+    "BANNER_AD_UNIT_ID_COLLAPSIBLE",
 };
 
 int Count(const std::vector<std::string>& lines, const std::string& text) {
@@ -31,7 +46,7 @@ int Count(const std::vector<std::string>& lines, const std::string& text) {
 }
 
 class RemoteConfigTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fetch_done_token = RemoteConfigControl::OnFetchDone.Add([this] { ++fetches_done; });
     }
@@ -44,10 +59,11 @@ protected:
     // one object, as the services object carries them.
     void Start(bool server_reachable = true, int fetch_limit = 5) {
         run.reset();
-        auto settings = server_reachable
-                            ? services::StandInVendorSettings::ForServer(backend.Url(""), dir.path())
-                            : services::StandInVendorSettings::ForServer(
-                                  "http://127.0.0.1:" + std::to_string(analytics_test::FreePort()), dir.path());
+        auto settings =
+            server_reachable
+                ? services::StandInVendorSettings::ForServer(backend.Url(""), dir.path())
+                : services::StandInVendorSettings::ForServer(
+                      "http://127.0.0.1:" + std::to_string(analytics_test::FreePort()), dir.path());
         settings.max_fetches_per_window = fetch_limit;
         run = std::make_unique<GameRun>(dir.path(), settings, clock);
         recording = std::make_unique<RecordingStore>(*run->store);
@@ -85,10 +101,10 @@ TEST_F(RemoteConfigTest, FirstLaunchOfflineServesEveryDefaultInProcessingOrder) 
     EXPECT_TRUE(config->collapsible_ad_on_off);
     EXPECT_TRUE(config->little_mode_on_off);
     EXPECT_TRUE(config->emoji_mode_on_off);
-    const std::vector<int> numbers = {config->inter_ad_capping_time, config->open_ad_capping_time,
-                                      config->inter_ad_loop_time,    config->time_pause_to_show_AOA,
-                                      config->level_show_rate,       config->time_refresh_banner,
-                                      config->time_auto_close_collap_banner};
+    const std::vector<int> numbers = {
+        config->inter_ad_capping_time,        config->open_ad_capping_time, config->inter_ad_loop_time,
+        config->time_pause_to_show_AOA,       config->level_show_rate,      config->time_refresh_banner,
+        config->time_auto_close_collap_banner};
     EXPECT_EQ(numbers, (std::vector<int>{15, 30, 30, 15, 2, 30, 6}));
     EXPECT_EQ(config->OPEN_AD_UNIT_ID, RemoteConfigDefaults::OPEN_AD_UNIT_ID());
     EXPECT_EQ(config->BANNER_AD_UNIT_ID_COLLAPSIBLE, RemoteConfigDefaults::BANNER_AD_UNIT_ID_COLLAPSIBLE());
@@ -166,7 +182,8 @@ TEST_F(RemoteConfigTest, AThrottledFetchLogsTheEndTimeRaisesFetchDoneAndKeepsSto
 }
 
 TEST_F(RemoteConfigTest, FetchedValuesTakeEffectFromTheFirstFrameOfTheNextStart) {
-    backend.SetConfig(R"({"emoji_mode_on_off": false, "level_show_rate": 4, "OPEN_AD_UNIT_ID": "fetched-unit"})");
+    backend.SetConfig(
+        R"({"emoji_mode_on_off": false, "level_show_rate": 4, "OPEN_AD_UNIT_ID": "fetched-unit"})");
     Start();
     ASSERT_TRUE(WaitForFetches(1));
 
@@ -207,7 +224,8 @@ TEST_F(RemoteConfigTest, ValuesThatDoNotFitTheFieldKeepThePreviousValueWithAnErr
     EXPECT_EQ(run->store->LoadInt("inter_ad_capping_time"), 20);
     EXPECT_EQ(run->store->LoadBool("open_ad_on_off"), false);
 
-    EXPECT_TRUE(log.ContainsError("\"inter_ad_capping_time\" is not a whole number of the right size (\"soon\"); keeping 20"));
+    EXPECT_TRUE(log.ContainsError(
+        "\"inter_ad_capping_time\" is not a whole number of the right size (\"soon\"); keeping 20"));
     EXPECT_TRUE(log.ContainsError("\"open_ad_capping_time\""));
     EXPECT_TRUE(log.ContainsError("\"time_refresh_banner\""));
     EXPECT_TRUE(log.ContainsError("\"level_show_rate\""));
@@ -215,7 +233,7 @@ TEST_F(RemoteConfigTest, ValuesThatDoNotFitTheFieldKeepThePreviousValueWithAnErr
 }
 
 class FirebaseManagerTest : public RemoteConfigTest {
-protected:
+  protected:
     void SetUp() override {
         RemoteConfigTest::SetUp();
         init_done_token = FirebaseManager::OnInitDone.Add([this] { ++inits_done; });

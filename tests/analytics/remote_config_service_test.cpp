@@ -25,12 +25,23 @@ TEST(ConfigValue, ReadsTextAsTheServiceDoes) {
         std::optional<double> number;
     };
     const Case cases[] = {
-        {"true", true, std::nullopt},   {"TRUE", true, std::nullopt},   {"1", true, 1.0},
-        {"yes", true, std::nullopt},    {"on", true, std::nullopt},     {"false", false, std::nullopt},
-        {"0", false, 0.0},              {"off", false, std::nullopt},   {"", false, std::nullopt},
-        {"12.9", std::nullopt, 12.9},   {"-3.7", std::nullopt, -3.7},   {" 42 ", std::nullopt, 42.0},
-        {"+5", std::nullopt, 5.0},      {"1e3", std::nullopt, 1000.0},  {"abc", std::nullopt, std::nullopt},
-        {"12abc", std::nullopt, std::nullopt}, {"maybe", std::nullopt, std::nullopt},
+        {"true", true, std::nullopt},
+        {"TRUE", true, std::nullopt},
+        {"1", true, 1.0},
+        {"yes", true, std::nullopt},
+        {"on", true, std::nullopt},
+        {"false", false, std::nullopt},
+        {"0", false, 0.0},
+        {"off", false, std::nullopt},
+        {"", false, std::nullopt},
+        {"12.9", std::nullopt, 12.9},
+        {"-3.7", std::nullopt, -3.7},
+        {" 42 ", std::nullopt, 42.0},
+        {"+5", std::nullopt, 5.0},
+        {"1e3", std::nullopt, 1000.0},
+        {"abc", std::nullopt, std::nullopt},
+        {"12abc", std::nullopt, std::nullopt},
+        {"maybe", std::nullopt, std::nullopt},
         {"{\"a\":1}", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -42,7 +53,7 @@ TEST(ConfigValue, ReadsTextAsTheServiceDoes) {
 }
 
 class RemoteConfigServiceTest : public ::testing::Test {
-protected:
+  protected:
     services::HttpRemoteConfigService& Service(int limit = 5) {
         services::HttpRemoteConfigService::Settings settings;
         settings.config_url = backend.Url("/config");
@@ -141,7 +152,8 @@ TEST_F(RemoteConfigServiceTest, BrokenAnswersFailWithoutTouchingTheFetchedValues
     config.ActivateAsync();
     const auto good_time = config.Info().fetch_time;
 
-    for (auto [document, status] : {std::pair{"not json", 200}, std::pair{"[1, 2]", 200}, std::pair{"{}", 500}}) {
+    for (auto [document, status] :
+         {std::pair{"not json", 200}, std::pair{"[1, 2]", 200}, std::pair{"{}", 500}}) {
         clock.Advance(std::chrono::seconds(1));
         backend.SetConfig(document, status);
         EXPECT_EQ(Fetch(), FetchOutcome::Faulted) << document << " " << status;
