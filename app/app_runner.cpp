@@ -21,7 +21,7 @@ namespace {
 constexpr double kFixedStep = 1.0 / 60.0;
 
 class Runner {
-public:
+  public:
     Runner(const AppOptions& options, SdlPlatform& platform, World& world, UiSystem& ui)
         : options_(options), platform_(platform), world_(world), ui_(ui) {}
 
@@ -45,7 +45,8 @@ public:
             double seconds = kFixedStep;
             if (!platform_.Headless()) {
                 Uint64 now = SDL_GetPerformanceCounter();
-                seconds = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+                seconds =
+                    static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
                 last = now;
                 if (frame == 0 || seconds <= 0) seconds = kFixedStep;
             }
@@ -55,7 +56,7 @@ public:
 
     bool Quit() const { return quit_; }
 
-private:
+  private:
     void Pace() {
         int rate = world_.Settings().target_frame_rate;
         if (rate <= 0) return;
@@ -116,12 +117,15 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
         if (setup) setup(world);
 
         if (!script.empty()) {
-            Automation automation(ui, [&runner](double seconds) { runner.Frame(seconds); }, kFixedStep);
+            Automation automation(
+                ui, [&runner](double seconds) { runner.Frame(seconds); }, kFixedStep);
             automation.SetPointerSource(PointerSource::Touch);
-            automation.SetScreenshot([&platform](const std::string& path) { return platform.SaveScreenshot(path); });
+            automation.SetScreenshot(
+                [&platform](const std::string& path) { return platform.SaveScreenshot(path); });
             runner.Frame(kFixedStep);
             ScriptResult result = RunScript(automation, script);
-            for (const std::string& line : result.output) std::cout << line << (line.ends_with('\n') ? "" : "\n");
+            for (const std::string& line : result.output)
+                std::cout << line << (line.ends_with('\n') ? "" : "\n");
             if (!result.ok) {
                 std::cerr << options.script << ":" << result.line << ": " << result.error << "\n";
                 exit_code = 1;

@@ -1,15 +1,27 @@
-// Entry point of the game: the command line, then the frame loop (a window, or headless).
+// Entry point of the game: the command line, the services of this run, then the frame loop (a
+// window, or headless).
 #include <cstdio>
+#include <iostream>
 #include <string>
 
+#include "analytics/Bootstrapper3rd.h"
 #include "app/app_runner.h"
+#include "app/game_services.h"
 #include "app/options.h"
+#include "app/service_options.h"
 #include "app/widget_gallery.h"
+#include "platform/engine/ui/ui_system.h"
+#include "platform/engine/world.h"
+#include "platform/services/local_notifications.h"
+#include "platform/services/vendors/event_log.h"
+#include "platform/services/vendors/vendor_services.h"
 
 int main(int argc, char** argv) {
     engine::AppOptions options;
+    ServiceOptions service_options;
     engine::OptionParser parser;
     engine::AddAppOptions(parser, options);
+    AddServiceOptions(parser, service_options);
     std::string error;
     if (!parser.Parse(argc, argv, error)) {
         std::fprintf(stderr, "mixmerge: %s\n", error.c_str());
@@ -19,6 +31,25 @@ int main(int argc, char** argv) {
         std::fputs(parser.Help("mixmerge").c_str(), stdout);
         return 0;
     }
-    // Until the game's scenes are wired in, the gallery is the only screen there is.
-    return engine::RunApp(options, [](engine::World&) { engine::BuildWidgetGallery(); });
+    if (service_options.list_notifications) {
+        services::PrintNotificationSchedule(service_options.DataDir(), std::cout);
+        return 0;
+    }
+    if (service_options.list_events) {
+        return services::PrintRecentEvents(services::EventLogFile(service_options.DataDir()), std::cout) ? 0
+                                                                                                         : 1;
+    }
+
+    GameServices game_services(service_options);
+    return engine::RunApp(options, [&game_services](engine::World& world) {
+        game_services.Install();
+        // The long-lived service components exist before the first scene, for the whole run.
+        Bootstrapper3rd::Execute();
+        world.AddFrameCallback(engine::FramePhase::AfterUpdate, [&game_services] {
+            const engine::UiSystem* ui = engine::UiSystem::Current();
+            if (ui && ui->KeyDown(engine::Key::F9)) game_services.ToggleOffline();
+        });
+        // Until the game's scenes are wired in, the gallery is the only screen there is.
+        engine::BuildWidgetGallery();
+    });
 }

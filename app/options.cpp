@@ -70,7 +70,7 @@ std::string OptionParser::Help(std::string_view program) const {
     for (const Option& option : options_) {
         std::string left = "  " + option.name;
         if (!option.value_name.empty()) left += " " + option.value_name;
-        if (left.size() < 28) left.resize(28, ' ');
+        if (left.size() < 36) left.resize(36, ' ');
         text += left + " " + option.help + "\n";
     }
     return text;
@@ -96,7 +96,8 @@ void AddAppOptions(OptionParser& parser, AppOptions& options) {
                      if (x == std::string_view::npos) return false;
                      long w = 0;
                      long h = 0;
-                     if (!ParseLong(value.substr(0, x), w, 16) || !ParseLong(value.substr(x + 1), h, 16)) return false;
+                     if (!ParseLong(value.substr(0, x), w, 16) || !ParseLong(value.substr(x + 1), h, 16))
+                         return false;
                      if (w > 8192 || h > 8192) return false;
                      options.width = static_cast<int>(w);
                      options.height = static_cast<int>(h);

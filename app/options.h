@@ -9,7 +9,7 @@ namespace engine {
 
 // Command-line options as a table, so each part of the app adds its own flags in one place.
 class OptionParser {
-public:
+  public:
     using FlagAction = std::function<void()>;
     // Returns false when the value is not acceptable (the parse then fails with a message).
     using ValueAction = std::function<bool(std::string_view value)>;
@@ -21,7 +21,7 @@ public:
     bool Parse(int argc, const char* const* argv, std::string& error) const;
     std::string Help(std::string_view program) const;
 
-private:
+  private:
     struct Option {
         std::string name;
         std::string value_name;  // empty for a flag
@@ -40,7 +40,7 @@ struct AppOptions {
     std::string screenshot;  // write the last frame here when quitting
     int width = 540;         // window size in points, or the headless frame in pixels
     int height = 960;
-    long frames = -1;        // quit after this many frames (headless default: 1)
+    long frames = -1;  // quit after this many frames (headless default: 1)
     bool audio = true;
 };
 

@@ -75,7 +75,8 @@ Text* InnerLabel(GameObject* parent, const std::string& text, float size, Color 
     return label;
 }
 
-Button* MakeButton(GameObject* parent, const std::string& name, Rect rect, const std::string& text, Color color) {
+Button* MakeButton(GameObject* parent, const std::string& name, Rect rect, const std::string& text,
+                   Color color) {
     GameObject* object = Box(parent, name, rect);
     Fill(object, color);
     auto* button = object->AddComponent<Button>();
@@ -83,7 +84,9 @@ Button* MakeButton(GameObject* parent, const std::string& name, Rect rect, const
     return button;
 }
 
-Image* ImageIn(GameObject* object) { return object ? object->GetComponent<Image>() : nullptr; }
+Image* ImageIn(GameObject* object) {
+    return object ? object->GetComponent<Image>() : nullptr;
+}
 
 Sprite CheckerSprite() {
     Textures* textures = Textures::Active();
@@ -116,8 +119,12 @@ AudioClipPtr ToneClip() {
             samples[static_cast<std::size_t>(i)] =
                 static_cast<std::int16_t>(std::sin(i * 2 * 3.14159265 * 660 / kRate) * 9000 * fade);
         }
-        auto put32 = [](std::ofstream& out, std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-        auto put16 = [](std::ofstream& out, std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        auto put32 = [](std::ofstream& out, std::uint32_t v) {
+            out.write(reinterpret_cast<const char*>(&v), 4);
+        };
+        auto put16 = [](std::ofstream& out, std::uint16_t v) {
+            out.write(reinterpret_cast<const char*>(&v), 2);
+        };
         std::ofstream out(path, std::ios::binary);
         std::uint32_t data_bytes = kSamples * 2;
         out.write("RIFF", 4);
@@ -138,15 +145,18 @@ AudioClipPtr ToneClip() {
 }
 
 class Spinner final : public Behaviour<Spinner> {
-protected:
+  protected:
     void Update() override {
         Transform().SetLocalRotationZ(Transform().LocalRotationZ() - 90.f * GetWorld().GetTime().DeltaTime());
     }
 };
 
 // Follows the pointer while dragged, see-through to hits so the drop lands beneath it.
-class DragFollower final : public Behaviour<DragFollower>, public BeginDragHandler, public DragHandler, public EndDragHandler {
-public:
+class DragFollower final : public Behaviour<DragFollower>,
+                           public BeginDragHandler,
+                           public DragHandler,
+                           public EndDragHandler {
+  public:
     void OnBeginDrag(PointerEventData&) override {
         if (auto* group = GetComponent<CanvasGroup>()) {
             group->SetAlpha(0.6f);
@@ -167,19 +177,23 @@ public:
     }
 };
 
-class DropZone final : public Behaviour<DropZone>, public DropHandler, public PointerEnterHandler, public PointerExitHandler {
-public:
+class DropZone final : public Behaviour<DropZone>,
+                       public DropHandler,
+                       public PointerEnterHandler,
+                       public PointerExitHandler {
+  public:
     void SetLabel(Text* label) { label_ = label; }
     void OnDrop(PointerEventData& data) override {
         GameObject* dragged = data.DraggedObject();
-        if (Text* label = label_.Get()) label->SetText("Dropped: " + (dragged ? dragged->Name() : std::string("?")));
+        if (Text* label = label_.Get())
+            label->SetText("Dropped: " + (dragged ? dragged->Name() : std::string("?")));
     }
     void OnPointerEnter(PointerEventData& data) override {
         if (data.dragging) Tint(0.85f);
     }
     void OnPointerExit(PointerEventData&) override { Tint(1); }
 
-private:
+  private:
     void Tint(float value) {
         if (auto* image = GetComponent<Image>()) image->SetTint({value, value, value, 1});
     }
@@ -188,7 +202,7 @@ private:
 
 // A dark overlay drawn around a rectangular hole; touches inside the hole go through.
 class HoleMask final : public Behaviour<HoleMask, MeshGraphic>, public RaycastFilter {
-public:
+  public:
     void SetHole(Rect local) {
         hole_ = local;
         SetVerticesDirty();
@@ -198,7 +212,7 @@ public:
         return !hole_.Contains(local);
     }
 
-protected:
+  protected:
     void OnPopulateMesh(VertexHelper& mesh) override {
         mesh.Clear();
         Rect r = Transform().LocalRect();
@@ -213,11 +227,12 @@ protected:
         mesh.AddVert({r.x + r.w, r.y + r.h}, c);
         mesh.AddVert({lo.x, hi.y}, c);
         mesh.AddVert({r.x, r.y + r.h}, c);
-        const std::uint32_t triangles[] = {0, 1, 2, 2, 3, 0, 3, 2, 4, 4, 5, 3, 6, 7, 5, 5, 4, 6, 7, 6, 1, 1, 0, 7};
+        const std::uint32_t triangles[] = {0, 1, 2, 2, 3, 0, 3, 2, 4, 4, 5, 3,
+                                           6, 7, 5, 5, 4, 6, 7, 6, 1, 1, 0, 7};
         for (int i = 0; i < 24; i += 3) mesh.AddTriangle(triangles[i], triangles[i + 1], triangles[i + 2]);
     }
 
-private:
+  private:
     Rect hole_;
 };
 
@@ -251,7 +266,8 @@ void BuildButtons(GameObject* root) {
 
     GameObject* toggles = Box(root, "Toggles", {30, 1130, 640, 110});
     auto* group = toggles->AddComponent<ToggleGroup>();
-    Text* state = Label(root, "ToggleState", {690, 1130, 360, 110}, "Selected: A", 44, kInk, TextAnchor::MiddleLeft);
+    Text* state =
+        Label(root, "ToggleState", {690, 1130, 360, 110}, "Selected: A", 44, kInk, TextAnchor::MiddleLeft);
     const char* names[] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i) {
         std::string letter = names[i];
@@ -298,17 +314,22 @@ void BuildPages(GameObject* root) {
         }
     }
     Text* label = Label(root, "PageLabel", {190, 740, 700, 60}, "Page 1 of 3", 40);
-    snap->OnPageSelected().AddListener([label = Handle<Text>(label), snap = Handle<ScrollSnap>(snap)](int page) {
+    snap->OnPageSelected().AddListener([label = Handle<Text>(label),
+                                        snap = Handle<ScrollSnap>(snap)](int page) {
         if (Text* text = label.Get(); text && snap) {
             text->SetText("Page " + std::to_string(page + 1) + " of " + std::to_string(snap->PageCount()));
         }
     });
-    MakeButton(root, "PrevPage", {30, 880, 140, 140}, "<", kPlum)->OnClick().AddListener([snap = Handle<ScrollSnap>(snap)] {
-        if (snap) snap->PreviousPage();
-    });
-    MakeButton(root, "NextPage", {910, 880, 140, 140}, ">", kPlum)->OnClick().AddListener([snap = Handle<ScrollSnap>(snap)] {
-        if (snap) snap->NextPage();
-    });
+    MakeButton(root, "PrevPage", {30, 880, 140, 140}, "<", kPlum)
+        ->OnClick()
+        .AddListener([snap = Handle<ScrollSnap>(snap)] {
+            if (snap) snap->PreviousPage();
+        });
+    MakeButton(root, "NextPage", {910, 880, 140, 140}, ">", kPlum)
+        ->OnClick()
+        .AddListener([snap = Handle<ScrollSnap>(snap)] {
+            if (snap) snap->NextPage();
+        });
 }
 
 void BuildGridAndDrop(GameObject* root) {
@@ -355,8 +376,9 @@ void BuildEffects(GameObject* root) {
     particles->GetSettings().play_on_enable = false;
     particles->GetSettings().start_color = kGold;
     particles->GetSettings().end_color = Color::Hex(0xf26b5b, 0);
-    MakeButton(root, "BurstButton", {240, 50, 350, 100}, "Burst", kGold)->OnClick().AddListener(
-        [particles = Handle<ParticleBurst>(particles)] {
+    MakeButton(root, "BurstButton", {240, 50, 350, 100}, "Burst", kGold)
+        ->OnClick()
+        .AddListener([particles = Handle<ParticleBurst>(particles)] {
             if (particles) particles->Play();
         });
 
@@ -380,16 +402,18 @@ void BuildEffects(GameObject* root) {
     auto* animator = panel->AddComponent<Animator>();
     animator->AddState({"Shown", "isShow", true, {Vec2{840, 1395}, std::nullopt, std::nullopt, 1.f}, 0.35f});
     animator->AddState({"Hidden", "", true, {Vec2{1290, 1395}, std::nullopt, std::nullopt, 0.f}, 0.35f});
-    MakeButton(root, "PanelButton", {30, 40, 190, 100}, "Panel", kBlue)->OnClick().AddListener(
-        [animator = Handle<Animator>(animator)] {
+    MakeButton(root, "PanelButton", {30, 40, 190, 100}, "Panel", kBlue)
+        ->OnClick()
+        .AddListener([animator = Handle<Animator>(animator)] {
             if (animator) animator->SetBool("isShow", !animator->GetBool("isShow"));
         });
 
     AudioClipPtr tone = ToneClip();
     GameObject* sound_object = GameObject::Create("Sound", root);
     auto* source = sound_object->AddComponent<AudioSource>();
-    MakeButton(root, "SoundButton", {30, 1440, 300, 100}, "Sound", kTeal)->OnClick().AddListener(
-        [source = Handle<AudioSource>(source), tone] {
+    MakeButton(root, "SoundButton", {30, 1440, 300, 100}, "Sound", kTeal)
+        ->OnClick()
+        .AddListener([source = Handle<AudioSource>(source), tone] {
             if (source) source->PlayOneShot(tone, 1);
         });
 }
@@ -410,8 +434,8 @@ GameObject* BuildWidgetGallery() {
     BuildImages(root);
     Label(root, "Emoji", {360, 1420, 690, 140},
           EmojiFromCodePoints("1f34e") + EmojiFromCodePoints("1f436") + EmojiFromCodePoints("1f3d6-fe0f") +
-              EmojiFromCodePoints("1f468-200d-1f469-200d-1f467") + EmojiFromCodePoints("1f3f3-fe0f-200d-1f308") +
-              EmojiFromCodePoints("1f1eb-1f1f7"),
+              EmojiFromCodePoints("1f468-200d-1f469-200d-1f467") +
+              EmojiFromCodePoints("1f3f3-fe0f-200d-1f308") + EmojiFromCodePoints("1f1eb-1f1f7"),
           84);
     BuildButtons(root);
     BuildPages(root);

@@ -14,7 +14,8 @@ if [ -x "$server" ]; then
   "$server" --port "$port" &
   server_pid=$!
   trap 'kill $server_pid 2>/dev/null || true' EXIT
-  args+=(--picture-root "http://127.0.0.1:$port/" --config-url "http://127.0.0.1:$port/config")
+  args+=(--picture-root "http://127.0.0.1:$port/" --config-url "http://127.0.0.1:$port/config"
+         --collect-url "http://127.0.0.1:$port/collect")
 fi
 [ -n "$data_dir" ] && args+=(--data-dir "$data_dir")
 

@@ -1,0 +1,37 @@
+#pragma once
+
+namespace services {
+
+class DeviceSettings;
+class Haptics;
+class HttpClient;
+class LocalNotifications;
+class PhotoGallery;
+class Reachability;
+class ReviewService;
+class SaveStore;
+class ShareSheet;
+class TemporaryCache;
+class Toast;
+
+// The device and platform services the game reaches through their default instance (the way a
+// phone engine hands out its store, its network and its device features). The app fills it at
+// start-up with the desktop adapters; a phone port fills it with its own; tests fill what they
+// need. An empty slot means "not available": callers log and carry on. Main thread only.
+struct DeviceServices {
+    SaveStore* save_store = nullptr;
+    HttpClient* http = nullptr;
+    Reachability* reachability = nullptr;
+    LocalNotifications* notifications = nullptr;
+    PhotoGallery* gallery = nullptr;
+    ShareSheet* share_sheet = nullptr;
+    TemporaryCache* cache = nullptr;
+    Toast* toast = nullptr;
+    Haptics* haptics = nullptr;
+    ReviewService* review = nullptr;
+    DeviceSettings* device_settings = nullptr;
+};
+
+DeviceServices& Devices();
+
+}  // namespace services
