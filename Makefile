@@ -1,6 +1,7 @@
 # Entry points for people and CI. Everything builds with CMake + Ninja into build/.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+BENCH_BUILD ?= build-rel
 TYPE       ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 WERROR     ?= OFF
@@ -9,7 +10,7 @@ PORT       ?= 8765
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) -DMIXMERGE_WERROR=$(WERROR)
 
-.PHONY: all deps configure build test test-asan bench play server clean
+.PHONY: all deps configure build test test-asan bench play clean
 
 all: build
 
@@ -34,13 +35,14 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# Benchmarks build in their own Release tree, so `make test` and `make bench` never rebuild each other.
 bench: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j $(JOBS)
-	@bash scripts/run-benches.sh $(BUILD)
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIXMERGE_WERROR=$(WERROR)
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@bash scripts/run-benches.sh $(BENCH_BUILD)
 
 play: build
 	@bash scripts/play.sh $(BUILD) $(PORT) $(DATA_DIR)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
