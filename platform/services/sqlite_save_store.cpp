@@ -4,8 +4,8 @@
 #include "platform/services/content_digest.h"
 #include "platform/services/local_date_time_text.h"
 
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -30,12 +30,18 @@ enum class Kind : int { Bool = 1, Int = 2, String = 3, DateTime = 4, IntList = 5
 
 const char* KindName(Kind kind) {
     switch (kind) {
-        case Kind::Bool: return "bool";
-        case Kind::Int: return "int";
-        case Kind::String: return "string";
-        case Kind::DateTime: return "date-time";
-        case Kind::IntList: return "list of int";
-        case Kind::Record: return "record";
+        case Kind::Bool:
+            return "bool";
+        case Kind::Int:
+            return "int";
+        case Kind::String:
+            return "string";
+        case Kind::DateTime:
+            return "date-time";
+        case Kind::IntList:
+            return "list of int";
+        case Kind::Record:
+            return "record";
     }
     return "unknown";
 }
@@ -46,7 +52,7 @@ bool IsDamageCode(int code) {
 }
 
 class Statement {
-public:
+  public:
     Statement() = default;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -63,13 +69,13 @@ public:
     }
     sqlite3_stmt* get() const { return stmt_; }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
 // Resets and unbinds a statement when a use of it ends, whatever way it ends.
 class Use {
-public:
+  public:
     explicit Use(const Statement& statement) : stmt_(statement.get()) {}
     Use(const Use&) = delete;
     Use& operator=(const Use&) = delete;
@@ -79,7 +85,7 @@ public:
     }
     sqlite3_stmt* operator*() const { return stmt_; }
 
-private:
+  private:
     sqlite3_stmt* stmt_;
 };
 
@@ -149,8 +155,17 @@ struct SqliteSaveStore::Impl {
     }
 
     std::vector<Statement*> AllStatements() {
-        return {&select_entry, &upsert_entry, &select_refs, &insert_ref, &delete_ref, &insert_blob,
-                &delete_unreferenced_blob, &select_blob, &begin, &commit, &rollback};
+        return {&select_entry,
+                &upsert_entry,
+                &select_refs,
+                &insert_ref,
+                &delete_ref,
+                &insert_blob,
+                &delete_unreferenced_blob,
+                &select_blob,
+                &begin,
+                &commit,
+                &rollback};
     }
 
     std::string LastError() const { return db != nullptr ? sqlite3_errmsg(db) : "no database"; }
@@ -191,7 +206,9 @@ struct SqliteSaveStore::Impl {
         // last committed state.
         code = Exec("PRAGMA journal_mode=WAL");
         if (code == SQLITE_OK) code = Exec("PRAGMA synchronous=FULL");
-        if (code == SQLITE_OK) {
+        // Creating the tables takes the write lock, which another copy of the game may hold in
+        // the middle of a save: only a file without them needs it.
+        if (code == SQLITE_OK && SchemaVersion() == 0) {
             code = Exec(
                 "CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY NOT NULL, value TEXT);"
                 "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL,"
@@ -274,8 +291,8 @@ struct SqliteSaveStore::Impl {
         const std::filesystem::path target = SetAsideName();
         std::filesystem::rename(file, target, error);
         if (error) {
-            Log::Error("Save store: could not move the damaged file " + file.string() + " aside: " +
-                       error.message());
+            Log::Error("Save store: could not move the damaged file " + file.string() +
+                       " aside: " + error.message());
             return false;
         }
         for (const char* suffix : {"-wal", "-shm"}) {
@@ -313,6 +330,12 @@ struct SqliteSaveStore::Impl {
         const int code = OpenAndCheck(file.string(), why);
         if (code == SQLITE_OK) return;
         Log::Error("Save store: cannot use " + file.string() + ": " + why);
+        // A sound file that cannot be used right now (locked by another copy of the game, a
+        // full disk, no write permission) holds the player's progress: leave it where it is.
+        if (!IsDamageCode(code) && (code & 0xff) != SQLITE_CANTOPEN) {
+            StartInMemory();
+            return;
+        }
         if (!SetAside()) {
             StartInMemory();
             return;
@@ -428,7 +451,8 @@ struct SqliteSaveStore::Impl {
     }
 
     template <class BindValue>
-    int WriteInside(std::string_view key, Kind kind, BindValue& bind_value, const std::vector<NewBlob>& blobs) {
+    int WriteInside(std::string_view key, Kind kind, BindValue& bind_value,
+                    const std::vector<NewBlob>& blobs) {
         {
             Use use(upsert_entry);
             BindText(*use, 1, key);
@@ -560,7 +584,8 @@ struct SqliteSaveStore::Impl {
         }
         // Remember what was read so the next save of this record need not hash it again.
         const std::vector<ContentFingerprint> fingerprints = FingerprintMany(read);
-        for (std::size_t i = 0; i < fingerprints.size(); ++i) known_digests.emplace(fingerprints[i], read_digests[i]);
+        for (std::size_t i = 0; i < fingerprints.size(); ++i)
+            known_digests.emplace(fingerprints[i], read_digests[i]);
         return true;
     }
 
@@ -707,20 +732,20 @@ bool SqliteSaveStore::LoadJson(std::string_view key, nlohmann::ordered_json& out
 bool SqliteSaveStore::SaveBool(std::string_view key, bool value) {
     std::lock_guard lock(impl_->mutex);
     return impl_->Write(
-        key, Kind::Bool, [value](sqlite3_stmt* stmt, int index) { sqlite3_bind_int(stmt, index, value ? 1 : 0); },
-        {});
+        key, Kind::Bool,
+        [value](sqlite3_stmt* stmt, int index) { sqlite3_bind_int(stmt, index, value ? 1 : 0); }, {});
 }
 
 bool SqliteSaveStore::SaveInt(std::string_view key, std::int32_t value) {
     std::lock_guard lock(impl_->mutex);
-    return impl_->Write(
-        key, Kind::Int, [value](sqlite3_stmt* stmt, int index) { sqlite3_bind_int(stmt, index, value); }, {});
+    return impl_->Write(key, Kind::Int,
+                        [value](sqlite3_stmt* stmt, int index) { sqlite3_bind_int(stmt, index, value); }, {});
 }
 
 bool SqliteSaveStore::SaveString(std::string_view key, std::string_view value) {
     std::lock_guard lock(impl_->mutex);
-    return impl_->Write(
-        key, Kind::String, [value](sqlite3_stmt* stmt, int index) { BindText(stmt, index, value); }, {});
+    return impl_->Write(key, Kind::String,
+                        [value](sqlite3_stmt* stmt, int index) { BindText(stmt, index, value); }, {});
 }
 
 bool SqliteSaveStore::SaveDateTime(std::string_view key, const engine::LocalDateTime& value) {
@@ -730,15 +755,15 @@ bool SqliteSaveStore::SaveDateTime(std::string_view key, const engine::LocalDate
     }
     const std::string text = FormatLocalDateTime(value);
     std::lock_guard lock(impl_->mutex);
-    return impl_->Write(
-        key, Kind::DateTime, [&text](sqlite3_stmt* stmt, int index) { BindText(stmt, index, text); }, {});
+    return impl_->Write(key, Kind::DateTime,
+                        [&text](sqlite3_stmt* stmt, int index) { BindText(stmt, index, text); }, {});
 }
 
 bool SqliteSaveStore::SaveIntList(std::string_view key, const std::vector<std::int32_t>& value) {
     const std::string text = Json(value).dump();
     std::lock_guard lock(impl_->mutex);
-    return impl_->Write(
-        key, Kind::IntList, [&text](sqlite3_stmt* stmt, int index) { BindText(stmt, index, text); }, {});
+    return impl_->Write(key, Kind::IntList,
+                        [&text](sqlite3_stmt* stmt, int index) { BindText(stmt, index, text); }, {});
 }
 
 bool SqliteSaveStore::SaveJson(std::string_view key, nlohmann::ordered_json document) {

@@ -13,10 +13,12 @@ namespace services {
 // blobs keyed by their SHA-256, so saving a record after one addition writes one new picture,
 // not all of them.
 //
-// A file that cannot be opened or fails its check is renamed aside (never deleted) and a fresh
-// one is started; when even that fails the store keeps values in memory for this run.
+// A damaged or unreadable file (fails its check, is no database, cannot be opened) is renamed
+// aside (never deleted) and a fresh one is started. A sound file that cannot be used right now
+// (locked by another copy of the game, a full disk) is left where it is; then, as when even a
+// fresh file fails, the store keeps values in memory for this run.
 class SqliteSaveStore final : public SaveStore {
-public:
+  public:
     // `file` is the database file, e.g. DefaultDataDir() / "save.db".
     explicit SqliteSaveStore(std::filesystem::path file);
     ~SqliteSaveStore() override;
@@ -50,7 +52,7 @@ public:
     // Files this store renamed aside because they were damaged, oldest first.
     std::vector<std::filesystem::path> SetAsideFiles() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -366,6 +366,46 @@ TEST(SaveStore, FolderThatCannotBeCreatedFallsBackToMemory) {
     EXPECT_EQ(store.LoadInt("CountOpenGame"), 2);
 }
 
+// A second copy of the game in the middle of a save holds the write lock. The file is sound, so
+// the store must read it as it is and never take it for damage.
+TEST(SaveStore, AFileLockedByAnotherCopyOfTheGameIsUsedNotSetAside) {
+    TempDir dir("store");
+    {
+        SqliteSaveStore first(DbFile(dir));
+        ASSERT_TRUE(first.SaveInt("CountOpenGame", 7));
+    }
+    RawDb other(DbFile(dir));
+    other.Exec("BEGIN IMMEDIATE");
+    other.Exec("INSERT INTO entries(key, kind, value) VALUES('days_played', 2, 3)");
+    engine::LogCapture log;
+    SqliteSaveStore store(DbFile(dir));
+    EXPECT_TRUE(store.SetAsideFiles().empty());
+    EXPECT_EQ(store.File(), DbFile(dir));
+    EXPECT_EQ(store.LoadInt("CountOpenGame"), 7);
+    other.Exec("COMMIT");
+    EXPECT_EQ(store.LoadInt("days_played"), 3);
+    EXPECT_TRUE(store.SaveInt("CountOpenGame", 8));
+    EXPECT_EQ(SqliteSaveStore(DbFile(dir)).LoadInt("CountOpenGame"), 8);
+}
+
+// A sound file that cannot be used right now (here: another copy of the game holds the lock
+// while the file is still being set up) stays where it is; this run keeps its values in memory.
+TEST(SaveStore, ASoundFileThatCannotBeUsedNowIsLeftAlone) {
+    TempDir dir("store");
+    RawDb other(DbFile(dir));
+    other.Exec("CREATE TABLE placeholder(x)");
+    other.Exec("BEGIN EXCLUSIVE");
+    engine::LogCapture log;
+    SqliteSaveStore store(DbFile(dir));
+    EXPECT_TRUE(store.SetAsideFiles().empty());
+    EXPECT_TRUE(store.File().empty());
+    EXPECT_TRUE(log.ContainsError("in memory only"));
+    EXPECT_TRUE(store.SaveInt("CountOpenGame", 1));
+    EXPECT_EQ(store.LoadInt("CountOpenGame"), 1);
+    other.Exec("COMMIT");
+    EXPECT_EQ(RawDb(DbFile(dir)).Text("SELECT name FROM sqlite_master"), "placeholder");
+}
+
 // The child saves in a loop and reports each save that returned; the parent kills it with
 // SIGKILL mid-loop and checks that the last reported save is there and the file is sound.
 TEST(SaveStore, SigkillDuringSavesKeepsTheLastReturnedSave) {
