@@ -1,9 +1,10 @@
-#include "platform/engine/log.h"
 #include "platform/services/png_codec.h"
+#include "platform/engine/log.h"
 
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,7 +18,17 @@ using services::DecodePng;
 using services::EncodePng;
 using services::Image;
 
-const std::filesystem::path kSuite = std::filesystem::path(MIXMERGE_SHARED_TESTDATA) / "pngsuite" / "png";
+// The public conformance images are read where they lie, beside the project (never copied into
+// it); MIXMERGE_SHARED_TESTDATA in the environment points elsewhere for a checkout without them
+// next door.
+std::filesystem::path SuiteFolder() {
+    const char* configured = std::getenv("MIXMERGE_SHARED_TESTDATA");
+    const std::filesystem::path root =
+        configured != nullptr && *configured != '\0' ? configured : MIXMERGE_SHARED_TESTDATA;
+    return root / "pngsuite" / "png";
+}
+
+const std::filesystem::path kSuite = SuiteFolder();
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -49,7 +60,9 @@ Image Gradient(int width, int height) {
 
 TEST(PngSuite, EveryValidImageDecodesAndEveryCorruptOneIsRefused) {
     const auto files = SuiteFiles();
-    if (files.empty()) GTEST_SKIP() << "PngSuite not found at " << kSuite;
+    if (files.empty())
+        GTEST_SKIP() << "PngSuite not found at " << kSuite
+                     << " (set MIXMERGE_SHARED_TESTDATA to its testdata folder)";
     int valid = 0, corrupt = 0;
     for (const auto& [name, path] : files) {
         engine::LogCapture log;
@@ -80,14 +93,19 @@ TEST(PngSuite, EveryValidImageDecodesAndEveryCorruptOneIsRefused) {
 
 TEST(PngSuite, InterlacedAndCompressionVariantsDecodeToTheSamePixels) {
     const auto files = SuiteFiles();
-    if (files.empty()) GTEST_SKIP() << "PngSuite not found at " << kSuite;
+    if (files.empty())
+        GTEST_SKIP() << "PngSuite not found at " << kSuite
+                     << " (set MIXMERGE_SHARED_TESTDATA to its testdata folder)";
     int compared = 0;
     for (const auto& [name, path] : files) {
         // basi* / s..i* are the Adam7 twins of basn* / s..n*.
         std::string twin = name;
-        if (name.rfind("basi", 0) == 0) twin[3] = 'n';
-        else if (name[0] == 's' && name[3] == 'i') twin[3] = 'n';
-        else continue;
+        if (name.rfind("basi", 0) == 0)
+            twin[3] = 'n';
+        else if (name[0] == 's' && name[3] == 'i')
+            twin[3] = 'n';
+        else
+            continue;
         ASSERT_TRUE(files.count(twin)) << twin;
         const auto interlaced = DecodePng(ReadFile(path));
         const auto plain = DecodePng(ReadFile(files.at(twin)));
@@ -105,7 +123,9 @@ TEST(PngSuite, InterlacedAndCompressionVariantsDecodeToTheSamePixels) {
 
 TEST(PngSuite, LowBitDepthGreyExpandsToFullRange) {
     const auto files = SuiteFiles();
-    if (files.empty()) GTEST_SKIP() << "PngSuite not found at " << kSuite;
+    if (files.empty())
+        GTEST_SKIP() << "PngSuite not found at " << kSuite
+                     << " (set MIXMERGE_SHARED_TESTDATA to its testdata folder)";
     const std::pair<const char*, std::set<int>> cases[] = {
         {"basn0g01.png", {0, 255}},
         {"basn0g02.png", {0, 85, 170, 255}},
@@ -137,7 +157,8 @@ TEST(PngCodec, EncodeThenDecodeGivesTheSamePixels) {
 TEST(PngCodec, RefusesMalformedInputCleanly) {
     engine::LogCapture log;
     const auto good = EncodePng(Gradient(40, 40));
-    const std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    const std::vector<std::uint8_t> truncated(good.begin(),
+                                              good.begin() + static_cast<long>(good.size() / 2));
     const std::vector<std::uint8_t> html = {'<', 'h', 't', 'm', 'l', '>'};
     EXPECT_FALSE(DecodePng(truncated));
     EXPECT_FALSE(DecodePng(html));
@@ -152,7 +173,8 @@ TEST(PngCodec, RefusesPicturesTooLargeToHold) {
     // A valid header announcing 100000 x 100000 pixels must not make us allocate 40 GB.
     auto bytes = EncodePng(Gradient(4, 4));
     auto put32 = [&bytes](std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+        for (int i = 0; i < 4; ++i)
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
     };
     put32(16, 100000);
     put32(20, 100000);
@@ -174,7 +196,9 @@ TEST(ImageDecode, ReadsJpegToo) {
     tjhandle handle = tjInitCompress();
     unsigned char* jpeg = nullptr;
     unsigned long jpeg_size = 0;
-    ASSERT_EQ(tjCompress2(handle, original.rgba.data(), 64, 0, 48, TJPF_RGBA, &jpeg, &jpeg_size, TJSAMP_444, 95, 0), 0);
+    ASSERT_EQ(
+        tjCompress2(handle, original.rgba.data(), 64, 0, 48, TJPF_RGBA, &jpeg, &jpeg_size, TJSAMP_444, 95, 0),
+        0);
     const std::vector<std::uint8_t> bytes(jpeg, jpeg + jpeg_size);
     tjFree(jpeg);
     tjDestroy(handle);
