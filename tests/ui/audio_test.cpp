@@ -9,17 +9,18 @@
 #include "platform/engine/log.h"
 #include "platform/engine/ui/audio.h"
 #include "tests/support/harness.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
 
 // A mono 16-bit WAV of `seconds` of a quiet tone.
-std::filesystem::path WriteWav(const std::string& name, double seconds) {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+std::filesystem::path WriteWav(const std::filesystem::path& path, double seconds) {
     constexpr int kRate = 22050;
     int samples = static_cast<int>(seconds * kRate);
     std::vector<std::int16_t> data(static_cast<std::size_t>(samples));
-    for (int i = 0; i < samples; ++i) data[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(1000 * std::sin(i * 0.1));
+    for (int i = 0; i < samples; ++i)
+        data[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(1000 * std::sin(i * 0.1));
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -41,21 +42,23 @@ std::filesystem::path WriteWav(const std::string& name, double seconds) {
 }
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     AudioTest() : harness_(HarnessOptions{540, 960, false, true}) {
-        path_ = WriteWav("mixmerge-audio-test.wav", 30);
+        path_ = WriteWav(folder_ / "tune.wav", 30);
         object_ = GameObject::Create("Music");
         source_ = object_->AddComponent<AudioSource>();
     }
-    ~AudioTest() override { std::filesystem::remove(path_); }
-
     Harness harness_;
+    // Each test process writes its clips into a folder of its own.
+    test_support::TempDir folder_{"audio"};
     std::filesystem::path path_;
     GameObject* object_;
     AudioSource* source_;
 };
 
-TEST_F(AudioTest, TheMixerOpensWithTheDummyDriverHeadless) { ASSERT_NE(AudioDevice::Active(), nullptr); }
+TEST_F(AudioTest, TheMixerOpensWithTheDummyDriverHeadless) {
+    ASSERT_NE(AudioDevice::Active(), nullptr);
+}
 
 TEST_F(AudioTest, AMusicSourcePlaysPausesAndStops) {
     auto clip = std::make_shared<AudioClip>("BGInGame", path_.string());
@@ -106,11 +109,12 @@ TEST_F(AudioTest, AMissingClipFailsToLoadAndPlaysNothing) {
 }
 
 TEST_F(AudioTest, FourSourcesCanPlayAtOnceAndAFinishedVoiceFreesItsChannel) {
-    std::filesystem::path blip = WriteWav("mixmerge-audio-blip.wav", 0.05);
+    std::filesystem::path blip = WriteWav(folder_ / "blip.wav", 0.05);
     auto short_clip = std::make_shared<AudioClip>("blip", blip.string());
     auto long_clip = std::make_shared<AudioClip>("tune", path_.string());
     std::vector<AudioSource*> sources{source_};
-    for (int i = 0; i < 4; ++i) sources.push_back(GameObject::Create("S" + std::to_string(i))->AddComponent<AudioSource>());
+    for (int i = 0; i < 4; ++i)
+        sources.push_back(GameObject::Create("S" + std::to_string(i))->AddComponent<AudioSource>());
     for (int i = 0; i < 4; ++i) {
         sources[static_cast<std::size_t>(i)]->SetClip(long_clip);
         sources[static_cast<std::size_t>(i)]->Play();
@@ -126,7 +130,6 @@ TEST_F(AudioTest, FourSourcesCanPlayAtOnceAndAFinishedVoiceFreesItsChannel) {
     sources[0]->Stop();
     sources[4]->Play();
     EXPECT_TRUE(sources[4]->IsPlaying());
-    std::filesystem::remove(blip);
 }
 
 }  // namespace

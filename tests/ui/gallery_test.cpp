@@ -9,6 +9,7 @@
 #include "platform/engine/ui/script.h"
 #include "platform/engine/ui/scroll_snap.h"
 #include "tests/support/harness.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/ui_builder.h"
 
 namespace engine {
@@ -19,7 +20,8 @@ TEST(Gallery, AScriptTapsAndDragsThroughEveryWidget) {
     Harness harness(HarnessOptions{540, 960, true});
     BuildWidgetGallery();
     harness.Step();
-    std::filesystem::path shot = std::filesystem::temp_directory_path() / "mixmerge-gallery-test.png";
+    test_support::TempDir folder("gallery");
+    std::filesystem::path shot = folder / "gallery.png";
     std::string script = R"(
         expect Gallery/TapCount "Taps: 0"
         tap Gallery/TapButton
@@ -43,15 +45,16 @@ TEST(Gallery, AScriptTapsAndDragsThroughEveryWidget) {
         tap Gallery/BurstButton
         tap Gallery/PanelButton
         wait 0.5
-        screenshot )" + shot.string() + R"(
+        screenshot )" + shot.string() +
+                         R"(
     )";
     ScriptResult result = RunScript(harness.Auto(), script);
     ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.error;
     EXPECT_TRUE(std::filesystem::exists(shot));
-    std::filesystem::remove(shot);
 
     EXPECT_TRUE(MustHave<ParticleBurst>(harness.Find("Gallery/Burst")).IsPlaying());
-    EXPECT_NEAR(Must(harness.Find("Gallery/Panel")).Transform().AnchoredPosition().x, 840, 1) << "the panel slid in";
+    EXPECT_NEAR(Must(harness.Find("Gallery/Panel")).Transform().AnchoredPosition().x, 840, 1)
+        << "the panel slid in";
     // The item was dropped where the zone is.
     Rect item = Must(harness.Find("Gallery/DragItem")).Transform().WorldRect();
     Rect zone = Must(harness.Find("Gallery/DropZone")).Transform().WorldRect();
@@ -66,7 +69,8 @@ TEST(Gallery, TheMaskSwallowsTapsOutsideItsHole) {
     // Near the mask's corner, well outside the hole but over the mask.
     harness.Auto().TapAt(harness.Ui().CanvasToScreen({r.x + 20, r.y + 20}));
     EXPECT_EQ(*harness.Auto().TextOf("Gallery/HoleCount"), "Hole taps: 0");
-    EXPECT_EQ(harness.Ui().Raycast(harness.Ui().CanvasToScreen({r.x + 20, r.y + 20})), harness.Find("Gallery/Mask/Cover"));
+    EXPECT_EQ(harness.Ui().Raycast(harness.Ui().CanvasToScreen({r.x + 20, r.y + 20})),
+              harness.Find("Gallery/Mask/Cover"));
 }
 
 }  // namespace

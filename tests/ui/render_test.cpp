@@ -16,21 +16,23 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/text_rasterizer.h"
 #include "tests/support/harness.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/ui_builder.h"
 
 namespace engine {
 namespace {
 
 bool Near(Color a, Color b, float tolerance = 0.04f) {
-    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+           std::fabs(a.b - b.b) <= tolerance;
 }
 
 ::testing::AssertionResult PixelIs(const FramePixels& frame, int x, int y, Color expected) {
     Color got = frame.At(x, y);
     if (Near(got, expected)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << ","
-                                         << got.b << ", expected " << expected.r << "," << expected.g << ","
-                                         << expected.b;
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << "," << got.b << ", expected "
+           << expected.r << "," << expected.g << "," << expected.b;
 }
 
 // Counts pixels of a screen rect (top-left origin) that satisfy `test`.
@@ -47,7 +49,7 @@ constexpr Color kBackground = Color::Hex(0xfaecd6);
 
 // 540 x 960 pixels: one pixel is two canvas units; canvas y up, pixels y down.
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     RenderTest() : harness_(HarnessOptions{540, 960, true}) { canvas_ = MakeCanvas(); }
     FramePixels Draw() {
         harness_.Step();
@@ -105,7 +107,8 @@ TEST_F(RenderTest, TextRunsAndColourEmojiReachThePixels) {
 
     FramePixels frame = Draw();
     // The text box spans pixel rows 100..200; its left part holds dark glyph strokes.
-    int dark = CountPixels(frame, 0, 100, 540, 200, [](Color c) { return c.r < 0.2f && c.g < 0.2f && c.b < 0.2f; });
+    int dark =
+        CountPixels(frame, 0, 100, 540, 200, [](Color c) { return c.r < 0.2f && c.g < 0.2f && c.b < 0.2f; });
     EXPECT_GT(dark, 1500);
     int dark_right = CountPixels(frame, 400, 100, 540, 200, [](Color c) { return c.r < 0.5f; });
     EXPECT_EQ(dark_right, 0) << "four letters at this size end well before the right edge";
@@ -139,11 +142,11 @@ TEST_F(RenderTest, TexturesComeFromPngBytesAndLettersWrapInTheirBox) {
     // Draw a known frame, save it through the PNG encoder, then load it back as a texture.
     MakeImageBox(canvas_, "green", {0, 0, 1080, 1920}, Color::Hex(0x2a9d8f));
     Draw();
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "mixmerge-render-test.png";
+    test_support::TempDir folder("render");
+    std::filesystem::path path = folder / "frame.png";
     ASSERT_TRUE(harness_.Screenshot(path.string()));
     std::ifstream file(path, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
     Textures* textures = Textures::Active();
     ASSERT_NE(textures, nullptr);
     TextureId id = textures->LoadPng(bytes.data(), bytes.size());
