@@ -9,6 +9,7 @@
 #include "platform/services/vendors/vendor_services.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -56,19 +57,13 @@ void Send(const std::string& name, const Parameters& parameters) {
     Guarded(name, [&](services::AnalyticsService& service) { service.LogEvent(name, parameters); });
 }
 
-// Days since the civil epoch, for whole-day differences between local date-times.
-std::int64_t DaysFromCivil(int year, int month, int day) {
-    year -= month <= 2;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const std::int64_t year_of_era = year - era * 400;
-    const std::int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-    return era * 146097 + day_of_era - 719468;
-}
-
+// Seconds of a local date-time on one continuous count, for whole-day differences.
 double SecondsOf(const engine::LocalDateTime& time) {
-    return static_cast<double>(DaysFromCivil(time.year, time.month, time.day)) * 86400.0 +
-           time.hour * 3600.0 + time.minute * 60.0 + time.second;
+    using namespace std::chrono;
+    const local_days date{year{time.year} / month{static_cast<unsigned>(time.month)} /
+                          day{static_cast<unsigned>(time.day)}};
+    const auto instant = date + hours{time.hour} + minutes{time.minute} + seconds{time.second};
+    return duration<double>(instant.time_since_epoch()).count();
 }
 
 std::int32_t ClampToInt32(std::int64_t value) {

@@ -210,6 +210,22 @@ TEST_F(AnalyticsOperationsTest, LevelCurrencyAndCheckPointEventsCarryTheirParame
     EXPECT_EQ(AnalyticsEvent::SPEND_VIRTUAL_CURRENCY, "spend_virtual_currency");
 }
 
+// The revenue event goes to the service directly with a number among its texts; the row keeps
+// the given order and the number as a number.
+TEST_F(AnalyticsOperationsTest, TheServiceKeepsParameterOrderAndNumericValues) {
+    run->vendors->Analytics().LogEvent("ad_impression", {{"ad_platform", "mediation"},
+                                                         {"ad_source", "network-a"},
+                                                         {"ad_unit_name", "inter"},
+                                                         {"ad_format", "INTER"},
+                                                         {"placement", ""},
+                                                         {"value", 0.0125},
+                                                         {"currency", "USD"}});
+    EXPECT_EQ(Events(), (std::vector<std::string>{
+                            R"(ad_impression {"ad_platform":"mediation","ad_source":"network-a",)"
+                            R"("ad_unit_name":"inter","ad_format":"INTER","placement":"","value":0.0125,)"
+                            R"("currency":"USD"})"}));
+}
+
 // An analytics service that fails the way vendor SDKs do: by throwing, sometimes not even an
 // exception class.
 class ThrowingAnalytics final : public services::AnalyticsService {

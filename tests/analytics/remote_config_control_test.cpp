@@ -10,6 +10,10 @@
 #include "tests/support/temp_dir.h"
 
 #include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -232,6 +236,114 @@ TEST_F(RemoteConfigTest, ValuesThatDoNotFitTheFieldKeepThePreviousValueWithAnErr
     EXPECT_TRUE(log.ContainsError("\"open_ad_on_off\" is not a switch (\"maybe\"); keeping false"));
 }
 
+// The remote-configuration vendor answering as a test tells it: how the fetch task ends and what
+// the last-fetch information says then. The HTTP stand-in never ends a fetch as pending or with an
+// unset failure reason, but the real service can, and the component must log each case its way.
+class ScriptedRemoteConfig final : public services::RemoteConfigService {
+  public:
+    explicit ScriptedRemoteConfig(engine::MainThreadQueue& queue) : queue_(queue) {}
+
+    services::FetchOutcome outcome = services::FetchOutcome::Completed;
+    services::ConfigFetchInfo info;
+    std::map<std::string, std::string, std::less<>> fetched;
+    int activations = 0;
+
+    void SetDefaultsAsync(services::ConfigDefaults defaults, Done) override {
+        for (const auto& [key, value] : defaults) {
+            defaults_[key] = std::visit(
+                [](const auto& v) -> std::string {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
+                    if constexpr (std::is_same_v<T, std::int32_t>) return std::to_string(v);
+                    if constexpr (std::is_same_v<T, std::string>) return v;
+                },
+                value);
+        }
+    }
+    void FetchAsync(std::chrono::seconds, FetchCompletion done) override {
+        queue_.Post([done = std::move(done), outcome = outcome] { done(outcome); });
+    }
+    services::ConfigFetchInfo Info() const override { return info; }
+    void ActivateAsync(ActivateCompletion) override { ++activations; }
+    services::ConfigValue GetValue(std::string_view key) const override {
+        if (activations > 0) {
+            if (auto found = fetched.find(key); found != fetched.end()) {
+                return {found->second, services::ConfigValueSource::Remote};
+            }
+        }
+        if (auto found = defaults_.find(key); found != defaults_.end()) {
+            return {found->second, services::ConfigValueSource::Default};
+        }
+        return {};
+    }
+
+  private:
+    engine::MainThreadQueue& queue_;
+    std::map<std::string, std::string, std::less<>> defaults_;
+};
+
+TEST_F(RemoteConfigTest, EveryFetchEndingLogsItsLinesAndOnlySuccessReadsBack) {
+    using services::FetchFailureReason;
+    using services::FetchOutcome;
+    using services::LastFetchStatus;
+    const auto at = [](int hour, int minute, int second) {
+        return std::chrono::sys_days{std::chrono::year{2024} / 2 / 1} + std::chrono::hours(hour) +
+               std::chrono::minutes(minute) + std::chrono::seconds(second);
+    };
+    struct Case {
+        FetchOutcome outcome;
+        LastFetchStatus status;
+        FetchFailureReason reason;
+        std::vector<std::string> lines;  // after "Fetching data..."
+    };
+    const Case cases[] = {
+        {FetchOutcome::Canceled,
+         LastFetchStatus::Failure,
+         FetchFailureReason::Error,
+         {"Fetch canceled.", "Fetch failed for unknown reason"}},
+        {FetchOutcome::Faulted,
+         LastFetchStatus::Pending,
+         FetchFailureReason::Unset,
+         {"Fetch encountered an error.", "Latest Fetch call still pending."}},
+        {FetchOutcome::Faulted,
+         LastFetchStatus::Failure,
+         FetchFailureReason::Unset,
+         {"Fetch encountered an error."}},
+        {FetchOutcome::Faulted,
+         LastFetchStatus::Failure,
+         FetchFailureReason::Throttled,
+         {"Fetch encountered an error.", "Fetch throttled until 2024-02-01T10:30:00"}},
+        {FetchOutcome::Completed,
+         LastFetchStatus::Success,
+         FetchFailureReason::Unset,
+         {"Fetch completed successfully!",
+          "Remote data loaded and ready (last fetch time 2024-02-01T08:59:30)."}},
+    };
+    for (const Case& c : cases) {
+        Start(/*server_reachable=*/false);
+        ScriptedRemoteConfig scripted(run->queue);
+        scripted.outcome = c.outcome;
+        scripted.info = {c.status, c.reason, at(10, 30, 0), at(8, 59, 30)};
+        scripted.fetched = {{"level_show_rate", "5"}};
+        services::Vendors().remote_config = &scripted;
+        log.Clear();
+        ASSERT_TRUE(WaitForFetches(1));  // readiness starts the fetch
+
+        std::vector<std::string> expected = {
+            "Analytics platform dependencies resolved; the platform is ready",
+            "RemoteConfig configured and ready!", "Fetching data..."};
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(log.Texts(engine::LogLevel::Info), expected) << c.lines.front();
+        const bool success = c.status == LastFetchStatus::Success;
+        EXPECT_EQ(scripted.activations, success ? 1 : 0) << c.lines.front();
+        EXPECT_EQ(config->level_show_rate, success ? 5 : 2) << c.lines.front();
+        EXPECT_EQ(recording->saves, success ? kProcessingOrder : std::vector<std::string>{})
+            << c.lines.front();
+        EXPECT_EQ(fetches_done, 1) << "OnFetchDone once, whatever the ending: " << c.lines.front();
+        run.reset();
+    }
+}
+
 class FirebaseManagerTest : public RemoteConfigTest {
   protected:
     void SetUp() override {
@@ -309,6 +421,30 @@ TEST_F(FirebaseManagerTest, ChecksWaitOnTheGameClockAndAPlatformThatNeverAnswers
     EXPECT_EQ(run->vendors->Platform().ChecksAsked(), 4);
     PlaySeconds(100);
     EXPECT_EQ(run->vendors->Platform().ChecksAsked(), 60);
+    EXPECT_FALSE(manager->isInitialized);
+    EXPECT_EQ(inits_done, 0);
+}
+
+// An analytics platform whose check cannot even start (a vendor SDK throwing from its entry point).
+class ThrowingPlatform final : public services::AnalyticsPlatform {
+  public:
+    int calls = 0;
+    void CheckAndFixDependenciesAsync(CheckCompletion) override {
+        ++calls;
+        throw std::runtime_error("the platform is not linked");
+    }
+    const services::PlatformApp& DefaultApp() const override { return app_; }
+
+  private:
+    services::PlatformApp app_;
+};
+
+TEST_F(FirebaseManagerTest, AThrowingCheckCountsAsATryAndNeverLeavesTheSequence) {
+    StartWith({});
+    ThrowingPlatform throwing;
+    services::Vendors().analytics_platform = &throwing;
+    EXPECT_NO_THROW(PlaySeconds(75));
+    EXPECT_EQ(throwing.calls, 60);
     EXPECT_FALSE(manager->isInitialized);
     EXPECT_EQ(inits_done, 0);
 }

@@ -165,13 +165,25 @@ TEST_F(RemoteConfigServiceTest, BrokenAnswersFailWithoutTouchingTheFetchedValues
     }
 }
 
-TEST_F(RemoteConfigServiceTest, AnUnreachableServerIsAFetchError) {
-    services::HttpRemoteConfigService::Settings settings;
-    settings.config_url = "http://127.0.0.1:" + std::to_string(analytics_test::FreePort()) + "/config";
-    service = std::make_unique<services::HttpRemoteConfigService>(settings, http, queue);
-    EXPECT_EQ(Fetch(), FetchOutcome::Faulted);
-    EXPECT_EQ(service->Info().reason, FetchFailureReason::Error);
-    EXPECT_TRUE(log.ContainsError("unreachable"));
+TEST_F(RemoteConfigServiceTest, AnUnreachableServerOrNoAddressIsAFetchError) {
+    struct Case {
+        std::string url;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:" + std::to_string(analytics_test::FreePort()) + "/config", "unreachable"},
+        {"", "no configuration address is set"},
+    };
+    for (const Case& c : cases) {
+        services::HttpRemoteConfigService::Settings settings;
+        settings.config_url = c.url;
+        service = std::make_unique<services::HttpRemoteConfigService>(settings, http, queue);
+        EXPECT_EQ(Fetch(), FetchOutcome::Faulted) << c.url;
+        EXPECT_EQ(service->Info().status, LastFetchStatus::Failure) << c.url;
+        EXPECT_EQ(service->Info().reason, FetchFailureReason::Error) << c.url;
+        EXPECT_TRUE(log.ContainsError(c.error)) << c.url;
+    }
+    EXPECT_EQ(service->RequestsSent(), 0) << "without an address nothing is asked";
 }
 
 TEST_F(RemoteConfigServiceTest, CachedFetchesAndJoinedFetchesAskTheServerOnce) {

@@ -126,6 +126,14 @@ void HttpRemoteConfigService::FetchAsync(std::chrono::seconds cache_expiration, 
         finish_later(FetchOutcome::Completed);
         return;
     }
+    if (state.settings.config_url.empty()) {
+        // Not a network failure: the run was started without an address, so say so plainly.
+        engine::Log::Error(
+            "Remote config: no configuration address is set (--config-url); the stored values stay");
+        state.Fail();
+        finish_later(FetchOutcome::Faulted);
+        return;
+    }
     if (now < state.throttled_until) {
         state.Throttle(state.throttled_until);
         finish_later(FetchOutcome::Faulted);

@@ -135,8 +135,10 @@ bool ApplyVendorOption(std::string_view name, std::string_view value, StandInVen
 
 const std::vector<VendorOption>& VendorOptions() {
     static const std::vector<VendorOption> options = {
-        {"--config-url", "URL", "remote configuration document (default: the server's /config)"},
-        {"--collect-url", "URL", "analytics collector (default: the server's /collect)"},
+        {"--config-url", "URL",
+         "remote configuration document, e.g. the server's /config (none: the stored values stay)"},
+        {"--collect-url", "URL",
+         "analytics collector, e.g. the server's /collect (none: events stay in the data dir)"},
         {"--analytics-platform", "MODE",
          "available | fail | never: how the analytics readiness check answers"},
         {"--analytics-platform-failures", "N", "failed readiness checks before the platform is available"},

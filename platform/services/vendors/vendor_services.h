@@ -47,7 +47,7 @@ void PumpVendors();
 
 struct StandInVendorSettings {
     std::filesystem::path data_dir;
-    std::string config_url;   // mixmerge-server's /config
+    std::string config_url;   // mixmerge-server's /config; empty: every fetch fails
     std::string collect_url;  // mixmerge-server's /collect; empty keeps events local
     StandInAnalyticsPlatform::Settings platform;
     int max_fetches_per_window = 5;
