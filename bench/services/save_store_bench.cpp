@@ -29,8 +29,9 @@ Album BigAlbum() {
     Album album;
     album.AllElementMerge.reserve(kMade + 1000);
     for (int i = 0; i < kMade; ++i) {
-        album.AllElementMerge.emplace_back("u1f600u" + std::to_string(100000 + i),
-                                           Made{FakePicture(static_cast<std::uint32_t>(i), kPictureBytes), i % 145, 18});
+        album.AllElementMerge.emplace_back(
+            "u1f600u" + std::to_string(100000 + i),
+            Made{FakePicture(static_cast<std::uint32_t>(i), kPictureBytes), i % 145, 18});
     }
     return album;
 }
@@ -72,7 +73,9 @@ void BM_LoadRecordOf2000Pictures(benchmark::State& state) {
         for (auto _ : state) {
             auto album = services::LoadRecord<Album>(store, "Emoiji_KeyDataUser");
             if (!album || album->AllElementMerge.size() != kMade) state.SkipWithError("load failed");
-            bytes = album ? album->AllElementMerge.back().second.ByteIcon.size() * album->AllElementMerge.size() : 0;
+            bytes = album
+                        ? album->AllElementMerge.back().second.ByteIcon.size() * album->AllElementMerge.size()
+                        : 0;
             benchmark::DoNotOptimize(album);
         }
         state.counters["picture_MB"] = static_cast<double>(bytes) / 1e6;
@@ -80,5 +83,21 @@ void BM_LoadRecordOf2000Pictures(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadRecordOf2000Pictures)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Opening the store at game start with that record on disk: the file's check reads every page.
+void BM_OpenStoreHolding2000Pictures(benchmark::State& state) {
+    const auto dir = FreshDir();
+    {
+        services::SqliteSaveStore writer(dir / "save.db");
+        services::SaveRecord(writer, "Emoiji_KeyDataUser", BigAlbum());
+    }
+    for (auto _ : state) {
+        services::SqliteSaveStore store(dir / "save.db");
+        if (!store.SetAsideFiles().empty() || store.File().empty()) state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(store.KeyExists("Emoiji_KeyDataUser"));
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_OpenStoreHolding2000Pictures)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
