@@ -8,6 +8,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -15,6 +17,7 @@
 #include <sstream>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace services {
 namespace {
@@ -77,7 +80,8 @@ struct PictureServer::Impl {
     }
 
     // nullptr: not a listed picture. An empty string: listed but the font cannot draw it.
-    std::shared_ptr<const std::string> Picture(std::string_view file_name) {
+    // `keep` puts a rendered picture in the cache for the requests to come.
+    std::shared_ptr<const std::string> Picture(std::string_view file_name, bool keep = true) {
         const auto parsed = ParsePictureFileName(file_name);
         if (!parsed || !pairs.Has(parsed->first, parsed->second)) return nullptr;
         // The canonical name, so variants such as "u01f600" share one cache entry.
@@ -87,21 +91,25 @@ struct PictureServer::Impl {
             auto found = cache.find(key);
             if (found != cache.end()) return found->second;
         }
-        std::string png;
+        std::optional<Image> left, right;
         {
             std::lock_guard lock(render_mutex);
-            const auto left = Glyph(parsed->first);
-            const auto right = Glyph(parsed->second);
-            if (left && right) {
-                const auto bytes = EncodePng(MixPictures(*left, *right));
-                png.assign(bytes.begin(), bytes.end());
-            }
+            left = Glyph(parsed->first);
+            right = Glyph(parsed->second);
+        }
+        // Mixing and encoding take most of the time and need no shared state: requests for
+        // different pictures do them side by side.
+        std::string png;
+        if (left && right) {
+            const auto bytes = EncodePng(MixPictures(*left, *right));
+            png.assign(bytes.begin(), bytes.end());
         }
         if (png.empty()) {
             engine::Log::Error("Server: the font cannot draw " + key);
             return std::make_shared<const std::string>();
         }
         auto shared = std::make_shared<const std::string>(std::move(png));
+        if (!keep) return shared;
         std::lock_guard lock(cache_mutex);
         if (cache.size() >= options.cache_entries) cache.erase(cache.begin());
         cache.emplace(key, shared);
@@ -161,9 +169,12 @@ struct PictureServer::Impl {
     }
 };
 
-PictureServer::PictureServer(PictureServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+PictureServer::PictureServer(PictureServerOptions options)
+    : impl_(std::make_unique<Impl>(std::move(options))) {}
 
-PictureServer::~PictureServer() { Stop(); }
+PictureServer::~PictureServer() {
+    Stop();
+}
 
 bool PictureServer::Start() {
     Impl& impl = *impl_;
@@ -174,12 +185,14 @@ bool PictureServer::Start() {
         impl.port = impl.http.bind_to_port(impl.options.host, impl.options.port) ? impl.options.port : -1;
     }
     if (impl.port <= 0) {
-        engine::Log::Error("Server: cannot listen on " + impl.options.host + ":" + std::to_string(impl.options.port));
+        engine::Log::Error("Server: cannot listen on " + impl.options.host + ":" +
+                           std::to_string(impl.options.port));
         return false;
     }
     impl.thread = std::thread([&impl] { impl.http.listen_after_bind(); });
     while (!impl.http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    engine::Log::Info("Server: listening on " + RootUrl() + " with " + std::to_string(impl.pairs.Size()) + " pairs");
+    engine::Log::Info("Server: listening on " + RootUrl() + " with " + std::to_string(impl.pairs.Size()) +
+                      " pairs");
     return true;
 }
 
@@ -189,7 +202,9 @@ void PictureServer::Stop() {
     impl_->thread.join();
 }
 
-int PictureServer::Port() const { return impl_->port; }
+int PictureServer::Port() const {
+    return impl_->port;
+}
 
 std::string PictureServer::RootUrl() const {
     const std::string& host = impl_->options.host;
@@ -210,36 +225,58 @@ int PictureServer::RenderAll(const std::filesystem::path& folder) {
         engine::Log::Error("Server: cannot create " + folder.string() + ": " + error.message());
         return -1;
     }
-    int written = 0;
-    for (const auto& [left, right] : impl_->pairs.Pairs()) {
-        // Names come from parsed code points only, so they cannot point outside the folder.
-        const std::string name = PictureFileName(left, right);
-        const auto png = impl_->Picture(name);
-        if (png == nullptr || png->empty()) continue;
-        std::ofstream file(folder / name, std::ios::binary | std::ios::trunc);
-        file.write(png->data(), static_cast<std::streamsize>(png->size()));
-        if (!file) {
-            engine::Log::Error("Server: cannot write " + (folder / name).string());
-            continue;
+    // Names come from parsed code points only, so they cannot point outside the folder.
+    std::vector<std::string> names;
+    names.reserve(impl_->pairs.Size());
+    for (const auto& [left, right] : impl_->pairs.Pairs()) names.push_back(PictureFileName(left, right));
+
+    // Thousands of pairs take minutes on one core; the pictures are independent.
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> written{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < names.size(); i = next++) {
+            // Not cached: each picture is wanted once, and the cache would hold hundreds of MB.
+            const auto png = impl_->Picture(names[i], /*keep=*/false);
+            if (png == nullptr || png->empty()) continue;
+            std::ofstream file(folder / names[i], std::ios::binary | std::ios::trunc);
+            file.write(png->data(), static_cast<std::streamsize>(png->size()));
+            if (!file) {
+                engine::Log::Error("Server: cannot write " + (folder / names[i]).string());
+                continue;
+            }
+            ++written;
         }
-        ++written;
-    }
-    engine::Log::Info("Server: rendered " + std::to_string(written) + " pictures into " + folder.string());
-    return written;
+    };
+    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    engine::Log::Info("Server: rendered " + std::to_string(written.load()) + " pictures into " +
+                      folder.string());
+    return written.load();
 }
 
-std::size_t PictureServer::PairCount() const { return impl_->pairs.Size(); }
+std::size_t PictureServer::PairCount() const {
+    return impl_->pairs.Size();
+}
 
 std::string PictureServer::DefaultConfigDocument() {
     // Remote parameter names as the configuration client asks for them (the loop time's
     // remote name differs from its stored one). Ad-unit ids are build settings, not served.
     nlohmann::ordered_json document = {
-        {"open_ad_on_off", true},         {"offline_play_on_off", true},
-        {"inter_ad_on_off", true},        {"collapsible_ad_on_off", true},
-        {"little_mode_on_off", true},     {"emoji_mode_on_off", true},
-        {"inter_ad_capping_time", 15},    {"open_ad_capping_time", 30},
-        {"ads_inters_loop", 30},          {"time_pause_to_show_AOA", 15},
-        {"level_show_rate", 2},           {"time_refresh_banner", 30},
+        {"open_ad_on_off", true},
+        {"offline_play_on_off", true},
+        {"inter_ad_on_off", true},
+        {"collapsible_ad_on_off", true},
+        {"little_mode_on_off", true},
+        {"emoji_mode_on_off", true},
+        {"inter_ad_capping_time", 15},
+        {"open_ad_capping_time", 30},
+        {"ads_inters_loop", 30},
+        {"time_pause_to_show_AOA", 15},
+        {"level_show_rate", 2},
+        {"time_refresh_banner", 30},
         {"time_auto_close_collap_banner", 6},
     };
     return document.dump(2);
