@@ -13,6 +13,7 @@
 #include "content/code_points.h"
 #include "content_test_util.h"
 #include "font_cmap.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -156,8 +157,8 @@ TEST_F(ShippedAlchemyCatalogue, IconsAreDistinctAndDrawnFromTheEmojiFont) {
 }
 
 TEST(AlchemyCatalogueGenerator, WritesExactlyTheCommittedFile) {
-    content_test::TempDir dir("alchemy");
-    const auto out = dir.Path() / "elements.json";
+    test_support::TempDir dir("content-alchemy");
+    const auto out = dir.path() / "elements.json";
     const auto run = content_test::RunGenerator("content/scripts/make_alchemy_catalogue.py", out);
     if (run == content_test::Generator::NoPython)
         GTEST_SKIP() << "python3 is not available to run the generator";

@@ -15,6 +15,7 @@
 #include "emoji/Utilities.h"
 #include "font_cmap.h"
 #include "platform/engine/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -176,13 +177,13 @@ TEST_F(ShippedPairData, TheTutorialPairIsListedUnderItsTarget) {
 }
 
 TEST(EmojiContentGenerator, WritesExactlyTheCommittedFiles) {
-    content_test::TempDir dir("emoji");
-    const auto run = content_test::RunGenerator("content/scripts/make_emoji_content.py", dir.Path());
+    test_support::TempDir dir("content-emoji");
+    const auto run = content_test::RunGenerator("content/scripts/make_emoji_content.py", dir.path());
     if (run == content_test::Generator::NoPython)
         GTEST_SKIP() << "python3 is not available to run the generator";
     ASSERT_EQ(run, content_test::Generator::Ran);
     for (const char* file : {"catalogues.json", "pair_data.json"}) {
-        EXPECT_EQ(content_test::ReadFile(dir.Path() / file),
+        EXPECT_EQ(content_test::ReadFile(dir.path() / file),
                   content_test::ReadFile(content_test::SourcePath(std::string("content/emoji/") + file)))
             << file << " differs from what the generator writes: run the script";
     }

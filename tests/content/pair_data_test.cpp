@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "content_test_util.h"
 #include "alchemy/ElementDataAll.h"
+#include "content_test_util.h"
 #include "emoji/EmojiCatalogues.h"
 #include "emoji/PairData.h"
 #include "emoji/Utilities.h"

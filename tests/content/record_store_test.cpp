@@ -18,6 +18,7 @@
 #include "platform/engine/log.h"
 #include "platform/services/save_store_records.h"
 #include "platform/services/sqlite_save_store.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::vector<std::uint8_t> FakePng(std::size_t size, std::uint8_t seed) {
 }
 
 TEST(RecordsInTheSaveStore, AlchemyRecordsReadBackEqualAfterReopening) {
-    content_test::TempDir dir("store-alchemy");
+    test_support::TempDir dir("content-store-alchemy");
     const Little::ElementDataAll all = Little::LoadShippedElementDataAll();
     ASSERT_EQ(all.Datas.Size(), 112u);
     Little::DataUser user(all);
@@ -45,13 +46,13 @@ TEST(RecordsInTheSaveStore, AlchemyRecordsReadBackEqualAfterReopening) {
     level.Level = 3;
     level.typeElements = {TypeElement::Tier01_T01_Dust};
     {
-        services::SqliteSaveStore store(dir.Path() / "save.db");
+        services::SqliteSaveStore store(dir.path() / "save.db");
         ASSERT_TRUE(services::SaveRecord(store, "Little_KeyDataUser", user));
         ASSERT_TRUE(services::SaveRecord(store, "DataElementMenu", menu));
         ASSERT_TRUE(services::SaveRecord(store, "DataElementFavorite", favorites));
         ASSERT_TRUE(services::SaveRecord(store, "Little_KeyDataMergeSuccessfully", level));
     }
-    services::SqliteSaveStore store(dir.Path() / "save.db");
+    services::SqliteSaveStore store(dir.path() / "save.db");
     EXPECT_EQ(services::LoadRecord<Little::DataUser>(store, "Little_KeyDataUser"), user);
     EXPECT_EQ(services::LoadRecord<Little::DataListElementInMenu>(store, "DataElementMenu"), menu);
     EXPECT_EQ(services::LoadRecord<Little::DataListElementInFavorite>(store, "DataElementFavorite"),
@@ -62,7 +63,7 @@ TEST(RecordsInTheSaveStore, AlchemyRecordsReadBackEqualAfterReopening) {
 }
 
 TEST(RecordsInTheSaveStore, EmojiRecordsKeepTheirPicturesByteForByte) {
-    content_test::TempDir dir("store-emoji");
+    test_support::TempDir dir("content-store-emoji");
     Emoji::DataUser user;
     Emoji::ElementDataMergeSuccessfully level;
     level.Level = 2;
@@ -72,11 +73,11 @@ TEST(RecordsInTheSaveStore, EmojiRecordsKeepTheirPicturesByteForByte) {
                              Emoji::TypeEmoji::u1f410);
     Emoji::AddDataEmojiMerge(user, level, FakePng(0, 3), Emoji::TypeEmoji::u1f9d0, Emoji::TypeEmoji::u1f60a);
     {
-        services::SqliteSaveStore store(dir.Path() / "save.db");
+        services::SqliteSaveStore store(dir.path() / "save.db");
         ASSERT_TRUE(services::SaveRecord(store, "Emoiji_KeyDataUser", user));
         ASSERT_TRUE(services::SaveRecord(store, "Emoiji_KeyDataMergeSuccessfully", level));
     }
-    services::SqliteSaveStore store(dir.Path() / "save.db");
+    services::SqliteSaveStore store(dir.path() / "save.db");
     const auto read_user = services::LoadRecord<Emoji::DataUser>(store, "Emoiji_KeyDataUser");
     ASSERT_TRUE(read_user);
     EXPECT_EQ(*read_user, user);
@@ -90,8 +91,8 @@ TEST(RecordsInTheSaveStore, EmojiRecordsKeepTheirPicturesByteForByte) {
 }
 
 TEST(RecordsInTheSaveStore, AStoredRecordOfTheWrongShapeReadsAsAbsent) {
-    content_test::TempDir dir("store-damaged");
-    services::SqliteSaveStore store(dir.Path() / "save.db");
+    test_support::TempDir dir("content-store-damaged");
+    services::SqliteSaveStore store(dir.path() / "save.db");
     ASSERT_TRUE(store.SaveJson("Little_KeyDataUser", nlohmann::ordered_json{{"AllElements", 5}}));
     ASSERT_TRUE(store.SaveJson("Emoiji_KeyDataUser",
                                nlohmann::ordered_json{{"AllElementMerge", {{"k", {{"ByteIcon", "text"}}}}}}));

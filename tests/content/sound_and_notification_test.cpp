@@ -11,6 +11,7 @@
 #include "content/SoundData.h"
 #include "content_test_util.h"
 #include "platform/engine/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -113,36 +114,36 @@ TEST(SoundData, AMissingClipLogsAndGivesNothing) {
               std::vector<std::string>{"SoundCollection does not have New_element"});
     EXPECT_NE(tables.effectSoundData.GetSound(SoundType::Button_normal), "");
 
-    content_test::TempDir dir("sounds");
+    test_support::TempDir dir("content-sounds");
     for (const char* text : {"[]", "{\"music\": {}}", "{\"music\": [], \"effects\": {}}", "not json"}) {
-        std::ofstream(dir.Path() / "bad.json") << text;
+        std::ofstream(dir.path() / "bad.json") << text;
         engine::LogCapture bad;
-        const SoundTables read = LoadSoundTables((dir.Path() / "bad.json").string());
+        const SoundTables read = LoadSoundTables((dir.path() / "bad.json").string());
         EXPECT_TRUE(read.musicData.soundCollection.Empty() && read.effectSoundData.soundCollection.Empty())
             << text;
         EXPECT_TRUE(bad.ContainsError("sound tables")) << text;
     }
-    std::ofstream(dir.Path() / "partly.json")
+    std::ofstream(dir.path() / "partly.json")
         << R"({"music": {"BGHome1": "a.wav", "Bogus": "b.wav"}, "effects": {"Click": 3}})";
     engine::LogCapture partly;
-    const SoundTables read = LoadSoundTables((dir.Path() / "partly.json").string());
-    EXPECT_EQ(read.musicData.GetSound(SoundType::BGHome1), (dir.Path() / "a.wav").string());
+    const SoundTables read = LoadSoundTables((dir.path() / "partly.json").string());
+    EXPECT_EQ(read.musicData.GetSound(SoundType::BGHome1), (dir.path() / "a.wav").string());
     EXPECT_EQ(read.musicData.soundCollection.Size(), 1u);
     EXPECT_TRUE(read.effectSoundData.soundCollection.Empty());
     EXPECT_TRUE(partly.ContainsError("skipping entry Bogus"));
 }
 
 TEST(SoundGenerator, WritesExactlyTheCommittedClips) {
-    content_test::TempDir dir("soundgen");
-    const auto run = content_test::RunGenerator("content/scripts/make_sounds.py", dir.Path());
+    test_support::TempDir dir("content-soundgen");
+    const auto run = content_test::RunGenerator("content/scripts/make_sounds.py", dir.path());
     if (run == content_test::Generator::NoPython)
         GTEST_SKIP() << "python3 is not available to run the generator";
     ASSERT_EQ(run, content_test::Generator::Ran);
     const std::filesystem::path shipped = content_test::SourcePath("content/sounds");
     int files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
         if (!entry.is_regular_file()) continue;
-        const auto relative = std::filesystem::relative(entry.path(), dir.Path());
+        const auto relative = std::filesystem::relative(entry.path(), dir.path());
         EXPECT_EQ(content_test::ReadFile(entry.path()), content_test::ReadFile(shipped / relative))
             << relative << " differs from what the generator writes: run the script";
         ++files;
@@ -177,7 +178,7 @@ TEST(NotificationConfig, FirstOfAKindAndDamagedFiles) {
     ASSERT_NE(config.GetByType(NotiType::Friday), nullptr);
     EXPECT_EQ(config.GetByType(NotiType::Friday)->NotiContents[0].Tittle, "a");
 
-    content_test::TempDir dir("noti");
+    test_support::TempDir dir("content-noti");
     const char* documents[] = {
         "[]",
         R"({"_datas": {}})",
@@ -187,9 +188,9 @@ TEST(NotificationConfig, FirstOfAKindAndDamagedFiles) {
         "{",
     };
     for (const char* text : documents) {
-        std::ofstream(dir.Path() / "n.json") << text;
+        std::ofstream(dir.path() / "n.json") << text;
         engine::LogCapture log;
-        EXPECT_TRUE(LoadNotificationConfig((dir.Path() / "n.json").string())._datas.empty()) << text;
+        EXPECT_TRUE(LoadNotificationConfig((dir.path() / "n.json").string())._datas.empty()) << text;
         EXPECT_TRUE(log.ContainsError("notification texts")) << text;
     }
 }
