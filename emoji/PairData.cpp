@@ -24,16 +24,21 @@ constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 class CodePointForm {
   public:
     explicit CodePointForm(std::string_view name) {
+        // Locals rather than members, so the loop keeps them in registers.
+        std::size_t size = 0;
+        std::uint64_t hash = kFnvOffset;
         for (char c : name) {
             if (c == 'u') continue;
-            if (size_ == buffer_.size()) {
+            if (size == buffer_.size()) {
                 overflow_ = true;
                 return;
             }
             const char out = c == '_' ? '-' : c;
-            buffer_[size_++] = out;
-            hash_ = (hash_ ^ static_cast<unsigned char>(out)) * kFnvPrime;
+            buffer_[size++] = out;
+            hash = (hash ^ static_cast<unsigned char>(out)) * kFnvPrime;
         }
+        size_ = size;
+        hash_ = hash;
     }
     std::optional<std::string_view> View() const {
         if (overflow_) return std::nullopt;
@@ -56,20 +61,23 @@ std::string AddressForm(std::string_view name) {
     return form;
 }
 
-void AppendAddressForm(std::string& out, std::string_view name) {
-    const std::size_t start = out.size();
-    out += name;
-    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '_', '-');
+// Writes the address form of `name` at `out` and returns the end: every "_" becomes "-".
+char* CopyAddressForm(std::string_view name, char* out) {
+    for (char c : name) *out++ = c == '_' ? '-' : c;
+    return out;
 }
 
-// The same text as GetMixedEmojiUrl(AddressForm(first), AddressForm(second)), built into `url`'s own
-// storage: look-ups run by the thousand in a hint search.
+// The same text as GetMixedEmojiUrl(AddressForm(first), AddressForm(second)), written in one pass into
+// `url`'s own storage: look-ups run by the thousand in a hint search.
 void BuildUrl(std::string& url, std::string_view first, std::string_view second) {
-    url.assign(Utilities::RootUrl());
-    AppendAddressForm(url, first);
-    url += '_';
-    AppendAddressForm(url, second);
-    url += ".png";
+    constexpr std::string_view kSuffix = ".png";
+    const std::string& root = Utilities::RootUrl();
+    url.resize(root.size() + first.size() + 1 + second.size() + kSuffix.size());
+    char* out = std::copy(root.begin(), root.end(), url.data());
+    out = CopyAddressForm(first, out);
+    *out++ = '_';
+    out = CopyAddressForm(second, out);
+    std::copy(kSuffix.begin(), kSuffix.end(), out);
 }
 
 }  // namespace
