@@ -236,6 +236,27 @@ TEST_F(RemoteConfigTest, ValuesThatDoNotFitTheFieldKeepThePreviousValueWithAnErr
     EXPECT_TRUE(log.ContainsError("\"open_ad_on_off\" is not a switch (\"maybe\"); keeping false"));
 }
 
+// A fetch asked for before readiness registered any defaults: the keys the document leaves out
+// have no value at all at the service, which must not turn switches off or timers to zero.
+TEST_F(RemoteConfigTest, AFetchBeforeTheDefaultsAreRegisteredKeepsTheKeysTheDocumentLacks) {
+    backend.SetConfig(R"({"inter_ad_capping_time": 20})");
+    Start();
+    config->Owner().GetComponent<FirebaseManager>()->SetEnabled(false);  // no readiness, no defaults
+    config->FetchDataAsync();
+    ASSERT_TRUE(WaitForFetches(1));
+    EXPECT_FALSE(log.Contains("RemoteConfig configured and ready!"));
+
+    EXPECT_EQ(config->inter_ad_capping_time, 20);
+    EXPECT_TRUE(config->open_ad_on_off);
+    EXPECT_EQ(config->time_refresh_banner, 30);
+    EXPECT_EQ(config->OPEN_AD_UNIT_ID, RemoteConfigDefaults::OPEN_AD_UNIT_ID());
+    EXPECT_EQ(run->store->LoadInt("time_refresh_banner"), 30);
+    EXPECT_EQ(run->store->LoadInt("inter_ad_capping_time"), 20);
+    EXPECT_TRUE(
+        log.ContainsError("RemoteConfig: no value for \"time_refresh_banner\"; keeping the current one"));
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error).size(), kProcessingOrder.size() - 1);
+}
+
 // The remote-configuration vendor answering as a test tells it: how the fetch task ends and what
 // the last-fetch information says then. The HTTP stand-in never ends a fetch as pending or with an
 // unset failure reason, but the real service can, and the component must log each case its way.
