@@ -35,7 +35,10 @@ class Runner {
         ui_.BuildDrawList(list_);
         platform_.Draw(list_, ui_.GetViewport());
         platform_.Present();
-        if (!platform_.Headless()) Pace();
+        if (!platform_.Headless()) {
+            ApplyVSync();
+            Pace();
+        }
     }
 
     // Real-time loop until the window closes or the frame budget runs out.
@@ -57,17 +60,29 @@ class Runner {
     bool Quit() const { return quit_; }
 
   private:
+    // The game may switch vertical sync at any time; the window follows its setting.
+    void ApplyVSync() {
+        bool wanted = world_.Settings().vsync_count > 0;
+        if (wanted == vsync_) return;
+        vsync_ = wanted;
+        platform_.SetVSync(wanted);
+    }
+
+    // With vsync off the loop keeps to the target rate itself. Frames follow a fixed schedule,
+    // so sleeping in whole milliseconds does not drift the rate; a frame that ran late starts a
+    // new schedule instead of rushing to catch up.
     void Pace() {
         int rate = world_.Settings().target_frame_rate;
-        if (rate <= 0) return;
+        if (rate <= 0 || vsync_) {
+            deadline_ = 0;
+            return;
+        }
         Uint64 frequency = SDL_GetPerformanceFrequency();
         Uint64 budget = frequency / static_cast<Uint64>(rate);
         Uint64 now = SDL_GetPerformanceCounter();
-        if (frame_start_ != 0 && now - frame_start_ < budget) {
-            Uint64 left = budget - (now - frame_start_);
-            SDL_Delay(static_cast<Uint32>(left * 1000 / frequency));
-        }
-        frame_start_ = SDL_GetPerformanceCounter();
+        if (deadline_ == 0 || now > deadline_ + budget) deadline_ = now;
+        deadline_ += budget;
+        if (deadline_ > now) SDL_Delay(static_cast<Uint32>((deadline_ - now) * 1000 / frequency));
     }
 
     const AppOptions& options_;
@@ -75,7 +90,8 @@ class Runner {
     World& world_;
     UiSystem& ui_;
     DrawList list_;
-    Uint64 frame_start_ = 0;
+    Uint64 deadline_ = 0;
+    bool vsync_ = false;  // the window's renderer starts without vsync
     bool quit_ = false;
 };
 

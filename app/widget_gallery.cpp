@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -106,42 +104,38 @@ Sprite CheckerSprite() {
     return textures->SpriteOf(textures->CreateRgba(kSize, kSize, rgba.data()), "checker");
 }
 
-// A short sine blip written once to the temp folder, so the sound button has a real file.
+// A short fading sine blip, made in memory as a WAV file's bytes so the sound button has a real
+// clip without writing anything to disk.
 AudioClipPtr ToneClip() {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "mixmerge-gallery-tone.wav";
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        constexpr int kRate = 22050;
-        constexpr int kSamples = kRate / 5;
-        std::vector<std::int16_t> samples(kSamples);
-        for (int i = 0; i < kSamples; ++i) {
-            double fade = 1.0 - static_cast<double>(i) / kSamples;
-            samples[static_cast<std::size_t>(i)] =
-                static_cast<std::int16_t>(std::sin(i * 2 * 3.14159265 * 660 / kRate) * 9000 * fade);
-        }
-        auto put32 = [](std::ofstream& out, std::uint32_t v) {
-            out.write(reinterpret_cast<const char*>(&v), 4);
-        };
-        auto put16 = [](std::ofstream& out, std::uint16_t v) {
-            out.write(reinterpret_cast<const char*>(&v), 2);
-        };
-        std::ofstream out(path, std::ios::binary);
-        std::uint32_t data_bytes = kSamples * 2;
-        out.write("RIFF", 4);
-        put32(out, 36 + data_bytes);
-        out.write("WAVEfmt ", 8);
-        put32(out, 16);
-        put16(out, 1);
-        put16(out, 1);
-        put32(out, kRate);
-        put32(out, kRate * 2);
-        put16(out, 2);
-        put16(out, 16);
-        out.write("data", 4);
-        put32(out, data_bytes);
-        out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(data_bytes));
+    constexpr int kRate = 22050;
+    constexpr int kSamples = kRate / 5;
+    constexpr std::uint32_t kDataBytes = kSamples * 2;
+    std::vector<std::uint8_t> wav;
+    auto put = [&wav](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    auto tag = [&wav](const char* four) {
+        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(four[i]));
+    };
+    tag("RIFF");
+    put(36 + kDataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(kRate, 4);
+    put(kRate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    tag("data");
+    put(kDataBytes, 4);
+    for (int i = 0; i < kSamples; ++i) {
+        double fade = 1.0 - static_cast<double>(i) / kSamples;
+        auto sample = static_cast<std::int16_t>(std::sin(i * 2 * 3.14159265 * 660 / kRate) * 9000 * fade);
+        put(static_cast<std::uint16_t>(sample), 2);
     }
-    return std::make_shared<AudioClip>("tone", path.string());
+    return std::make_shared<AudioClip>("tone", std::move(wav));
 }
 
 class Spinner final : public Behaviour<Spinner> {

@@ -14,7 +14,6 @@ namespace {
 // fonts-dejavu-core, fonts-noto-color-emoji).
 constexpr const char* kNotoDir = "/usr/share/fonts/truetype/noto/";
 constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
-constexpr std::size_t kMaxOpenFonts = 96;
 
 std::string Existing(const std::string& path) {
     std::error_code error;
@@ -48,7 +47,9 @@ FontLibrary::~FontLibrary() {
     if (emoji_) TTF_CloseFont(emoji_);
 }
 
-void FontLibrary::RegisterFamily(std::string name, FontFamilyFiles files) { families_[std::move(name)] = files; }
+void FontLibrary::RegisterFamily(std::string name, FontFamilyFiles files) {
+    families_[std::move(name)] = files;
+}
 
 const FontFamilyFiles* FontLibrary::Family(std::string_view name) {
     if (name.empty() || name == "ui") return &ui_;
@@ -71,12 +72,6 @@ TTF_Font* FontLibrary::Open(const std::string& path, int pixel_size, int style) 
     std::string key = path + '|' + std::to_string(pixel_size) + '|' + std::to_string(style);
     auto found = open_.find(key);
     if (found != open_.end()) return found->second;
-    if (open_.size() >= kMaxOpenFonts) {
-        // Sizes come and go with scaled texts; dropping every font now and then keeps the number
-        // of open files bounded. Rendered text lives in the renderer's cache, not here.
-        for (auto& [old_key, font] : open_) TTF_CloseFont(font);
-        open_.clear();
-    }
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixel_size);
     if (!font) {
         Log::Error("Font could not be opened: " + path + " (" + TTF_GetError() + ")");
@@ -86,6 +81,14 @@ TTF_Font* FontLibrary::Open(const std::string& path, int pixel_size, int style) 
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     open_.emplace(std::move(key), font);
     return font;
+}
+
+void FontLibrary::Trim() {
+    if (open_.size() <= kMaxOpenFonts) return;
+    // Sizes come and go with scaled texts and window sizes; dropping every font now and then
+    // keeps the number of open files bounded. Rendered text lives in the renderer's cache.
+    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    open_.clear();
 }
 
 TTF_Font* FontLibrary::Get(std::string_view family_name, int pixel_size, bool bold, bool italic) {

@@ -23,7 +23,7 @@ struct FontFamilyFiles {
 // then returns the UI font, whose metrics emoji are scaled to). A family that is not registered is taken
 // as a file path, and failing that falls back to the UI font, with one log line per name.
 class FontLibrary {
-public:
+  public:
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -40,10 +40,16 @@ public:
     // Height in pixels of a line drawn by Emoji(), 0 when the font is missing.
     int EmojiLineHeight();
 
+    static constexpr std::size_t kMaxOpenFonts = 96;
+    std::size_t OpenFontCount() const { return open_.size(); }
+    // Closes the fonts once more than kMaxOpenFonts are open. Fonts handed out earlier die with it, so
+    // it runs only between frames, never while a text is being laid out.
+    void Trim();
+
     bool HasUiFont() const { return !ui_.regular.empty(); }
     bool HasEmojiFont() const { return !emoji_path_.empty(); }
 
-private:
+  private:
     TTF_Font* Open(const std::string& path, int pixel_size, int style);
     const FontFamilyFiles* Family(std::string_view name);
 

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/engine/log.h"
 
@@ -35,7 +37,8 @@ SdlAudio::SdlAudio() {
         if (driver && std::string(driver) == "dummy") return;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+            Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             Log::Error(std::string("Silent audio could not open either: ") + SDL_GetError());
             return;
         }
@@ -59,9 +62,19 @@ bool SdlAudio::Load(AudioClip& clip) {
         clip.SetBackendData(nullptr, 0, AudioDataLoadState::Failed);
         return false;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.Path().c_str());
+    Mix_Chunk* chunk = nullptr;
+    if (!clip.Bytes().empty()) {
+        const std::vector<std::uint8_t>& bytes = clip.Bytes();
+        SDL_RWops* stream = bytes.size() <= static_cast<std::size_t>(INT32_MAX)
+                                ? SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))
+                                : nullptr;
+        if (stream) chunk = Mix_LoadWAV_RW(stream, 1);
+    } else {
+        chunk = Mix_LoadWAV(clip.Path().c_str());
+    }
     if (!chunk) {
-        Log::Error("Audio clip could not be loaded: " + clip.Path() + " (" + Mix_GetError() + ")");
+        const std::string& source = clip.Bytes().empty() ? clip.Path() : clip.Name();
+        Log::Error("Audio clip could not be loaded: " + source + " (" + Mix_GetError() + ")");
         clip.SetBackendData(nullptr, 0, AudioDataLoadState::Failed);
         return false;
     }
@@ -99,7 +112,8 @@ void SdlAudio::PlayOneShot(const AudioClip& clip, float volume) {
 int SdlAudio::FreeReservedChannel() {
     // A voice that has finished gives its channel back (paused ones still count as playing).
     std::erase_if(voices_, [](const auto& entry) {
-        return Mix_Playing(entry.second.channel) == 0 || Mix_GetChunk(entry.second.channel) != entry.second.chunk;
+        return Mix_Playing(entry.second.channel) == 0 ||
+               Mix_GetChunk(entry.second.channel) != entry.second.chunk;
     });
     for (int channel = 0; channel < kReserved; ++channel) {
         bool taken = std::any_of(voices_.begin(), voices_.end(),

@@ -20,16 +20,24 @@ namespace {
 Key TranslateKey(SDL_Keycode code) {
     switch (code) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_AC_BACK:
+            return Key::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_F9: return Key::F9;
-        default: break;
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_F9:
+            return Key::F9;
+        default:
+            break;
     }
-    if ((code >= SDLK_a && code <= SDLK_z) || (code >= SDLK_0 && code <= SDLK_9)) return static_cast<Key>(code);
+    if ((code >= SDLK_a && code <= SDLK_z) || (code >= SDLK_0 && code <= SDLK_9))
+        return static_cast<Key>(code);
     // Any other key still counts as "a key went down" for the idle timer.
     return Key::None;
 }
@@ -38,11 +46,14 @@ Key TranslateKey(SDL_Keycode code) {
 
 SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) : options_(options) {
     if (options_.headless) {
-        // Headless runs are silent and never look for a display.
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        // Headless runs are silent and never look for a display, whatever the environment says.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The frame loop paces itself to the game's target rate; vsync is switched on only when the
+    // game asks for it (SetVSync).
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // Touches arrive as touches; mouse events synthesised from them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -56,17 +67,19 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) : options_(options) 
         Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
         return;
     }
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) Log::Error(std::string("SDL_image has no PNG: ") + IMG_GetError());
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        Log::Error(std::string("SDL_image has no PNG: ") + IMG_GetError());
 
     if (options_.headless) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        surface_ =
+            SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
         sdl_renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     } else {
         window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options_.width, options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   options_.width, options_.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_) {
             SDL_SetWindowMinimumSize(window_, 180, 320);
-            // No vsync: the frame loop paces itself to the game's target rate.
             sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
             if (!sdl_renderer_) sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
@@ -106,43 +119,52 @@ Viewport SdlPlatform::CurrentViewport(Vec2 canvas_size) const {
     int w = options_.width;
     int h = options_.height;
     if (sdl_renderer_) SDL_GetRendererOutputSize(sdl_renderer_, &w, &h);
-    return Viewport::Letterbox({static_cast<float>(w), static_cast<float>(h)}, canvas_size);
+    Vec2 window{};
+    if (window_) {
+        int ww = 0;
+        int wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        window = {static_cast<float>(ww), static_cast<float>(wh)};
+    }
+    return Viewport::Letterbox({static_cast<float>(w), static_cast<float>(h)}, canvas_size, window);
 }
 
-Vec2 SdlPlatform::WindowToOutput(Vec2 window_point) const {
-    if (!window_) return window_point;
-    int ww = 0;
-    int wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    Viewport view = CurrentViewport();
-    float sx = ww > 0 ? view.output_size.x / static_cast<float>(ww) : 1;
-    float sy = wh > 0 ? view.output_size.y / static_cast<float>(wh) : 1;
-    return {window_point.x * sx, window_point.y * sy};
+bool SdlPlatform::SetVSync(bool on) {
+    if (!sdl_renderer_ || !window_) return false;
+    if (SDL_RenderSetVSync(sdl_renderer_, on ? 1 : 0) != 0) {
+        Log::Error(std::string("Vertical sync could not be switched: ") + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 void SdlPlatform::Translate(const SDL_Event& event, UiSystem& ui) {
+    // Every position goes through the UI's viewport, the same one hit testing and drawing use.
     const Viewport& view = ui.GetViewport();
-    auto screen_of_window = [&](float x, float y) { return view.OutputToScreen(WindowToOutput({x, y})); };
-    auto screen_of_touch = [&](float x, float y) {
-        return view.OutputToScreen({x * view.output_size.x, y * view.output_size.y});
+    auto screen_of_window = [&](float x, float y) {
+        return view.OutputToScreen(view.WindowToOutput({x, y}));
     };
+    auto screen_of_touch = [&](float x, float y) { return view.OutputToScreen(view.TouchToOutput({x, y})); };
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             // Presses on the letterbox bars are outside the game.
-            if (!view.ContainsOutput(WindowToOutput({static_cast<float>(event.button.x),
-                                                     static_cast<float>(event.button.y)}))) {
+            if (!view.ContainsOutput(view.WindowToOutput(
+                    {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}))) {
                 break;
             }
-            ui.QueuePointerDown(screen_of_window(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            ui.QueuePointerDown(
+                screen_of_window(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            ui.QueuePointerMove(screen_of_window(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            ui.QueuePointerMove(
+                screen_of_window(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            ui.QueuePointerUp(screen_of_window(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            ui.QueuePointerUp(
+                screen_of_window(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             break;
         case SDL_FINGERDOWN:
             ui.QueuePointerDown(screen_of_touch(event.tfinger.x, event.tfinger.y), PointerSource::Touch,
@@ -159,7 +181,8 @@ void SdlPlatform::Translate(const SDL_Event& event, UiSystem& ui) {
         case SDL_KEYDOWN:
             if (event.key.repeat == 0) ui.QueueKeyDown(TranslateKey(event.key.keysym.sym));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -169,9 +192,13 @@ SdlPlatform::Pumped SdlPlatform::PumpEvents(UiSystem& ui) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_QUIT: result.quit = true; break;
+            case SDL_QUIT:
+                result.quit = true;
+                break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                    // A new size, or a display of another pixel density: map pointers afresh.
                     ui.SetViewport(CurrentViewport(ui.CanvasSize()));
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     result.focus_changed = true;
@@ -197,7 +224,9 @@ SdlPlatform::Pumped SdlPlatform::PumpEvents(UiSystem& ui) {
                 result.pause_changed = true;
                 result.paused = false;
                 break;
-            default: Translate(event, ui); break;
+            default:
+                Translate(event, ui);
+                break;
         }
     }
     return result;
@@ -221,9 +250,11 @@ SDL_Surface* SdlPlatform::CaptureFrame() {
 
 Color FramePixels::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
-    const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-    return {static_cast<float>(p[0]) / 255.f, static_cast<float>(p[1]) / 255.f, static_cast<float>(p[2]) / 255.f,
-            static_cast<float>(p[3]) / 255.f};
+    const std::uint8_t* p =
+        rgba.data() +
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return {static_cast<float>(p[0]) / 255.f, static_cast<float>(p[1]) / 255.f,
+            static_cast<float>(p[2]) / 255.f, static_cast<float>(p[3]) / 255.f};
 }
 
 FramePixels SdlPlatform::ReadFrame() {

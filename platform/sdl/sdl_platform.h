@@ -47,7 +47,7 @@ struct SdlPlatformOptions {
 // high-DPI aware, vsync off) or a software surface when headless; textures, fonts, audio and the
 // renderer; and the translation of SDL input into the UI's pointer and key feed.
 class SdlPlatform {
-public:
+  public:
     explicit SdlPlatform(const SdlPlatformOptions& options);
     ~SdlPlatform();
     SdlPlatform(const SdlPlatform&) = delete;
@@ -61,8 +61,11 @@ public:
     // Null when the mixer could not open.
     SdlAudio* Audio() { return audio_.get(); }
 
-    // Output pixels now (the window's drawable, or the headless surface) fitted to the canvas.
+    // Output pixels now (the window's drawable, or the headless surface) fitted to the canvas,
+    // with the window's size in points for mapping mouse positions.
     Viewport CurrentViewport(Vec2 canvas_size = {1080, 1920}) const;
+    // Vertical sync of the window's renderer; false when headless or when the driver refuses.
+    bool SetVSync(bool on);
 
     struct Pumped {
         bool quit = false;
@@ -84,9 +87,7 @@ public:
     SDL_Surface* CaptureFrame();
     FramePixels ReadFrame();
 
-private:
-    Vec2 WindowToOutput(Vec2 window_point) const;
-
+  private:
     SdlPlatformOptions options_;
     bool ok_ = false;
     bool sdl_started_ = false;

@@ -17,7 +17,9 @@ namespace {
 constexpr std::uint64_t kTextIdleFrames = 180;
 constexpr std::size_t kMaxTextEntries = 1024;
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 
 void SetTint(SDL_Texture* texture, Color color) {
     SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
@@ -27,7 +29,7 @@ void SetTint(SDL_Texture* texture, Color color) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlTextures& textures, FontLibrary& fonts)
-    : renderer_(renderer), textures_(textures), rasterizer_(fonts) {
+    : renderer_(renderer), textures_(textures), fonts_(fonts), rasterizer_(fonts) {
     SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     if (white) {
         SDL_FillRect(white, nullptr, 0xffffffffu);
@@ -103,12 +105,13 @@ void SdlRenderer::DrawQuad(const DrawCommand& command, const Viewport& viewport)
         u0 = v0 = 0;
         u1 = v1 = 1;
     }
-    bool inside_clip = out.x >= clip_rect_.x && out.y >= clip_rect_.y && out.x + out.w <= clip_rect_.x + clip_rect_.w &&
+    bool inside_clip = out.x >= clip_rect_.x && out.y >= clip_rect_.y &&
+                       out.x + out.w <= clip_rect_.x + clip_rect_.w &&
                        out.y + out.h <= clip_rect_.y + clip_rect_.h;
     if (command.rotation == 0 && inside_clip) {
         if (command.texture == kNoTexture) {
-            SDL_SetRenderDrawColor(renderer_, Channel(command.color.r), Channel(command.color.g), Channel(command.color.b),
-                                   Channel(command.color.a));
+            SDL_SetRenderDrawColor(renderer_, Channel(command.color.r), Channel(command.color.g),
+                                   Channel(command.color.b), Channel(command.color.a));
             SDL_FRect dst{out.x, out.y, out.w, out.h};
             SDL_RenderFillRectF(renderer_, &dst);
             return;
@@ -150,8 +153,8 @@ void SdlRenderer::DrawQuad(const DrawCommand& command, const Viewport& viewport)
     float radians = -command.rotation * 3.14159265358979f / 180.f;
     float cs = std::cos(radians);
     float sn = std::sin(radians);
-    const float corners[4][2] = {{-out.w / 2, -out.h / 2}, {out.w / 2, -out.h / 2}, {out.w / 2, out.h / 2},
-                                 {-out.w / 2, out.h / 2}};
+    const float corners[4][2] = {
+        {-out.w / 2, -out.h / 2}, {out.w / 2, -out.h / 2}, {out.w / 2, out.h / 2}, {-out.w / 2, out.h / 2}};
     const float uvs[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     SDL_Vertex vertices[4];
     SDL_Color color{Channel(command.color.r), Channel(command.color.g), Channel(command.color.b),
@@ -181,8 +184,8 @@ void SdlRenderer::DrawMesh(const DrawList& list, const DrawCommand& command, con
         Vec2 p = viewport.CanvasToOutput(vertices[i].position);
         mesh_xy_.push_back(p.x);
         mesh_xy_.push_back(p.y);
-        colors.push_back({Channel(vertices[i].color.r), Channel(vertices[i].color.g), Channel(vertices[i].color.b),
-                          Channel(vertices[i].color.a)});
+        colors.push_back({Channel(vertices[i].color.r), Channel(vertices[i].color.g),
+                          Channel(vertices[i].color.b), Channel(vertices[i].color.a)});
     }
     // Texture coordinates stored after the positions: SDL wants v growing downward.
     std::size_t uv_offset = mesh_xy_.size();
@@ -190,25 +193,32 @@ void SdlRenderer::DrawMesh(const DrawList& list, const DrawCommand& command, con
         mesh_xy_.push_back(vertices[i].uv.x);
         mesh_xy_.push_back(1 - vertices[i].uv.y);
     }
-    for (std::uint32_t i = 0; i < command.index_count; ++i) mesh_indices_.push_back(static_cast<int>(indices[i]));
+    for (std::uint32_t i = 0; i < command.index_count; ++i)
+        mesh_indices_.push_back(static_cast<int>(indices[i]));
     if (texture) SetTint(texture, Color::White());
-    SDL_RenderGeometryRaw(renderer_, texture, mesh_xy_.data(), 2 * sizeof(float), colors.data(), sizeof(SDL_Color),
-                          mesh_xy_.data() + uv_offset, 2 * sizeof(float), static_cast<int>(command.count),
-                          mesh_indices_.data(), static_cast<int>(mesh_indices_.size()), sizeof(int));
+    SDL_RenderGeometryRaw(renderer_, texture, mesh_xy_.data(), 2 * sizeof(float), colors.data(),
+                          sizeof(SDL_Color), mesh_xy_.data() + uv_offset, 2 * sizeof(float),
+                          static_cast<int>(command.count), mesh_indices_.data(),
+                          static_cast<int>(mesh_indices_.size()), sizeof(int));
 }
 
 const SdlRenderer::TextEntry* SdlRenderer::TextFor(const DrawList& list, const DrawCommand& command,
-                                                    float pixels_per_unit) {
+                                                   float pixels_per_unit) {
     int pixel_size = std::max(1, static_cast<int>(std::lround(command.font_size * pixels_per_unit)));
     float scale = command.scale > 0 ? command.scale : 1;
-    int wrap = command.wrap ? std::max(1, static_cast<int>(std::lround(command.rect.w / scale * pixels_per_unit))) : 0;
+    int wrap = command.wrap
+                   ? std::max(1, static_cast<int>(std::lround(command.rect.w / scale * pixels_per_unit)))
+                   : 0;
     std::string_view text = list.Text(command);
     std::string_view font = list.Font(command);
     Color rgb = command.color;
     rgb.a = 1;
     key_.clear();
     key_.append(font).append("|").append(std::to_string(pixel_size)).append("|");
-    key_.append(std::to_string(Channel(rgb.r))).append(",").append(std::to_string(Channel(rgb.g))).append(",");
+    key_.append(std::to_string(Channel(rgb.r)))
+        .append(",")
+        .append(std::to_string(Channel(rgb.g)))
+        .append(",");
     key_.append(std::to_string(Channel(rgb.b))).append("|").append(std::to_string(wrap));
     key_.push_back(command.rich ? 'r' : 'p');
     key_.push_back(static_cast<char>('0' + static_cast<int>(command.h_align)));
@@ -267,18 +277,20 @@ void SdlRenderer::DrawText(const DrawList& list, const DrawCommand& command, con
     } else {
         // Rotate about the box centre, where the text's transform pivots in the common case.
         SDL_FPoint centre{box.x + box.w / 2 - x, box.y + box.h / 2 - y};
-        SDL_RenderCopyExF(renderer_, entry->texture, nullptr, &dst, -static_cast<double>(command.rotation), &centre,
-                          SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer_, entry->texture, nullptr, &dst, -static_cast<double>(command.rotation),
+                          &centre, SDL_FLIP_NONE);
     }
 }
 
 void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport, Color background, Color letterbox) {
     ++frame_;
+    fonts_.Trim();
     current_clip_ = -2;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, Channel(letterbox.r), Channel(letterbox.g), Channel(letterbox.b), 255);
     SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g), Channel(background.b), 255);
+    SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g), Channel(background.b),
+                           255);
     SDL_FRect game{viewport.game_rect.x, viewport.game_rect.y, viewport.game_rect.w, viewport.game_rect.h};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &game);
@@ -286,9 +298,15 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport, Color bac
     for (const DrawCommand& command : list.Commands()) {
         ApplyClip(list, command.clip, viewport);
         switch (command.kind) {
-            case DrawKind::Quad: DrawQuad(command, viewport); break;
-            case DrawKind::Mesh: DrawMesh(list, command, viewport); break;
-            case DrawKind::Text: DrawText(list, command, viewport); break;
+            case DrawKind::Quad:
+                DrawQuad(command, viewport);
+                break;
+            case DrawKind::Mesh:
+                DrawMesh(list, command, viewport);
+                break;
+            case DrawKind::Text:
+                DrawText(list, command, viewport);
+                break;
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -323,7 +341,8 @@ SDL_Surface* SdlRenderer::ReadPixels() {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) !=
+        0) {
         Log::Error(std::string("Reading the frame failed: ") + SDL_GetError());
         SDL_FreeSurface(surface);
         return nullptr;

@@ -22,7 +22,7 @@ class SdlTextures;
 // Draws a draw list through an SDL renderer: a window's (GPU or not) or a software renderer over
 // a surface for headless frames. Textures and rendered text runs are cached per renderer.
 class SdlRenderer {
-public:
+  public:
     SdlRenderer(SDL_Renderer* renderer, SdlTextures& textures, FontLibrary& fonts);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
@@ -40,7 +40,7 @@ public:
     std::size_t CachedTextCount() const { return text_cache_.size(); }
     TextRasterizer& Text() { return rasterizer_; }
 
-private:
+  private:
     struct TextEntry {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -57,6 +57,7 @@ private:
 
     SDL_Renderer* renderer_;
     SdlTextures& textures_;
+    FontLibrary& fonts_;
     TextRasterizer rasterizer_;
     SDL_Texture* white_ = nullptr;
     std::unordered_map<TextureId, SDL_Texture*> texture_cache_;

@@ -14,30 +14,40 @@
 namespace engine {
 namespace {
 
-// A mono 16-bit WAV of `seconds` of a quiet tone.
-std::filesystem::path WriteWav(const std::filesystem::path& path, double seconds) {
+// The bytes of a mono 16-bit WAV file of `seconds` of a quiet tone.
+std::vector<std::uint8_t> WavBytes(double seconds) {
     constexpr int kRate = 22050;
-    int samples = static_cast<int>(seconds * kRate);
-    std::vector<std::int16_t> data(static_cast<std::size_t>(samples));
-    for (int i = 0; i < samples; ++i)
-        data[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(1000 * std::sin(i * 0.1));
+    auto samples = static_cast<std::uint32_t>(seconds * kRate);
+    std::vector<std::uint8_t> wav;
+    auto put = [&wav](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    auto tag = [&wav](const char* four) {
+        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(four[i]));
+    };
+    tag("RIFF");
+    put(36 + samples * 2, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(kRate, 4);
+    put(kRate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    tag("data");
+    put(samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(1000 * std::sin(i * 0.1))), 2);
+    }
+    return wav;
+}
+
+std::filesystem::path WriteWav(const std::filesystem::path& path, double seconds) {
+    std::vector<std::uint8_t> wav = WavBytes(seconds);
     std::ofstream out(path, std::ios::binary);
-    auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    std::uint32_t bytes = static_cast<std::uint32_t>(samples) * 2;
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    out.write(reinterpret_cast<const char*>(data.data()), bytes);
+    out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
     return path;
 }
 
@@ -95,6 +105,20 @@ TEST_F(AudioTest, ADisabledSourceIsSilentAndDoesNotStart) {
     source_->Play();
     EXPECT_FALSE(source_->IsPlaying());
     EXPECT_TRUE(log.Contains("Can not play a disabled audio source"));
+}
+
+TEST_F(AudioTest, AClipMadeInMemoryPlaysLikeAFile) {
+    auto clip = std::make_shared<AudioClip>("made", WavBytes(2));
+    source_->SetClip(clip);
+    source_->Play();
+    EXPECT_EQ(clip->LoadState(), AudioDataLoadState::Loaded);
+    EXPECT_NEAR(clip->Length(), 2, 0.05);
+    EXPECT_TRUE(source_->IsPlaying());
+    LogCapture log;
+    auto broken = std::make_shared<AudioClip>("broken", std::vector<std::uint8_t>{'R', 'I', 'F', 'F', 0, 0});
+    EXPECT_FALSE(broken->LoadAudioData());
+    EXPECT_EQ(broken->LoadState(), AudioDataLoadState::Failed);
+    EXPECT_TRUE(log.ContainsError("Audio clip could not be loaded: broken"));
 }
 
 TEST_F(AudioTest, AMissingClipFailsToLoadAndPlaysNothing) {

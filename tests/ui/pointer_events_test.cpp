@@ -18,7 +18,7 @@ using ::testing::IsEmpty;
 
 // Screen pixels equal canvas units at 1080 x 1920, which keeps the numbers readable.
 class PointerEventsTest : public ::testing::Test {
-protected:
+  protected:
     PointerEventsTest() : harness_(HarnessOptions{1080, 1920}) { canvas_ = MakeCanvas(); }
 
     GameObject* Box(const std::string& name, Rect rect, GameObject* parent = nullptr, bool logged = true) {
@@ -49,8 +49,8 @@ TEST_F(PointerEventsTest, TapSendsDownUpAndClickToThePressedObject) {
     Box("button", {100, 100, 200, 100});
     Down({200, 150});
     Up({200, 150});
-    EXPECT_THAT(Only(log_, "button:"), ElementsAre("button:enter", "button:down", "button:init-drag", "button:up",
-                                                   "button:click"));
+    EXPECT_THAT(Only(log_, "button:"),
+                ElementsAre("button:enter", "button:down", "button:init-drag", "button:up", "button:click"));
 }
 
 TEST_F(PointerEventsTest, HitTestingPicksTheTopMostGraphicThatAcceptsHits) {
@@ -76,7 +76,8 @@ TEST_F(PointerEventsTest, EventsGoToTheNearestAncestorThatHandlesThem) {
     MakeImageBox(icon, "shine", {10, 10, 20, 20});
     Down({160, 160});
     Up({160, 160});
-    EXPECT_THAT(Only(log_, "card:"), ElementsAre("card:enter", "card:down", "card:init-drag", "card:up", "card:click"));
+    EXPECT_THAT(Only(log_, "card:"),
+                ElementsAre("card:enter", "card:down", "card:init-drag", "card:up", "card:click"));
 }
 
 TEST_F(PointerEventsTest, CanvasGroupsAndFiltersDecideWhatCanBeHit) {
@@ -101,13 +102,13 @@ TEST_F(PointerEventsTest, CanvasGroupsAndFiltersDecideWhatCanBeHit) {
 
 // A mask with a rectangular window, as the tutorial overlay has.
 class HoleFilter final : public Behaviour<HoleFilter>, public RaycastFilter {
-public:
+  public:
     explicit HoleFilter(Rect hole = {}) : hole_(hole) {}
     bool IsRaycastLocationValid(Vec2 screen, const Viewport& viewport) const override {
         return !hole_.Contains(viewport.ScreenToCanvas(screen));
     }
 
-private:
+  private:
     Rect hole_;
 };
 
@@ -119,8 +120,8 @@ TEST_F(PointerEventsTest, AHitFilterLetsTouchesThroughItsHole) {
     EXPECT_EQ(Hit({398, 450}), overlay) << "just outside the hole the overlay takes the touch";
     Down({450, 450});
     Up({450, 450});
-    EXPECT_THAT(Only(log_, "target:"), ElementsAre("target:enter", "target:down", "target:init-drag", "target:up",
-                                                   "target:click"));
+    EXPECT_THAT(Only(log_, "target:"),
+                ElementsAre("target:enter", "target:down", "target:init-drag", "target:up", "target:click"));
     EXPECT_THAT(Only(log_, "overlay:"), IsEmpty());
 }
 
@@ -144,7 +145,8 @@ TEST_F(PointerEventsTest, ADragBeginsOnlyPastTheThreshold) {
     log_.clear();
     Down({200, 200});
     Move({212, 200});
-    EXPECT_THAT(Only(log_, "item:"), ElementsAre("item:down", "item:init-drag", "item:begin-drag", "item:drag"));
+    EXPECT_THAT(Only(log_, "item:"),
+                ElementsAre("item:down", "item:init-drag", "item:begin-drag", "item:drag"));
     const PointerEventData& data = harness_.Ui().Events().Data();
     EXPECT_EQ(data.press_position, (Vec2{200, 200}));
     EXPECT_EQ(data.delta, (Vec2{12, 0}));
@@ -190,13 +192,13 @@ class PressOnly final : public Behaviour<PressOnly>,
                         public PointerDownHandler,
                         public PointerUpHandler,
                         public PointerClickHandler {
-public:
+  public:
     explicit PressOnly(std::vector<std::string>* out = nullptr) : out_(out) {}
     void OnPointerDown(PointerEventData&) override { out_->push_back(Owner().Name() + ":down"); }
     void OnPointerUp(PointerEventData&) override { out_->push_back(Owner().Name() + ":up"); }
     void OnPointerClick(PointerEventData&) override { out_->push_back(Owner().Name() + ":click"); }
 
-private:
+  private:
     std::vector<std::string>* out_;
 };
 
@@ -214,9 +216,32 @@ TEST_F(PointerEventsTest, ADragTakenByAnAncestorReleasesThePressTargetAtOnce) {
     EXPECT_THAT(log_, ElementsAre("button:down", "scroller:begin-drag", "button:up", "scroller:drag"));
     Move({300, 200});
     Up({200, 200});
-    EXPECT_THAT(Collapsed(log_), ElementsAre("button:down", "scroller:begin-drag", "button:up", "scroller:drag",
-                                             "scroller:end-drag"))
+    EXPECT_THAT(Collapsed(log_), ElementsAre("button:down", "scroller:begin-drag", "button:up",
+                                             "scroller:drag", "scroller:end-drag"))
         << "the button got its up when the drag began, and no click even back over it";
+}
+
+TEST_F(PointerEventsTest, AClickNeedsThePressedHandlerStillUnderThePointer) {
+    // Buttons without drag handlers: moving off one starts no drag, so only the release decides.
+    GameObject* ok = MakeImageBox(canvas_, "ok", {100, 100, 200, 200});
+    ok->AddComponent<PressOnly>(&log_);
+    GameObject* cancel = MakeImageBox(canvas_, "cancel", {500, 100, 200, 200});
+    cancel->AddComponent<PressOnly>(&log_);
+    GameObject* label = MakeImageBox(ok, "label", {50, 50, 100, 100});
+
+    Down({200, 200});
+    Move({600, 200});
+    Up({600, 200});
+    EXPECT_THAT(log_, ElementsAre("ok:down", "ok:up")) << "released over another button: no click anywhere";
+
+    log_.clear();
+    Down({200, 200});
+    Move({600, 200});
+    Move({160, 160});  // back, over the button's own label
+    Up({160, 160});
+    EXPECT_THAT(log_, ElementsAre("ok:down", "ok:up", "ok:click"))
+        << "the label's nearest click handler is the button";
+    EXPECT_EQ(Hit({160, 160}), label);
 }
 
 TEST_F(PointerEventsTest, EnterAndExitKeepComingWhileDragging) {
@@ -242,7 +267,8 @@ TEST_F(PointerEventsTest, OnlyTheFirstFingerIsThePointer) {
     Up({600, 100}, PointerSource::Touch, 2);
     Up({100, 100}, PointerSource::Touch, 1);
     EXPECT_THAT(Only(log_, "b:"), IsEmpty());
-    EXPECT_THAT(Only(log_, "a:"), ElementsAre("a:enter", "a:down", "a:init-drag", "a:up", "a:click", "a:exit"))
+    EXPECT_THAT(Only(log_, "a:"),
+                ElementsAre("a:enter", "a:down", "a:init-drag", "a:up", "a:click", "a:exit"))
         << "a lifted finger leaves everything it was over";
     // Once the first finger is up, another finger is the pointer.
     Down({600, 100}, PointerSource::Touch, 2);

@@ -1,3 +1,5 @@
+#include <SDL.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,12 +14,14 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/textures.h"
 #include "platform/engine/ui/utf8.h"
+#include "platform/sdl/font_library.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/text_rasterizer.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_builder.h"
+#include "tests/ui/event_log.h"
 
 namespace engine {
 namespace {
@@ -175,6 +179,26 @@ TEST_F(RenderTest, TexturesComeFromPngBytesAndLettersWrapInTheirBox) {
     EXPECT_GE(wrapped.y, 2 * line.y);
 }
 
+TEST_F(RenderTest, ManyTextSizesInOneFrameDrawAndTheFontsAreClosedBetweenFrames) {
+    // More sizes than the font library keeps open, each text a bold and a plain run, so one
+    // frame opens fonts well past the limit while texts are being laid out.
+    for (int i = 0; i < 120; ++i) {
+        GameObject* box = MakeBox(
+            canvas_, "text", {static_cast<float>(i % 10) * 108, static_cast<float>(i / 10) * 150, 108, 150});
+        auto* text = box->AddComponent<Text>();
+        text->SetText("<b>A</b>a");
+        text->SetFontSize(20 + 2 * static_cast<float>(i));  // one pixel size more per text
+        text->SetColor(Color::Black());
+    }
+    FontLibrary& fonts = harness_.Platform()->Fonts();
+    FramePixels frame = Draw();
+    ASSERT_GT(fonts.OpenFontCount(), FontLibrary::kMaxOpenFonts);
+    // The last and largest text (canvas 972..1080 x 1650..1800) reached the pixels.
+    EXPECT_GT(CountPixels(frame, 486, 60, 540, 135, [](Color c) { return c.r < 0.3f; }), 50);
+    Draw();
+    EXPECT_LE(fonts.OpenFontCount(), FontLibrary::kMaxOpenFonts) << "the next frame starts by closing them";
+}
+
 TEST(Letterbox, TheGameKeepsItsAspectInsideAWiderOutput) {
     SdlPlatformOptions options;
     options.headless = true;
@@ -196,6 +220,56 @@ TEST(Letterbox, TheGameKeepsItsAspectInsideAWiderOutput) {
     EXPECT_TRUE(PixelIs(frame, 40, 480, Color::Black())) << "the bar";
     EXPECT_TRUE(PixelIs(frame, 100, 480, Color::Hex(0xff0000)));
     EXPECT_TRUE(PixelIs(frame, 660, 480, Color::Black()));
+}
+
+// The window reports the mouse in points; on a high-DPI display its drawable has twice as many
+// pixels, and bars letterbox the game. Presses and fingers go through the UI's viewport alone.
+TEST(Letterbox, PointerPositionsMapThroughHighDpiAndBarsToTheCanvas) {
+    Harness harness(HarnessOptions{1080, 1920});
+    SdlPlatformOptions options;
+    options.headless = true;
+    options.audio = false;
+    SdlPlatform platform(options);
+    ASSERT_TRUE(platform.Ok());
+    // 700 x 960 points drawn as 1400 x 1920 pixels: a 160-pixel (80-point) bar on each side.
+    Viewport view = Viewport::Letterbox({1400, 1920}, {1080, 1920}, {700, 960});
+    ASSERT_EQ(view.game_rect, (Rect{160, 0, 1080, 1920}));
+    harness.Ui().SetViewport(view);
+    std::vector<std::string> log;
+    MakeImageBox(MakeCanvas(), "corner", {0, 0, 200, 200})->AddComponent<EventLog>(&log);
+    harness.Step();
+
+    auto mouse = [&](Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        platform.Translate(event, harness.Ui());
+        harness.Step();
+    };
+    // 25 points in from the game's bottom-left corner: canvas (50, 50).
+    mouse(SDL_MOUSEBUTTONDOWN, 80 + 25, 960 - 25);
+    EXPECT_EQ(harness.Ui().Events().Data().position, (Vec2{50, 50}));
+    mouse(SDL_MOUSEBUTTONUP, 80 + 25, 960 - 25);
+    EXPECT_THAT(Only(log, "corner:click"), ::testing::ElementsAre("corner:click"));
+    log.clear();
+    mouse(SDL_MOUSEBUTTONDOWN, 40, 960 - 25);  // on the left bar
+    EXPECT_FALSE(harness.Ui().Events().IsPressed()) << "a press on a bar is outside the game";
+
+    auto finger = [&](Uint32 type, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.fingerId = 7;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        platform.Translate(event, harness.Ui());
+        harness.Step();
+    };
+    finger(SDL_FINGERDOWN, 105.f / 700, 935.f / 960);
+    finger(SDL_FINGERUP, 105.f / 700, 935.f / 960);
+    EXPECT_THAT(Only(log, "corner:click"), ::testing::ElementsAre("corner:click"))
+        << "a finger maps the same way";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/pointer_callbacks.h"
 #include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/scroll_snap.h"
 #include "platform/engine/ui/text.h"
@@ -17,7 +18,7 @@ using ::testing::ElementsAre;
 
 // A 600-wide page view at the bottom-left of a 1080 x 1920 screen (pixels = canvas units).
 class ScrollSnapTest : public ::testing::Test {
-protected:
+  protected:
     ScrollSnapTest() : harness_(HarnessOptions{1080, 1920}) {
         canvas_ = MakeCanvas();
         view_ = MakeImageBox(canvas_, "View", {100, 100, 600, 400});
@@ -131,7 +132,8 @@ TEST_F(ScrollSnapTest, RemovingPagesKeepsTheViewOnItsPage) {
     EXPECT_EQ(snap_->Page(snap_->CenteredPage())->Name(), "B");
     EXPECT_THAT(selected_, ElementsAre(0));
     harness_.Step();
-    EXPECT_EQ(canvas_->Find("View/Content")->ChildCount(), 1u) << "removed pages are destroyed at the end of the frame";
+    EXPECT_EQ(canvas_->Find("View/Content")->ChildCount(), 1u)
+        << "removed pages are destroyed at the end of the frame";
 }
 
 TEST_F(ScrollSnapTest, ADraggedViewSnapsToTheNearestPageOrFlicksOnePage) {
@@ -193,21 +195,24 @@ TEST(ScrollRect, ElasticContentSpringsBackInsideItsBounds) {
     EXPECT_FLOAT_EQ(content->Transform().AnchoredPosition().x, 200);
 }
 
-// A scroll view that keeps sideways drags and hands the rest to the item under the finger, as
-// a horizontally paged menu does.
+// The hand-over of a horizontally paged menu: sideways drags scroll it, the others go to the
+// object under the finger (unless that has a scroll view of its own) and up its parents until
+// one takes drags.
 class HandOverScroll final : public Behaviour<HandOverScroll, ScrollRect> {
-public:
+  public:
     int handed = 0;
     void OnDrag(PointerEventData& data) override {
         if (std::fabs(data.delta.x) > std::fabs(data.delta.y)) {
             ScrollRect::OnDrag(data);
             return;
         }
-        ++handed;
+        GameObject* under = data.CurrentObject();
+        if (!under || under->GetComponent<ScrollRect>()) return;
+        if (HandDragTo(under, data)) ++handed;
     }
 };
 
-TEST(ScrollRect, ASubclassCanTakeOverDragHandling) {
+TEST(ScrollRect, ASubclassHandsUpwardDragsToTheItemUnderTheFinger) {
     Harness harness(HarnessOptions{1080, 1920});
     GameObject* canvas = MakeCanvas();
     GameObject* view = MakeImageBox(canvas, "View", {0, 0, 400, 400});
@@ -215,13 +220,25 @@ TEST(ScrollRect, ASubclassCanTakeOverDragHandling) {
     scroll->SetMovementType(ScrollRect::MovementType::Unrestricted);
     GameObject* content = MakeImageBox(view, "Content", {0, 0, 1200, 400});
     scroll->SetContent(content);
+    // A slot with no handlers of its own, and above it an item that moves itself when dragged.
+    MakeImageBox(content, "Slot", {50, 0, 100, 200});
+    GameObject* item = MakeImageBox(content, "Item", {50, 200, 100, 100});
+    int item_drags = 0;
+    item->AddComponent<PointerCallbacks>()->on_drag = [&item_drags](PointerEventData&) { ++item_drags; };
     harness.Step();
     harness.Auto().SetPointerSource(PointerSource::Mouse);
-    harness.Auto().DragBetween({200, 100}, {200, 300}, 0.2);
-    EXPECT_GT(scroll->handed, 0);
+
+    // Up from the slot, over the item: the view does not scroll, the item gets the moves once the
+    // finger is over it, and the moves over the bare slot go nowhere (not back to the view).
+    harness.Auto().DragBetween({100, 50}, {100, 290}, 0.3);
+    EXPECT_GT(item_drags, 0);
+    EXPECT_EQ(scroll->handed, item_drags);
     EXPECT_FLOAT_EQ(content->Transform().AnchoredPosition().x, 600) << "an upward drag did not scroll";
-    harness.Auto().DragBetween({300, 200}, {100, 200}, 0.2);
+    // Sideways, the view keeps the drag.
+    int before = item_drags;
+    harness.Auto().DragBetween({300, 100}, {100, 100}, 0.2);
     EXPECT_LT(content->Transform().AnchoredPosition().x, 500);
+    EXPECT_EQ(item_drags, before);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 
@@ -11,17 +13,22 @@ enum class AudioDataLoadState { Unloaded, Loading, Loaded, Failed };
 
 class AudioDevice;
 
-// A sound file the game plays. Its data is decoded on first use or when asked; a clip whose file
-// is missing or broken reports Failed and plays nothing.
+// A sound file the game plays, from a path or from the file's bytes in memory (a sound made at
+// run time). Its data is decoded on first use or when asked; a clip whose file is missing or
+// broken reports Failed and plays nothing.
 class AudioClip {
-public:
+  public:
     AudioClip(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)) {}
+    AudioClip(std::string name, std::vector<std::uint8_t> file_bytes)
+        : name_(std::move(name)), bytes_(std::move(file_bytes)) {}
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& Name() const { return name_; }
     const std::string& Path() const { return path_; }
+    // The file's bytes for a clip made in memory; empty for a clip read from its path.
+    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
     AudioDataLoadState LoadState() const { return state_; }
     bool LoadAudioData();
     void UnloadAudioData();
@@ -35,9 +42,10 @@ public:
         state_ = state;
     }
 
-private:
+  private:
     std::string name_;
     std::string path_;
+    std::vector<std::uint8_t> bytes_;
     AudioDataLoadState state_ = AudioDataLoadState::Unloaded;
     void* backend_ = nullptr;
     double length_ = 0;
@@ -49,7 +57,7 @@ using AudioClipPtr = std::shared_ptr<AudioClip>;
 // Where sound goes. The SDL backend installs itself; without one every call is silent and a
 // clip's data never loads (tests that do not need sound).
 class AudioDevice {
-public:
+  public:
     using Voice = int;  // 0: none
     virtual ~AudioDevice();
 
@@ -73,7 +81,7 @@ public:
 // Plays clips on an object: one controlled voice (clip, loop, volume, play, pause, stop) plus
 // any number of one-shots. A disabled source is silent: its voice pauses, and it does not start.
 class AudioSource final : public Behaviour<AudioSource> {
-public:
+  public:
     AudioSource() = default;
     AudioSource(const AudioSource& other);
 
@@ -92,12 +100,12 @@ public:
     bool IsPlaying() const;
     void PlayOneShot(const AudioClipPtr& clip, float volume_scale = 1);
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     AudioClipPtr clip_;
     bool loop_ = false;
     float volume_ = 1;

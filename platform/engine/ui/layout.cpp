@@ -25,9 +25,12 @@ std::vector<GameObject*> GridLayoutGroup::LayoutChildren() const {
 int GridLayoutGroup::Columns(float width, int count) const {
     if (count <= 0) return constraint_ == Constraint::FixedColumnCount ? constraint_count_ : 0;
     switch (constraint_) {
-        case Constraint::FixedColumnCount: return constraint_count_;
-        case Constraint::FixedRowCount: return (count + constraint_count_ - 1) / constraint_count_;
-        case Constraint::Flexible: break;
+        case Constraint::FixedColumnCount:
+            return constraint_count_;
+        case Constraint::FixedRowCount:
+            return (count + constraint_count_ - 1) / constraint_count_;
+        case Constraint::Flexible:
+            break;
     }
     float inner = width - padding_.left - padding_.right;
     float step = cell_size_.x + spacing_.x;
@@ -52,7 +55,8 @@ Vec2 GridLayoutGroup::PreferredSize() const {
     int rows = RowCount();
     float w = padding_.left + padding_.right;
     float h = padding_.top + padding_.bottom;
-    if (columns > 0) w += static_cast<float>(columns) * cell_size_.x + static_cast<float>(columns - 1) * spacing_.x;
+    if (columns > 0)
+        w += static_cast<float>(columns) * cell_size_.x + static_cast<float>(columns - 1) * spacing_.x;
     if (rows > 0) h += static_cast<float>(rows) * cell_size_.y + static_cast<float>(rows - 1) * spacing_.y;
     return {w, h};
 }
@@ -63,10 +67,15 @@ void GridLayoutGroup::SetLayout() {
     if (count == 0) return;
     Vec2 size = Transform().Size();
     int columns = Columns(size.x, count);
-    int rows = constraint_ == Constraint::FixedRowCount ? constraint_count_ : (count + columns - 1) / columns;
-    // When fixed rows leave columns to spare, the children still fill rows first.
-    float used_w = static_cast<float>(columns) * cell_size_.x + static_cast<float>(columns - 1) * spacing_.x;
-    float used_h = static_cast<float>(rows) * cell_size_.y + static_cast<float>(rows - 1) * spacing_.y;
+    // Children fill rows first. Alignment places the cells the children take, not the whole
+    // fixed grid: two children of a four-column grid sit in the middle when centred.
+    int used_columns = std::min(columns, count);
+    int used_rows = (count + columns - 1) / columns;
+    if (constraint_ == Constraint::FixedRowCount) used_rows = std::min(used_rows, constraint_count_);
+    float used_w =
+        static_cast<float>(used_columns) * cell_size_.x + static_cast<float>(used_columns - 1) * spacing_.x;
+    float used_h =
+        static_cast<float>(used_rows) * cell_size_.y + static_cast<float>(used_rows - 1) * spacing_.y;
     int anchor = static_cast<int>(child_alignment_);
     float align_x = static_cast<float>(anchor % 3) * 0.5f;
     float align_y = static_cast<float>(anchor / 3) * 0.5f;

@@ -141,7 +141,9 @@ void ScrollRect::SetContentAnchoredPosition(Vec2 position) {
     UpdateBounds();
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity_ = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (!IsActiveAndEnabled() || !content_) return;
@@ -167,7 +169,17 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
+
+bool ScrollRect::HandDragTo(GameObject* object, PointerEventData& data) {
+    for (; object && object != &Owner(); object = object->Parent()) {
+        if (ExecuteEvent<DragHandler>(object, [&](DragHandler& handler) { handler.OnDrag(data); }))
+            return true;
+    }
+    return false;
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
@@ -228,8 +240,10 @@ Vec2 ScrollRect::NormalizedPosition() const {
     Vec2 result;
     Vec2 content_size = content_bounds_.max - content_bounds_.min;
     Vec2 view_size = view_bounds_.max - view_bounds_.min;
-    if (content_size.x > view_size.x) result.x = (view_bounds_.min.x - content_bounds_.min.x) / (content_size.x - view_size.x);
-    if (content_size.y > view_size.y) result.y = (view_bounds_.min.y - content_bounds_.min.y) / (content_size.y - view_size.y);
+    if (content_size.x > view_size.x)
+        result.x = (view_bounds_.min.x - content_bounds_.min.x) / (content_size.x - view_size.x);
+    if (content_size.y > view_size.y)
+        result.y = (view_bounds_.min.y - content_bounds_.min.y) / (content_size.y - view_size.y);
     return result;
 }
 

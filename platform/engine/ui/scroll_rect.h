@@ -17,7 +17,7 @@ class ScrollRect : public Component,
                    public BeginDragHandler,
                    public DragHandler,
                    public EndDragHandler {
-public:
+  public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     GameObject* Content() const { return content_.Get(); }
@@ -59,13 +59,17 @@ public:
     void OnDrag(PointerEventData& data) override;
     void OnEndDrag(PointerEventData& data) override;
 
-protected:
+  protected:
     ScrollRect() = default;
     ScrollRect(const ScrollRect& other);
+    // For subclasses that hand drags over: sends this drag event to `object`, or its nearest
+    // ancestor that handles drags, stopping short of this scroll view (a drag handed back to the
+    // view would hand itself over again, forever). False when nobody took it.
+    bool HandDragTo(GameObject* object, PointerEventData& data);
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Bounds {
         Vec2 min;
         Vec2 max;

@@ -4,8 +4,9 @@
 
 namespace engine {
 
-Viewport Viewport::Letterbox(Vec2 output_size, Vec2 canvas_size) {
+Viewport Viewport::Letterbox(Vec2 output_size, Vec2 canvas_size, Vec2 window_size) {
     Viewport view;
+    view.window_size = window_size.x > 0 && window_size.y > 0 ? window_size : output_size;
     view.output_size = output_size;
     view.canvas_size = canvas_size;
     if (output_size.x <= 0 || output_size.y <= 0 || canvas_size.x <= 0 || canvas_size.y <= 0) {
@@ -21,6 +22,12 @@ Viewport Viewport::Letterbox(Vec2 output_size, Vec2 canvas_size) {
     }
     view.game_rect = {std::floor((output_size.x - w) / 2), std::floor((output_size.y - h) / 2), w, h};
     return view;
+}
+
+Vec2 Viewport::WindowToOutput(Vec2 window) const {
+    float sx = window_size.x > 0 ? output_size.x / window_size.x : 1;
+    float sy = window_size.y > 0 ? output_size.y / window_size.y : 1;
+    return {window.x * sx, window.y * sy};
 }
 
 Rect Viewport::CanvasToOutput(const Rect& canvas) const {
