@@ -1,10 +1,12 @@
 // Entry point of the game: the command line, the services of this run, then the frame loop (a
 // window, or headless).
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "analytics/Bootstrapper3rd.h"
+#include "analytics/ServicesTemplate.h"
 #include "app/app_runner.h"
 #include "app/game_services.h"
 #include "app/options.h"
@@ -15,6 +17,15 @@
 #include "platform/services/local_notifications.h"
 #include "platform/services/vendors/event_log.h"
 #include "platform/services/vendors/vendor_services.h"
+
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     engine::AppOptions options;
@@ -43,6 +54,10 @@ int main(int argc, char** argv) {
     GameServices game_services(service_options);
     return engine::RunApp(options, [&game_services](engine::World& world) {
         game_services.Install();
+        // The attribution key is a secret of the build's owner: it comes from the environment, so it
+        // shows neither in the code nor on a command line other users can list.
+        ServicesTemplate::SetSettings(
+            {Environment("MIXMERGE_ATTRIBUTION_DEV_KEY"), Environment("MIXMERGE_ATTRIBUTION_APP_ID")});
         // The long-lived service components exist before the first scene, for the whole run.
         Bootstrapper3rd::Execute();
         world.AddFrameCallback(engine::FramePhase::AfterUpdate, [&game_services] {
