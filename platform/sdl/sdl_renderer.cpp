@@ -113,7 +113,12 @@ void SdlRenderer::DrawQuad(const DrawCommand& command, const Viewport& viewport)
             SDL_SetRenderDrawColor(renderer_, Channel(command.color.r), Channel(command.color.g),
                                    Channel(command.color.b), Channel(command.color.a));
             SDL_FRect dst{out.x, out.y, out.w, out.h};
+            // An opaque fill looks the same copied as blended, and copying is much cheaper for
+            // the software renderer (a full-screen background is the usual case).
+            bool opaque = Channel(command.color.a) == 255;
+            if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_RenderFillRectF(renderer_, &dst);
+            if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             return;
         }
         SetTint(texture, command.color);
