@@ -3,9 +3,13 @@
 // size the level bar and the cards use, so the sheet shows what a player sees.
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "alchemy/ElementDataAll.h"
 #include "content/code_points.h"
+#include "content/content_dir.h"
 #include "emoji/EmojiCatalogues.h"
 #include "platform/engine/draw_list.h"
 #include "platform/engine/log.h"
@@ -17,6 +21,8 @@ namespace {
 constexpr float kIcon = 60;
 const engine::Color kInk = engine::Color::Hex(0x3a2e25);
 const engine::Color kCard = engine::Color::Hex(0xfff7ea);
+constexpr const char* kPageNames[] = {"Emoji",     "Animail",   "Food",      "Special",
+                                      "EmojiNew1", "EmojiNew2", "EmojiNew3", "EmojiNew4"};
 
 // Draws one glyph (UTF-8) so that its square of `size` units is centred on (x, y) (canvas, y up).
 void Glyph(engine::DrawList& list, const std::string& text, float x, float y, float size) {
@@ -68,15 +74,19 @@ bool AlchemySheet(const std::string& path) {
 bool EmojiSheet(const std::string& path) {
     const Emoji::EmojiCatalogues catalogues = Emoji::LoadShippedEmojiCatalogues();
     constexpr int kColumns = 10;
-    constexpr float kCell = 84, kTitle = 40, kMargin = 20;
-    const char* titles[] = {"0 Emoji",
-                            "1 Animail",
-                            "2 Food",
-                            "3 Special",
-                            "4 EmojiNew1 (level 3)",
-                            "5 EmojiNew2 (level 6)",
-                            "6 EmojiNew3 (level 9)",
-                            "7 EmojiNew4 (level 12)"};
+    constexpr float kCell = 90, kTitle = 40, kMargin = 20;
+    // The page titles are only for people reading the file; the game names pages by number.
+    std::vector<std::string> titles(Emoji::kMenuPageCount);
+    std::string text;
+    if (content::ReadTextFile(content::ContentPath("emoji/catalogues.json"), text)) {
+        const auto document = nlohmann::json::parse(text, nullptr, false);
+        if (document.is_object() && document.contains("pages") && document["pages"].is_array()) {
+            for (std::size_t i = 0; i < titles.size() && i < document["pages"].size(); ++i)
+                titles[i] = document["pages"][i].value("title", "");
+        }
+    }
+    constexpr const char* kUnlock[] = {"",           "",           "",           "",
+                                       " (level 3)", " (level 6)", " (level 9)", " (level 12)"};
     float height = kMargin * 2;
     for (int page = 0; page < Emoji::kMenuPageCount; ++page) {
         const int count = static_cast<int>(catalogues.Page(page)->Datas.Size());
@@ -87,7 +97,9 @@ bool EmojiSheet(const std::string& path) {
     list.SetCanvasSize(size);
     float top = size.y - kMargin;
     for (int page = 0; page < Emoji::kMenuPageCount; ++page) {
-        list.AddText(titles[page], "ui", 22, kInk, {kMargin, top - kTitle, size.x - 2 * kMargin, kTitle},
+        const std::string title = std::to_string(page) + " " + kPageNames[page] + ": " +
+                                  titles[static_cast<std::size_t>(page)] + kUnlock[page];
+        list.AddText(title, "ui", 22, kInk, {kMargin, top - kTitle, size.x - 2 * kMargin, kTitle},
                      engine::HorizontalAlign::Left, engine::VerticalAlign::Middle, false, false);
         top -= kTitle;
         int index = 0;
@@ -95,7 +107,11 @@ bool EmojiSheet(const std::string& path) {
             const float left = kMargin + static_cast<float>(index % kColumns) * kCell;
             const float cell_top = top - static_cast<float>(index / kColumns) * kCell;
             list.AddQuad({left + 3, cell_top - kCell + 3, kCell - 6, kCell - 6}, engine::kNoTexture, kCard);
-            Glyph(list, picture, left + kCell / 2, cell_top - 8 - kIcon / 2, kIcon);
+            Glyph(list, picture, left + kCell / 2, cell_top - 6 - kIcon / 2, kIcon);
+            // The code points under each picture, so that look-alikes can be told apart on the sheet.
+            list.AddText(Emoji::ToCodePointForm(Emoji::GetName(type)), "ui", 9, kInk,
+                         {left + 3, cell_top - kCell + 3, kCell - 6, 14}, engine::HorizontalAlign::Center,
+                         engine::VerticalAlign::Middle, false, false);
             ++index;
         }
         top -= static_cast<float>((index + kColumns - 1) / kColumns) * kCell + 10;
