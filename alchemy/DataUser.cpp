@@ -30,8 +30,8 @@ void from_json(const nlohmann::ordered_json& j, DataUser& data) {
     }
     for (const auto& [name, progress] : recipes.items()) {
         auto type = TypeElementFromName(name);
-        if (!type)
-            throw nlohmann::ordered_json::type_error::create(302, "unknown element name: " + name, &recipes);
+        if (!type || !IsElement(*type))
+            throw nlohmann::ordered_json::type_error::create(302, "not an element name: " + name, &recipes);
         read.DataRecipes.Insert(*type, progress.get<UserRecipesData>());
     }
     data = std::move(read);

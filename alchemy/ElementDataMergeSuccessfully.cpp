@@ -24,6 +24,11 @@ void from_json(const nlohmann::ordered_json& j, ElementDataMergeSuccessfully& da
         throw nlohmann::ordered_json::type_error::create(302, "Level must be a 32-bit integer", &level);
     read.Level = level.get<std::int32_t>();
     j.at("typeElements").get_to(read.typeElements);
+    for (TypeElement type : read.typeElements) {
+        // The level bar shows each entry's catalogue icon; None has none.
+        if (!IsElement(type))
+            throw nlohmann::ordered_json::type_error::create(302, "typeElements holds None", &j);
+    }
     data = std::move(read);
 }
 

@@ -19,14 +19,16 @@ inline nlohmann::ordered_json ElementSetToJson(const ElementSet& set) {
     return j;
 }
 
-// Throws nlohmann's exceptions for anything but an object of known names whose keys equal their values.
+// Throws nlohmann's exceptions for anything but an object of element names whose keys equal their values.
 inline ElementSet ElementSetFromJson(const nlohmann::ordered_json& j) {
     if (!j.is_object())
         throw nlohmann::ordered_json::type_error::create(302, "element set must be an object", &j);
     ElementSet set;
     for (const auto& [name, value] : j.items()) {
         auto key = TypeElementFromName(name);
-        if (!key) throw nlohmann::ordered_json::type_error::create(302, "unknown element name: " + name, &j);
+        // None is a name of the enum but no element: a set holding it would send look-ups past the catalogue.
+        if (!key || !IsElement(*key))
+            throw nlohmann::ordered_json::type_error::create(302, "not an element name: " + name, &j);
         TypeElement element = value.get<TypeElement>();
         if (element != *key) {
             throw nlohmann::ordered_json::other_error::create(

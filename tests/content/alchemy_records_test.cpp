@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "alchemy/DataListElementInFavorite.h"
@@ -49,6 +51,37 @@ std::vector<TypeElement> Keys(const Map& map) {
     std::vector<TypeElement> keys;
     for (const auto& [key, value] : map) keys.push_back(key);
     return keys;
+}
+
+TEST(TypeElement, NamesFollowTheTierPatternInValueOrder) {
+    // Tier<tt>_T<nn>_<Word>, ranks counted from 01 within each tier; the tier sizes fix every value.
+    const std::vector<int> tier_sizes = {4, 10, 13, 12, 29, 44};
+    const std::regex pattern("Tier(\\d\\d)_T(\\d\\d)_([A-Za-z]+)");
+    int value = 0;
+    for (int tier = 0; tier < static_cast<int>(tier_sizes.size()); ++tier) {
+        for (int rank = 1; rank <= tier_sizes[static_cast<std::size_t>(tier)]; ++rank, ++value) {
+            const auto type = static_cast<TypeElement>(value);
+            const std::string name(Little::TypeElementName(type));
+            std::smatch parts;
+            ASSERT_TRUE(std::regex_match(name, parts, pattern)) << value << ": " << name;
+            EXPECT_EQ(std::stoi(parts[1].str()), tier) << name;
+            EXPECT_EQ(std::stoi(parts[2].str()), rank) << name;
+            EXPECT_EQ(Little::TypeElementFromName(name), type) << name;
+            EXPECT_TRUE(Little::IsElement(type));
+        }
+    }
+    EXPECT_EQ(value, Little::kElementCount);
+    EXPECT_EQ(Little::TypeElementName(TypeElement::None), "None");
+    EXPECT_EQ(static_cast<int>(TypeElement::None), 112);
+    EXPECT_FALSE(Little::IsElement(TypeElement::None));
+    EXPECT_EQ(Little::TypeElementName(static_cast<TypeElement>(113)), "");
+    // The values other rules name, and the spellings that must stay as they are.
+    const std::pair<TypeElement, int> named[] = {{Air, 0},  {Earth, 1},  {Fire, 2},      {Water, 3},
+                                                 {Dust, 4}, {Energy, 5}, {Gunpowder, 20}};
+    for (const auto& [type, expected] : named) EXPECT_EQ(static_cast<int>(type), expected);
+    for (const char* name : {"Tier03_T09_sand", "Tier05_T22_Meteroid", "Tier05_T26_PrimodialSoup",
+                             "Tier05_T27_Piramid", "Tier05_T32_Scissor", "Tier05_T44_Windmill"})
+        EXPECT_TRUE(Little::TypeElementFromName(name)) << name;
 }
 
 TEST(AlchemyRecipe, SameIgnoresOrderOnly) {
@@ -196,6 +229,9 @@ TEST(AlchemyRecordJson, DamagedRecordsThrowJsonErrors) {
         R"({"AllElements": {}, "DataRecipes": {"Tier00_T01_Air": {"IsDone": 1, "ListIsRecipes": []}}})",
         R"({"AllElements": {}, "DataRecipes": {"Tier00_T01_Air": {"IsDone": false, "ListIsRecipes": [0]}}})",
         R"({"AllElements": {}, "DataRecipes": []})",
+        // None is in the enum but is no element.
+        R"({"AllElements": {"None": "None"}, "DataRecipes": {}})",
+        R"({"AllElements": {}, "DataRecipes": {"None": {"IsDone": false, "ListIsRecipes": []}}})",
     };
     for (const char* text : users) {
         const auto j = nlohmann::ordered_json::parse(text);
@@ -207,6 +243,7 @@ TEST(AlchemyRecordJson, DamagedRecordsThrowJsonErrors) {
         R"({"Level": 4294967297, "typeElements": []})",
         R"({"Level": 1, "typeElements": [7]})",
         R"({"typeElements": []})",
+        R"({"Level": 2, "typeElements": ["Tier01_T01_Dust", "None"]})",
     };
     for (const char* text : levels) {
         const auto j = nlohmann::ordered_json::parse(text);
@@ -214,6 +251,9 @@ TEST(AlchemyRecordJson, DamagedRecordsThrowJsonErrors) {
             << text;
     }
     EXPECT_THROW(nlohmann::ordered_json::parse(R"({"Datas": 3})").get<Little::DataListElementInMenu>(),
+                 nlohmann::ordered_json::exception);
+    EXPECT_THROW(nlohmann::ordered_json::parse(R"({"Datas": {"None": "None"}})")
+                     .get<Little::DataListElementInFavorite>(),
                  nlohmann::ordered_json::exception);
 }
 
