@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -32,6 +33,16 @@ TEST(TypeEmoji, ValuesNamesAndTheNonValue) {
     }
     EXPECT_EQ(base, 144);
     EXPECT_FALSE(Emoji::TypeEmojiFromName("1f410"));
+    // "u" and the code point in lower-case hexadecimal without leading zeros, parts joined by "_"; each
+    // name is a real character sequence the font can be asked for.
+    const std::regex rule("u[1-9a-f][0-9a-f]*(_u[1-9a-f][0-9a-f]*)*");
+    for (int i = 0; i < Emoji::kTypeEmojiCount; ++i) {
+        const auto type = static_cast<TypeEmoji>(i);
+        if (!Emoji::IsBaseEmoji(type)) continue;
+        const std::string name(Emoji::GetName(type));
+        EXPECT_TRUE(std::regex_match(name, rule)) << name;
+        EXPECT_FALSE(Emoji::ToUtf8(type).empty()) << name;
+    }
 }
 
 TEST(TypeEmoji, TheThreeWrittenForms) {

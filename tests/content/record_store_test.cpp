@@ -11,6 +11,7 @@
 #include "alchemy/ElementDataAll.h"
 #include "alchemy/ElementDataMergeSuccessfully.h"
 #include "alchemy/RecipeBook.h"
+#include "alchemy/ReconcileDataUser.h"
 #include "content_test_util.h"
 #include "emoji/DataUser.h"
 #include "emoji/ElementDataMergeSuccessfully.h"
@@ -60,6 +61,68 @@ TEST(RecordsInTheSaveStore, AlchemyRecordsReadBackEqualAfterReopening) {
     EXPECT_EQ(
         services::LoadRecord<Little::ElementDataMergeSuccessfully>(store, "Little_KeyDataMergeSuccessfully"),
         level);
+}
+
+TEST(RecordsInTheSaveStore, ProgressStoredWithAnOlderCatalogueFitsTheShippedOne) {
+    test_support::TempDir dir("content-store-reconcile");
+    const Little::ElementDataAll shipped = Little::LoadShippedElementDataAll();
+    ASSERT_EQ(shipped.Datas.Size(), 112u);
+    const TypeElement gunpowder = TypeElement::Tier02_T07_Gunpowder;
+    const TypeElement heat = TypeElement::Tier02_T08_Heat;
+    const TypeElement windmill = TypeElement::Tier05_T44_Windmill;
+    ASSERT_EQ(shipped.Datas.At(gunpowder).recipes.size(), 2u);
+    ASSERT_EQ(shipped.Datas.At(heat).recipes.size(), 2u);
+
+    // The catalogue of an earlier release: Gunpowder had a third recipe, Heat only its first, and
+    // Windmill did not exist.
+    Little::ElementDataAll older = shipped;
+    older.Datas.At(gunpowder).recipes.push_back(
+        {TypeElement::Tier01_T01_Dust, TypeElement::Tier01_T09_Smoke});
+    older.Datas.At(heat).recipes.resize(1);
+    older.Datas.Erase(windmill);
+    Little::DataUser user(older);
+    for (TypeElement found : {TypeElement::Tier01_T01_Dust, gunpowder, heat})
+        Little::AddUserElementData(user, found);
+    Little::AddUserRecipesData(user, gunpowder, 0);
+    Little::AddUserRecipesData(user, gunpowder, 2);
+    Little::AddUserRecipesData(user, heat, 0);
+    ASSERT_TRUE(user.DataRecipes.At(heat).IsDone);
+    {
+        services::SqliteSaveStore store(dir.path() / "save.db");
+        ASSERT_TRUE(services::SaveRecord(store, "Little_KeyDataUser", user));
+    }
+
+    services::SqliteSaveStore store(dir.path() / "save.db");
+    auto read = services::LoadRecord<Little::DataUser>(store, "Little_KeyDataUser");
+    ASSERT_TRUE(read);
+    ASSERT_EQ(*read, user);
+    engine::LogCapture log;
+    EXPECT_TRUE(Little::ReconcileDataUser(*read, shipped));
+
+    EXPECT_EQ(read->AllElements, user.AllElements);  // every discovery kept, in order
+    ASSERT_EQ(read->DataRecipes.Size(), 112u);
+    auto entry = read->DataRecipes.begin();
+    for (const auto& [type, data] : shipped.Datas) {
+        EXPECT_EQ(entry->first, type);
+        EXPECT_EQ(entry->second.ListIsRecipes.size(), data.recipes.size()) << data.name;
+        ++entry;
+    }
+    EXPECT_EQ(read->DataRecipes.At(gunpowder).ListIsRecipes, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(read->DataRecipes.At(gunpowder).IsDone);
+    EXPECT_EQ(read->DataRecipes.At(heat).ListIsRecipes, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(read->DataRecipes.At(heat).IsDone);  // a new recipe is still to be found
+    EXPECT_EQ(read->DataRecipes.At(windmill).ListIsRecipes, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(log.Contains("Tier05_T44_Windmill was missing"));
+
+    // Saved back, the fitted record reads as it was written and needs no more fitting.
+    ASSERT_TRUE(services::SaveRecord(store, "Little_KeyDataUser", *read));
+    auto again = services::LoadRecord<Little::DataUser>(store, "Little_KeyDataUser");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *read);
+    EXPECT_FALSE(Little::ReconcileDataUser(*again, shipped));
+    // Every recipe flag the merge path can set now exists; finding Heat's second recipe completes it.
+    EXPECT_TRUE(Little::AddUserRecipesData(*again, heat, 1));
+    EXPECT_TRUE(again->DataRecipes.At(heat).IsDone);
 }
 
 TEST(RecordsInTheSaveStore, EmojiRecordsKeepTheirPicturesByteForByte) {
