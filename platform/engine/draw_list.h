@@ -35,8 +35,8 @@ struct DrawCommand {
     bool rich = false;                                // Text only
     std::int32_t clip = -1;                           // index into DrawList::Clips(), -1: none
     TextureId texture = kNoTexture;
-    Color color;  // Quad, Text: tint (alpha includes canvas groups); Mesh: vertices carry colour
-    Rect rect;    // Quad: destination; Text: layout box (canvas units)
+    Color color;          // Quad, Text: tint (alpha includes canvas groups); Mesh: vertices carry colour
+    Rect rect;            // Quad: destination; Text: layout box (canvas units)
     Rect uv{0, 0, 1, 1};  // Quad only
     float font_size = 0;  // Text: canvas units, before `scale`
     // Quad, Text: degrees counter-clockwise about the rect's centre. Text: the run is laid out in
@@ -56,7 +56,7 @@ struct DrawCommand {
 // The frame's drawing in canvas units, built by the UI and consumed by a renderer. Clearing keeps
 // the storage, so a steady screen builds its list without allocating.
 class DrawList {
-public:
+  public:
     void Clear();
 
     // The canvas area that maps onto the screen (the reference resolution, y up from 0).
@@ -87,12 +87,14 @@ public:
         return std::string_view(text_arena_).substr(command.font_first, command.font_count);
     }
     // Mesh vertices and indices of a command (indices relative to its first vertex).
-    const DrawVertex* MeshVertices(const DrawCommand& command) const { return vertices_.data() + command.first; }
+    const DrawVertex* MeshVertices(const DrawCommand& command) const {
+        return vertices_.data() + command.first;
+    }
     const std::uint32_t* MeshIndices(const DrawCommand& command) const {
         return indices_.data() + command.index_first;
     }
 
-private:
+  private:
     Vec2 canvas_size_{1080, 1920};
     std::vector<DrawCommand> commands_;
     std::vector<DrawVertex> vertices_;

@@ -10,7 +10,7 @@ namespace engine {
 // voices (music sources) get channels reserved for them, so a burst of effects never steals
 // the music's channel. Headless runs open the silent dummy driver.
 class SdlAudio final : public AudioDevice {
-public:
+  public:
     // Opens the mixer; Ok() tells whether it worked (without it every call is silent).
     SdlAudio();
     ~SdlAudio() override;
@@ -30,7 +30,7 @@ public:
     void Stop(Voice voice) override;
     bool IsPlaying(Voice voice) const override;
 
-private:
+  private:
     struct VoiceState {
         int channel = -1;
         const void* chunk = nullptr;

@@ -87,5 +87,4 @@ SDL_Surface* SdlTextures::Surface(TextureId id) const {
     return found == entries_.end() ? nullptr : found->second;
 }
 
-
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace engine {
 // GPU or software textures from them. Ids are never reused, so a renderer's copy of a released
 // id can never be mistaken for a newer picture.
 class SdlTextures final : public Textures {
-public:
+  public:
     SdlTextures();
     ~SdlTextures() override;
     SdlTextures(const SdlTextures&) = delete;
@@ -30,7 +30,7 @@ public:
     SDL_Surface* Surface(TextureId id) const;
     std::size_t Count() const { return entries_.size(); }
 
-private:
+  private:
     TextureId Adopt(SDL_Surface* surface);
 
     std::unordered_map<TextureId, SDL_Surface*> entries_;

@@ -23,8 +23,8 @@ struct Token {
     Kind kind = Kind::Word;
     TTF_Font* font = nullptr;
     bool emoji = false;
-    float scale = 1;   // emoji: bitmap strike to line height
-    int ascent = 0;    // of the span's text font, so emoji sit on the text's line
+    float scale = 1;  // emoji: bitmap strike to line height
+    int ascent = 0;   // of the span's text font, so emoji sit on the text's line
     int height = 0;
     SDL_Color color{255, 255, 255, 255};
     std::string text;
@@ -96,7 +96,8 @@ void TextRasterizer::BuildLayout(const TextRasterRequest& request, Layout& layou
     Color base_color = request.color;
     base_color.a = 1;
     for (const TextSpan& span : ParseRichText(request.text, request.rich, 1)) {
-        int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(request.pixel_size) * span.size_scale)));
+        int size = std::max(
+            1, static_cast<int>(std::lround(static_cast<float>(request.pixel_size) * span.size_scale)));
         TTF_Font* text_font = fonts_.Get(request.font, size, span.bold, span.italic);
         if (!text_font) continue;
         TTF_Font* fallback = nullptr;
@@ -164,12 +165,14 @@ void TextRasterizer::BuildLayout(const TextRasterRequest& request, Layout& layou
             token.kind = kind;
             token.font = font;
             token.emoji = emoji;
-            token.scale = emoji ? static_cast<float>(TTF_FontHeight(text_font)) / static_cast<float>(emoji_line) : 1;
+            token.scale =
+                emoji ? static_cast<float>(TTF_FontHeight(text_font)) / static_cast<float>(emoji_line) : 1;
             token.ascent = ascent;
             token.height = height;
             token.color = emoji ? SDL_Color{255, 255, 255, color.a} : color;
             token.text.assign(s, start, i - start);
-            if (!tokens.empty() && tokens.back().kind == kind && kind != Kind::Newline && SameStyle(tokens.back(), token)) {
+            if (!tokens.empty() && tokens.back().kind == kind && kind != Kind::Newline &&
+                SameStyle(tokens.back(), token)) {
                 tokens.back().text += token.text;
             } else {
                 tokens.push_back(std::move(token));
@@ -263,7 +266,8 @@ SDL_Surface* TextRasterizer::Render(const TextRasterRequest& request) {
     Layout layout;
     BuildLayout(request, layout);
     if (layout.width <= 0 || layout.height <= 0) return nullptr;
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!target) {
         Log::Error(std::string("Text surface failed: ") + SDL_GetError());
         return nullptr;

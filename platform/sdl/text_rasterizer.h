@@ -25,7 +25,7 @@ struct TextRasterRequest {
 // text's line height, word wrap) and draws it into one ARGB surface as tall as its lines and as
 // wide as its longest line, each line aligned inside that width.
 class TextRasterizer {
-public:
+  public:
     explicit TextRasterizer(FontLibrary& fonts) : fonts_(fonts) {}
 
     // The caller owns the surface. Null for text that draws nothing (empty, or no font at all).
@@ -33,7 +33,7 @@ public:
     // Size in pixels Render would produce, without drawing.
     Vec2 Measure(const TextRasterRequest& request);
 
-private:
+  private:
     struct Layout;
     void BuildLayout(const TextRasterRequest& request, Layout& layout);
 

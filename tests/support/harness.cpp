@@ -16,8 +16,10 @@ Harness::Harness(HarnessOptions options) : options_(options) {
         platform_ = std::make_unique<SdlPlatform>(sdl);
     }
     ui_ = std::make_unique<UiSystem>(*world_);
-    ui_->SetViewport(Viewport::Letterbox({static_cast<float>(options_.width), static_cast<float>(options_.height)}));
-    automation_ = std::make_unique<Automation>(*ui_, [this](double seconds) { Step(seconds); }, options_.frame_seconds);
+    ui_->SetViewport(
+        Viewport::Letterbox({static_cast<float>(options_.width), static_cast<float>(options_.height)}));
+    automation_ = std::make_unique<Automation>(
+        *ui_, [this](double seconds) { Step(seconds); }, options_.frame_seconds);
     if (platform_) automation_->SetScreenshot([this](const std::string& path) { return Screenshot(path); });
 }
 
@@ -48,6 +50,8 @@ FramePixels Harness::ReadFrame() {
     return platform_->ReadFrame();
 }
 
-bool Harness::Screenshot(const std::string& path) { return platform_ && platform_->SaveScreenshot(path); }
+bool Harness::Screenshot(const std::string& path) {
+    return platform_ && platform_->SaveScreenshot(path);
+}
 
 }  // namespace engine

@@ -27,7 +27,7 @@ struct HarnessOptions {
 // screen of the given size, the automation that taps and drags through the same input feed the
 // window uses, and optionally the SDL renderer and mixer.
 class Harness {
-public:
+  public:
     explicit Harness(HarnessOptions options = {});
     ~Harness();
     Harness(const Harness&) = delete;
@@ -58,7 +58,7 @@ public:
     FramePixels ReadFrame();
     bool Screenshot(const std::string& path);
 
-private:
+  private:
     HarnessOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SdlPlatform> platform_;

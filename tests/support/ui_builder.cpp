@@ -30,7 +30,9 @@ GameObject* MakeImageBox(GameObject* parent, const std::string& name, const Rect
     return box;
 }
 
-Image* ImageOf(GameObject* object) { return object ? object->GetComponent<Image>() : nullptr; }
+Image* ImageOf(GameObject* object) {
+    return object ? object->GetComponent<Image>() : nullptr;
+}
 
 GameObject& Must(GameObject* object, const char* what) {
     if (!object) {

@@ -15,7 +15,7 @@ namespace {
 using ::testing::HasSubstr;
 
 class AutomationTest : public ::testing::Test {
-protected:
+  protected:
     AutomationTest() {
         GameObject* canvas = MakeCanvas();
         GameObject* menu = MakeBox(canvas, "Menu", {0, 0, 1080, 600});
@@ -29,15 +29,18 @@ protected:
         GameObject* button = MakeImageBox(canvas, "Button", {100, 1000, 400, 200});
         GameObject* label = MakeBox(button, "Label", {0, 0, 400, 200});
         label->AddComponent<Text>()->SetText("<b>Taps</b>: 0");
-        button->AddComponent<Button>()->OnClick().AddListener([label = Handle<GameObject>(label), taps = 0]() mutable {
-            if (Text* text = label ? label->GetComponent<Text>() : nullptr) {
-                text->SetText("<b>Taps</b>: " + std::to_string(++taps));
-            }
-        });
+        button->AddComponent<Button>()->OnClick().AddListener(
+            [label = Handle<GameObject>(label), taps = 0]() mutable {
+                if (Text* text = label ? label->GetComponent<Text>() : nullptr) {
+                    text->SetText("<b>Taps</b>: " + std::to_string(++taps));
+                }
+            });
         GameObject* dragged = MakeImageBox(canvas, "Piece", {600, 1000, 100, 100});
         auto* callbacks = dragged->AddComponent<PointerCallbacks>();
         callbacks->on_drag = [dragged = Handle<GameObject>(dragged)](PointerEventData& data) {
-            if (dragged) dragged->Transform().SetAnchoredPosition(dragged->Transform().AnchoredPosition() + data.delta * 2);
+            if (dragged)
+                dragged->Transform().SetAnchoredPosition(dragged->Transform().AnchoredPosition() +
+                                                         data.delta * 2);
         };
         harness_.Step();
     }
@@ -50,8 +53,10 @@ TEST_F(AutomationTest, FindsObjectsByNamePath) {
     EXPECT_EQ(automation.Find("Canvas/Menu/Slot"), automation.Find("Canvas/Menu/Slot[0]"));
     EXPECT_EQ(MustHave<Text>(automation.Find("Canvas/Menu/Slot[2]")).GetText(), "slot 2");
     EXPECT_EQ(automation.Find("Canvas/Menu/Slot[3]"), nullptr);
-    EXPECT_TRUE(Must(automation.Find("Canvas/Menu/Lone")).ActiveSelf()) << "an active object wins over an inactive twin";
-    EXPECT_EQ(automation.Find("Menu/Slot[1]"), automation.Find("Canvas/Menu/Slot[1]")) << "a path may start below a root";
+    EXPECT_TRUE(Must(automation.Find("Canvas/Menu/Lone")).ActiveSelf())
+        << "an active object wins over an inactive twin";
+    EXPECT_EQ(automation.Find("Menu/Slot[1]"), automation.Find("Canvas/Menu/Slot[1]"))
+        << "a path may start below a root";
     EXPECT_EQ(automation.Find("Canvas/Nothing"), nullptr);
     EXPECT_EQ(automation.Find(""), nullptr);
     Vec2 point = *automation.ScreenPointOf("Canvas/Button");
@@ -112,15 +117,17 @@ TEST_F(AutomationTest, AScriptStopsAtTheFirstFailureAndSaysWhere) {
         GameObject* button = MakeImageBox(canvas, "Button", {0, 0, 200, 200});
         auto* text = button->AddComponent<Text>();
         text->SetText("Taps: 0");
-        button->AddComponent<Button>()->OnClick().AddListener([text = Handle<Text>(text), taps = 0]() mutable {
-            if (text) text->SetText("Taps: " + std::to_string(++taps));
-        });
+        button->AddComponent<Button>()->OnClick().AddListener(
+            [text = Handle<Text>(text), taps = 0]() mutable {
+                if (text) text->SetText("Taps: " + std::to_string(++taps));
+            });
         MakeBox(canvas, "Menu", {0, 0, 10, 10});
         ScriptResult result = RunScript(fresh.Auto(), c.script);
         EXPECT_FALSE(result.ok) << c.script;
         EXPECT_EQ(result.line, c.line) << c.script;
         EXPECT_THAT(result.error, HasSubstr(c.message)) << c.script;
-        EXPECT_EQ(text->GetText(), c.line == 2 ? "Taps: 1" : "Taps: 0") << "nothing after the failing line ran";
+        EXPECT_EQ(text->GetText(), c.line == 2 ? "Taps: 1" : "Taps: 0")
+            << "nothing after the failing line ran";
     }
 }
 

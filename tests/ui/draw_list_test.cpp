@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 class DrawListTest : public ::testing::Test {
-protected:
+  protected:
     DrawListTest() { canvas_ = MakeCanvas(); }
     const DrawList& Build() {
         harness_.Step();
@@ -136,7 +136,9 @@ bool InsideFan(const std::vector<DrawVertex>& fan, Vec2 p) {
         Vec2 a = fan[0].position;
         Vec2 b = fan[i].position;
         Vec2 c = fan[i + 1].position;
-        auto side = [](Vec2 u, Vec2 v, Vec2 w) { return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x); };
+        auto side = [](Vec2 u, Vec2 v, Vec2 w) {
+            return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x);
+        };
         float d1 = side(a, b, p);
         float d2 = side(b, c, p);
         float d3 = side(c, a, p);
@@ -167,17 +169,18 @@ using M = Image::FillMethod;
 using O = Image::FillOrigin;
 INSTANTIATE_TEST_SUITE_P(
     Fills, FillTest,
-    ::testing::Values(FillCase{"horizontal_left", M::Horizontal, O::Left, 0.25f, true, 2500, {10, 50}, {50, 50}},
-                      FillCase{"horizontal_right", M::Horizontal, O::Right, 0.25f, true, 2500, {90, 50}, {50, 50}},
-                      FillCase{"vertical_top", M::Vertical, O::Top, 0.5f, true, 5000, {50, 90}, {50, 10}},
-                      // A clock face filled from 12 o'clock: a quarter covers the top-right.
-                      FillCase{"radial_top_quarter", M::Radial360, O::Top, 0.25f, true, 2500, {75, 75}, {25, 75}},
-                      FillCase{"radial_top_quarter_ccw", M::Radial360, O::Top, 0.25f, false, 2500, {25, 75}, {75, 75}},
-                      FillCase{"radial_bottom_half", M::Radial360, O::Bottom, 0.5f, true, 5000, {25, 50}, {75, 50}},
-                      FillCase{"radial_full", M::Radial360, O::Top, 1.f, true, 10000, {5, 95}, {200, 200}},
-                      FillCase{"radial_one_eighth", M::Radial360, O::Top, 0.125f, true, 1250, {60, 90}, {90, 60}},
-                      FillCase{"radial180_bottom_half", M::Radial180, O::Bottom, 0.5f, true, 5000, {25, 50}, {75, 50}},
-                      FillCase{"radial90_corner", M::Radial90, O::BottomLeft, 0.5f, true, 5000, {20, 80}, {80, 20}}),
+    ::testing::Values(
+        FillCase{"horizontal_left", M::Horizontal, O::Left, 0.25f, true, 2500, {10, 50}, {50, 50}},
+        FillCase{"horizontal_right", M::Horizontal, O::Right, 0.25f, true, 2500, {90, 50}, {50, 50}},
+        FillCase{"vertical_top", M::Vertical, O::Top, 0.5f, true, 5000, {50, 90}, {50, 10}},
+        // A clock face filled from 12 o'clock: a quarter covers the top-right.
+        FillCase{"radial_top_quarter", M::Radial360, O::Top, 0.25f, true, 2500, {75, 75}, {25, 75}},
+        FillCase{"radial_top_quarter_ccw", M::Radial360, O::Top, 0.25f, false, 2500, {25, 75}, {75, 75}},
+        FillCase{"radial_bottom_half", M::Radial360, O::Bottom, 0.5f, true, 5000, {25, 50}, {75, 50}},
+        FillCase{"radial_full", M::Radial360, O::Top, 1.f, true, 10000, {5, 95}, {200, 200}},
+        FillCase{"radial_one_eighth", M::Radial360, O::Top, 0.125f, true, 1250, {60, 90}, {90, 60}},
+        FillCase{"radial180_bottom_half", M::Radial180, O::Bottom, 0.5f, true, 5000, {25, 50}, {75, 50}},
+        FillCase{"radial90_corner", M::Radial90, O::BottomLeft, 0.5f, true, 5000, {20, 80}, {80, 20}}),
     [](const ::testing::TestParamInfo<FillCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST(Fill, NothingAtZeroAndAFilledImageDrawsOnlyItsPart) {
@@ -204,10 +207,10 @@ TEST(Fill, NothingAtZeroAndAFilledImageDrawsOnlyItsPart) {
 }
 
 class CountingMesh final : public Behaviour<CountingMesh, MeshGraphic> {
-public:
+  public:
     Vec2 corner{10, 10};
 
-protected:
+  protected:
     void OnPopulateMesh(VertexHelper& mesh) override {
         mesh.Clear();
         mesh.AddVert({0, 0}, GetColor());
@@ -228,7 +231,8 @@ TEST(MeshGraphic, RebuildsOnlyWhenMarkedDirtyOrResizedOrRecoloured) {
     const DrawList& list = harness.LastDrawList();
     ASSERT_EQ(list.Commands().size(), 1u);
     EXPECT_EQ(list.Commands()[0].index_count, 3u);
-    EXPECT_EQ(list.MeshVertices(list.Commands()[0])[2].position, (Vec2{135, 135})) << "local units placed in the canvas";
+    EXPECT_EQ(list.MeshVertices(list.Commands()[0])[2].position, (Vec2{135, 135}))
+        << "local units placed in the canvas";
 
     mesh->corner = {20, 20};
     harness.Step();

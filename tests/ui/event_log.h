@@ -22,7 +22,7 @@ class EventLog final : public Behaviour<EventLog>,
                        public DragHandler,
                        public EndDragHandler,
                        public DropHandler {
-public:
+  public:
     explicit EventLog(std::vector<std::string>* lines = nullptr) : lines_(lines) {}
 
     void OnPointerEnter(PointerEventData&) override { Add("enter"); }
@@ -39,7 +39,7 @@ public:
         Add("drop(" + (dragged ? dragged->Name() : std::string("none")) + ")");
     }
 
-private:
+  private:
     void Add(const std::string& what) {
         if (lines_) lines_->push_back(Owner().Name() + ":" + what);
     }
@@ -59,7 +59,8 @@ inline std::vector<std::string> Only(const std::vector<std::string>& log, const 
 inline std::vector<std::string> Collapsed(const std::vector<std::string>& log) {
     std::vector<std::string> out;
     for (const std::string& line : log) {
-        if (!out.empty() && out.back() == line && line.size() > 5 && line.substr(line.size() - 5) == ":drag") continue;
+        if (!out.empty() && out.back() == line && line.size() > 5 && line.substr(line.size() - 5) == ":drag")
+            continue;
         out.push_back(line);
     }
     return out;

@@ -19,7 +19,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class WidgetsTest : public ::testing::Test {
-protected:
+  protected:
     WidgetsTest() : harness_(HarnessOptions{1080, 1920}) { canvas_ = MakeCanvas(); }
     Harness harness_;
     GameObject* canvas_;
@@ -68,7 +68,8 @@ TEST_F(WidgetsTest, ToggleGroupKeepsOneToggleOn) {
         toggle->SetCheckGraphic(ImageOf(check));
         toggle->SetIsOnWithoutNotify(i == 0);
         toggle->SetGroup(group);
-        toggle->OnValueChanged().AddListener([&changes, name](bool on) { changes.push_back(name + (on ? "+" : "-")); });
+        toggle->OnValueChanged().AddListener(
+            [&changes, name](bool on) { changes.push_back(name + (on ? "+" : "-")); });
         toggles.push_back(toggle);
     }
     harness_.Step();
@@ -193,7 +194,8 @@ TEST(Utf8, EmojiNamesBecomeTheirSequences) {
     std::size_t offset = 0;
     std::vector<char32_t> decoded;
     while (offset < text.size()) decoded.push_back(DecodeUtf8(text, offset));
-    EXPECT_THAT(decoded, ElementsAre(U'a', U'\u00e9', U'\U0001F600', U'\uFFFD')) << "a broken byte is replaced";
+    EXPECT_THAT(decoded, ElementsAre(U'a', U'\u00e9', U'\U0001F600', U'\uFFFD'))
+        << "a broken byte is replaced";
     std::string truncated = "\xF0\x9F";
     offset = 0;
     EXPECT_EQ(DecodeUtf8(truncated, offset), U'\uFFFD');

@@ -14,7 +14,7 @@ namespace engine {
 // parameters select another state, the object moves from where it is to that pose over the
 // state's duration on the game clock. The first state whose condition holds is the one shown.
 class Animator final : public Behaviour<Animator> {
-public:
+  public:
     struct Pose {
         std::optional<Vec2> anchored_position;
         std::optional<float> scale;
@@ -36,10 +36,10 @@ public:
     const std::string& CurrentState() const { return current_; }
     bool IsInTransition() const { return progress_ < 1; }
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     struct Parameter {
         std::string name;
         bool value = false;

@@ -9,7 +9,9 @@ namespace {
 AudioDevice* active_device = nullptr;
 }  // namespace
 
-AudioClip::~AudioClip() { UnloadAudioData(); }
+AudioClip::~AudioClip() {
+    UnloadAudioData();
+}
 
 bool AudioClip::LoadAudioData() {
     if (state_ == AudioDataLoadState::Loaded) return true;
@@ -30,7 +32,9 @@ AudioDevice::~AudioDevice() {
     if (active_device == this) active_device = nullptr;
 }
 
-AudioDevice* AudioDevice::Active() { return active_device; }
+AudioDevice* AudioDevice::Active() {
+    return active_device;
+}
 
 AudioDevice* AudioDevice::SetActive(AudioDevice* device) {
     AudioDevice* previous = active_device;
@@ -118,6 +122,8 @@ void AudioSource::OnDisable() {
     paused_by_disable_ = true;
 }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace engine

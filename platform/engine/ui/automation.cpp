@@ -28,7 +28,8 @@ std::vector<Segment> Split(std::string_view path) {
             std::size_t open = part.rfind('[');
             int index = 0;
             auto [end, error] = std::from_chars(part.data() + open + 1, part.data() + part.size() - 1, index);
-            if (open != std::string_view::npos && error == std::errc() && end == part.data() + part.size() - 1) {
+            if (open != std::string_view::npos && error == std::errc() &&
+                end == part.data() + part.size() - 1) {
                 segment = {part.substr(0, open), index};
             }
         }
@@ -58,7 +59,8 @@ GameObject* Pick(const Range& candidates, const Segment& segment) {
 
 GameObject* Descend(GameObject* start, const std::vector<Segment>& segments, std::size_t from) {
     GameObject* current = start;
-    for (std::size_t i = from; current && i < segments.size(); ++i) current = Pick(current->Children(), segments[i]);
+    for (std::size_t i = from; current && i < segments.size(); ++i)
+        current = Pick(current->Children(), segments[i]);
     return current;
 }
 

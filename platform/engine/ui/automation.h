@@ -21,7 +21,7 @@ class GameObject;
 // n-th (0-based) of several siblings of that name: "Slot[2]". When the first segment is no root,
 // the first active object of that name anywhere is the start.
 class Automation {
-public:
+  public:
     // Runs one frame of `seconds` (step the world, draw if there is a screen).
     using StepFrame = std::function<void(double seconds)>;
     using ScreenshotTaker = std::function<bool(const std::string& path)>;
@@ -57,7 +57,7 @@ public:
 
     const std::string& LastError() const { return last_error_; }
 
-private:
+  private:
     bool Fail(std::string message);
 
     UiSystem& ui_;

@@ -76,7 +76,9 @@ void Selectable::OnPointerExit(PointerEventData&) {
     ApplyTint();
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 void Button::Press() {
     if (!IsInteractable()) return;
@@ -113,8 +115,12 @@ void Toggle::SetCheckGraphic(Graphic* graphic) {
     ShowCheck();
 }
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::Set(bool on, bool notify) {
     if (is_on_ == on) return;
@@ -150,7 +156,8 @@ void ToggleGroup::RegisterToggle(Toggle* toggle) {
 }
 
 void ToggleGroup::UnregisterToggle(Toggle* toggle) {
-    std::erase_if(toggles_, [toggle](const Handle<Toggle>& handle) { return !handle || handle.Get() == toggle; });
+    std::erase_if(toggles_,
+                  [toggle](const Handle<Toggle>& handle) { return !handle || handle.Get() == toggle; });
 }
 
 std::vector<Toggle*> ToggleGroup::Toggles() const {
@@ -173,7 +180,9 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool send_callback) {
     }
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
+bool ToggleGroup::AnyTogglesOn() const {
+    return !ActiveToggles().empty();
+}
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     std::vector<Toggle*> on;

@@ -17,7 +17,7 @@ class Selectable : public Component,
                    public PointerUpHandler,
                    public PointerEnterHandler,
                    public PointerExitHandler {
-public:
+  public:
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool value);
     // Interactable, active, and allowed by the canvas groups above.
@@ -36,7 +36,7 @@ public:
     void OnPointerEnter(PointerEventData& data) override;
     void OnPointerExit(PointerEventData& data) override;
 
-protected:
+  protected:
     Selectable() = default;
     Selectable(const Selectable& other);
     void Awake() override;
@@ -44,7 +44,7 @@ protected:
     void OnDisable() override;
     void ApplyTint();
 
-private:
+  private:
     Handle<Graphic> target_graphic_;
     Color normal_color_ = Color::White();
     Color pressed_color_{0.78f, 0.78f, 0.78f, 1};
@@ -55,13 +55,13 @@ private:
 };
 
 class Button : public Behaviour<Button, Selectable>, public PointerClickHandler {
-public:
+  public:
     Signal<>& OnClick() { return on_click_; }
     void OnPointerClick(PointerEventData& data) override;
     // What a click does, for automation that presses a button without a pointer.
     void Press();
 
-private:
+  private:
     Signal<> on_click_;
 };
 
@@ -69,7 +69,7 @@ class ToggleGroup;
 
 // A switch; in a group, turning one on turns the others off.
 class Toggle : public Behaviour<Toggle, Selectable>, public PointerClickHandler {
-public:
+  public:
     bool IsOn() const { return is_on_; }
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
@@ -82,12 +82,12 @@ public:
 
     void OnPointerClick(PointerEventData& data) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Set(bool on, bool notify);
     void ShowCheck();
 
@@ -98,7 +98,7 @@ private:
 };
 
 class ToggleGroup final : public Behaviour<ToggleGroup> {
-public:
+  public:
     bool AllowSwitchOff() const { return allow_switch_off_; }
     void SetAllowSwitchOff(bool value) { allow_switch_off_ = value; }
     void RegisterToggle(Toggle* toggle);
@@ -110,7 +110,7 @@ public:
     std::vector<Toggle*> Toggles() const;
     void SetAllTogglesOff(bool send_callback = true);
 
-private:
+  private:
     std::vector<Handle<Toggle>> toggles_;
     bool allow_switch_off_ = false;
 };

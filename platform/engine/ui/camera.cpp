@@ -26,7 +26,9 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     return {p.x, p.y, world.z};
 }
 
-void Camera::OnEnable() { EnabledCameras().emplace_back(this); }
+void Camera::OnEnable() {
+    EnabledCameras().emplace_back(this);
+}
 
 void Camera::OnDisable() {
     std::erase_if(EnabledCameras(), [this](const Handle<Camera>& h) { return !h || h.Get() == this; });

@@ -10,7 +10,7 @@ namespace engine {
 // units (its rect is kept at the reference resolution); one below another canvas is a marker
 // that game code looks up ("the nearest canvas above"). Root canvases draw in sort order.
 class Canvas final : public Behaviour<Canvas> {
-public:
+  public:
     // Pixels per canvas unit on the current screen (a nested canvas answers for its root).
     float ScaleFactor() const;
     int SortOrder() const { return sort_order_; }
@@ -24,14 +24,14 @@ public:
     // Places a root canvas over the canvas area (reference resolution, origin bottom-left).
     void FitToCanvas(Vec2 canvas_size);
 
-private:
+  private:
     float scale_factor_ = 1;
     int sort_order_ = 0;
 };
 
 // Alpha for a whole subtree, and whether the subtree may receive pointer hits.
 class CanvasGroup final : public Behaviour<CanvasGroup>, public RaycastFilter {
-public:
+  public:
     float Alpha() const { return alpha_; }
     void SetAlpha(float alpha) { alpha_ = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha; }
     bool BlocksRaycasts() const { return blocks_raycasts_; }
@@ -44,7 +44,7 @@ public:
 
     bool IsRaycastLocationValid(Vec2, const Viewport&) const override { return blocks_raycasts_; }
 
-private:
+  private:
     float alpha_ = 1;
     bool blocks_raycasts_ = true;
     bool interactable_ = true;
@@ -54,7 +54,7 @@ private:
 // Clips the drawing of its subtree to its own rect (axis-aligned in canvas space) and lets
 // pointer hits land only inside it.
 class RectMask final : public Behaviour<RectMask>, public RaycastFilter {
-public:
+  public:
     bool IsRaycastLocationValid(Vec2 screen_point, const Viewport& viewport) const override;
 };
 

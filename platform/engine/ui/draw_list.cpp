@@ -41,7 +41,8 @@ void DrawList::AddMesh(const DrawVertex* vertices, std::size_t vertex_count, con
     // Triangles that point outside the mesh, or a partial one at the end, are dropped here so the
     // renderer never reads past the vertices.
     for (std::size_t i = 0; i + 2 < index_count; i += 3) {
-        if (indices[i] >= vertex_count || indices[i + 1] >= vertex_count || indices[i + 2] >= vertex_count) continue;
+        if (indices[i] >= vertex_count || indices[i + 1] >= vertex_count || indices[i + 2] >= vertex_count)
+            continue;
         indices_.insert(indices_.end(), indices + i, indices + i + 3);
     }
     command.index_count = static_cast<std::uint32_t>(indices_.size() - command.index_first);
@@ -51,9 +52,9 @@ void DrawList::AddMesh(const DrawVertex* vertices, std::size_t vertex_count, con
     }
 }
 
-void DrawList::AddText(std::string_view text, std::string_view font, float font_size, Color color, const Rect& box,
-                       HorizontalAlign h_align, VerticalAlign v_align, bool wrap, bool rich, std::int32_t clip,
-                       float scale, float rotation) {
+void DrawList::AddText(std::string_view text, std::string_view font, float font_size, Color color,
+                       const Rect& box, HorizontalAlign h_align, VerticalAlign v_align, bool wrap, bool rich,
+                       std::int32_t clip, float scale, float rotation) {
     if (text.empty()) return;
     DrawCommand& command = commands_.emplace_back();
     command.kind = DrawKind::Text;

@@ -35,7 +35,8 @@ void EventSystem::HandleEnterExit(GameObject* target) {
         std::vector<Handle<GameObject>> leaving = std::move(hovered_);
         hovered_.clear();
         for (const Handle<GameObject>& handle : leaving) {
-            ExecuteEvent<PointerExitHandler>(handle.Get(), [&](PointerExitHandler& h) { h.OnPointerExit(data_); });
+            ExecuteEvent<PointerExitHandler>(handle.Get(),
+                                             [&](PointerExitHandler& h) { h.OnPointerExit(data_); });
         }
         if (!target) {
             data_.pointer_enter = nullptr;
@@ -79,7 +80,8 @@ void EventSystem::Press(Vec2 position, PointerSource source, double time) {
     GameObject* current = data_.pointer_current.Get();
     HandleEnterExit(current);
 
-    GameObject* pressed = ExecuteHierarchy<PointerDownHandler>(current, [&](PointerDownHandler& h) { h.OnPointerDown(data_); });
+    GameObject* pressed =
+        ExecuteHierarchy<PointerDownHandler>(current, [&](PointerDownHandler& h) { h.OnPointerDown(data_); });
     // An object that only takes clicks still counts as pressed.
     if (!pressed) pressed = GetEventHandler<PointerClickHandler>(current);
     if (pressed && last_press_.Get() == pressed && time - last_press_time_ < kDoubleClickSeconds) {
@@ -152,7 +154,8 @@ void EventSystem::Release(Vec2 position, PointerSource source) {
     data_.pointer_press = nullptr;
     data_.raw_pointer_press = nullptr;
     if (was_dragging) {
-        ExecuteEvent<EndDragHandler>(data_.pointer_drag.Get(), [&](EndDragHandler& h) { h.OnEndDrag(data_); });
+        ExecuteEvent<EndDragHandler>(data_.pointer_drag.Get(),
+                                     [&](EndDragHandler& h) { h.OnEndDrag(data_); });
     }
     data_.dragging = false;
     data_.pointer_drag = nullptr;
@@ -167,9 +170,11 @@ void EventSystem::Release(Vec2 position, PointerSource source) {
 
 void EventSystem::Cancel() {
     if (!pressed_) return;
-    ExecuteEvent<PointerUpHandler>(data_.pointer_press.Get(), [&](PointerUpHandler& h) { h.OnPointerUp(data_); });
+    ExecuteEvent<PointerUpHandler>(data_.pointer_press.Get(),
+                                   [&](PointerUpHandler& h) { h.OnPointerUp(data_); });
     if (data_.dragging) {
-        ExecuteEvent<EndDragHandler>(data_.pointer_drag.Get(), [&](EndDragHandler& h) { h.OnEndDrag(data_); });
+        ExecuteEvent<EndDragHandler>(data_.pointer_drag.Get(),
+                                     [&](EndDragHandler& h) { h.OnEndDrag(data_); });
     }
     data_.eligible_for_click = false;
     data_.dragging = false;

@@ -20,7 +20,7 @@ class GameObject;
 // ancestor of the pressed graphic that handles drags; when a drag begins there and it is not
 // the press target, the press target gets pointer-up at once and loses its click.
 class EventSystem {
-public:
+  public:
     using Raycast = std::function<GameObject*(Vec2 screen_point)>;
 
     explicit EventSystem(Raycast raycast) : raycast_(std::move(raycast)) {}
@@ -41,7 +41,7 @@ public:
     float DragThreshold() const { return drag_threshold_; }
     void SetDragThreshold(float pixels) { drag_threshold_ = pixels; }
 
-private:
+  private:
     void UpdatePosition(Vec2 position, PointerSource source);
     void HandleEnterExit(GameObject* target);
     void ProcessDrag();

@@ -6,7 +6,8 @@
 namespace engine {
 
 Vec2 DrawContext::Scale() const {
-    return {std::sqrt(matrix.a * matrix.a + matrix.b * matrix.b), std::sqrt(matrix.c * matrix.c + matrix.d * matrix.d)};
+    return {std::sqrt(matrix.a * matrix.a + matrix.b * matrix.b),
+            std::sqrt(matrix.c * matrix.c + matrix.d * matrix.d)};
 }
 
 float DrawContext::Rotation() const {

@@ -30,14 +30,14 @@ struct DrawContext {
 // Lets a component veto hits at a point: a mask with a hole, a clipping rect, a canvas group.
 // The event system asks every enabled filter on the hit graphic's object and its ancestors.
 class RaycastFilter {
-public:
+  public:
     virtual ~RaycastFilter() = default;
     virtual bool IsRaycastLocationValid(Vec2 screen_point, const Viewport& viewport) const = 0;
 };
 
 // Base of everything that draws: a colour, and whether pointer hits may land on it.
 class Graphic : public Component {
-public:
+  public:
     Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
     void SetAlpha(float alpha) { color_.a = alpha; }
@@ -45,7 +45,9 @@ public:
     // the colour the game chose.
     Color Tint() const { return tint_; }
     void SetTint(Color tint) { tint_ = tint; }
-    Color DrawColor() const { return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a}; }
+    Color DrawColor() const {
+        return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};
+    }
     bool RaycastTarget() const { return raycast_target_; }
     void SetRaycastTarget(bool value) { raycast_target_ = value; }
 
@@ -54,11 +56,11 @@ public:
     // separately. The default is the whole rect.
     virtual bool HitsLocalPoint(Vec2 /*local_point*/) const { return true; }
 
-protected:
+  protected:
     Graphic() = default;
     Graphic(const Graphic&) = default;
 
-private:
+  private:
     Color color_ = Color::White();
     Color tint_ = Color::White();
     bool raycast_target_ = true;

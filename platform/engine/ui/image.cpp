@@ -11,7 +11,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float Degrees(Vec2 v) { return std::atan2(v.y, v.x) * 180.f / kPi; }
+float Degrees(Vec2 v) {
+    return std::atan2(v.y, v.x) * 180.f / kPi;
+}
 
 Vec2 Direction(float degrees) {
     float radians = degrees * kPi / 180.f;
@@ -40,25 +42,37 @@ RadialSetup Radial(Image::FillMethod method, Image::FillOrigin origin) {
     using O = Image::FillOrigin;
     if (method == Image::FillMethod::Radial90) {
         switch (origin) {
-            case O::TopLeft: return {{0, 1}, 0, 90};
-            case O::TopRight: return {{1, 1}, 270, 90};
-            case O::BottomRight: return {{1, 0}, 180, 90};
-            default: return {{0, 0}, 90, 90};
+            case O::TopLeft:
+                return {{0, 1}, 0, 90};
+            case O::TopRight:
+                return {{1, 1}, 270, 90};
+            case O::BottomRight:
+                return {{1, 0}, 180, 90};
+            default:
+                return {{0, 0}, 90, 90};
         }
     }
     if (method == Image::FillMethod::Radial180) {
         switch (origin) {
-            case O::Left: return {{0, 0.5f}, 90, 180};
-            case O::Top: return {{0.5f, 1}, 0, 180};
-            case O::Right: return {{1, 0.5f}, 270, 180};
-            default: return {{0.5f, 0}, 180, 180};
+            case O::Left:
+                return {{0, 0.5f}, 90, 180};
+            case O::Top:
+                return {{0.5f, 1}, 0, 180};
+            case O::Right:
+                return {{1, 0.5f}, 270, 180};
+            default:
+                return {{0.5f, 0}, 180, 180};
         }
     }
     switch (origin) {
-        case O::Right: return {{0.5f, 0.5f}, 0, 360};
-        case O::Top: return {{0.5f, 0.5f}, 90, 360};
-        case O::Left: return {{0.5f, 0.5f}, 180, 360};
-        default: return {{0.5f, 0.5f}, 270, 360};
+        case O::Right:
+            return {{0.5f, 0.5f}, 0, 360};
+        case O::Top:
+            return {{0.5f, 0.5f}, 90, 360};
+        case O::Left:
+            return {{0.5f, 0.5f}, 180, 360};
+        default:
+            return {{0.5f, 0.5f}, 270, 360};
     }
 }
 
@@ -70,9 +84,11 @@ void Image::SetFillMethod(FillMethod method) {
     bool linear = method == FillMethod::Horizontal || method == FillMethod::Vertical;
     bool corner = fill_origin_ == FillOrigin::BottomLeft || fill_origin_ == FillOrigin::TopLeft ||
                   fill_origin_ == FillOrigin::TopRight || fill_origin_ == FillOrigin::BottomRight;
-    if (method == FillMethod::Horizontal && fill_origin_ != FillOrigin::Left && fill_origin_ != FillOrigin::Right) {
+    if (method == FillMethod::Horizontal && fill_origin_ != FillOrigin::Left &&
+        fill_origin_ != FillOrigin::Right) {
         fill_origin_ = FillOrigin::Left;
-    } else if (method == FillMethod::Vertical && fill_origin_ != FillOrigin::Bottom && fill_origin_ != FillOrigin::Top) {
+    } else if (method == FillMethod::Vertical && fill_origin_ != FillOrigin::Bottom &&
+               fill_origin_ != FillOrigin::Top) {
         fill_origin_ = FillOrigin::Bottom;
     } else if (method == FillMethod::Radial90 && !corner) {
         fill_origin_ = FillOrigin::BottomLeft;
@@ -125,7 +141,8 @@ void Image::FillPolygon(const Rect& rect, const Rect& uv, FillMethod method, Fil
             if (along < 0) along += 360.f;
             if (along > 1e-3f && along < sweep - 1e-3f) corners.push_back({along, corner});
         }
-        std::sort(corners.begin(), corners.end(), [](const Corner& a, const Corner& b) { return a.along < b.along; });
+        std::sort(corners.begin(), corners.end(),
+                  [](const Corner& a, const Corner& b) { return a.along < b.along; });
         for (const Corner& corner : corners) points.push_back(corner.point);
         points.push_back(ExitPoint(setup.centre, Direction(start + sign * sweep)));
     }

@@ -7,7 +7,7 @@ namespace engine {
 
 // A sprite (or plain colour when it has none), drawn whole or partly filled.
 class Image : public Behaviour<Image, Graphic> {
-public:
+  public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // Where filling starts. Horizontal: Left/Right; Vertical: Bottom/Top; Radial90: the corner
@@ -37,10 +37,10 @@ public:
 
     // The filled part of `rect` as a polygon (a fan around the first point for radial fills),
     // with texture coordinates inside `uv`. Exposed so the fill geometry can be tested on its own.
-    static void FillPolygon(const Rect& rect, const Rect& uv, FillMethod method, FillOrigin origin, float amount,
-                            bool clockwise, std::vector<DrawVertex>& out);
+    static void FillPolygon(const Rect& rect, const Rect& uv, FillMethod method, FillOrigin origin,
+                            float amount, bool clockwise, std::vector<DrawVertex>& out);
 
-private:
+  private:
     Rect DrawRect(const Rect& local) const;
 
     Sprite sprite_;
@@ -54,7 +54,7 @@ private:
 
 // A whole texture (a downloaded picture, say), with a choice of the part shown.
 class RawImage final : public Behaviour<RawImage, Graphic> {
-public:
+  public:
     TextureId Texture() const { return texture_; }
     void SetTexture(TextureId texture) { texture_ = texture; }
     Rect UvRect() const { return uv_rect_; }
@@ -62,7 +62,7 @@ public:
 
     void Populate(const DrawContext& context) override;
 
-private:
+  private:
     TextureId texture_ = kNoTexture;
     Rect uv_rect_{0, 0, 1, 1};
 };

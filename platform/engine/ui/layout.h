@@ -13,7 +13,7 @@ class GameObject;
 // A component that sizes its own rect or places its children. The UI runs every controller
 // top-down before it handles input and before it draws; ForceRebuildLayout runs them at once.
 class LayoutController {
-public:
+  public:
     virtual ~LayoutController() = default;
     // Lower runs first among the controllers of one object (fitters size, then grids place).
     virtual int LayoutOrder() const { return 0; }
@@ -30,7 +30,7 @@ struct Padding {
 
 // Places active children in a grid of equal cells, row by row from the upper left.
 class GridLayoutGroup final : public Behaviour<GridLayoutGroup>, public LayoutController {
-public:
+  public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     Vec2 CellSize() const { return cell_size_; }
@@ -55,7 +55,7 @@ public:
     int LayoutOrder() const override { return 1; }
     void SetLayout() override;
 
-private:
+  private:
     int Columns(float width, int count) const;
 
     Vec2 cell_size_{100, 100};
@@ -69,7 +69,7 @@ private:
 // Sizes its own rect to the preferred size of the grid on the same object (a list that grows
 // with its items inside a scroll view).
 class ContentSizeFitter final : public Behaviour<ContentSizeFitter>, public LayoutController {
-public:
+  public:
     bool FitWidth() const { return fit_width_; }
     bool FitHeight() const { return fit_height_; }
     void SetFit(bool width, bool height) {
@@ -79,7 +79,7 @@ public:
     int LayoutOrder() const override { return 0; }
     void SetLayout() override;
 
-private:
+  private:
     bool fit_width_ = false;
     bool fit_height_ = true;
 };

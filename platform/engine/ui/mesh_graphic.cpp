@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void VertexHelper::AddVert(Vec2 position, Color color, Vec2 uv) { vertices_.push_back({position, uv, color}); }
+void VertexHelper::AddVert(Vec2 position, Color color, Vec2 uv) {
+    vertices_.push_back({position, uv, color});
+}
 
 void VertexHelper::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     indices_.push_back(a);

@@ -9,7 +9,7 @@ namespace engine {
 
 // Vertices and triangles a custom graphic builds, in its own local units.
 class VertexHelper {
-public:
+  public:
     void Clear() {
         vertices_.clear();
         indices_.clear();
@@ -22,7 +22,7 @@ public:
     const std::vector<DrawVertex>& Vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& Indices() const { return indices_; }
 
-private:
+  private:
     std::vector<DrawVertex> vertices_;
     std::vector<std::uint32_t> indices_;
 };
@@ -31,7 +31,7 @@ private:
 // rect changes size, or its colour changes), so a per-frame refresh that changes nothing costs
 // no rebuild.
 class MeshGraphic : public Graphic {
-public:
+  public:
     void SetVerticesDirty() { dirty_ = true; }
     void SetAllDirty() { dirty_ = true; }
     TextureId Texture() const { return texture_; }
@@ -44,13 +44,13 @@ public:
 
     void Populate(const DrawContext& context) override;
 
-protected:
+  protected:
     MeshGraphic() = default;
     MeshGraphic(const MeshGraphic&) = default;
     // The graphic's own geometry; the default is its rect in its colour.
     virtual void OnPopulateMesh(VertexHelper& mesh);
 
-private:
+  private:
     VertexHelper mesh_;
     TextureId texture_ = kNoTexture;
     bool dirty_ = true;

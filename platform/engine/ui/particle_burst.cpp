@@ -26,7 +26,9 @@ void ParticleBurst::Play() {
     }
 }
 
-void ParticleBurst::Stop() { particles_.clear(); }
+void ParticleBurst::Stop() {
+    particles_.clear();
+}
 
 void ParticleBurst::Update() {
     float dt = GetWorld().GetTime().DeltaTime();

@@ -12,16 +12,16 @@ namespace engine {
 // Plays when enabled (a pooled effect plays each time it is taken) or on Play(). Runs on the
 // game clock; the random stream is seeded per burst, so a burst looks the same every run.
 class ParticleBurst final : public Behaviour<ParticleBurst, Graphic> {
-public:
+  public:
     struct Settings {
         int count = 24;
-        float lifetime = 0.8f;     // seconds
-        float min_speed = 250;     // canvas units per second
+        float lifetime = 0.8f;  // seconds
+        float min_speed = 250;  // canvas units per second
         float max_speed = 600;
         float min_size = 14;
         float max_size = 34;
-        float gravity = -900;      // units per second squared (y up)
-        float drag = 2;            // fraction of speed lost per second
+        float gravity = -900;  // units per second squared (y up)
+        float drag = 2;        // fraction of speed lost per second
         Color start_color = Color::White();
         Color end_color{1, 1, 1, 0};
         Sprite sprite;
@@ -39,11 +39,11 @@ public:
 
     void Populate(const DrawContext& context) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     struct Particle {
         Vec2 position;
         Vec2 velocity;

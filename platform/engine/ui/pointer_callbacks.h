@@ -22,7 +22,7 @@ class PointerCallbacks final : public Behaviour<PointerCallbacks>,
                                public DragHandler,
                                public EndDragHandler,
                                public DropHandler {
-public:
+  public:
     using Callback = std::function<void(PointerEventData&)>;
 
     Callback on_enter;
@@ -41,13 +41,15 @@ public:
     void OnPointerDown(PointerEventData& data) override { Call(on_down, data); }
     void OnPointerUp(PointerEventData& data) override { Call(on_up, data); }
     void OnPointerClick(PointerEventData& data) override { Call(on_click, data); }
-    void OnInitializePotentialDrag(PointerEventData& data) override { Call(on_initialize_potential_drag, data); }
+    void OnInitializePotentialDrag(PointerEventData& data) override {
+        Call(on_initialize_potential_drag, data);
+    }
     void OnBeginDrag(PointerEventData& data) override { Call(on_begin_drag, data); }
     void OnDrag(PointerEventData& data) override { Call(on_drag, data); }
     void OnEndDrag(PointerEventData& data) override { Call(on_end_drag, data); }
     void OnDrop(PointerEventData& data) override { Call(on_drop, data); }
 
-private:
+  private:
     // A copy, so a callback that replaces itself (or destroys this object) is safe.
     static void Call(const Callback& callback, PointerEventData& data) {
         if (!callback) return;

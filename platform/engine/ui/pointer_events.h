@@ -15,8 +15,8 @@ enum class PointerSource : std::uint8_t { Mouse, Touch };
 struct PointerEventData {
     PointerSource source = PointerSource::Mouse;
     Vec2 position;
-    Vec2 delta;             // since the previous pointer event
-    Vec2 press_position;    // where the current press began
+    Vec2 delta;           // since the previous pointer event
+    Vec2 press_position;  // where the current press began
     bool dragging = false;
     bool eligible_for_click = false;
     int click_count = 0;
@@ -38,53 +38,53 @@ struct PointerEventData {
 // to every enabled handler of that kind on one object: the object under the pointer or the
 // nearest ancestor that has one.
 class PointerEnterHandler {
-public:
+  public:
     virtual ~PointerEnterHandler() = default;
     virtual void OnPointerEnter(PointerEventData& data) = 0;
 };
 class PointerExitHandler {
-public:
+  public:
     virtual ~PointerExitHandler() = default;
     virtual void OnPointerExit(PointerEventData& data) = 0;
 };
 class PointerDownHandler {
-public:
+  public:
     virtual ~PointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& data) = 0;
 };
 class PointerUpHandler {
-public:
+  public:
     virtual ~PointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& data) = 0;
 };
 class PointerClickHandler {
-public:
+  public:
     virtual ~PointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& data) = 0;
 };
 // Sent at the press to the object that would take a drag, before any drag begins.
 class InitializePotentialDragHandler {
-public:
+  public:
     virtual ~InitializePotentialDragHandler() = default;
     virtual void OnInitializePotentialDrag(PointerEventData& data) = 0;
 };
 class BeginDragHandler {
-public:
+  public:
     virtual ~BeginDragHandler() = default;
     virtual void OnBeginDrag(PointerEventData& data) = 0;
 };
 class DragHandler {
-public:
+  public:
     virtual ~DragHandler() = default;
     virtual void OnDrag(PointerEventData& data) = 0;
 };
 class EndDragHandler {
-public:
+  public:
     virtual ~EndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& data) = 0;
 };
 class DropHandler {
-public:
+  public:
     virtual ~DropHandler() = default;
     virtual void OnDrop(PointerEventData& data) = 0;
 };

@@ -15,7 +15,8 @@ struct OpenTag {
 };
 
 std::optional<Color> ParseColor(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
     if (!value.empty() && value.front() == '#') {
@@ -53,7 +54,7 @@ std::optional<float> ParseSize(std::string_view value, float base_size) {
 }
 
 class Parser {
-public:
+  public:
     Parser(bool rich, float base_size) : rich_(rich), base_size_(base_size) {}
 
     std::vector<TextSpan> Run(std::string_view text) {
@@ -78,7 +79,7 @@ public:
         return std::move(spans_);
     }
 
-private:
+  private:
     bool ApplyTag(std::string_view tag) {
         if (tag.empty()) return false;
         if (tag.front() == '/') return CloseTag(tag.substr(1));
@@ -138,13 +139,19 @@ private:
             Flush();
             const TextSpan& before = open_[k].style_before;
             switch (kind) {
-                case TagKind::Bold: current_.bold = before.bold; break;
-                case TagKind::Italic: current_.italic = before.italic; break;
+                case TagKind::Bold:
+                    current_.bold = before.bold;
+                    break;
+                case TagKind::Italic:
+                    current_.italic = before.italic;
+                    break;
                 case TagKind::Color:
                     current_.has_color = before.has_color;
                     current_.color = before.color;
                     break;
-                case TagKind::Size: current_.size_scale = before.size_scale; break;
+                case TagKind::Size:
+                    current_.size_scale = before.size_scale;
+                    break;
             }
             open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(k));
             return true;

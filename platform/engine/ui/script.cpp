@@ -99,7 +99,9 @@ ScriptResult RunScript(Automation& automation, std::string_view script) {
         if (!token_error.empty()) return fail(token_error);
         if (t.empty()) continue;
         const std::string& command = t[0];
-        auto arguments = [&](std::size_t min, std::size_t max) { return t.size() - 1 >= min && t.size() - 1 <= max; };
+        auto arguments = [&](std::size_t min, std::size_t max) {
+            return t.size() - 1 >= min && t.size() - 1 <= max;
+        };
 
         if (command == "wait" && arguments(1, 1)) {
             auto seconds = Number(t[1]);
@@ -153,7 +155,8 @@ ScriptResult RunScript(Automation& automation, std::string_view script) {
             auto text = automation.TextOf(t[1]);
             if (!text) return fail("no text at " + t[1]);
             std::string plain = StripRichText(*text);
-            if (plain != t[2]) return fail("expected \"" + t[2] + "\" at " + t[1] + ", found \"" + plain + "\"");
+            if (plain != t[2])
+                return fail("expected \"" + t[2] + "\" at " + t[1] + ", found \"" + plain + "\"");
         } else if ((command == "expect-active" || command == "expect-inactive") && arguments(1, 1)) {
             GameObject* object = automation.Find(t[1]);
             if (!object) return fail("no object at " + t[1]);

@@ -13,7 +13,9 @@ void ScrollSnap::Awake() {
     if (ScrollRect* scroll = Scroll()) scroll->SetAxes(true, false);
 }
 
-ScrollRect* ScrollSnap::Scroll() const { return GetComponent<ScrollRect>(); }
+ScrollRect* ScrollSnap::Scroll() const {
+    return GetComponent<ScrollRect>();
+}
 
 GameObject* ScrollSnap::ContentObject() const {
     ScrollRect* scroll = Scroll();
@@ -36,7 +38,9 @@ std::vector<GameObject*> ScrollSnap::Pages() const {
     return pages;
 }
 
-int ScrollSnap::PageCount() const { return static_cast<int>(Pages().size()); }
+int ScrollSnap::PageCount() const {
+    return static_cast<int>(Pages().size());
+}
 
 GameObject* ScrollSnap::Page(int index) const {
     std::vector<GameObject*> pages = Pages();

@@ -20,7 +20,7 @@ class ScrollSnap final : public Behaviour<ScrollSnap>,
                          public LayoutController,
                          public BeginDragHandler,
                          public EndDragHandler {
-public:
+  public:
     // Copies `page_template` into the content at `index` (clamped to 0..PageCount) and returns
     // the new page. The page in view stays in view.
     GameObject* AddPage(const GameObject& page_template, int index);
@@ -58,11 +58,11 @@ public:
     void OnBeginDrag(PointerEventData& data) override;
     void OnEndDrag(PointerEventData& data) override;
 
-protected:
+  protected:
     void Awake() override;
     void LateUpdate() override;
 
-private:
+  private:
     ScrollRect* Scroll() const;
     GameObject* ContentObject() const;
     float PageWidth() const;

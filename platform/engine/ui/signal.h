@@ -13,7 +13,7 @@ namespace engine {
 // Instantiate, its listeners are copied too, so handles they captured follow the copy.
 template <class... Args>
 class Signal {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     Signal() = default;
@@ -47,7 +47,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         int id;
         std::shared_ptr<Listener> listener;

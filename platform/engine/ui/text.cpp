@@ -14,9 +14,10 @@ void Text::Populate(const DrawContext& context) {
     if (uniform <= 0) return;
     Rect local = context.local_rect;
     Vec2 centre = context.matrix.Apply(local.Center());
-    Rect box{centre.x - local.w * scale.x / 2, centre.y - local.h * scale.y / 2, local.w * scale.x, local.h * scale.y};
-    context.list.AddText(text_, font_, font_size_, color, box, h_align, v_align, wrap_, rich_text_, context.clip,
-                         uniform, context.Rotation());
+    Rect box{centre.x - local.w * scale.x / 2, centre.y - local.h * scale.y / 2, local.w * scale.x,
+             local.h * scale.y};
+    context.list.AddText(text_, font_, font_size_, color, box, h_align, v_align, wrap_, rich_text_,
+                         context.clip, uniform, context.Rotation());
 }
 
 }  // namespace engine

@@ -7,15 +7,21 @@
 namespace engine {
 
 enum class TextAnchor : std::uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // A text run in a font (by family name: "" is the UI font), in canvas units. Rich text takes
 // <b>, <i>, <color=...> and <size=...>; wrapping breaks lines at the rect's width.
 class Text : public Behaviour<Text, Graphic> {
-public:
+  public:
     const std::string& GetText() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
     const std::string& Font() const { return font_; }
@@ -31,7 +37,7 @@ public:
 
     void Populate(const DrawContext& context) override;
 
-private:
+  private:
     std::string text_;
     std::string font_;
     float font_size_ = 40;

@@ -22,7 +22,9 @@ Sprite Textures::SpriteOf(TextureId id, std::string name) const {
     return sprite;
 }
 
-Textures* Textures::Active() { return active_textures; }
+Textures* Textures::Active() {
+    return active_textures;
+}
 
 Textures* Textures::SetActive(Textures* textures) {
     Textures* previous = active_textures;

@@ -24,7 +24,7 @@ struct Sprite {
 // Where pictures come from. Game code reaches it through Active(); the SDL backend installs
 // itself there. Failures return kNoTexture and log; they never throw.
 class Textures {
-public:
+  public:
     virtual ~Textures();
 
     virtual TextureId LoadFile(const std::string& path) = 0;

@@ -41,8 +41,7 @@ void Emit(void* context, const VisitedGraphic& visited) {
 
 }  // namespace
 
-UiSystem::UiSystem(World& world)
-    : world_(world), events_([this](Vec2 screen) { return Raycast(screen); }) {
+UiSystem::UiSystem(World& world) : world_(world), events_([this](Vec2 screen) { return Raycast(screen); }) {
     previous_current_ = current_ui;
     current_ui = this;
     input_callback_ = world_.AddFrameCallback(FramePhase::Input, [this] { ProcessInput(); });
@@ -53,7 +52,9 @@ UiSystem::~UiSystem() {
     if (current_ui == this) current_ui = previous_current_;
 }
 
-UiSystem* UiSystem::Current() { return current_ui; }
+UiSystem* UiSystem::Current() {
+    return current_ui;
+}
 
 void UiSystem::QueuePointerDown(Vec2 screen, PointerSource source, std::int64_t finger) {
     queue_.push_back({InputKind::Down, screen, source, finger, Key::None});
@@ -64,8 +65,12 @@ void UiSystem::QueuePointerMove(Vec2 screen, PointerSource source, std::int64_t 
 void UiSystem::QueuePointerUp(Vec2 screen, PointerSource source, std::int64_t finger) {
     queue_.push_back({InputKind::Up, screen, source, finger, Key::None});
 }
-void UiSystem::QueueKeyDown(Key key) { queue_.push_back({InputKind::Key, {}, PointerSource::Mouse, 0, key}); }
-void UiSystem::QueueCancel() { queue_.push_back({InputKind::Cancel, {}, PointerSource::Mouse, 0, Key::None}); }
+void UiSystem::QueueKeyDown(Key key) {
+    queue_.push_back({InputKind::Key, {}, PointerSource::Mouse, 0, key});
+}
+void UiSystem::QueueCancel() {
+    queue_.push_back({InputKind::Cancel, {}, PointerSource::Mouse, 0, Key::None});
+}
 
 bool UiSystem::KeyDown(Key key) const {
     return std::find(keys_this_frame_.begin(), keys_this_frame_.end(), key) != keys_this_frame_.end();
@@ -111,12 +116,15 @@ void UiSystem::ProcessInput() {
                 }
                 events_.Press(event.position, event.source, now);
                 break;
-            case InputKind::Move: events_.Move(event.position, event.source); break;
+            case InputKind::Move:
+                events_.Move(event.position, event.source);
+                break;
             case InputKind::Up:
                 events_.Release(event.position, event.source);
                 if (event.source == PointerSource::Touch) finger_active_ = false;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -133,7 +141,9 @@ void UiSystem::Layout() {
     }
 }
 
-GameObject* UiSystem::Raycast(Vec2 screen) const { return RaycastTop(world_, viewport_, screen); }
+GameObject* UiSystem::Raycast(Vec2 screen) const {
+    return RaycastTop(world_, viewport_, screen);
+}
 
 void UiSystem::BuildDrawList(DrawList& list) {
     Layout();

@@ -29,7 +29,7 @@ enum class Key : std::int32_t {
 // layout, so hits land where things are), and "went down this frame" flags hold for that frame.
 // Input comes from the SDL window or from automation through the same Queue calls.
 class UiSystem {
-public:
+  public:
     explicit UiSystem(World& world);
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
@@ -72,7 +72,7 @@ public:
     Vec2 ScreenToCanvas(Vec2 screen) const { return viewport_.ScreenToCanvas(screen); }
     Vec2 CanvasToScreen(Vec2 canvas) const { return viewport_.CanvasToScreen(canvas); }
 
-private:
+  private:
     enum class InputKind { Down, Move, Up, Key, Cancel };
     struct InputEvent {
         InputKind kind;

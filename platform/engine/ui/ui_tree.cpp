@@ -51,7 +51,8 @@ namespace {
 
 void FindCanvases(GameObject& object, std::vector<Canvas*>& out) {
     for (const auto& component : object.Components()) {
-        if (!(Classify(*component) & kCanvas) || !component->Enabled() || component->IsDestroyPending()) continue;
+        if (!(Classify(*component) & kCanvas) || !component->Enabled() || component->IsDestroyPending())
+            continue;
         out.push_back(static_cast<Canvas*>(component.get()));
         return;
     }
@@ -61,7 +62,8 @@ void FindCanvases(GameObject& object, std::vector<Canvas*>& out) {
 }
 
 Rect Bounds(const Affine2& m, const Rect& r) {
-    Vec2 corners[4] = {m.Apply(r.Min()), m.Apply({r.x + r.w, r.y}), m.Apply(r.Max()), m.Apply({r.x, r.y + r.h})};
+    Vec2 corners[4] = {m.Apply(r.Min()), m.Apply({r.x + r.w, r.y}), m.Apply(r.Max()),
+                       m.Apply({r.x, r.y + r.h})};
     Vec2 lo = corners[0];
     Vec2 hi = corners[0];
     for (const Vec2& c : corners) {
@@ -99,7 +101,8 @@ struct Walk {
             visited.clipped = clipped;
             visited.clip_rect = clip_rect;
             for (const auto& component : object.Components()) {
-                if (!(Classify(*component) & kGraphic) || !component->Enabled() || component->IsDestroyPending()) {
+                if (!(Classify(*component) & kGraphic) || !component->Enabled() ||
+                    component->IsDestroyPending()) {
                     continue;
                 }
                 visited.graphic = static_cast<Graphic*>(component.get());
@@ -141,7 +144,8 @@ std::vector<Canvas*> RootCanvases(const World& world) {
     return canvases;
 }
 
-void WalkGraphics(const World& world, Vec2 canvas_size, DrawList* clips, GraphicVisitor visitor, void* context) {
+void WalkGraphics(const World& world, Vec2 canvas_size, DrawList* clips, GraphicVisitor visitor,
+                  void* context) {
     Walk walk{clips, visitor, context};
     for (Canvas* canvas : RootCanvases(world)) {
         // A root canvas covers the screen whatever its parents do.

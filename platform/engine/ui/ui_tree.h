@@ -39,7 +39,7 @@ struct VisitedGraphic {
     float alpha = 1;
     std::int32_t clip = -1;  // index in the draw list, when one is being built
     bool clipped = false;
-    Rect clip_rect;          // canvas units, when clipped
+    Rect clip_rect;  // canvas units, when clipped
 };
 
 // Root canvases of the world in draw order (sort order, then scene order).
@@ -48,6 +48,7 @@ std::vector<Canvas*> RootCanvases(const World& world);
 // Visits every enabled graphic of every active object under the root canvases, in draw order.
 // With a draw list, clips are added to it as rect masks are entered.
 using GraphicVisitor = void (*)(void* context, const VisitedGraphic& graphic);
-void WalkGraphics(const World& world, Vec2 canvas_size, DrawList* clips, GraphicVisitor visitor, void* context);
+void WalkGraphics(const World& world, Vec2 canvas_size, DrawList* clips, GraphicVisitor visitor,
+                  void* context);
 
 }  // namespace engine

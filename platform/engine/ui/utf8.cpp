@@ -7,7 +7,11 @@ namespace engine {
 char32_t DecodeUtf8(std::string_view text, std::size_t& offset) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(offset);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+    int length = lead < 0x80           ? 1
+                 : (lead >> 5) == 0x6  ? 2
+                 : (lead >> 4) == 0xe  ? 3
+                 : (lead >> 3) == 0x1e ? 4
+                                       : 0;
     if (length == 0 || offset + static_cast<std::size_t>(length) > text.size()) {
         ++offset;
         return U'\uFFFD';
@@ -52,10 +56,13 @@ bool IsEmojiContinuation(char32_t cp) {
            (cp >= 0xe0020 && cp <= 0xe007f) || cp == 0x20e3;
 }
 
-bool IsRegionalIndicator(char32_t cp) { return cp >= 0x1f1e6 && cp <= 0x1f1ff; }
+bool IsRegionalIndicator(char32_t cp) {
+    return cp >= 0x1f1e6 && cp <= 0x1f1ff;
+}
 
 bool IsEmojiPresentation(char32_t cp) {
-    return (cp >= 0x1f000 && cp <= 0x1faff) || (cp >= 0x2600 && cp <= 0x27bf) || (cp >= 0x2b00 && cp <= 0x2bff);
+    return (cp >= 0x1f000 && cp <= 0x1faff) || (cp >= 0x2600 && cp <= 0x27bf) ||
+           (cp >= 0x2b00 && cp <= 0x2bff);
 }
 
 std::string EmojiFromCodePoints(std::string_view dashed_hex) {
@@ -65,7 +72,8 @@ std::string EmojiFromCodePoints(std::string_view dashed_hex) {
         std::string_view part = dashed_hex.substr(0, dash);
         std::uint32_t value = 0;
         auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value, 16);
-        if (part.empty() || error != std::errc() || end != part.data() + part.size() || value > 0x10ffff) return {};
+        if (part.empty() || error != std::errc() || end != part.data() + part.size() || value > 0x10ffff)
+            return {};
         AppendUtf8(out, value);
         if (dash == std::string_view::npos) break;
         dashed_hex.remove_prefix(dash + 1);
