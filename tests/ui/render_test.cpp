@@ -180,13 +180,14 @@ TEST_F(RenderTest, TexturesComeFromPngBytesAndLettersWrapInTheirBox) {
 }
 
 TEST_F(RenderTest, ManyTextSizesInOneFrameDrawAndTheFontsAreClosedBetweenFrames) {
-    // More sizes than the font library keeps open, each text a bold and a plain run, so one
-    // frame opens fonts well past the limit while texts are being laid out.
+    // More sizes than the font library keeps open, so one frame opens fonts well past the limit.
     for (int i = 0; i < 120; ++i) {
         GameObject* box = MakeBox(
             canvas_, "text", {static_cast<float>(i % 10) * 108, static_cast<float>(i / 10) * 150, 108, 150});
         auto* text = box->AddComponent<Text>();
-        text->SetText("<b>A</b>a");
+        // Texts of one run and of two, so fonts are being opened in the middle of a layout
+        // whenever the count passes the limit.
+        text->SetText(i % 3 == 0 ? "a" : "<b>A</b>a");
         text->SetFontSize(20 + 2 * static_cast<float>(i));  // one pixel size more per text
         text->SetColor(Color::Black());
     }
