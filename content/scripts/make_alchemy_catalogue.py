@@ -97,7 +97,7 @@ ELEMENTS = [
     ("Tier05_T13_Flood", "Flood", ("1f327-fe0f", "1f30a"), ["River+Water", "River+Cloud"]),
     ("Tier05_T14_Galaxy", "Galaxy", "1f30c", ["Solar System+Solar System", "Sun+Sun"]),
     ("Tier05_T15_Glasses", "Glasses", "1f453", ["Glass+Glass"]),
-    ("Tier05_T16_Gun", "Gun", "1f52b", ["Bullet+Metal", "Bullet+Gunpowder"]),
+    ("Tier05_T16_Gun", "Gun", "1f52b", ["Bullet+Metal", "Bullet+Pressure"]),
     ("Tier05_T17_Hourglass", "Hourglass", "23f3", ["Glass+Sand"]),
     ("Tier05_T18_Hurricane", "Hurricane", "1f300", ["Tornado+Sea", "Tornado+Ocean"]),
     ("Tier05_T19_Island", "Island", "1f3dd-fe0f", ["Land+Sea", "Volcano+Ocean"]),
