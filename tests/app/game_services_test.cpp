@@ -15,13 +15,12 @@
 
 namespace {
 
-bool Parse(std::vector<std::string> args, ServiceOptions& options, std::string& error) {
+bool Parse(const std::vector<std::string>& args, ServiceOptions& options, std::string& error) {
     engine::AppOptions app;
     engine::OptionParser parser;
     engine::AddAppOptions(parser, app);
     AddServiceOptions(parser, options);
-    args.insert(args.begin(), "mixmerge");
-    std::vector<const char*> argv;
+    std::vector<const char*> argv{"mixmerge"};
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     return parser.Parse(static_cast<int>(argv.size()), argv.data(), error);
 }
