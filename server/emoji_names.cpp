@@ -10,9 +10,12 @@ std::optional<char32_t> ParseHex(std::string_view digits) {
     std::uint32_t value = 0;
     for (char c : digits) {
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else
+            return std::nullopt;
         value = value * 16 + static_cast<std::uint32_t>(digit);
     }
     if (value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) return std::nullopt;
@@ -50,10 +53,18 @@ std::string Join(const CodePoints& emoji, const char* prefix) {
 
 }  // namespace
 
-std::optional<CodePoints> ParseCodePointForm(std::string_view text) { return Parse(text, false); }
-std::optional<CodePoints> ParseAddressForm(std::string_view text) { return Parse(text, true); }
-std::string ToCodePointForm(const CodePoints& emoji) { return Join(emoji, ""); }
-std::string ToAddressForm(const CodePoints& emoji) { return Join(emoji, "u"); }
+std::optional<CodePoints> ParseCodePointForm(std::string_view text) {
+    return Parse(text, false);
+}
+std::optional<CodePoints> ParseAddressForm(std::string_view text) {
+    return Parse(text, true);
+}
+std::string ToCodePointForm(const CodePoints& emoji) {
+    return Join(emoji, "");
+}
+std::string ToAddressForm(const CodePoints& emoji) {
+    return Join(emoji, "u");
+}
 
 std::optional<std::pair<CodePoints, CodePoints>> ParsePictureFileName(std::string_view name) {
     constexpr std::string_view kExtension = ".png";

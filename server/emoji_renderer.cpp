@@ -39,7 +39,8 @@ Image ToImage(const Canvas& canvas) {
         const float alpha = std::clamp(canvas.pixels[i + 3], 0.0f, 1.0f);
         for (int c = 0; c < 3; ++c) {
             const float straight = alpha > 0 ? canvas.pixels[i + c] / alpha : 0.0f;
-            image.rgba[i + c] = static_cast<std::uint8_t>(std::lround(std::clamp(straight, 0.0f, 1.0f) * 255.0f));
+            image.rgba[i + c] =
+                static_cast<std::uint8_t>(std::lround(std::clamp(straight, 0.0f, 1.0f) * 255.0f));
         }
         image.rgba[i + 3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
     }
@@ -103,7 +104,8 @@ struct EmojiRenderer::Impl {
         if (font == nullptr || emoji.empty()) return std::nullopt;
         hb_buffer_t* buffer = hb_buffer_create();
         std::vector<std::uint32_t> text(emoji.begin(), emoji.end());
-        hb_buffer_add_utf32(buffer, text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+        hb_buffer_add_utf32(buffer, text.data(), static_cast<int>(text.size()), 0,
+                            static_cast<int>(text.size()));
         hb_buffer_guess_segment_properties(buffer);
         hb_shape(font, buffer, nullptr, 0);
         unsigned int count = 0;
@@ -171,10 +173,15 @@ struct EmojiRenderer::Impl {
     }
 };
 
-EmojiRenderer::EmojiRenderer(const std::filesystem::path& font_file) : impl_(std::make_unique<Impl>(font_file)) {}
+EmojiRenderer::EmojiRenderer(const std::filesystem::path& font_file)
+    : impl_(std::make_unique<Impl>(font_file)) {}
 EmojiRenderer::~EmojiRenderer() = default;
-bool EmojiRenderer::Ok() const { return impl_->font != nullptr; }
-std::optional<Image> EmojiRenderer::Render(const CodePoints& emoji) { return impl_->Render(emoji); }
+bool EmojiRenderer::Ok() const {
+    return impl_->font != nullptr;
+}
+std::optional<Image> EmojiRenderer::Render(const CodePoints& emoji) {
+    return impl_->Render(emoji);
+}
 
 Image MixPictures(const Image& left, const Image& right, int size) {
     const Canvas sources[2] = {ToCanvas(left), ToCanvas(right)};
@@ -194,7 +201,8 @@ Image MixPictures(const Image& left, const Image& right, int size) {
             t = t * t * (3 - 2 * t);
             float colour[2][4];
             for (int k = 0; k < 2; ++k) {
-                Sample(sources[k], (x + 0.5f - offset_x[k]) / scale[k], (y + 0.5f - offset_y[k]) / scale[k], colour[k]);
+                Sample(sources[k], (x + 0.5f - offset_x[k]) / scale[k], (y + 0.5f - offset_y[k]) / scale[k],
+                       colour[k]);
             }
             float* p = out.At(x, y);
             for (int c = 0; c < 4; ++c) p[c] = colour[0][c] * (1 - t) + colour[1][c] * t;

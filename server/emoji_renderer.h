@@ -13,7 +13,7 @@ namespace services {
 // multi-code-point sequences with HarfBuzz so a ZWJ sequence becomes its one glyph.
 // Not thread-safe: one caller at a time.
 class EmojiRenderer {
-public:
+  public:
     explicit EmojiRenderer(const std::filesystem::path& font_file);
     ~EmojiRenderer();
     EmojiRenderer(const EmojiRenderer&) = delete;
@@ -23,7 +23,7 @@ public:
     // The emoji at the font's own size (straight-alpha RGBA); nullopt when the font lacks it.
     std::optional<Image> Render(const CodePoints& emoji);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

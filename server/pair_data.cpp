@@ -19,21 +19,26 @@ PairData PairData::Parse(std::string_view json_text) {
     data.loaded_ = true;
     for (const auto& [property, entries] : document.items()) {
         if (!ParseCodePointForm(property) || !entries.is_array()) {
-            engine::Log::Error("Pair data: skipping property \"" + property + "\" (not an emoji with a list)");
+            engine::Log::Error("Pair data: skipping property \"" + property +
+                               "\" (not an emoji with a list)");
             ++data.skipped_;
             continue;
         }
         for (const auto& entry : entries) {
-            const auto* left_text = entry.is_object() && entry.contains("leftEmoji") ? entry["leftEmoji"].get_ptr<const std::string*>() : nullptr;
-            const auto* right_text = entry.is_object() && entry.contains("rightEmoji") ? entry["rightEmoji"].get_ptr<const std::string*>() : nullptr;
+            const auto* left_text = entry.is_object() && entry.contains("leftEmoji")
+                                        ? entry["leftEmoji"].get_ptr<const std::string*>()
+                                        : nullptr;
+            const auto* right_text = entry.is_object() && entry.contains("rightEmoji")
+                                         ? entry["rightEmoji"].get_ptr<const std::string*>()
+                                         : nullptr;
             std::optional<CodePoints> left, right;
             if (left_text != nullptr && right_text != nullptr) {
                 left = ParseCodePointForm(*left_text);
                 right = ParseCodePointForm(*right_text);
             }
             if (!left || !right) {
-                engine::Log::Error("Pair data: skipping a malformed entry under \"" + property + "\": " +
-                                   entry.dump().substr(0, 120));
+                engine::Log::Error("Pair data: skipping a malformed entry under \"" + property +
+                                   "\": " + entry.dump().substr(0, 120));
                 ++data.skipped_;
                 continue;
             }

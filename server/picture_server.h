@@ -13,7 +13,7 @@ namespace services {
 
 struct PictureServerOptions {
     std::string host = "127.0.0.1";
-    int port = 8765;  // 0: any free port
+    int port = 8765;         // 0: any free port
     std::string root = "/";  // path under which the pictures are served; starts and ends with "/"
     std::filesystem::path pairs_file;
     std::filesystem::path font_file = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
@@ -26,7 +26,7 @@ struct PictureServerOptions {
 // with a mixed picture rendered from the emoji font (cached), GET /config with the remote
 // configuration document, and POST /collect by appending the batch to a file.
 class PictureServer {
-public:
+  public:
     explicit PictureServer(PictureServerOptions options);
     ~PictureServer();
     PictureServer(const PictureServer&) = delete;
@@ -52,7 +52,7 @@ public:
     // The remote configuration served when no file is given.
     static std::string DefaultConfigDocument();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

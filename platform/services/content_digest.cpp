@@ -27,7 +27,8 @@ std::vector<ContentFingerprint> FingerprintMany(const std::vector<std::span<cons
     std::size_t total = 0;
     for (const auto& bytes : contents) total += bytes.size();
     constexpr std::size_t kWorthThreads = 8u << 20;
-    const unsigned threads = total < kWorthThreads ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const unsigned threads =
+        total < kWorthThreads ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     auto range = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) fingerprints[i] = Fingerprint(contents[i]);
     };

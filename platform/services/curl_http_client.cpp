@@ -182,11 +182,13 @@ struct CurlHttpClient::Impl {
                 Fail(*transfer, "HTTP " + std::to_string(response.status));
             }
         } else if (transfer->too_large || result == CURLE_FILESIZE_EXCEEDED) {
-            Fail(*transfer, "the response is larger than " + std::to_string(options.max_body_bytes) + " bytes");
+            Fail(*transfer,
+                 "the response is larger than " + std::to_string(options.max_body_bytes) + " bytes");
         } else if (result == CURLE_OPERATION_TIMEDOUT) {
             Fail(*transfer, "timed out (" + std::string(transfer->error_text) + ")");
         } else {
-            const std::string detail = transfer->error_text[0] != '\0' ? transfer->error_text : curl_easy_strerror(result);
+            const std::string detail =
+                transfer->error_text[0] != '\0' ? transfer->error_text : curl_easy_strerror(result);
             Fail(*transfer, result == CURLE_COULDNT_CONNECT || result == CURLE_COULDNT_RESOLVE_HOST
                                 ? "no connection (" + detail + ")"
                                 : detail);

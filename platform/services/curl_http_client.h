@@ -12,7 +12,7 @@ namespace services {
 // Only addresses that IsAllowedUrl accepts are fetched; peers are verified as curl does by
 // default; redirects are followed to https only.
 class CurlHttpClient final : public HttpClient {
-public:
+  public:
     explicit CurlHttpClient(HttpOptions options = {},
                             engine::MainThreadQueue& queue = engine::MainThreadQueue::Default());
     // Transfers still running are stopped and complete as failures ("cancelled").
@@ -22,7 +22,7 @@ public:
 
     void Send(HttpRequest request, Completion done) override;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -28,6 +28,8 @@ std::filesystem::path DefaultCacheDir() {
     return FromEnvironment("XDG_CACHE_HOME", Home() / ".cache") / "mixmerge";
 }
 
-std::filesystem::path DefaultPicturesDir() { return FromEnvironment("XDG_PICTURES_DIR", Home() / "Pictures"); }
+std::filesystem::path DefaultPicturesDir() {
+    return FromEnvironment("XDG_PICTURES_DIR", Home() / "Pictures");
+}
 
 }  // namespace services

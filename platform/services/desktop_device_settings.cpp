@@ -20,7 +20,8 @@ std::vector<std::string> DesktopDeviceSettings::DetectWifiCommand() {
 bool DesktopDeviceSettings::OpenWifiSettings() {
     ++wifi_opened_;
     if (wifi_command_.empty()) {
-        engine::Log::Info("Wi-Fi settings: no network settings program here; open your desktop's network settings");
+        engine::Log::Info(
+            "Wi-Fi settings: no network settings program here; open your desktop's network settings");
         return true;
     }
     engine::Log::Info("Wi-Fi settings: starting " + wifi_command_.front());

@@ -25,7 +25,9 @@ struct DesktopHaptics::Rumble {
             if (candidate < 0) continue;
             unsigned long features[(FF_MAX + 8 * sizeof(unsigned long)) / (8 * sizeof(unsigned long))] = {};
             if (ioctl(candidate, EVIOCGBIT(EV_FF, sizeof(features)), features) >= 0 &&
-                (features[FF_RUMBLE / (8 * sizeof(unsigned long))] >> (FF_RUMBLE % (8 * sizeof(unsigned long)))) & 1) {
+                (features[FF_RUMBLE / (8 * sizeof(unsigned long))] >>
+                 (FF_RUMBLE % (8 * sizeof(unsigned long)))) &
+                    1) {
                 fd = candidate;
                 engine::Log::Info("Haptics: rumbling " + entry.path().string());
                 break;
@@ -77,8 +79,12 @@ void DesktopHaptics::Play(HapticPreset preset) {
     if (rumble_) rumble_->Play(preset);
 }
 
-void DesktopHaptics::SetEnabled(bool enabled) { enabled_ = enabled; }
+void DesktopHaptics::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+}
 
-bool DesktopHaptics::HasRumbleDevice() const { return rumble_ && rumble_->fd >= 0; }
+bool DesktopHaptics::HasRumbleDevice() const {
+    return rumble_ && rumble_->fd >= 0;
+}
 
 }  // namespace services

@@ -49,11 +49,13 @@ ScheduledNotification FromJson(const Json& json) {
     n.channel = json.at("channel").get<std::string>();
     n.title = json.at("title").get<std::string>();
     n.text = json.at("text").get<std::string>();
-    n.fire_time = std::chrono::system_clock::time_point(std::chrono::seconds(json.at("fire_time").get<std::int64_t>()));
+    n.fire_time =
+        std::chrono::system_clock::time_point(std::chrono::seconds(json.at("fire_time").get<std::int64_t>()));
     n.intent_data = json.value("intent_data", "");
     n.small_icon = json.value("small_icon", "");
     n.large_icon = json.value("large_icon", "");
-    if (json.contains("repeat_seconds")) n.repeat = std::chrono::seconds(json.at("repeat_seconds").get<std::int64_t>());
+    if (json.contains("repeat_seconds"))
+        n.repeat = std::chrono::seconds(json.at("repeat_seconds").get<std::int64_t>());
     return n;
 }
 
@@ -85,8 +87,8 @@ int PrintNotificationSchedule(const std::filesystem::path& data_dir, std::ostrea
                      [](const auto& a, const auto& b) { return a.fire_time < b.fire_time; });
     if (scheduled.empty()) out << "No notifications scheduled (" << data_dir.string() << ").\n";
     for (const ScheduledNotification& n : scheduled) {
-        out << LocalText(n.fire_time) << "  " << (n.intent_data.empty() ? "-" : n.intent_data) << "  " << n.title
-            << " | " << n.text << '\n';
+        out << LocalText(n.fire_time) << "  " << (n.intent_data.empty() ? "-" : n.intent_data) << "  "
+            << n.title << " | " << n.text << '\n';
     }
     return static_cast<int>(scheduled.size());
 }
@@ -113,8 +115,9 @@ void DesktopLocalNotifications::CancelAll() {
 }
 
 std::optional<int> DesktopLocalNotifications::Schedule(const NotificationRequest& request) {
-    const bool known = std::any_of(channels_.begin(), channels_.end(),
-                                   [&request](const NotificationChannel& c) { return c.id == request.channel; });
+    const bool known =
+        std::any_of(channels_.begin(), channels_.end(),
+                    [&request](const NotificationChannel& c) { return c.id == request.channel; });
     if (!known) {
         engine::Log::Error("Notifications: no channel \"" + request.channel + "\" is registered");
         return std::nullopt;

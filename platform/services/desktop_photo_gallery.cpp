@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace services {
@@ -18,7 +18,8 @@ namespace {
 
 std::string WithPngExtension(std::string name) {
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".png") != 0) name += ".png";
     return name;
 }
@@ -28,8 +29,8 @@ int CreateUnique(const std::filesystem::path& wanted, std::filesystem::path& cre
     const std::string stem = wanted.stem().string();
     const std::string extension = wanted.extension().string();
     for (int n = 1; n < 1000; ++n) {
-        created = wanted.parent_path() / (n == 1 ? wanted.filename().string()
-                                                 : stem + " (" + std::to_string(n) + ")" + extension);
+        created = wanted.parent_path() /
+                  (n == 1 ? wanted.filename().string() : stem + " (" + std::to_string(n) + ")" + extension);
         const int fd = open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -43,7 +44,8 @@ bool SaveSync(const Image& picture, const std::filesystem::path& target, std::st
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
     if (error) {
-        engine::Log::Error("Gallery: cannot create " + target.parent_path().string() + ": " + error.message());
+        engine::Log::Error("Gallery: cannot create " + target.parent_path().string() + ": " +
+                           error.message());
         return false;
     }
     std::filesystem::path created;
@@ -72,11 +74,14 @@ bool SaveSync(const Image& picture, const std::filesystem::path& target, std::st
 
 }  // namespace
 
-DesktopPhotoGallery::DesktopPhotoGallery(std::filesystem::path pictures_folder, engine::MainThreadQueue& queue)
+DesktopPhotoGallery::DesktopPhotoGallery(std::filesystem::path pictures_folder,
+                                         engine::MainThreadQueue& queue)
     : pictures_folder_(std::move(pictures_folder)), queue_(queue) {}
 
-std::filesystem::path DesktopPhotoGallery::TargetPath(std::string_view album, std::string_view file_name) const {
-    return pictures_folder_ / SanitiseFileName(album, "Album") / WithPngExtension(SanitiseFileName(file_name, "image"));
+std::filesystem::path DesktopPhotoGallery::TargetPath(std::string_view album,
+                                                      std::string_view file_name) const {
+    return pictures_folder_ / SanitiseFileName(album, "Album") /
+           WithPngExtension(SanitiseFileName(file_name, "image"));
 }
 
 void DesktopPhotoGallery::SaveImage(const Image& picture, std::string_view album, std::string_view file_name,
@@ -86,13 +91,14 @@ void DesktopPhotoGallery::SaveImage(const Image& picture, std::string_view album
         return save.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     // Encoding a big picture takes longer than a frame: do it off the main thread.
-    saves_.push_back(std::async(std::launch::async, [picture, target, done = std::move(done), &queue = queue_]() mutable {
-        std::string path;
-        const bool ok = SaveSync(picture, target, path);
-        queue.Post([ok, path = std::move(path), done = std::move(done)] {
-            if (done) done(ok, path);
-        });
-    }));
+    saves_.push_back(
+        std::async(std::launch::async, [picture, target, done = std::move(done), &queue = queue_]() mutable {
+            std::string path;
+            const bool ok = SaveSync(picture, target, path);
+            queue.Post([ok, path = std::move(path), done = std::move(done)] {
+                if (done) done(ok, path);
+            });
+        }));
 }
 
 DesktopPhotoGallery::~DesktopPhotoGallery() {

@@ -36,9 +36,15 @@ DesktopShareSheet::DesktopShareSheet(std::filesystem::path shareable_folder, std
                                      engine::MainThreadQueue& queue)
     : shareable_folder_(std::move(shareable_folder)), command_(std::move(command)), queue_(queue) {}
 
-void DesktopShareSheet::AddFile(const std::filesystem::path& file) { current_.files.push_back(file); }
-void DesktopShareSheet::SetSubject(std::string subject) { current_.subject = std::move(subject); }
-void DesktopShareSheet::SetText(std::string text) { current_.text = std::move(text); }
+void DesktopShareSheet::AddFile(const std::filesystem::path& file) {
+    current_.files.push_back(file);
+}
+void DesktopShareSheet::SetSubject(std::string subject) {
+    current_.subject = std::move(subject);
+}
+void DesktopShareSheet::SetText(std::string text) {
+    current_.text = std::move(text);
+}
 
 void DesktopShareSheet::Share(std::function<void(bool)> done) {
     ShareRecord share = std::move(current_);
@@ -50,8 +56,8 @@ void DesktopShareSheet::Share(std::function<void(bool)> done) {
     };
     for (const auto& file : share.files) {
         if (!IsInsideFolder(file, shareable_folder_) || !std::filesystem::is_regular_file(file)) {
-            engine::Log::Error("Share: refusing " + file.string() + ": only files in " + shareable_folder_.string() +
-                               " can be shared");
+            engine::Log::Error("Share: refusing " + file.string() + ": only files in " +
+                               shareable_folder_.string() + " can be shared");
             finish(false);
             return;
         }
@@ -75,7 +81,8 @@ void DesktopShareSheet::Share(std::function<void(bool)> done) {
     engine::MainThreadQueue& queue = queue_;
     const std::string program = argv.empty() ? "" : argv.front();
     const bool started = SpawnProcess(argv, [&queue, done, program](int exit_code) {
-        if (exit_code != 0) engine::Log::Error("Share: " + program + " ended with code " + std::to_string(exit_code));
+        if (exit_code != 0)
+            engine::Log::Error("Share: " + program + " ended with code " + std::to_string(exit_code));
         queue.Post([done, exit_code] {
             if (done) done(exit_code == 0);
         });

@@ -8,7 +8,7 @@ namespace services {
 
 // Screens of the device outside the game: Wi-Fi settings and the game's store page.
 class DeviceSettings {
-public:
+  public:
     virtual ~DeviceSettings() = default;
     // False (logged) when nothing could be opened.
     virtual bool OpenWifiSettings() = 0;
@@ -19,7 +19,7 @@ public:
 // command given), else a log line; the store page is logged, or handed to a command with
 // "{uri}" in its arguments. Programs run without a shell.
 class DesktopDeviceSettings final : public DeviceSettings {
-public:
+  public:
     explicit DesktopDeviceSettings(std::vector<std::string> wifi_command = {},
                                    std::vector<std::string> store_command = {});
 
@@ -32,7 +32,7 @@ public:
     int WifiOpened() const { return wifi_opened_; }
     const std::vector<std::string>& StorePagesOpened() const { return store_pages_; }
 
-private:
+  private:
     std::vector<std::string> wifi_command_;
     std::vector<std::string> store_command_;
     int wifi_opened_ = 0;

@@ -9,7 +9,7 @@ enum class HapticPreset { LightImpact, MediumImpact, HeavyImpact };
 
 // Touch feedback: three impact strengths and one global switch.
 class Haptics {
-public:
+  public:
     virtual ~Haptics() = default;
     virtual void Play(HapticPreset preset) = 0;
     virtual void SetEnabled(bool enabled) = 0;
@@ -19,7 +19,7 @@ public:
 // The desktop haptics: records every impact that played (while enabled) and, if the machine
 // has a force-feedback device (a gamepad with rumble), rumbles it.
 class DesktopHaptics final : public Haptics {
-public:
+  public:
     explicit DesktopHaptics(bool use_rumble_device = true);
     ~DesktopHaptics() override;
     DesktopHaptics(const DesktopHaptics&) = delete;
@@ -32,7 +32,7 @@ public:
     const std::vector<HapticPreset>& Played() const { return played_; }
     bool HasRumbleDevice() const;
 
-private:
+  private:
     struct Rumble;
     bool enabled_ = true;
     std::vector<HapticPreset> played_;

@@ -8,17 +8,17 @@
 namespace services {
 
 struct HttpResponse {
-    bool ok = false;   // the transfer finished and the status was 2xx
-    long status = 0;   // HTTP status; 0 when no answer came
-    std::string body;  // bytes, not necessarily text
-    std::string error; // why it failed; empty on success
+    bool ok = false;    // the transfer finished and the status was 2xx
+    long status = 0;    // HTTP status; 0 when no answer came
+    std::string body;   // bytes, not necessarily text
+    std::string error;  // why it failed; empty on success
 };
 
 struct HttpRequest {
     std::string method = "GET";  // GET or POST
     std::string url;
-    std::string body;            // POST only
-    std::string content_type;    // POST only
+    std::string body;          // POST only
+    std::string content_type;  // POST only
     // Runs on the transfer thread when the request has ended (failures too: check `ok`), before
     // the completion is posted: decode pictures here, not on the main thread. It may turn a
     // success into a failure.
@@ -34,7 +34,7 @@ struct HttpOptions {
 // Asynchronous HTTP. Every completion runs on the main thread (the queue the client was given),
 // exactly once per request, also when the request is refused or the client shuts down.
 class HttpClient {
-public:
+  public:
     using Completion = std::function<void(HttpResponse)>;
 
     virtual ~HttpClient() = default;

@@ -78,15 +78,19 @@ std::optional<NetworkReachability> ParseReachability(std::string_view text) {
 
 const char* ReachabilityName(NetworkReachability reachability) {
     switch (reachability) {
-        case NetworkReachability::NotReachable: return "offline";
-        case NetworkReachability::ReachableViaCarrierDataNetwork: return "carrier";
-        case NetworkReachability::ReachableViaLocalAreaNetwork: return "lan";
+        case NetworkReachability::NotReachable:
+            return "offline";
+        case NetworkReachability::ReachableViaCarrierDataNetwork:
+            return "carrier";
+        case NetworkReachability::ReachableViaLocalAreaNetwork:
+            return "lan";
     }
     return "offline";
 }
 
 InterfaceReachability::InterfaceReachability(std::chrono::milliseconds refresh, Clock clock)
-    : refresh_(refresh), clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })) {}
+    : refresh_(refresh),
+      clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })) {}
 
 NetworkReachability InterfaceReachability::Status() {
     if (forced_) return *forced_;

@@ -22,17 +22,18 @@ bool ReadNumber(std::string_view text, std::size_t offset, std::size_t digits, i
 
 int DayOfWeek(int year, int month, int day) {
     using namespace std::chrono;
-    const sys_days date = year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
-                                         std::chrono::day{static_cast<unsigned>(day)}};
+    const sys_days date =
+        year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                       std::chrono::day{static_cast<unsigned>(day)}};
     return static_cast<int>(weekday{date}.c_encoding());
 }
 
 bool IsValidLocalDateTime(const engine::LocalDateTime& value) {
     if (value.year < 1 || value.year > 9999) return false;
     if (value.month < 1 || value.month > 12) return false;
-    const std::chrono::year_month_day date{std::chrono::year{value.year},
-                                           std::chrono::month{static_cast<unsigned>(value.month)},
-                                           std::chrono::day{static_cast<unsigned>(value.day < 1 ? 0 : value.day)}};
+    const std::chrono::year_month_day date{
+        std::chrono::year{value.year}, std::chrono::month{static_cast<unsigned>(value.month)},
+        std::chrono::day{static_cast<unsigned>(value.day < 1 ? 0 : value.day)}};
     if (value.day < 1 || !date.ok()) return false;
     return value.hour >= 0 && value.hour < 24 && value.minute >= 0 && value.minute < 60 &&
            value.second >= 0 && value.second < 60;
@@ -40,8 +41,8 @@ bool IsValidLocalDateTime(const engine::LocalDateTime& value) {
 
 std::string FormatLocalDateTime(const engine::LocalDateTime& value) {
     char text[32];
-    std::snprintf(text, sizeof(text), "%04d-%02d-%02dT%02d:%02d:%02d", value.year, value.month,
-                  value.day, value.hour, value.minute, value.second);
+    std::snprintf(text, sizeof(text), "%04d-%02d-%02dT%02d:%02d:%02d", value.year, value.month, value.day,
+                  value.hour, value.minute, value.second);
     return text;
 }
 

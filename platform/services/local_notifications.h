@@ -28,7 +28,7 @@ struct NotificationRequest {
     std::chrono::seconds delay{0};  // from now
     std::string small_icon;         // empty: none
     std::string large_icon;
-    std::string intent_data;        // handed back when the player opens the game from it
+    std::string intent_data;  // handed back when the player opens the game from it
     std::optional<std::chrono::seconds> repeat;
 };
 
@@ -46,7 +46,7 @@ struct ScheduledNotification {
 
 // The platform's local notifications.
 class LocalNotifications {
-public:
+  public:
     virtual ~LocalNotifications() = default;
     virtual void RegisterChannel(const NotificationChannel& channel) = 0;
     // Cancels every scheduled and shown notification of the game.
@@ -74,7 +74,7 @@ struct DesktopNotificationSettings {
 // The desktop notifications: nothing pops up, but the schedule is kept in
 // <data dir>/notifications.json so `mixmerge --notifications` can show what would fire when.
 class DesktopLocalNotifications final : public LocalNotifications {
-public:
+  public:
     explicit DesktopLocalNotifications(DesktopNotificationSettings settings,
                                        engine::MainThreadQueue& queue = engine::MainThreadQueue::Default());
 
@@ -88,7 +88,7 @@ public:
 
     static std::filesystem::path ScheduleFile(const std::filesystem::path& data_dir);
 
-private:
+  private:
     void Write() const;
 
     DesktopNotificationSettings settings_;

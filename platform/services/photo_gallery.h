@@ -14,7 +14,7 @@ namespace services {
 
 // The device's photo gallery: saves a picture into a named album.
 class PhotoGallery {
-public:
+  public:
     // Runs on the main thread: whether it was saved, and where.
     using Completion = std::function<void(bool success, std::string path)>;
 
@@ -27,7 +27,7 @@ public:
 // sanitised, so whatever the game passes the file lands inside the album folder. An existing
 // file is never overwritten: the new one gets " (2)", " (3)", ... as galleries do.
 class DesktopPhotoGallery final : public PhotoGallery {
-public:
+  public:
     explicit DesktopPhotoGallery(std::filesystem::path pictures_folder,
                                  engine::MainThreadQueue& queue = engine::MainThreadQueue::Default());
     // Waits for saves still being written.
@@ -41,7 +41,7 @@ public:
     // Where SaveImage would put a picture of that album and name (before numbering).
     std::filesystem::path TargetPath(std::string_view album, std::string_view file_name) const;
 
-private:
+  private:
     std::filesystem::path pictures_folder_;
     engine::MainThreadQueue& queue_;
     std::list<std::future<void>> saves_;

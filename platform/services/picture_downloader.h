@@ -18,12 +18,12 @@ struct PictureResult {
 // the main thread; anything short of a decoded picture (no network, HTTP error, not an image,
 // too large, too slow) is a failure with its reason, also written to the log.
 class PictureDownloader {
-public:
+  public:
     explicit PictureDownloader(HttpClient& http) : http_(http) {}
 
     void Download(std::string url, std::function<void(PictureResult)> done);
 
-private:
+  private:
     HttpClient& http_;
 };
 

@@ -119,7 +119,8 @@ bool ReadPngRows(png_structp png, png_infop info, png_bytepp rows) {
 
 bool LooksLikePng(std::span<const std::uint8_t> bytes) {
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return bytes.size() >= sizeof(kSignature) && std::memcmp(bytes.data(), kSignature, sizeof(kSignature)) == 0;
+    return bytes.size() >= sizeof(kSignature) &&
+           std::memcmp(bytes.data(), kSignature, sizeof(kSignature)) == 0;
 }
 
 bool LooksLikeJpeg(std::span<const std::uint8_t> bytes) {
@@ -163,7 +164,8 @@ std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes, std::string*
         if (image.rgba.empty()) {
             Fail(error, "out of memory");
         } else {
-            for (std::uint32_t y = 0; y < header.height; ++y) rows[y] = image.rgba.data() + y * header.row_bytes;
+            for (std::uint32_t y = 0; y < header.height; ++y)
+                rows[y] = image.rgba.data() + y * header.row_bytes;
             if (ReadPngRows(png, info, rows.data())) {
                 result = std::move(image);
             } else {

@@ -43,7 +43,8 @@ bool SpawnProcess(const std::vector<std::string>& argv, std::function<void(int)>
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        const int code =
+            WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         if (on_exit) on_exit(code);
     }).detach();
     return true;

@@ -12,7 +12,7 @@ namespace services {
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 class Reachability {
-public:
+  public:
     virtual ~Reachability() = default;
     virtual NetworkReachability Status() = 0;
 };
@@ -20,7 +20,7 @@ public:
 // One network interface as the check sees it.
 struct InterfaceState {
     std::string name;
-    bool up = false;        // up and running
+    bool up = false;  // up and running
     bool loopback = false;
     bool has_address = false;  // an IPv4 or IPv6 address that is not link-local
     bool point_to_point = false;
@@ -40,7 +40,7 @@ const char* ReachabilityName(NetworkReachability reachability);
 // The real check, read at most once per `refresh` (the game asks every frame), with an
 // override for play-testing: forced from the command line, or toggled offline at run time.
 class InterfaceReachability final : public Reachability {
-public:
+  public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     explicit InterfaceReachability(std::chrono::milliseconds refresh = std::chrono::milliseconds(1000),
@@ -53,7 +53,7 @@ public:
     // Offline if not forced offline, else back to the override it had (or the real check).
     void ToggleOffline();
 
-private:
+  private:
     std::chrono::milliseconds refresh_;
     Clock clock_;
     std::optional<NetworkReachability> forced_;

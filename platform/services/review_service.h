@@ -15,10 +15,11 @@ struct ReviewInfo {
 
 // The store's in-app review: ask for review information, then launch the dialog with it.
 class ReviewService {
-public:
+  public:
     virtual ~ReviewService() = default;
     // `done` runs on the main thread: the information, or nullopt with the error.
-    virtual void RequestReviewInfo(std::function<void(std::optional<ReviewInfo>, std::string error)> done) = 0;
+    virtual void RequestReviewInfo(
+        std::function<void(std::optional<ReviewInfo>, std::string error)> done) = 0;
     // `done` runs on the main thread when the dialog has ended: empty error on success.
     virtual void LaunchReview(const ReviewInfo& info, std::function<void(std::string error)> done) = 0;
 };
@@ -30,7 +31,7 @@ struct StandInReviewSettings {
 
 // Our stand-in for the store's review service: answers at the next frame, as configured.
 class StandInReviewService final : public ReviewService {
-public:
+  public:
     explicit StandInReviewService(StandInReviewSettings settings = {},
                                   engine::MainThreadQueue& queue = engine::MainThreadQueue::Default());
 
@@ -42,7 +43,7 @@ public:
     // Dialogs that were shown.
     int Launches() const { return launches_; }
 
-private:
+  private:
     StandInReviewSettings settings_;
     engine::MainThreadQueue& queue_;
     int requests_ = 0;

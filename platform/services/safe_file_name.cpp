@@ -27,9 +27,11 @@ std::string SanitiseFileName(std::string_view name, std::string_view fallback) {
 
 bool IsInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
     std::error_code error;
-    const auto resolved_path = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    const auto resolved_path =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
     if (error) return false;
-    const auto resolved_folder = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, error), error);
+    const auto resolved_folder =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(folder, error), error);
     if (error) return false;
     auto p = resolved_path.begin();
     for (auto f = resolved_folder.begin(); f != resolved_folder.end(); ++f, ++p) {

@@ -21,7 +21,7 @@ namespace services {
 // Each type has its own name on purpose: with overloads, Load("key", "text") would quietly pick
 // the bool overload.
 class SaveStore {
-public:
+  public:
     virtual ~SaveStore() = default;
 
     virtual bool KeyExists(std::string_view key) = 0;
@@ -54,8 +54,7 @@ public:
     engine::LocalDateTime LoadDateTime(std::string_view key, const engine::LocalDateTime& fallback) {
         return LoadDateTime(key).value_or(fallback);
     }
-    std::vector<std::int32_t> LoadIntList(std::string_view key,
-                                          const std::vector<std::int32_t>& fallback) {
+    std::vector<std::int32_t> LoadIntList(std::string_view key, const std::vector<std::int32_t>& fallback) {
         auto value = LoadIntList(key);
         return value ? std::move(*value) : fallback;
     }

@@ -12,7 +12,7 @@ namespace services {
 // The system share sheet: gather a file, a subject and a text, then share. Each Share starts
 // the next share from scratch.
 class ShareSheet {
-public:
+  public:
     virtual ~ShareSheet() = default;
     virtual void AddFile(const std::filesystem::path& file) = 0;
     virtual void SetSubject(std::string subject) = 0;
@@ -33,7 +33,7 @@ struct ShareRecord {
 // ("{file}" as a whole argument stands for every file, one argument each). Without a command
 // the share is written to the log.
 class DesktopShareSheet final : public ShareSheet {
-public:
+  public:
     DesktopShareSheet(std::filesystem::path shareable_folder, std::vector<std::string> command = {},
                       engine::MainThreadQueue& queue = engine::MainThreadQueue::Default());
 
@@ -45,7 +45,7 @@ public:
     // Every share handed over so far, oldest first.
     const std::vector<ShareRecord>& Shared() const { return shared_; }
 
-private:
+  private:
     std::filesystem::path shareable_folder_;
     std::vector<std::string> command_;
     engine::MainThreadQueue& queue_;

@@ -7,7 +7,8 @@ namespace services {
 StandInReviewService::StandInReviewService(StandInReviewSettings settings, engine::MainThreadQueue& queue)
     : settings_(settings), queue_(queue) {}
 
-void StandInReviewService::RequestReviewInfo(std::function<void(std::optional<ReviewInfo>, std::string)> done) {
+void StandInReviewService::RequestReviewInfo(
+    std::function<void(std::optional<ReviewInfo>, std::string)> done) {
     ++requests_;
     std::optional<ReviewInfo> info;
     std::string error;

@@ -48,14 +48,15 @@ std::filesystem::path TemporaryCache::Path() {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error) {
-        engine::Log::Error("Files: cannot create the cache folder " + folder_.string() + ": " + error.message());
+        engine::Log::Error("Files: cannot create the cache folder " + folder_.string() + ": " +
+                           error.message());
         return {};
     }
     return folder_;
 }
 
 std::optional<std::filesystem::path> TemporaryCache::WriteAllBytes(std::string_view name,
-                                                                    std::span<const std::uint8_t> bytes) {
+                                                                   std::span<const std::uint8_t> bytes) {
     const std::filesystem::path folder = Path();
     if (folder.empty()) return std::nullopt;
     const std::filesystem::path target = folder / SanitiseFileName(name, "file");

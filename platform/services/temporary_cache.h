@@ -10,7 +10,7 @@ namespace services {
 
 // The app's temporary cache folder (the share sheet's files go here).
 class TemporaryCache {
-public:
+  public:
     explicit TemporaryCache(std::filesystem::path folder);
 
     // Created on first call; empty when it cannot be created (logged).
@@ -19,9 +19,10 @@ public:
     // Writes `bytes` to the file `name` in the folder, replacing an earlier one whole (a reader
     // never sees half a file). `name` is a plain file name; anything else is sanitised into
     // one. Returns the file's path, or nullopt (logged).
-    std::optional<std::filesystem::path> WriteAllBytes(std::string_view name, std::span<const std::uint8_t> bytes);
+    std::optional<std::filesystem::path> WriteAllBytes(std::string_view name,
+                                                       std::span<const std::uint8_t> bytes);
 
-private:
+  private:
     std::filesystem::path folder_;
 };
 

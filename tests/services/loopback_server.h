@@ -13,7 +13,7 @@ namespace services_test {
 
 // An HTTP server on 127.0.0.1 and an ephemeral port, running on its own thread for one test.
 class LoopbackServer {
-public:
+  public:
     LoopbackServer() {
         port_ = server.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("cannot bind 127.0.0.1");
@@ -28,7 +28,9 @@ public:
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     int port() const { return port_; }
 
     // A handler that never answers until the test ends: a stalled server.
@@ -46,7 +48,7 @@ public:
 
     httplib::Server server;
 
-private:
+  private:
     int port_ = 0;
     std::thread thread_;
     std::mutex mutex_;

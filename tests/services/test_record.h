@@ -22,8 +22,9 @@ struct Made {
 // Insertion-ordered map written as an ordered JSON object.
 struct Album {
     std::vector<std::pair<std::string, Made>> AllElementMerge;
-    std::vector<Made> Datas;                        // a list of records
-    std::vector<std::pair<std::string, std::vector<std::int32_t>>> Groups;  // ordered map as [key, value] pairs
+    std::vector<Made> Datas;  // a list of records
+    std::vector<std::pair<std::string, std::vector<std::int32_t>>>
+        Groups;  // ordered map as [key, value] pairs
     std::vector<std::vector<std::int32_t>> Nested;
     std::string Name;
     double Ratio = 0;
