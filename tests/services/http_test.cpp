@@ -53,7 +53,7 @@ TEST(UrlPolicy, OnlyHttpsOrLoopbackHttp) {
 }
 
 class HttpTest : public ::testing::Test {
-protected:
+  protected:
     HttpTest() {
         png_ = services::EncodePng(Checker(533));
         server_.server.Get("/ok.png", [this](const httplib::Request&, httplib::Response& res) {
@@ -185,7 +185,8 @@ TEST_F(HttpTest, RefusedAddressesNeverLeaveTheMachineAndStillCompleteOnTheMainTh
     engine::LogCapture log;
     CurlHttpClient http(SmallLimits(), queue_);
     std::optional<HttpResponse> response;
-    http.Get("http://pictures.example.com/u1f600_u1f600.png", [&](HttpResponse r) { response = std::move(r); });
+    http.Get("http://pictures.example.com/u1f600_u1f600.png",
+             [&](HttpResponse r) { response = std::move(r); });
     EXPECT_FALSE(response.has_value()) << "completions never run inside Send";
     ASSERT_TRUE(DrainUntil(queue_, [&] { return response.has_value(); }));
     EXPECT_FALSE(response->ok);
@@ -207,14 +208,25 @@ TEST_F(HttpTest, PostSendsBodyAndContentType) {
 
 TEST_F(HttpTest, ManyRequestsInFlightAllComplete) {
     engine::LogCapture log;
-    CurlHttpClient http(SmallLimits(), queue_);
-    int ok = 0, failed = 0;
+    // The default limits: the test server's accept queue holds five connections, so some of
+    // twelve connects wait for a SYN retry (about a second), past the short limit the failure
+    // tests use.
+    CurlHttpClient http(HttpOptions{}, queue_);
+    int ok = 0;
+    std::vector<std::string> failures;
     for (int i = 0; i < 12; ++i) {
-        http.Get(server_.Url(i % 3 == 2 ? "/missing" : "/ok.png"), [&](HttpResponse r) { (r.ok ? ok : failed)++; });
+        http.Get(server_.Url(i % 3 == 2 ? "/missing" : "/ok.png"), [&](HttpResponse r) {
+            if (r.ok) {
+                EXPECT_EQ(r.body.size(), png_.size());
+                ++ok;
+            } else {
+                failures.push_back(r.error);
+            }
+        });
     }
-    ASSERT_TRUE(DrainUntil(queue_, [&] { return ok + failed == 12; }));
+    ASSERT_TRUE(DrainUntil(queue_, [&] { return ok + failures.size() == 12; }));
     EXPECT_EQ(ok, 8);
-    EXPECT_EQ(failed, 4);
+    EXPECT_EQ(failures, std::vector<std::string>(4, "HTTP 404"));
 }
 
 TEST_F(HttpTest, ShuttingDownCancelsTransfersInFlight) {
