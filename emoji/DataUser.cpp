@@ -1,6 +1,6 @@
 #include "emoji/DataUser.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/services/record_json.h"
 
 namespace Emoji {
 
@@ -16,11 +16,16 @@ bool operator==(const DataUser& a, const DataUser& b) {
 }
 
 void to_json(nlohmann::ordered_json& j, const DataUser& data) {
-    nlohmann::ordered_json made = nlohmann::ordered_json::object();
+    // The map's keys are unique, so members are appended without a search (made[key] would look
+    // through every earlier key: quadratic for a library of thousands of emojis).
+    nlohmann::ordered_json made;
+    services::ReserveMembers(made, data.AllElementMerge.Size());
     for (const auto& [key, record] : data.AllElementMerge) {
-        if (record) made[key] = *record;
+        if (record) to_json(services::AppendMember(made, key), *record);
     }
-    j = nlohmann::ordered_json{{"AllElementMerge", std::move(made)}};
+    j = nlohmann::ordered_json();
+    services::ReserveMembers(j, 1);
+    services::AppendMember(j, "AllElementMerge") = std::move(made);
 }
 
 void from_json(const nlohmann::ordered_json& j, DataUser& data) {

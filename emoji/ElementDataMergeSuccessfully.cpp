@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include <nlohmann/json.hpp>
+#include "platform/services/record_json.h"
 
 namespace Emoji {
 
@@ -16,10 +16,15 @@ bool operator==(const ElementDataMergeSuccessfully& a, const ElementDataMergeSuc
 
 void to_json(nlohmann::ordered_json& j, const ElementDataMergeSuccessfully& data) {
     nlohmann::ordered_json made = nlohmann::ordered_json::array();
+    made.get_ref<nlohmann::ordered_json::array_t&>().reserve(data.Datas.size());
     for (const auto& record : data.Datas) {
-        if (record) made.push_back(*record);
+        if (record) to_json(made.emplace_back(), *record);
     }
-    j = nlohmann::ordered_json{{"Level", data.Level}, {"Datas", std::move(made)}};
+    // Member by member: an initializer list would copy every picture once more.
+    j = nlohmann::ordered_json();
+    services::ReserveMembers(j, 2);
+    services::AppendMember(j, "Level") = data.Level;
+    services::AppendMember(j, "Datas") = std::move(made);
 }
 
 void from_json(const nlohmann::ordered_json& j, ElementDataMergeSuccessfully& data) {

@@ -1,12 +1,14 @@
 #include "emoji/EmojiMergeData.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/services/record_json.h"
 
 namespace Emoji {
 
 void to_json(nlohmann::ordered_json& j, const EmojiMergeData& data) {
-    j = nlohmann::ordered_json{{"ByteIcon", nlohmann::ordered_json::binary(data.ByteIcon)},
-                               {"recipes", data.recipes}};
+    // Built member by member: an initializer list would copy the picture a second time.
+    services::ReserveMembers(j, 2);
+    services::AppendMember(j, "ByteIcon") = nlohmann::ordered_json::binary(data.ByteIcon);
+    services::AppendMember(j, "recipes") = data.recipes;
 }
 
 void from_json(const nlohmann::ordered_json& j, EmojiMergeData& data) {
