@@ -56,7 +56,7 @@ class AnalyticsManagerTest : public ::testing::Test {
         run = std::make_unique<GameRun>(
             data_dir,
             services::StandInVendorSettings::ForServer(
-                "http://127.0.0.1:" + std::to_string(analytics_test::FreePort()), data_dir),
+                "http://127.0.0.1:" + std::to_string(analytics_test::ClosedPort()), data_dir),
             clock);
         services_object = engine::GameObject::Create("Services");
         services_object->AddComponent<RemoteConfigControl>();

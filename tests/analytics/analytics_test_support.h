@@ -9,6 +9,7 @@
 #include "platform/services/curl_http_client.h"
 #include "platform/services/sqlite_save_store.h"
 #include "platform/services/vendors/vendor_services.h"
+#include "tests/support/loopback_server.h"
 
 #include <chrono>
 #include <filesystem>
@@ -22,35 +23,8 @@
 
 namespace analytics_test {
 
-// An HTTP server on 127.0.0.1 and an ephemeral port, on its own thread, answering every request
-// with `handler` (called on the server's thread).
-class LoopbackServer {
-  public:
-    struct Reply {
-        int status = 200;
-        std::string body;
-        std::string content_type = "application/json";
-    };
-    using Handler =
-        std::function<Reply(const std::string& method, const std::string& path, const std::string& body)>;
-
-    explicit LoopbackServer(Handler handler);
-    ~LoopbackServer();
-    LoopbackServer(const LoopbackServer&) = delete;
-    LoopbackServer& operator=(const LoopbackServer&) = delete;
-
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-  private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-    int port_ = 0;
-};
-
-// A port nothing listens on (taken and released at once).
-int FreePort();
+using test_support::ClosedPort;
+using test_support::LoopbackServer;
 
 // The backend the stand-ins talk to, for tests that need answers mixmerge-server does not give
 // (throttling, broken documents, a failing collector): GET /config returns the document set,

@@ -102,7 +102,7 @@ TEST_F(BootstrapperTest, ServicesLiveAcrossScenesAndFetchedValuesApplyAtTheNextS
     EXPECT_NE(ReadFile(options.collect_file).find("app_activate"), std::string::npos);
 
     Start(services::StandInVendorSettings::ForServer(
-        "http://127.0.0.1:" + std::to_string(analytics_test::FreePort()), dir.path()));
+        "http://127.0.0.1:" + std::to_string(analytics_test::ClosedPort()), dir.path()));
     Bootstrapper3rd::Execute();
     EXPECT_EQ(RemoteConfigControl::Instance->open_ad_capping_time, 60);
     EXPECT_EQ(RemoteConfigControl::Instance->inter_ad_capping_time, 20);

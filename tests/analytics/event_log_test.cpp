@@ -67,7 +67,7 @@ class EventLogTest : public ::testing::Test {
 // Events logged while the collector is down wait in the table through a restart and reach
 // mixmerge-server once it answers.
 TEST_F(EventLogTest, BatchesLoggedOfflineAreSentAfterARestartWhenTheServerIsBack) {
-    const int port = analytics_test::FreePort();
+    const int port = analytics_test::ClosedPort();
     const std::string collect_url = "http://127.0.0.1:" + std::to_string(port) + "/collect";
     {
         auto log = Open(collect_url);

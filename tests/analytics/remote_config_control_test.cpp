@@ -67,7 +67,7 @@ class RemoteConfigTest : public ::testing::Test {
             server_reachable
                 ? services::StandInVendorSettings::ForServer(backend.Url(""), dir.path())
                 : services::StandInVendorSettings::ForServer(
-                      "http://127.0.0.1:" + std::to_string(analytics_test::FreePort()), dir.path());
+                      "http://127.0.0.1:" + std::to_string(analytics_test::ClosedPort()), dir.path());
         settings.max_fetches_per_window = fetch_limit;
         run = std::make_unique<GameRun>(dir.path(), settings, clock);
         recording = std::make_unique<RecordingStore>(*run->store);

@@ -171,7 +171,7 @@ TEST_F(RemoteConfigServiceTest, AnUnreachableServerOrNoAddressIsAFetchError) {
         const char* error;
     };
     const Case cases[] = {
-        {"http://127.0.0.1:" + std::to_string(analytics_test::FreePort()) + "/config", "unreachable"},
+        {"http://127.0.0.1:" + std::to_string(analytics_test::ClosedPort()) + "/config", "unreachable"},
         {"", "no configuration address is set"},
     };
     for (const Case& c : cases) {

@@ -3,15 +3,11 @@
 #include "platform/services/picture_downloader.h"
 #include "platform/services/png_codec.h"
 #include "platform/services/url_policy.h"
-#include "tests/services/loopback_server.h"
 #include "tests/services/main_thread_wait.h"
+#include "tests/support/loopback_server.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <httplib.h>
 
 #include <optional>
 #include <thread>
@@ -25,7 +21,7 @@ using services::Image;
 using services::PictureDownloader;
 using services::PictureResult;
 using services_test::DrainUntil;
-using services_test::LoopbackServer;
+using test_support::LoopbackServer;
 
 TEST(UrlPolicy, OnlyHttpsOrLoopbackHttp) {
     const std::pair<const char*, bool> cases[] = {
@@ -54,18 +50,21 @@ TEST(UrlPolicy, OnlyHttpsOrLoopbackHttp) {
 
 class HttpTest : public ::testing::Test {
   protected:
-    HttpTest() {
-        png_ = services::EncodePng(Checker(533));
-        server_.server.Get("/ok.png", [this](const httplib::Request&, httplib::Response& res) {
+    HttpTest()
+        : png_(services::EncodePng(Checker(533))),
+          server_([this](httplib::Server& server) { Routes(server); }) {}
+
+    void Routes(httplib::Server& server) {
+        server.Get("/ok.png", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(png_.begin(), png_.end()), "image/png");
         });
-        server_.server.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/text", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html>not a picture</html>", "text/html");
         });
-        server_.server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(300 * 1024, 'x'), "image/png");
         });
-        server_.server.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
             // No Content-Length: the cap must hold while the body streams in.
             res.set_chunked_content_provider("image/png", [](std::size_t offset, httplib::DataSink& sink) {
                 if (offset >= 300 * 1024) {
@@ -76,11 +75,11 @@ class HttpTest : public ::testing::Test {
                 return sink.write(chunk.data(), chunk.size());
             });
         });
-        server_.server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+        server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
             server_.Stall();
             res.set_content("late", "text/plain");
         });
-        server_.server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
         });
     }
@@ -118,8 +117,8 @@ class HttpTest : public ::testing::Test {
     }
 
     engine::MainThreadQueue queue_;
+    std::vector<std::uint8_t> png_;  // before the server: its routes serve it
     LoopbackServer server_;
-    std::vector<std::uint8_t> png_;
 };
 
 TEST_F(HttpTest, PictureDownloadsAndDecodesOnTheMainThreadsCompletion) {
@@ -163,20 +162,8 @@ TEST_F(HttpTest, FailuresCompleteAsFailuresWithTheirReason) {
 }
 
 TEST_F(HttpTest, NoServerListeningIsANoConnectionFailure) {
-    // A port that was free a moment ago and that nobody listens on.
-    int closed_port = 0;
-    {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-        ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
-        closed_port = ntohs(address.sin_port);
-        close(fd);
-    }
-    const PictureResult result = Fetch("http://127.0.0.1:" + std::to_string(closed_port) + "/ok.png");
+    const PictureResult result =
+        Fetch("http://127.0.0.1:" + std::to_string(test_support::ClosedPort()) + "/ok.png");
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("no connection"), std::string::npos) << result.error;
 }
