@@ -21,6 +21,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/textures.h"
 #include "platform/engine/ui/utf8.h"
+#include "platform/engine/ui/wav.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -109,33 +110,13 @@ Sprite CheckerSprite() {
 AudioClipPtr ToneClip() {
     constexpr int kRate = 22050;
     constexpr int kSamples = kRate / 5;
-    constexpr std::uint32_t kDataBytes = kSamples * 2;
-    std::vector<std::uint8_t> wav;
-    auto put = [&wav](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    };
-    auto tag = [&wav](const char* four) {
-        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(four[i]));
-    };
-    tag("RIFF");
-    put(36 + kDataBytes, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(1, 2);  // mono
-    put(kRate, 4);
-    put(kRate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    tag("data");
-    put(kDataBytes, 4);
+    std::vector<std::int16_t> samples(kSamples);
     for (int i = 0; i < kSamples; ++i) {
         double fade = 1.0 - static_cast<double>(i) / kSamples;
-        auto sample = static_cast<std::int16_t>(std::sin(i * 2 * 3.14159265 * 660 / kRate) * 9000 * fade);
-        put(static_cast<std::uint16_t>(sample), 2);
+        samples[static_cast<std::size_t>(i)] =
+            static_cast<std::int16_t>(std::sin(i * 2 * 3.14159265 * 660 / kRate) * 9000 * fade);
     }
-    return std::make_shared<AudioClip>("tone", std::move(wav));
+    return std::make_shared<AudioClip>("tone", EncodeWav(samples, kRate));
 }
 
 class Spinner final : public Behaviour<Spinner> {

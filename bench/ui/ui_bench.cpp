@@ -14,17 +14,10 @@
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_textures.h"
+#include "tests/support/ui_builder.h"
 
 namespace engine {
 namespace {
-
-GameObject* Box(GameObject* parent, const std::string& name, Rect rect) {
-    GameObject* box = GameObject::Create(name, parent);
-    box->Transform().SetAnchors({0, 0}, {0, 0});
-    box->Transform().SetSizeDelta(rect.Size());
-    box->Transform().SetAnchoredPosition(rect.Center());
-    return box;
-}
 
 // A busy screen: 50 panels, each with a background, 14 icons, 4 labels and a nested holder:
 // 1,000 widgets in all, three levels deep, the way a menu of element slots is built.
@@ -35,20 +28,20 @@ void BuildThousandWidgets(std::size_t& widgets) {
     for (int p = 0; p < 50; ++p) {
         float x = static_cast<float>(p % 5) * 216;
         float y = static_cast<float>(p / 5) * 192;
-        GameObject* panel = Box(canvas, "Panel", {x, y, 210, 186});
+        GameObject* panel = MakeBox(canvas, "Panel", {x, y, 210, 186});
         panel->AddComponent<Image>()->SetColor(Color::Hex(0xe0d2bc));
         ++widgets;
-        GameObject* holder = Box(panel, "Holder", {5, 5, 200, 176});
+        GameObject* holder = MakeBox(panel, "Holder", {5, 5, 200, 176});
         ++widgets;
         holder->AddComponent<Image>()->SetColor(Color::Hex(0xfaecd6));
         for (int i = 0; i < 14; ++i) {
-            GameObject* icon =
-                Box(holder, "Icon", {static_cast<float>(i % 7) * 28, static_cast<float>(i / 7) * 28, 26, 26});
+            GameObject* icon = MakeBox(
+                holder, "Icon", {static_cast<float>(i % 7) * 28, static_cast<float>(i / 7) * 28, 26, 26});
             icon->AddComponent<Image>()->SetColor(Color::Hex(0x2a9d8f));
             ++widgets;
         }
         for (int i = 0; i < 4; ++i) {
-            GameObject* label = Box(holder, "Label", {0, 60 + static_cast<float>(i) * 28, 200, 26});
+            GameObject* label = MakeBox(holder, "Label", {0, 60 + static_cast<float>(i) * 28, 200, 26});
             auto* text = label->AddComponent<Text>();
             text->SetText("Label " + std::to_string(i));
             text->SetFontSize(20);

@@ -8,6 +8,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/ui/audio.h"
+#include "platform/engine/ui/wav.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,31 +18,11 @@ namespace {
 // The bytes of a mono 16-bit WAV file of `seconds` of a quiet tone.
 std::vector<std::uint8_t> WavBytes(double seconds) {
     constexpr int kRate = 22050;
-    auto samples = static_cast<std::uint32_t>(seconds * kRate);
-    std::vector<std::uint8_t> wav;
-    auto put = [&wav](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    };
-    auto tag = [&wav](const char* four) {
-        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(four[i]));
-    };
-    tag("RIFF");
-    put(36 + samples * 2, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(kRate, 4);
-    put(kRate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    tag("data");
-    put(samples * 2, 4);
-    for (std::uint32_t i = 0; i < samples; ++i) {
-        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(1000 * std::sin(i * 0.1))), 2);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * kRate));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int16_t>(1000 * std::sin(static_cast<double>(i) * 0.1));
     }
-    return wav;
+    return EncodeWav(samples, kRate);
 }
 
 std::filesystem::path WriteWav(const std::filesystem::path& path, double seconds) {
