@@ -14,6 +14,19 @@
 
 namespace services {
 
+namespace {
+
+// Makes a rename in the file's folder durable; a folder that cannot be opened only loses that.
+void SyncFolderOf(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     std::string temporary = path.string() + ".tmp-XXXXXX";
     const int fd = mkstemp(temporary.data());
@@ -33,8 +46,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
         written += static_cast<std::size_t>(n);
     }
     fchmod(fd, 0644);
+    // On disk before the rename, so a power cut leaves the old file or the new one, never an
+    // empty one in its place.
+    ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (ok) SyncFolderOf(path);
     if (!ok) {
         engine::Log::Error("Files: cannot write " + path.string() + ": " + std::strerror(errno));
         unlink(temporary.c_str());

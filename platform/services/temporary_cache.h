@@ -26,7 +26,8 @@ class TemporaryCache {
     std::filesystem::path folder_;
 };
 
-// Writes a whole file through a temporary sibling and a rename. False (logged) on failure.
+// Writes a whole file through a temporary sibling, synced, and a rename: readers and crashes see the
+// old file or the new one, never half of one. False (logged) on failure.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace services

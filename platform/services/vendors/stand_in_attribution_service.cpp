@@ -2,6 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread.h"
+#include "platform/services/temporary_cache.h"
 #include "platform/services/vendors/event_log.h"
 
 #include <nlohmann/json.hpp>
@@ -61,20 +62,12 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& data_dir, bool& cr
     created = true;
     std::error_code error;
     std::filesystem::create_directories(data_dir, error);
-    // Written aside and renamed, so a crash never leaves half an id behind.
-    const std::filesystem::path temporary = file.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << id << '\n';
-        out.flush();
-        if (!out) {
-            engine::Log::Error("Attribution: cannot keep the device id in " + file.string() +
-                               "; it lasts for this run only");
-            return id;
-        }
+    const std::string line = id + "\n";
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(line.data());
+    if (!WriteFileAtomically(file, std::span<const std::uint8_t>(bytes, line.size()))) {
+        engine::Log::Error("Attribution: cannot keep the device id in " + file.string() +
+                           "; it lasts for this run only");
     }
-    std::filesystem::rename(temporary, file, error);
-    if (error) engine::Log::Error("Attribution: cannot keep the device id: " + error.message());
     return id;
 }
 
