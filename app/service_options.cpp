@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "platform/services/data_dirs.h"
+#include "platform/services/url_policy.h"
 
 namespace {
 
@@ -17,10 +18,6 @@ std::vector<std::string> SplitWords(std::string_view text) {
         at = end;
     }
     return words;
-}
-
-bool IsHttpAddress(std::string_view url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
 }  // namespace
@@ -40,9 +37,11 @@ void AddServiceOptions(engine::OptionParser& parser, ServiceOptions& options) {
                      options.pictures_dir = std::string(value);
                      return !value.empty();
                  });
-    parser.Value("--picture-root", "URL", "where mixed emoji pictures are downloaded from (ends in /)",
+    parser.Value("--picture-root", "URL",
+                 "where mixed emoji pictures come from: https, or http on this machine",
                  [&options](std::string_view value) {
-                     if (!IsHttpAddress(value)) return false;
+                     // The same rule the downloads follow, so a root they would refuse stops the start.
+                     if (!services::IsAllowedUrl(value)) return false;
                      options.picture_root = std::string(value);
                      if (options.picture_root.back() != '/') options.picture_root += '/';
                      return true;

@@ -29,6 +29,7 @@ TEST(ServiceOptions, RefusesValuesThatMeanNothing) {
     const std::vector<std::vector<std::string>> refused = {
         {"--picture-root", "ftp://127.0.0.1/"},
         {"--picture-root", "127.0.0.1:8765/"},
+        {"--picture-root", "http://pictures.example.com/"},
         {"--network", "sometimes"},
         {"--review", "maybe"},
         {"--share-command", "   "},
@@ -47,6 +48,9 @@ TEST(ServiceOptions, RefusesValuesThatMeanNothing) {
 TEST(ServiceOptions, ReadsWhatTheRunNeeds) {
     ServiceOptions options;
     std::string error;
+    ServiceOptions secure;
+    ASSERT_TRUE(Parse({"--picture-root", "https://pictures.example.com/mix"}, secure, error)) << error;
+    EXPECT_EQ(secure.picture_root, "https://pictures.example.com/mix/");
     ASSERT_TRUE(Parse({"--data-dir", "/tmp/x", "--picture-root", "http://127.0.0.1:8765", "--offline",
                        "--opened-from-notification", "daily", "--share-command", "viewer --new {file}",
                        "--config-url", "http://127.0.0.1:8765/config", "--events"},
