@@ -1,6 +1,7 @@
 #include "content/content_dir.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 
@@ -43,8 +44,11 @@ std::string ContentPath(std::string_view relative) {
 }
 
 bool ReadTextFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // A folder opens as a stream too, and its size reads as the largest offset there is.
+    std::error_code not_a_file;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(path, not_a_file)) file.open(path, std::ios::binary);
+    if (!file.is_open()) {
         engine::Log::Error("cannot open " + path);
         return false;
     }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "content/code_points.h"
 #include "content/content_dir.h"
+#include "platform/engine/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -20,6 +23,18 @@ TEST(ContentDir, SetterBeatsTheEnvironmentWhichBeatsTheSourceTree) {
     content::SetContentDir("");
     EXPECT_EQ(content::ContentDir(), "/from/env");
     ::unsetenv("MIXMERGE_CONTENT_DIR");
+}
+
+// A folder where a data file is expected (a content dir laid out wrongly) is a file that cannot be
+// read, not a crash: the stream reports a folder's size as the largest offset there is.
+TEST(ContentDir, AFolderInPlaceOfAFileIsUnreadable) {
+    test_support::TempDir dir("content-read");
+    std::filesystem::create_directory(dir / "notifications.json");
+    engine::LogCapture capture;
+    std::string text = "unchanged";
+    EXPECT_FALSE(content::ReadTextFile((dir / "notifications.json").string(), text));
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_TRUE(capture.ContainsError("notifications.json"));
 }
 
 TEST(CodePoints, Utf8FromHexLists) {
