@@ -70,6 +70,34 @@ TEST_F(PointerEventsTest, HitTestingPicksTheTopMostGraphicThatAcceptsHits) {
     EXPECT_EQ(Hit({200, 200}), below);
 }
 
+TEST_F(PointerEventsTest, AGraphicScaledToNothingTakesNoHits) {
+    // A popup that has shrunk away (or a copy that has not grown in yet) still lies on top of
+    // the screen; with no area it must let the touch reach what is below.
+    GameObject* button = Box("button", {100, 100, 200, 100});
+    GameObject* popup = Box("popup", {0, 0, 1080, 1920});
+    struct Case {
+        Vec3 scale;
+        const char* what;
+    };
+    for (const Case& c :
+         {Case{{0, 0, 0}, "scale 0"}, Case{{0, 1, 1}, "no width"}, Case{{1, 0, 1}, "no height"}}) {
+        popup->Transform().SetLocalScale(c.scale);
+        EXPECT_EQ(Hit({200, 150}), button) << c.what;
+        // The same question asked by a touch filter (a tutorial hole shrunk away lets nothing through).
+        EXPECT_FALSE(
+            RectangleContainsScreenPoint(popup->Transform(), {200, 150}, harness_.Ui().GetViewport()))
+            << c.what;
+    }
+    popup->Transform().SetLocalScale(0.5f);
+    EXPECT_EQ(Hit({540, 960}), popup) << "a shrunken popup still takes the hits on it";
+    popup->Transform().SetLocalScale(0);
+    Down({200, 150});
+    Up({200, 150});
+    EXPECT_THAT(Only(log_, "button:"),
+                ElementsAre("button:enter", "button:down", "button:init-drag", "button:up", "button:click"));
+    EXPECT_THAT(Only(log_, "popup:"), IsEmpty());
+}
+
 TEST_F(PointerEventsTest, EventsGoToTheNearestAncestorThatHandlesThem) {
     GameObject* card = Box("card", {100, 100, 400, 400});
     GameObject* icon = Box("icon", {50, 50, 100, 100}, card, false);

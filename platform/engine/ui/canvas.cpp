@@ -39,7 +39,10 @@ void Canvas::FitToCanvas(Vec2 canvas_size) {
 }
 
 bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screen_point, const Viewport& viewport) {
-    Vec2 local = rect.InverseTransformPoint(viewport.ScreenToCanvas(screen_point));
+    // A rect scaled to nothing contains no point (its inverse would be taken as the identity).
+    Affine2 to_world = rect.LocalToWorld();
+    if (to_world.a * to_world.d - to_world.b * to_world.c == 0) return false;
+    Vec2 local = to_world.Inverse().Apply(viewport.ScreenToCanvas(screen_point));
     return rect.LocalRect().Contains(local);
 }
 

@@ -59,7 +59,10 @@ std::vector<RaycastHit> RaycastAll(const World& world, const Viewport& viewport,
     WalkGraphics(world, viewport.canvas_size, nullptr, &Gather, &collect);
     std::vector<RaycastHit> hits;
     for (auto it = collect.candidates.rbegin(); it != collect.candidates.rend(); ++it) {
-        Vec2 local = it->matrix.Inverse().Apply(collect.canvas_point);
+        // A graphic scaled to nothing covers no point; its matrix has no inverse to map one back.
+        const Affine2& m = it->matrix;
+        if (m.a * m.d - m.b * m.c == 0) continue;
+        Vec2 local = m.Inverse().Apply(collect.canvas_point);
         if (!it->rect.Contains(local)) continue;
         if (!it->graphic->HitsLocalPoint(local)) continue;
         if (!PassesRaycastFilters(it->graphic->Owner(), screen_point, viewport)) continue;
