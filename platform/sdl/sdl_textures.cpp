@@ -41,11 +41,19 @@ TextureId SdlTextures::LoadPng(const std::uint8_t* bytes, std::size_t size) {
         return kNoTexture;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    if (!stream) {
+        Log::Error(std::string("Texture from PNG bytes failed: ") + SDL_GetError());
+        return kNoTexture;
+    }
     // Only PNG is accepted here: the bytes come from downloads and the store, and decoding
-    // other formats from them is not something the game needs.
-    SDL_Surface* surface = stream ? IMG_LoadTyped_RW(stream, 1, "PNG") : nullptr;
+    // other formats from them is not something the game needs. SDL_image takes a type name
+    // only as a hint and decodes whatever format it recognises, so the signature is checked
+    // and the PNG decoder called directly.
+    bool png = IMG_isPNG(stream) != 0;
+    SDL_Surface* surface = png ? IMG_LoadPNG_RW(stream) : nullptr;
+    SDL_RWclose(stream);
     if (!surface) {
-        Log::Error(std::string("Texture from PNG bytes failed: ") + IMG_GetError());
+        Log::Error(std::string("Texture from PNG bytes failed: ") + (png ? IMG_GetError() : "not a PNG"));
         return kNoTexture;
     }
     return Adopt(surface);

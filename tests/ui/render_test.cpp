@@ -162,6 +162,20 @@ TEST_F(RenderTest, TexturesComeFromPngBytesAndLettersWrapInTheirBox) {
         EXPECT_EQ(textures->LoadPng(junk, sizeof junk), kNoTexture);
         EXPECT_TRUE(log.ContainsError("Texture from PNG bytes failed"));
     }
+    {
+        // A picture in another format is refused: downloaded bytes go through the PNG decoder only.
+        SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(small, nullptr);
+        std::vector<std::uint8_t> bmp(1024);
+        SDL_RWops* out = SDL_RWFromMem(bmp.data(), static_cast<int>(bmp.size()));
+        ASSERT_EQ(SDL_SaveBMP_RW(small, out, 0), 0);
+        bmp.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+        SDL_RWclose(out);
+        SDL_FreeSurface(small);
+        LogCapture log;
+        EXPECT_EQ(textures->LoadPng(bmp.data(), bmp.size()), kNoTexture);
+        EXPECT_TRUE(log.ContainsError("Texture from PNG bytes failed"));
+    }
     canvas_->Find("green")->SetActive(false);
     Image* picture = ImageOf(MakeImageBox(canvas_, "picture", {0, 1720, 200, 200}));
     picture->SetSprite(textures->SpriteOf(id));
