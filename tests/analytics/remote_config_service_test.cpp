@@ -131,6 +131,26 @@ TEST_F(RemoteConfigServiceTest, ThrottlesAfterTooManyFetchesInAnHourUntilTheWind
     EXPECT_EQ(backend.ConfigRequests(), 4);
 }
 
+// --remote-config-fetch-limit 0 lets no request through: every fetch is throttled, each time to the
+// end of a window from the first refused one (no earlier request has a window that could end first).
+TEST_F(RemoteConfigServiceTest, ALimitOfZeroThrottlesEveryFetchWithoutAskingTheServer) {
+    backend.SetConfig(R"({"a": 1})");
+    auto& config = Service(0);
+    const auto start = *clock.now;
+    const std::pair<std::chrono::minutes, std::chrono::system_clock::time_point> fetches[] = {
+        {std::chrono::minutes(0), start + std::chrono::hours(1)},
+        {std::chrono::minutes(10), start + std::chrono::hours(1)},
+        {std::chrono::minutes(60), start + std::chrono::hours(2)},
+    };
+    for (const auto& [after, throttled_until] : fetches) {
+        *clock.now = start + after;
+        EXPECT_EQ(Fetch(), FetchOutcome::Faulted) << after.count();
+        EXPECT_EQ(config.Info().reason, FetchFailureReason::Throttled) << after.count();
+        EXPECT_EQ(config.Info().throttled_end_time, throttled_until) << after.count();
+    }
+    EXPECT_EQ(backend.ConfigRequests(), 0);
+}
+
 TEST_F(RemoteConfigServiceTest, AServerAskingToSlowDownThrottlesForAMinute) {
     backend.SetConfig("slow down", 429);
     auto& config = Service();

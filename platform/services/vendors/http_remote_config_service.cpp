@@ -143,7 +143,10 @@ void HttpRemoteConfigService::FetchAsync(std::chrono::seconds cache_expiration, 
         state.request_times.pop_front();
     }
     if (static_cast<int>(state.request_times.size()) >= state.settings.max_fetches_per_window) {
-        state.Throttle(state.request_times.front() + state.settings.window);
+        // A limit of zero leaves no earlier request whose window could end first.
+        const Clock::time_point window_start =
+            state.request_times.empty() ? now : state.request_times.front();
+        state.Throttle(window_start + state.settings.window);
         finish_later(FetchOutcome::Faulted);
         return;
     }
