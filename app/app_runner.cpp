@@ -29,8 +29,13 @@ class Runner {
     void Frame(double seconds) {
         SdlPlatform::Pumped pumped = platform_.PumpEvents(ui_);
         if (pumped.quit) quit_ = true;
-        if (pumped.focus_changed) world_.SendApplicationFocus(pumped.focused);
-        if (pumped.pause_changed) world_.SendApplicationPause(pumped.paused);
+        for (const SdlPlatform::AppChange& change : pumped.changes) {
+            if (change.kind == SdlPlatform::AppChange::Focus) {
+                world_.SendApplicationFocus(change.value);
+            } else {
+                world_.SendApplicationPause(change.value);
+            }
+        }
         world_.Step(seconds);
         ui_.BuildDrawList(list_);
         platform_.Draw(list_, ui_.GetViewport());

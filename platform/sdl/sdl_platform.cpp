@@ -201,28 +201,22 @@ SdlPlatform::Pumped SdlPlatform::PumpEvents(UiSystem& ui) {
                     // A new size, or a display of another pixel density: map pointers afresh.
                     ui.SetViewport(CurrentViewport(ui.CanvasSize()));
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    result.focus_changed = true;
-                    result.focused = false;
+                    result.changes.push_back({AppChange::Focus, false});
                     // A press cut off by the focus change must not stay down.
                     ui.QueueCancel();
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    result.focus_changed = true;
-                    result.focused = true;
+                    result.changes.push_back({AppChange::Focus, true});
                 } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    result.pause_changed = true;
-                    result.paused = true;
+                    result.changes.push_back({AppChange::Pause, true});
                 } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    result.pause_changed = true;
-                    result.paused = false;
+                    result.changes.push_back({AppChange::Pause, false});
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                result.pause_changed = true;
-                result.paused = true;
+                result.changes.push_back({AppChange::Pause, true});
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                result.pause_changed = true;
-                result.paused = false;
+                result.changes.push_back({AppChange::Pause, false});
                 break;
             default:
                 Translate(event, ui);

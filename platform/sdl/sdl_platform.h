@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,12 +68,18 @@ class SdlPlatform {
     // Vertical sync of the window's renderer; false when headless or when the driver refuses.
     bool SetVSync(bool on);
 
+    // A focus or pause change of the application.
+    struct AppChange {
+        enum Kind : std::uint8_t { Focus, Pause };
+        Kind kind;
+        bool value;  // focused, or paused
+        bool operator==(const AppChange&) const = default;
+    };
     struct Pumped {
         bool quit = false;
-        bool focus_changed = false;
-        bool focused = true;
-        bool pause_changed = false;
-        bool paused = false;
+        // In the order they happened: a focus lost and regained between two frames is both a
+        // loss and a gain to the game (the loss is when progress is saved).
+        std::vector<AppChange> changes;
     };
     // Drains SDL's event queue into the UI's input feed. Headless runs have no events.
     Pumped PumpEvents(UiSystem& ui);

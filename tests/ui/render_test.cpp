@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -285,6 +286,38 @@ TEST(Letterbox, PointerPositionsMapThroughHighDpiAndBarsToTheCanvas) {
     finger(SDL_FINGERUP, 105.f / 700, 935.f / 960);
     EXPECT_THAT(Only(log, "corner:click"), ::testing::ElementsAre("corner:click"))
         << "a finger maps the same way";
+}
+
+// Leaving and coming back between two frames (a blocked frame, a phone that pauses the loop
+// inside the event pump) must reach the game as both changes, in order: the loss is when
+// progress is saved.
+TEST(WindowEvents, FocusAndPauseChangesArriveInOrderEvenWithinOneFrame) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlPlatformOptions options;
+    options.audio = false;
+    SdlPlatform platform(options);
+    ASSERT_TRUE(platform.Ok());
+    Harness harness;
+    platform.PumpEvents(harness.Ui());  // whatever opening the window queued
+
+    auto push = [](Uint32 type, Uint8 window_event = 0) {
+        SDL_Event event{};
+        event.type = type;
+        event.window.event = window_event;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    push(SDL_APP_WILLENTERBACKGROUND);
+    push(SDL_APP_DIDENTERFOREGROUND);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    SdlPlatform::Pumped pumped = platform.PumpEvents(harness.Ui());
+    using Change = SdlPlatform::AppChange;
+    EXPECT_EQ(
+        pumped.changes,
+        (std::vector<Change>{
+            {Change::Focus, false}, {Change::Pause, true}, {Change::Pause, false}, {Change::Focus, true}}));
+    EXPECT_FALSE(pumped.quit);
+    EXPECT_TRUE(platform.PumpEvents(harness.Ui()).changes.empty()) << "each change is told once";
 }
 
 }  // namespace
