@@ -109,7 +109,7 @@ struct PictureServer::Impl {
             return std::make_shared<const std::string>();
         }
         auto shared = std::make_shared<const std::string>(std::move(png));
-        if (!keep) return shared;
+        if (!keep || options.cache_entries == 0) return shared;
         std::lock_guard lock(cache_mutex);
         if (cache.size() >= options.cache_entries) cache.erase(cache.begin());
         cache.emplace(key, shared);

@@ -19,7 +19,7 @@ struct PictureServerOptions {
     std::filesystem::path font_file = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
     std::filesystem::path config_file;   // empty: the built-in remote configuration
     std::filesystem::path collect_file;  // where POST /collect appends its batches
-    std::size_t cache_entries = 4096;
+    std::size_t cache_entries = 4096;    // pictures kept rendered; 0: none
 };
 
 // mixmerge-server: answers GET <root><left>_<right>.png for every pair the pair data lists

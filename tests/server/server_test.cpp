@@ -182,6 +182,18 @@ TEST_F(ServerTest, UnknownNamesAndUnlistedPairsAre404) {
     }
 }
 
+TEST_F(ServerTest, WithoutACacheEveryRequestIsRenderedAnew) {
+    PictureServerOptions options;
+    options.cache_entries = 0;
+    auto server = StartServer(options);
+    const auto first = Get(*server, "/u1f600_u1f600.png");
+    const auto again = Get(*server, "/u1f600_u1f600.png");
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(first->status, 200);
+    EXPECT_EQ(again->status, 200);
+    EXPECT_EQ(first->body, again->body);
+}
+
 TEST_F(ServerTest, PicturesLiveUnderTheConfiguredRoot) {
     PictureServerOptions options;
     options.root = "/pictures";
