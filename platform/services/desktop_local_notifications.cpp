@@ -152,7 +152,9 @@ void DesktopLocalNotifications::Write() const {
     if (settings_.data_dir.empty()) return;
     Json list = Json::array();
     for (const auto& n : scheduled_) list.push_back(ToJson(n));
-    const std::string text = Json{{"scheduled", list}}.dump(1);
+    // A text that is not UTF-8 keeps its notification (with U+FFFD in place of the bad bytes)
+    // instead of making this and every later write of the schedule throw.
+    const std::string text = Json{{"scheduled", list}}.dump(1, ' ', false, Json::error_handler_t::replace);
     std::error_code error;
     std::filesystem::create_directories(settings_.data_dir, error);
     WriteFileAtomically(ScheduleFile(settings_.data_dir),
