@@ -11,16 +11,17 @@ std::string SanitiseFileName(std::string_view name, std::string_view fallback) {
                          c == '?' || c == '"' || c == '<' || c == '>' || c == '|';
         clean.push_back(bad ? '_' : c);
     }
-    // No hidden files, no "." or "..", no names that end in a space or a dot.
+    // No hidden files, no "." or "..", no names that end in a space or a dot (also after the
+    // cut to length, which can leave one at the end).
     const std::size_t first = clean.find_first_not_of(". ");
     clean = first == std::string::npos ? std::string() : clean.substr(first);
-    while (!clean.empty() && (clean.back() == ' ' || clean.back() == '.')) clean.pop_back();
     if (clean.size() > kMaxBytes) {
         std::size_t cut = kMaxBytes;
         // Do not cut a UTF-8 sequence in half.
         while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xc0) == 0x80) --cut;
         clean.resize(cut);
     }
+    while (!clean.empty() && (clean.back() == ' ' || clean.back() == '.')) clean.pop_back();
     if (clean.empty()) return std::string(fallback);
     return clean;
 }

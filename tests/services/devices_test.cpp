@@ -74,6 +74,7 @@ const std::vector<std::string> kHostileNames = {
     "\xf0\x9f\x98\x80 emoji name",
     std::string(400, 'x'),
     std::string(149, 'x') + "\xf0\x9f\x98\x80",
+    std::string(149, 'x') + ". tail",
 };
 
 TEST(SafeFileName, AnyNameStaysInsideItsFolder) {
@@ -85,6 +86,8 @@ TEST(SafeFileName, AnyNameStaysInsideItsFolder) {
         EXPECT_NE(name, ".");
         EXPECT_NE(name, "..");
         EXPECT_NE(name.front(), '.') << hostile;
+        EXPECT_NE(name.back(), '.') << hostile;
+        EXPECT_NE(name.back(), ' ') << hostile;
         EXPECT_LE(name.size(), 150u);
         EXPECT_TRUE(services::IsInsideFolder(dir.path() / name, dir.path())) << hostile;
     }
@@ -374,6 +377,18 @@ TEST_F(NotificationsTest, OpenedFromANotificationAndDamagedScheduleFile) {
     notifications.RegisterChannel(Channel());
     EXPECT_TRUE(notifications.Schedule(Request("Fresh", 1h, "x")));
     EXPECT_EQ(services::ReadNotificationSchedule(dir_.path()).size(), 1u);
+}
+
+TEST_F(NotificationsTest, ATextThatIsNotUtf8IsStillKeptAndDoesNotStopLaterOnes) {
+    services::DesktopLocalNotifications notifications(Settings(), queue_);
+    notifications.RegisterChannel(Channel());
+    std::optional<int> broken, next;
+    EXPECT_NO_THROW(broken = notifications.Schedule(Request("Caf\xe9", 1h, "Friday_0_18")));
+    EXPECT_NO_THROW(next = notifications.Schedule(Request("Next", 2h, "Friday_1_19")));
+    EXPECT_TRUE(broken && next);
+    const auto kept = services::ReadNotificationSchedule(dir_.path());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].title, "Next");
 }
 
 TEST(ReviewService, RequestThenLaunchOrFailAsConfigured) {
