@@ -267,24 +267,40 @@ void GameObject::DeactivateComponent(Component& component) {
     component.OnDisable();
 }
 
+namespace {
+
+// A hook may reorder or re-parent the children while a walk runs (a popup that moves itself to the
+// top when shown); walking the children there were visits each of them exactly once.
+std::vector<Handle<GameObject>> ChildrenNow(const std::vector<std::unique_ptr<GameObject>>& children) {
+    std::vector<Handle<GameObject>> handles;
+    handles.reserve(children.size());
+    for (const auto& child : children) handles.emplace_back(child.get());
+    return handles;
+}
+
+}  // namespace
+
 void GameObject::RunActivation() {
     if (world_->activation_suspended_ > 0) return;
-    Handle<GameObject> self(this);
     for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (!self || !ActiveInHierarchy()) return;
+        if (!ActiveInHierarchy()) return;
         ActivateComponent(*components_[i]);
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (!self || !ActiveInHierarchy()) return;
-        GameObject* child = children_[i].get();
-        if (child->active_self_) child->RunActivation();
+    // A child moved away meanwhile still wakes if it landed somewhere active.
+    for (const Handle<GameObject>& handle : ChildrenNow(children_)) {
+        GameObject* child = handle.Get();
+        if (child && child->ActiveInHierarchy()) child->RunActivation();
     }
 }
 
 void GameObject::RunDeactivation() {
     ++deactivation_count_;
     for (std::size_t i = 0; i < components_.size(); ++i) DeactivateComponent(*components_[i]);
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RunDeactivation();
+    // A child moved away meanwhile keeps running only if it landed somewhere active.
+    for (const Handle<GameObject>& handle : ChildrenNow(children_)) {
+        GameObject* child = handle.Get();
+        if (child && (child->parent_ == this || !child->ActiveInHierarchy())) child->RunDeactivation();
+    }
 }
 
 // ---- Instantiate and Destroy ----

@@ -304,9 +304,14 @@ ActivationBatch::ActivationBatch(World& world) : world_(world) {
 
 ActivationBatch::~ActivationBatch() {
     if (--world_.activation_suspended_ > 0) return;
-    for (std::size_t i = 0; i < world_.roots_.size(); ++i) {
-        GameObject* root = world_.roots_[i].get();
-        if (root->ActiveInHierarchy()) root->RunActivation();
+    // Waking hooks may reorder the roots (or make new ones, which wake by themselves): walk the
+    // roots there were, each once.
+    std::vector<Handle<GameObject>> roots;
+    roots.reserve(world_.roots_.size());
+    for (const auto& root : world_.roots_) roots.emplace_back(root.get());
+    for (const Handle<GameObject>& handle : roots) {
+        GameObject* root = handle.Get();
+        if (root && root->ActiveInHierarchy()) root->RunActivation();
     }
 }
 

@@ -243,6 +243,37 @@ TEST_F(ObjectTest, MovingUnderAnInactiveParentDisablesAndBack) {
     EXPECT_EQ(journal, (Journal{"i:OnDisable", "i:OnEnable"}));
 }
 
+// A popup that puts itself on top when shown (or hidden) reorders its siblings in the middle of
+// the walk that shows (or hides) them; none of the siblings may be left out.
+struct MovesToTopOnToggle : engine::Behaviour<MovesToTopOnToggle> {
+    void OnEnable() override { Owner().SetAsLastSibling(); }
+    void OnDisable() override { Owner().SetAsLastSibling(); }
+};
+
+TEST_F(ObjectTest, SiblingsReorderedByAHookDuringActivationAreStillWalked) {
+    GameObject* panel = GameObject::Create("panel");
+    panel->SetActive(false);
+    GameObject::Create("popup", panel)->AddComponent<MovesToTopOnToggle>();
+    Record(GameObject::Create("first", panel), "first");
+    Record(GameObject::Create("second", panel), "second");
+
+    panel->SetActive(true);
+    EXPECT_EQ(journal, (Journal{"first:Awake", "first:OnEnable", "second:Awake", "second:OnEnable"}));
+
+    journal.clear();
+    panel->SetActive(false);
+    EXPECT_EQ(journal, (Journal{"first:OnDisable", "second:OnDisable"}));
+
+    // Scene roots woken together when a batch closes.
+    journal.clear();
+    {
+        engine::ActivationBatch batch(world);
+        GameObject::Create("top")->AddComponent<MovesToTopOnToggle>();
+        Record(GameObject::Create("under"), "under");
+    }
+    EXPECT_EQ(journal, (Journal{"under:Awake", "under:OnEnable"}));
+}
+
 TEST_F(ObjectTest, RectTransformLayoutFollowsAnchorsPivotAndSize) {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->Transform().SetSizeDelta({1080, 1920});
