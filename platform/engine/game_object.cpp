@@ -267,18 +267,13 @@ void GameObject::DeactivateComponent(Component& component) {
     component.OnDisable();
 }
 
-namespace {
-
-// A hook may reorder or re-parent the children while a walk runs (a popup that moves itself to the
-// top when shown); walking the children there were visits each of them exactly once.
-std::vector<Handle<GameObject>> ChildrenNow(const std::vector<std::unique_ptr<GameObject>>& children) {
+std::vector<Handle<GameObject>> GameObject::Snapshot(
+    const std::vector<std::unique_ptr<GameObject>>& objects) {
     std::vector<Handle<GameObject>> handles;
-    handles.reserve(children.size());
-    for (const auto& child : children) handles.emplace_back(child.get());
+    handles.reserve(objects.size());
+    for (const auto& object : objects) handles.emplace_back(object.get());
     return handles;
 }
-
-}  // namespace
 
 void GameObject::RunActivation() {
     if (world_->activation_suspended_ > 0) return;
@@ -287,7 +282,7 @@ void GameObject::RunActivation() {
         ActivateComponent(*components_[i]);
     }
     // A child moved away meanwhile still wakes if it landed somewhere active.
-    for (const Handle<GameObject>& handle : ChildrenNow(children_)) {
+    for (const Handle<GameObject>& handle : Snapshot(children_)) {
         GameObject* child = handle.Get();
         if (child && child->ActiveInHierarchy()) child->RunActivation();
     }
@@ -297,7 +292,7 @@ void GameObject::RunDeactivation() {
     ++deactivation_count_;
     for (std::size_t i = 0; i < components_.size(); ++i) DeactivateComponent(*components_[i]);
     // A child moved away meanwhile keeps running only if it landed somewhere active.
-    for (const Handle<GameObject>& handle : ChildrenNow(children_)) {
+    for (const Handle<GameObject>& handle : Snapshot(children_)) {
         GameObject* child = handle.Get();
         if (child && (child->parent_ == this || !child->ActiveInHierarchy())) child->RunDeactivation();
     }

@@ -129,6 +129,10 @@ class GameObject final : public EngineObject {
         for (const auto& child : children_) child->CollectInChildren<T>(found, include_inactive);
     }
 
+    // A hook may reorder or re-parent objects while a walk over them runs (a popup that moves
+    // itself to the top when shown); walking the objects there were visits each exactly once.
+    static std::vector<Handle<GameObject>> Snapshot(const std::vector<std::unique_ptr<GameObject>>& objects);
+
     void AttachComponent(std::unique_ptr<Component> component);
     std::unique_ptr<GameObject> DetachFromParent();
 

@@ -122,18 +122,25 @@ void World::BroadcastTree(GameObject& object, const std::function<void(Component
         Component* component = object.components_[i].get();
         if (component->live_enabled_ && !component->destroy_pending_) call(*component);
     }
-    for (std::size_t i = 0; i < object.children_.size(); ++i) BroadcastTree(*object.children_[i], call);
+    // A handler may bring something to the front; nobody may miss a pause because of it.
+    for (const Handle<GameObject>& child : GameObject::Snapshot(object.children_)) {
+        if (child) BroadcastTree(*child, call);
+    }
 }
 
 void World::SendApplicationPause(bool paused) {
-    for (std::size_t i = 0; i < roots_.size(); ++i) {
-        BroadcastTree(*roots_[i], [paused](Component& component) { component.OnApplicationPause(paused); });
+    for (const Handle<GameObject>& root : GameObject::Snapshot(roots_)) {
+        if (root) {
+            BroadcastTree(*root, [paused](Component& component) { component.OnApplicationPause(paused); });
+        }
     }
 }
 
 void World::SendApplicationFocus(bool focused) {
-    for (std::size_t i = 0; i < roots_.size(); ++i) {
-        BroadcastTree(*roots_[i], [focused](Component& component) { component.OnApplicationFocus(focused); });
+    for (const Handle<GameObject>& root : GameObject::Snapshot(roots_)) {
+        if (root) {
+            BroadcastTree(*root, [focused](Component& component) { component.OnApplicationFocus(focused); });
+        }
     }
 }
 
@@ -306,10 +313,7 @@ ActivationBatch::~ActivationBatch() {
     if (--world_.activation_suspended_ > 0) return;
     // Waking hooks may reorder the roots (or make new ones, which wake by themselves): walk the
     // roots there were, each once.
-    std::vector<Handle<GameObject>> roots;
-    roots.reserve(world_.roots_.size());
-    for (const auto& root : world_.roots_) roots.emplace_back(root.get());
-    for (const Handle<GameObject>& handle : roots) {
+    for (const Handle<GameObject>& handle : GameObject::Snapshot(world_.roots_)) {
         GameObject* root = handle.Get();
         if (root && root->ActiveInHierarchy()) root->RunActivation();
     }

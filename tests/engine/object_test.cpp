@@ -312,6 +312,25 @@ TEST_F(ObjectTest, ApplicationPauseAndFocusReachActiveComponentsOnly) {
     EXPECT_EQ(journal, (Journal{"on:Pause", "on:Blur"}));
 }
 
+// Going to the background may bring something to the front (an overlay, a pause screen); everyone
+// else must still hear of it, or progress saved on pause is never saved.
+struct ComesToFrontOnPause : engine::Behaviour<ComesToFrontOnPause> {
+    void OnApplicationPause(bool) override { Owner().SetAsLastSibling(); }
+    void OnApplicationFocus(bool) override { Owner().SetAsLastSibling(); }
+};
+
+TEST_F(ObjectTest, PauseAndFocusReachEveryoneWhenAHandlerReordersItsSiblings) {
+    GameObject* canvas = GameObject::Create("canvas");
+    GameObject::Create("overlay", canvas)->AddComponent<ComesToFrontOnPause>();
+    Record(GameObject::Create("saver", canvas), "saver");
+    GameObject::Create("root overlay")->AddComponent<ComesToFrontOnPause>();
+    Record(GameObject::Create("root saver"), "root saver");
+    journal.clear();
+    world.SendApplicationPause(true);
+    world.SendApplicationFocus(false);
+    EXPECT_EQ(journal, (Journal{"saver:Pause", "root saver:Pause", "saver:Blur", "root saver:Blur"}));
+}
+
 TEST_F(ObjectTest, ClearingTheWorldReleasesEveryObject) {
     std::size_t before = engine::detail::LiveObjectCount();
     GameObject* root = GameObject::Create("root");
