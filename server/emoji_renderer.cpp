@@ -120,7 +120,11 @@ struct EmojiRenderer::Impl {
         bool missing = count == 0;
         int pen = 0;
         for (unsigned int i = 0; i < count && !missing; ++i) {
-            if (infos[i].codepoint == 0 || FT_Load_Glyph(face, infos[i].codepoint, FT_LOAD_COLOR) != 0) {
+            // Rendering turns an outline glyph into a bitmap (a strike's glyph already is one);
+            // before that the slot's bitmap has a size but no pixels.
+            if (infos[i].codepoint == 0 ||
+                FT_Load_Glyph(face, infos[i].codepoint, FT_LOAD_COLOR | FT_LOAD_RENDER) != 0 ||
+                face->glyph->format != FT_GLYPH_FORMAT_BITMAP) {
                 missing = true;
                 break;
             }

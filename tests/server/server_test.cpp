@@ -1,6 +1,7 @@
 #include "platform/engine/log.h"
 #include "platform/services/png_codec.h"
 #include "server/emoji_names.h"
+#include "server/emoji_renderer.h"
 #include "server/pair_data.h"
 #include "server/picture_server.h"
 #include "tests/support/temp_dir.h"
@@ -90,6 +91,21 @@ TEST(PairDataFile, ReadsListedPairsInTheirOrderAndSkipsMalformedParts) {
         EXPECT_EQ(none.Size(), 0u) << broken;
     }
     EXPECT_TRUE(log.ContainsError("the document is not a JSON object"));
+}
+
+// An outline font (or a colour font whose glyphs are outlines, as newer emoji fonts are) has no
+// bitmap until it is rendered.
+TEST(EmojiRenderer, OutlineGlyphsAreRenderedNotReadAsMissingBitmaps) {
+    const std::filesystem::path outline_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(outline_font)) GTEST_SKIP() << "no outline font at " << outline_font;
+    services::EmojiRenderer renderer(outline_font);
+    ASSERT_TRUE(renderer.Ok());
+    const std::optional<Image> smile = renderer.Render({0x263a});
+    ASSERT_TRUE(smile.has_value());
+    ASSERT_FALSE(smile->Empty());
+    long drawn = 0;
+    for (std::size_t i = 3; i < smile->rgba.size(); i += 4) drawn += smile->rgba[i] > 128;
+    EXPECT_GT(drawn, 100L);
 }
 
 class ServerTest : public ::testing::Test {
