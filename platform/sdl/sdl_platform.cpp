@@ -189,6 +189,14 @@ void SdlPlatform::Translate(const SDL_Event& event, UiSystem& ui) {
 SdlPlatform::Pumped SdlPlatform::PumpEvents(UiSystem& ui) {
     Pumped result;
     if (options_.headless) return result;
+    // Leaving is reported by more than one event on some systems (a phone minimises its window
+    // and enters the background), and "restored" also follows a maximised window that never went
+    // away: only a real change of state is told.
+    auto set_paused = [&](bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        result.changes.push_back({AppChange::Pause, paused});
+    };
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -207,16 +215,16 @@ SdlPlatform::Pumped SdlPlatform::PumpEvents(UiSystem& ui) {
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     result.changes.push_back({AppChange::Focus, true});
                 } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    result.changes.push_back({AppChange::Pause, true});
+                    set_paused(true);
                 } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    result.changes.push_back({AppChange::Pause, false});
+                    set_paused(false);
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                result.changes.push_back({AppChange::Pause, true});
+                set_paused(true);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                result.changes.push_back({AppChange::Pause, false});
+                set_paused(false);
                 break;
             default:
                 Translate(event, ui);

@@ -101,6 +101,7 @@ class SdlPlatform {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    bool paused_ = false;  // as last told to the game
     std::unique_ptr<SdlTextures> textures_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SdlRenderer> renderer_;

@@ -291,7 +291,7 @@ TEST(Letterbox, PointerPositionsMapThroughHighDpiAndBarsToTheCanvas) {
 // Leaving and coming back between two frames (a blocked frame, a phone that pauses the loop
 // inside the event pump) must reach the game as both changes, in order: the loss is when
 // progress is saved.
-TEST(WindowEvents, FocusAndPauseChangesArriveInOrderEvenWithinOneFrame) {
+TEST(WindowEvents, FocusAndPauseChangesArriveInOrderOncePerChange) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     SdlPlatformOptions options;
     options.audio = false;
@@ -318,6 +318,18 @@ TEST(WindowEvents, FocusAndPauseChangesArriveInOrderEvenWithinOneFrame) {
             {Change::Focus, false}, {Change::Pause, true}, {Change::Pause, false}, {Change::Focus, true}}));
     EXPECT_FALSE(pumped.quit);
     EXPECT_TRUE(platform.PumpEvents(harness.Ui()).changes.empty()) << "each change is told once";
+
+    // A window brought back from maximised is "restored" too, yet it never went away; and a
+    // phone reports leaving both as a minimised window and as the app entering the background.
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MAXIMIZED);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(platform.PumpEvents(harness.Ui()).changes.empty()) << "no return without a leave";
+    push(SDL_APP_WILLENTERBACKGROUND);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(platform.PumpEvents(harness.Ui()).changes, (std::vector<Change>{{Change::Pause, true}}));
+    push(SDL_APP_DIDENTERFOREGROUND);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(platform.PumpEvents(harness.Ui()).changes, (std::vector<Change>{{Change::Pause, false}}));
 }
 
 }  // namespace
