@@ -272,7 +272,10 @@ bool Scheduler::SuspendOn(Job& job, Sequence::CoroutineHandle waiting, detail::W
         job.cancelled = true;
         return true;
     }
-    const double carry = job.overshoot;
+    // Leftover time counts only towards a wait on the same clock: real time that passed while the
+    // game clock stood still (time scale 0, a capped long frame) is no game time.
+    const bool same_clock = request.kind == WaitKind::Seconds && request.clock == job.clock;
+    const double carry = same_clock ? job.overshoot : 0;
     job.overshoot = 0;
     const std::uint64_t frame = world_.GetTime().FrameCount();
     job.wait = request.kind;

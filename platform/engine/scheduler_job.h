@@ -49,8 +49,8 @@ struct Job {
     std::uint64_t frame_due = 0;
     std::function<bool()> predicate;
     AsyncOperationPtr operation;
-    // How far past its due time the last timed wait ended; the next timed wait starts that much
-    // earlier.
+    // How far past its due time the last timed wait ended; the next timed wait on the same clock
+    // starts that much earlier.
     double overshoot = 0;
 
     Job() = default;

@@ -113,8 +113,8 @@ class [[nodiscard]] Wait {
     detail::WaitRequest request_;
 };
 
-// Game-clock seconds. Time left over when a wait ends mid-frame counts towards the next wait, so a
-// chain of waits keeps to its schedule. Zero or less waits for the next frame.
+// Game-clock seconds. Time left over when a wait ends mid-frame counts towards the next wait on the
+// same clock, so a chain of waits keeps to its schedule. Zero or less waits for the next frame.
 Wait WaitForSeconds(double seconds);
 // Real seconds, ignoring the time scale.
 Wait WaitForSecondsRealtime(double seconds);

@@ -38,6 +38,13 @@ struct Runner : engine::Behaviour<Runner> {
         }
     }
 
+    Sequence RealThenGame(double real, double game) {
+        co_await engine::WaitForSecondsRealtime(real);
+        Note("real");
+        co_await engine::WaitForSeconds(game);
+        Note("game");
+    }
+
     Sequence Forever(double seconds) {
         for (int i = 0;; ++i) {
             co_await engine::WaitForSecondsRealtime(seconds);
@@ -190,6 +197,23 @@ TEST_F(SequenceTest, TimeScaleZeroFreezesGameClockWaitsOnly) {
     world.GetTime().SetTimeScale(1);
     Frames(2);
     EXPECT_EQ(journal, (Journal{"r:wait0@6"}));
+}
+
+TEST_F(SequenceTest, LeftoverRealTimeNeverShortensAGameClockWait) {
+    // The game clock stands still at time scale 0 (as while consent is gathered): a real-time wait
+    // that ended long before a stalled frame was over must not count towards the game-clock wait
+    // after it.
+    Runner* runner = MakeRunner();
+    world.GetTime().SetTimeScale(0);
+    engine::StartSequence(runner, runner->RealThenGame(1, 0.5));
+    journal.clear();
+    Frame(5.0);
+    Frames(2);
+    EXPECT_EQ(journal, (Journal{"r:real@1"}));
+
+    world.GetTime().SetTimeScale(1);
+    Frames(2);
+    EXPECT_EQ(journal, (Journal{"r:real@1", "r:game@5"})) << "half a second of game time, at 0.25 s a frame";
 }
 
 TEST_F(SequenceTest, NothingRunsAfterTheOwnerIsDestroyedEvenWhenItsSlotIsReused) {
