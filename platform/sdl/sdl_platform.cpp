@@ -216,7 +216,9 @@ SdlPlatform::Pumped SdlPlatform::PumpEvents(UiSystem& ui) {
                     result.changes.push_back({AppChange::Focus, true});
                 } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     set_paused(true);
-                } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                    // A minimised window may come back maximised, with no "restored" at all.
                     set_paused(false);
                 }
                 break;

@@ -330,6 +330,11 @@ TEST(WindowEvents, FocusAndPauseChangesArriveInOrderOncePerChange) {
     push(SDL_APP_DIDENTERFOREGROUND);
     push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
     EXPECT_EQ(platform.PumpEvents(harness.Ui()).changes, (std::vector<Change>{{Change::Pause, false}}));
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MAXIMIZED);
+    EXPECT_EQ(platform.PumpEvents(harness.Ui()).changes,
+              (std::vector<Change>{{Change::Pause, true}, {Change::Pause, false}}))
+        << "a minimised window that comes back maximised has returned";
 }
 
 }  // namespace
