@@ -13,7 +13,8 @@
 namespace services {
 
 // The game's key-value save store. Every call is synchronous: when a save returns true the value
-// is on disk and survives the process being killed right after.
+// is on disk and survives the process being killed right after. False means it is not: it could
+// not be saved, or a store that lost its file keeps it for this run only (logged either way).
 //
 // Loads never fail loudly: an absent key gives the fallback (or nullopt), and so does a stored
 // value that is damaged or of another type, with an error line in the log.

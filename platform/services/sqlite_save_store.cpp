@@ -427,7 +427,8 @@ struct SqliteSaveStore::Impl {
     bool Write(std::string_view key, Kind kind, BindValue bind_value, std::vector<NewBlob> blobs) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             const int code = TryWrite(key, kind, bind_value, blobs);
-            if (code == SQLITE_OK) return true;
+            // In memory the value is kept for this run, but it is not saved: say so.
+            if (code == SQLITE_OK) return !in_memory;
             Log::Error("Save store: cannot save " + std::string(key) + ": " + LastError());
             if (!IsDamageCode(code) || in_memory) return false;
             Recover(code);

@@ -362,7 +362,7 @@ TEST(SaveStore, FolderThatCannotBeCreatedFallsBackToMemory) {
     SqliteSaveStore store(dir / "occupied" / "save.db");
     EXPECT_TRUE(store.File().empty());
     EXPECT_TRUE(log.ContainsError("in memory only"));
-    EXPECT_TRUE(store.SaveInt("CountOpenGame", 2));
+    EXPECT_FALSE(store.SaveInt("CountOpenGame", 2)) << "kept for this run, but not on disk";
     EXPECT_EQ(store.LoadInt("CountOpenGame"), 2);
 }
 
@@ -400,7 +400,7 @@ TEST(SaveStore, ASoundFileThatCannotBeUsedNowIsLeftAlone) {
     EXPECT_TRUE(store.SetAsideFiles().empty());
     EXPECT_TRUE(store.File().empty());
     EXPECT_TRUE(log.ContainsError("in memory only"));
-    EXPECT_TRUE(store.SaveInt("CountOpenGame", 1));
+    EXPECT_FALSE(store.SaveInt("CountOpenGame", 1)) << "kept for this run, but not on disk";
     EXPECT_EQ(store.LoadInt("CountOpenGame"), 1);
     other.Exec("COMMIT");
     EXPECT_EQ(RawDb(DbFile(dir)).Text("SELECT name FROM sqlite_master"), "placeholder");
