@@ -277,12 +277,14 @@ std::vector<Handle<GameObject>> GameObject::Snapshot(
 
 void GameObject::RunActivation() {
     if (world_->activation_suspended_ > 0) return;
+    // Taken before any hook runs: a child moved away meanwhile still wakes if it landed somewhere
+    // active (moving it kept it active, so the move itself woke nothing).
+    const std::vector<Handle<GameObject>> children = Snapshot(children_);
     for (std::size_t i = 0; i < components_.size(); ++i) {
         if (!ActiveInHierarchy()) return;
         ActivateComponent(*components_[i]);
     }
-    // A child moved away meanwhile still wakes if it landed somewhere active.
-    for (const Handle<GameObject>& handle : Snapshot(children_)) {
+    for (const Handle<GameObject>& handle : children) {
         GameObject* child = handle.Get();
         if (child && child->ActiveInHierarchy()) child->RunActivation();
     }
@@ -290,9 +292,11 @@ void GameObject::RunActivation() {
 
 void GameObject::RunDeactivation() {
     ++deactivation_count_;
+    // Taken before any hook runs: a child moved away meanwhile keeps running only if it landed
+    // somewhere active.
+    const std::vector<Handle<GameObject>> children = Snapshot(children_);
     for (std::size_t i = 0; i < components_.size(); ++i) DeactivateComponent(*components_[i]);
-    // A child moved away meanwhile keeps running only if it landed somewhere active.
-    for (const Handle<GameObject>& handle : Snapshot(children_)) {
+    for (const Handle<GameObject>& handle : children) {
         GameObject* child = handle.Get();
         if (child && (child->parent_ == this || !child->ActiveInHierarchy())) child->RunDeactivation();
     }

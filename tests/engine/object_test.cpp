@@ -274,6 +274,39 @@ TEST_F(ObjectTest, SiblingsReorderedByAHookDuringActivationAreStillWalked) {
     EXPECT_EQ(journal, (Journal{"under:Awake", "under:OnEnable"}));
 }
 
+// A panel that hands one of its children to another place when it is shown or hidden.
+struct HandsChildOver : engine::Behaviour<HandsChildOver> {
+    Handle<GameObject> child;
+    Handle<GameObject> shown_place;
+    Handle<GameObject> hidden_place;
+    void OnEnable() override { child->SetParent(shown_place.Get()); }
+    void OnDisable() override { child->SetParent(hidden_place.Get()); }
+};
+
+TEST_F(ObjectTest, AChildMovedAwayByItsParentsHookWakesOrSleepsWhereItLands) {
+    GameObject* stage = GameObject::Create("stage");
+    GameObject* shelf = GameObject::Create("shelf");
+    shelf->SetActive(false);
+    GameObject* panel = GameObject::Create("panel");
+    panel->SetActive(false);
+    auto* hands = panel->AddComponent<HandsChildOver>();
+    GameObject* card = GameObject::Create("card", panel);
+    Record(card, "card");
+    hands->child = card;
+    hands->shown_place = stage;
+    hands->hidden_place = shelf;
+
+    panel->SetActive(true);
+    EXPECT_EQ(card->Parent(), stage);
+    EXPECT_EQ(journal, (Journal{"card:Awake", "card:OnEnable"})) << "it lives on the stage now";
+
+    card->SetParent(panel);
+    journal.clear();
+    panel->SetActive(false);
+    EXPECT_EQ(card->Parent(), shelf);
+    EXPECT_EQ(journal, (Journal{"card:OnDisable"})) << "it sleeps on the hidden shelf";
+}
+
 TEST_F(ObjectTest, RectTransformLayoutFollowsAnchorsPivotAndSize) {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->Transform().SetSizeDelta({1080, 1920});
