@@ -1,8 +1,6 @@
 #include "alchemy/ElementDataMergeSuccessfully.h"
 
-#include <limits>
-
-#include <nlohmann/json.hpp>
+#include "platform/services/record_json.h"
 
 namespace Little {
 
@@ -12,17 +10,7 @@ void to_json(nlohmann::ordered_json& j, const ElementDataMergeSuccessfully& data
 
 void from_json(const nlohmann::ordered_json& j, ElementDataMergeSuccessfully& data) {
     ElementDataMergeSuccessfully read;
-    const nlohmann::ordered_json& level = j.at("Level");
-    // A float or an out-of-range number would be cut silently by get<int32_t>.
-    const bool fits = level.is_number_integer() &&
-                      (level.is_number_unsigned()
-                           ? level.get<std::uint64_t>() <=
-                                 static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-                           : level.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                                 level.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
-    if (!fits)
-        throw nlohmann::ordered_json::type_error::create(302, "Level must be a 32-bit integer", &level);
-    read.Level = level.get<std::int32_t>();
+    read.Level = services::ReadInt32(j.at("Level"), "Level");
     j.at("typeElements").get_to(read.typeElements);
     for (TypeElement type : read.typeElements) {
         // The level bar shows each entry's catalogue icon; None has none.

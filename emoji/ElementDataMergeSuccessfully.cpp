@@ -1,7 +1,4 @@
 #include "emoji/ElementDataMergeSuccessfully.h"
-
-#include <limits>
-
 #include "platform/services/record_json.h"
 
 namespace Emoji {
@@ -29,17 +26,7 @@ void to_json(nlohmann::ordered_json& j, const ElementDataMergeSuccessfully& data
 
 void from_json(const nlohmann::ordered_json& j, ElementDataMergeSuccessfully& data) {
     ElementDataMergeSuccessfully read;
-    const nlohmann::ordered_json& level = j.at("Level");
-    // A float or an out-of-range number would be cut silently by get<int32_t>.
-    const bool fits = level.is_number_integer() &&
-                      (level.is_number_unsigned()
-                           ? level.get<std::uint64_t>() <=
-                                 static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-                           : level.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                                 level.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
-    if (!fits)
-        throw nlohmann::ordered_json::type_error::create(302, "Level must be a 32-bit integer", &level);
-    read.Level = level.get<std::int32_t>();
+    read.Level = services::ReadInt32(j.at("Level"), "Level");
     const nlohmann::ordered_json& made = j.at("Datas");
     if (!made.is_array())
         throw nlohmann::ordered_json::type_error::create(302, "Datas must be a list", &made);
