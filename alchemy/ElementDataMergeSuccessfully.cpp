@@ -1,5 +1,6 @@
 #include "alchemy/ElementDataMergeSuccessfully.h"
 
+
 #include "platform/services/record_json.h"
 
 namespace Little {

@@ -1,4 +1,5 @@
 #include "emoji/ElementDataMergeSuccessfully.h"
+
 #include "platform/services/record_json.h"
 
 namespace Emoji {
