@@ -1,6 +1,5 @@
 #include "alchemy/ElementDataMergeSuccessfully.h"
 
-
 #include "platform/services/record_json.h"
 
 namespace Little {
