@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "content/content_dir.h"
@@ -39,15 +40,28 @@ void BM_LoadShippedPairDataFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadShippedPairDataFile)->Unit(benchmark::kMillisecond);
 
-// 20,000 look-ups over every ordered pair of base emojis, hits and misses mixed as a hint search meets
-// them. The "Check:" line of each hit goes to a sink that drops it, as a release build's log would.
-void BM_TwentyThousandLookups(benchmark::State& state) {
-    const Emoji::PairData data = Emoji::PairData::Parse(ShippedText());
-    std::vector<std::string> names;
+// Every base emoji, as its enumerator or as its name.
+template <class Key>
+std::vector<Key> BaseEmojis() {
+    std::vector<Key> keys;
     for (int i = 0; i < Emoji::kTypeEmojiCount; ++i) {
         auto type = static_cast<Emoji::TypeEmoji>(i);
-        if (Emoji::IsBaseEmoji(type)) names.emplace_back(Emoji::GetName(type));
+        if (!Emoji::IsBaseEmoji(type)) continue;
+        if constexpr (std::is_same_v<Key, std::string>) {
+            keys.emplace_back(Emoji::GetName(type));
+        } else {
+            keys.push_back(type);
+        }
     }
+    return keys;
+}
+
+// 20,000 look-ups over every ordered pair of base emojis, hits and misses mixed as a hint search meets
+// them. The "Check:" line of each hit goes to a sink that drops it, as a release build's log would.
+template <class Key>
+void TwentyThousandLookups(benchmark::State& state) {
+    const Emoji::PairData data = Emoji::PairData::Parse(ShippedText());
+    const std::vector<Key> keys = BaseEmojis<Key>();
     auto previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
     std::string url;
     for (auto _ : state) {
@@ -55,42 +69,25 @@ void BM_TwentyThousandLookups(benchmark::State& state) {
         std::size_t i = 0;
         std::size_t j = 0;
         for (int n = 0; n < 20000; ++n) {
-            hits += data.CanLoadEmojiTexture(names[i], names[j], url) ? 1 : 0;
-            if (++j == names.size()) {
+            hits += data.CanLoadEmojiTexture(keys[i], keys[j], url) ? 1 : 0;
+            if (++j == keys.size()) {
                 j = 0;
-                i = (i + 1) % names.size();
+                i = (i + 1) % keys.size();
             }
         }
         benchmark::DoNotOptimize(hits);
     }
     engine::Log::SetSink(std::move(previous));
 }
+
+void BM_TwentyThousandLookups(benchmark::State& state) {
+    TwentyThousandLookups<std::string>(state);
+}
 BENCHMARK(BM_TwentyThousandLookups)->Unit(benchmark::kMillisecond);
 
-// The same 20,000 look-ups through the enum overload the merge and hint code use.
+// The same look-ups through the enum overload the merge and hint code use.
 void BM_TwentyThousandLookupsByEnum(benchmark::State& state) {
-    const Emoji::PairData data = Emoji::PairData::Parse(ShippedText());
-    std::vector<Emoji::TypeEmoji> emojis;
-    for (int i = 0; i < Emoji::kTypeEmojiCount; ++i) {
-        auto type = static_cast<Emoji::TypeEmoji>(i);
-        if (Emoji::IsBaseEmoji(type)) emojis.push_back(type);
-    }
-    auto previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-    std::string url;
-    for (auto _ : state) {
-        int hits = 0;
-        std::size_t i = 0;
-        std::size_t j = 0;
-        for (int n = 0; n < 20000; ++n) {
-            hits += data.CanLoadEmojiTexture(emojis[i], emojis[j], url) ? 1 : 0;
-            if (++j == emojis.size()) {
-                j = 0;
-                i = (i + 1) % emojis.size();
-            }
-        }
-        benchmark::DoNotOptimize(hits);
-    }
-    engine::Log::SetSink(std::move(previous));
+    TwentyThousandLookups<Emoji::TypeEmoji>(state);
 }
 BENCHMARK(BM_TwentyThousandLookupsByEnum)->Unit(benchmark::kMillisecond);
 
