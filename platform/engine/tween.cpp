@@ -188,15 +188,17 @@ bool TweenManager::IsLive(const TweenCore& tween) const {
     return !tween.dead && (tween.target_kind == TargetKind::None || LiveTarget(tween));
 }
 
+bool TweenManager::TargetOrDie(TweenCore& tween, EngineObject*& target) {
+    target = nullptr;
+    if (tween.target_kind == TargetKind::None) return true;
+    target = LiveTarget(tween);
+    if (!target) tween.dead = true;
+    return target != nullptr;
+}
+
 void TweenManager::Advance(TweenCore& tween) {
     EngineObject* target = nullptr;
-    if (tween.target_kind != TargetKind::None) {
-        target = LiveTarget(tween);
-        if (!target) {
-            tween.dead = true;
-            return;
-        }
-    }
+    if (!TargetOrDie(tween, target)) return;
     const double elapsed = Now(tween.clock) - tween.start_time - tween.delay;
     if (elapsed + kTimeTolerance < 0) return;
     if (!tween.started) {
@@ -228,13 +230,7 @@ void TweenManager::Finish(TweenCore& tween, bool complete) {
         return;
     }
     EngineObject* target = nullptr;
-    if (tween.target_kind != TargetKind::None) {
-        target = LiveTarget(tween);
-        if (!target) {
-            tween.dead = true;
-            return;
-        }
-    }
+    if (!TargetOrDie(tween, target)) return;
     // Dead before the callbacks, so a callback that kills it again does nothing.
     tween.dead = true;
     if (!tween.started) {

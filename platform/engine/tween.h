@@ -104,6 +104,9 @@ class TweenManager final : public WorldSystem {
     void Advance(detail::TweenCore& tween);
     void Finish(detail::TweenCore& tween, bool complete);
     EngineObject* LiveTarget(const detail::TweenCore& tween) const;
+    // The tween's live target (null for a tween without one); false, and the tween dies quietly,
+    // when its target is gone.
+    bool TargetOrDie(detail::TweenCore& tween, EngineObject*& target);
     bool IsLive(const detail::TweenCore& tween) const;
     double Now(TimeMode clock) const;
     detail::TweenCore* Find(std::uint64_t id) const;
