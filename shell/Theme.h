@@ -88,9 +88,9 @@ inline constexpr float kHeading = 60;
 inline constexpr float kTitle = 84;
 inline constexpr float kMinTextSize = 32;
 
-// Fonts by family name: the rounded UI face (bold for headings and buttons) and the emoji face.
-inline constexpr const char* kFontRegular = "ui";
-inline constexpr const char* kFontBold = "ui-bold";
+// Fonts by family name: the rounded UI face (headings and buttons set bold with <b>) and the emoji
+// face for icons.
+inline constexpr const char* kFontUi = "ui";
 inline constexpr const char* kFontEmoji = "emoji";
 
 // Spacing on a 12-unit grid.

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/math.h"
+#include "shell/Theme.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+// The reusable pieces every screen of the game is built from, in the look of shell/Theme.h.
+// Builders create objects under `parent` and return the piece's main component; rects are in the
+// parent's space, measured from its top-left corner with y growing downwards (as screen layouts
+// are drawn), so a screen reads like its sketch: `kit::Box(parent, "Title", {0, 220, 1080, 140})`.
+namespace kit {
+
+using engine::GameObject;
+using engine::Rect;
+using engine::Vec2;
+
+// A rect given from the parent's top-left (y down): x, y, w, h in canvas units.
+struct TopRect {
+    float x = 0;
+    float y = 0;
+    float w = 0;
+    float h = 0;
+};
+
+enum class ButtonStyle { Primary, Secondary };
+
+// A plain rect transform at `rect` with no graphic.
+GameObject* Box(GameObject* parent, const std::string& name, TopRect rect);
+// A full-screen root canvas (reference 1080 x 1920) with the given sort order.
+GameObject* MakeScreen(const std::string& name, int sort_order = 0, GameObject* parent = nullptr);
+// The mode's vertical background gradient, stretched over `parent`, drawn behind its siblings.
+engine::Image* MakeBackground(GameObject* parent, const theme::Palette& palette);
+
+// Rounded card (radius 36 by default, popups 48) with its soft shadow; children go under it.
+engine::Image* MakePanel(GameObject* parent, const std::string& name, TopRect rect, engine::Color color,
+                         float radius = theme::kCardRadius, bool shadow = true);
+// A text in the UI face; `bold` sets headings and button labels. Labels take no hits.
+engine::Text* MakeLabel(GameObject* parent, const std::string& name, TopRect rect, const std::string& text,
+                        float size, engine::Color color, bool bold = false);
+// One line of text that fills its rect, cut with an ellipsis when too long (labels under icons).
+engine::Text* MakeCaption(GameObject* parent, const std::string& name, TopRect rect, const std::string& text,
+                          engine::Color color);
+// An emoji or drawn glyph as an icon, `size` units high, centred in `rect`.
+engine::Text* MakeIcon(GameObject* parent, const std::string& name, TopRect rect, const std::string& glyph,
+                       float size);
+
+// A pill button with a bold label, press feedback (scale 0.94 in 0.08 s and back, on the unscaled
+// clock) and the disabled look (40 % alpha). The button object is named `name`; its label "Label".
+engine::Button* MakeButton(GameObject* parent, const std::string& name, TopRect rect, const std::string& label,
+                           const theme::Palette& palette, ButtonStyle style = ButtonStyle::Primary);
+// A 144 circle button with a 72 glyph, centred on `center` (top-left space); with a caption under
+// it when `caption` is not empty.
+engine::Button* MakeIconButton(GameObject* parent, const std::string& name, Vec2 center, const std::string& glyph,
+                               const theme::Palette& palette, const std::string& caption = {});
+// Adds the press feedback to an existing button (for buttons built from other parts).
+void AddPressFeedback(engine::Button& button);
+
+// A rounded square slot (Alchemy 216, Emoji 150) on the panel colour at 60 %.
+engine::Image* MakeSlot(GameObject* parent, const std::string& name, TopRect rect, const theme::Palette& palette);
+
+// The 40-unit red "new" dot at the top-right of `owner` (named "RedBalloon", hidden at first).
+GameObject* MakeRedBalloon(GameObject* owner);
+
+// A 96-unit ring turning once a second (unscaled clock) while active.
+GameObject* MakeSpinner(GameObject* parent, const std::string& name, Vec2 center, engine::Color color);
+
+// The drawn UI sprites, made once per texture set: rounded rect, circle, pill, shadow, star,
+// padlock, hand pointer, spinner ring. The images that show them are sliced where they stretch.
+enum class Glyph { Star, StarOutline, Padlock, HandPointer, Gear, Home, Close, Wifi };
+// A drawn glyph image (a sprite, not a font character), centred in `rect`.
+engine::Image* MakeGlyph(GameObject* parent, const std::string& name, TopRect rect, Glyph glyph,
+                         engine::Color color);
+
+// Row of page dots (24 units, 18 apart, selected one accent and 1.4x), centred in its rect.
+class PageDots;
+PageDots* MakePageDots(GameObject* parent, const std::string& name, TopRect rect, const theme::Palette& palette);
+
+// A popup: full-screen dim plus a centred 900-wide card, with a close button (X, 120 circle)
+// top right unless `with_close` is false. Hidden at first; `PopupPanel::Open` / `Close` animate it.
+class PopupPanel;
+PopupPanel* MakePopup(GameObject* parent, const std::string& name, float card_height,
+                      const theme::Palette& palette, bool with_close = true);
+
+// The toast pill at 75 % height for 2 s, on the top canvas of the current scene.
+void ShowToast(const std::string& text);
+
+}  // namespace kit
