@@ -11,17 +11,6 @@ using engine::Log;
 
 InAppReview* InAppReview::Instance = nullptr;
 
-namespace {
-
-// What the review service answered; shared with its callback, which may come after the flow died.
-struct ReviewAnswer {
-    bool done = false;
-    std::optional<services::ReviewInfo> info;
-    std::string error;
-};
-
-}  // namespace
-
 void InAppReview::Awake() {
     Instance = this;
 }
@@ -52,41 +41,45 @@ void InAppReview::OpenStorePage() {
 }
 
 engine::Sequence InAppReview::RequestReview() {
-    services::ReviewService* review = services::Devices().review;
-    if (!review) {
-        Log::Error("In-app review: no review service; opening the store page instead");
-        OpenStorePage();
-        co_return;
-    }
     auto requested = std::make_shared<ReviewAnswer>();
-    review->RequestReviewInfo([requested](std::optional<services::ReviewInfo> info, std::string error) {
-        requested->info = info;
-        requested->error = std::move(error);
-        requested->done = true;
-    });
-    co_await engine::WaitUntil([requested] { return requested->done; });
-    if (!requested->info) {
-        Log::Error("In-app review: no review information (" + requested->error + "); opening the store page");
-        OpenStorePage();
-        co_return;
+    auto launched = std::make_shared<ReviewAnswer>();
+    if (services::ReviewService* review = services::Devices().review) {
+        review->RequestReviewInfo([requested](std::optional<services::ReviewInfo> info, std::string error) {
+            requested->info = info;
+            requested->error = std::move(error);
+            requested->done = true;
+        });
+        // The predicate holds a plain pointer: the frame's shared pointer keeps the answer alive,
+        // and a capture with a destructor inside a co_await expression is not safe with every
+        // compiler we build with.
+        const ReviewAnswer* answer = requested.get();
+        co_await engine::WaitUntil([answer] { return answer->done; });
+    } else {
+        requested->error = "no review service";
     }
     _playReviewInfo = requested->info;
-
-    review = services::Devices().review;
-    if (!review) {
+    services::ReviewService* review = services::Devices().review;
+    if (_playReviewInfo && review) {
+        review->LaunchReview(*_playReviewInfo, [launched](std::string error) {
+            launched->error = std::move(error);
+            launched->done = true;
+        });
+        const ReviewAnswer* answer = launched.get();
+        co_await engine::WaitUntil([answer] { return answer->done; });
         _playReviewInfo.reset();
-        OpenStorePage();
-        co_return;
     }
-    auto launched = std::make_shared<ReviewAnswer>();
-    review->LaunchReview(*_playReviewInfo, [launched](std::string error) {
-        launched->error = std::move(error);
-        launched->done = true;
-    });
-    co_await engine::WaitUntil([launched] { return launched->done; });
-    _playReviewInfo.reset();
-    if (!launched->error.empty()) {
-        Log::Error("In-app review: the review dialog failed (" + launched->error + "); opening the store page");
+    FinishReview(*requested, *launched);
+}
+
+void InAppReview::FinishReview(const ReviewAnswer& requested, const ReviewAnswer& launched) {
+    if (!requested.info) {
+        Log::Error("In-app review: no review information (" + requested.error + "); opening the store page");
+        OpenStorePage();
+    } else if (!launched.done) {
+        Log::Error("In-app review: the review service went away; opening the store page");
+        OpenStorePage();
+    } else if (!launched.error.empty()) {
+        Log::Error("In-app review: the review dialog failed (" + launched.error + "); opening the store page");
         OpenStorePage();
     }
 }

@@ -27,7 +27,15 @@ class InAppReview : public engine::Behaviour<InAppReview> {
     void OnDestroy() override;
 
   private:
+    // What the review service answered; shared with its callback, which may come after the flow died.
+    struct ReviewAnswer {
+        bool done = false;
+        std::optional<services::ReviewInfo> info;
+        std::string error;
+    };
+
     engine::Sequence RequestReview();
+    static void FinishReview(const ReviewAnswer& requested, const ReviewAnswer& launched);
     static void OpenStorePage();
 
     // The review information of the running flow; forgotten once the dialog ended.
