@@ -24,6 +24,7 @@ inline constexpr const char* kTagElement = "Element";
 // One element on screen: in a menu slot, dragged, or on the workspace. It drags itself, copies itself
 // on a double tap, and decides merges when another element is dropped onto it.
 class Element final : public engine::Behaviour<Element>,
+                      public engine::PointerDownHandler,
                       public engine::PointerUpHandler,
                       public engine::BeginDragHandler,
                       public engine::DragHandler,
@@ -57,6 +58,8 @@ class Element final : public engine::Behaviour<Element>,
 
     // The double tap.
     void OnUp(engine::PointerEventData& data);
+    // Taking the press is what makes the release come here.
+    void OnPointerDown(engine::PointerEventData& /*data*/) override {}
     void OnPointerUp(engine::PointerEventData& data) override { OnUp(data); }
     void OnBeginDrag(engine::PointerEventData& data) override;
     void OnDrag(engine::PointerEventData& data) override;

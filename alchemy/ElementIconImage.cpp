@@ -1,7 +1,7 @@
 #include "alchemy/ElementIconImage.h"
 
 #include "content/code_points.h"
-#include "platform/engine/draw_list.h"
+#include "platform/engine/ui/draw_list.h"
 #include "shell/Theme.h"
 
 namespace Little {

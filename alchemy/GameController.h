@@ -90,7 +90,7 @@ class GameController final : public engine::Behaviour<GameController> {
     engine::Handle<PopoupCompleted> popoupCompleted;
     engine::Handle<PrefabDatas> _prefabDatas;
 
-    engine::ScrollSnap* ScrollSnap() const { return _scrollSnap.Get(); }
+    engine::ScrollSnap* ScrollSnap() const;
     // The library button, where a new element's icon flies to.
     engine::GameObject* ButtonMenu() const;
 

@@ -21,6 +21,10 @@ ElementDataMergeSuccessfully LittleDataLevel();
 void PlayEffect(std::string_view sound);
 void PlayMusic(std::string_view music);
 bool IsVibrationOn();
+// The three player switches (stored at once).
+void SetMusicOn(bool on);
+void SetSoundOn(bool on);
+void SetVibrationOn(bool on);
 // The three impact presets, each only when the vibration switch is on.
 void HapticLight();
 void HapticMedium();

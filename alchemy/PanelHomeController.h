@@ -21,6 +21,7 @@ namespace Little {
 class ElementIconImage;
 class GameController;
 class PanelFavorite;
+class PanelHomeController;
 class PanelLibrary;
 class PopupInfomationElement;
 class PopupSetting;
@@ -40,6 +41,8 @@ class ItemElement final : public engine::Behaviour<ItemElement> {
     Action _actionAddElementInMenu;
     Action _actionRemoveElementInMenu;
     engine::Handle<engine::GameObject> BalloonRed;
+    // Set once a favourites card has its own actions (a pooled copy of a library card gets them once).
+    bool wiredAsFavorite = false;
 
     void SetUp(const std::string& name, const ElementIcon& spriteIcon, Action actionShowInfomationElement,
                Action actionAddElementInMenu, Action actionRemoveElementInMenu, bool isInMenu);
