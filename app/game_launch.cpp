@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ads/AdsServices.h"
 #include "alchemy/AlchemyScene.h"
 #include "analytics/Bootstrapper3rd.h"
 #include "analytics/ServicesTemplate.h"
@@ -27,6 +28,7 @@ void InstallGameServices(GameServices& game_services) {
     // shows neither in the code nor on a command line other users can list.
     ServicesTemplate::SetSettings(
         {Environment("MIXMERGE_ATTRIBUTION_DEV_KEY"), Environment("MIXMERGE_ATTRIBUTION_APP_ID")});
+    AddAdsServices();
     // The long-lived service components exist before the first scene, for the whole run.
     Bootstrapper3rd::Execute();
 }
