@@ -4,7 +4,7 @@
 #include "ads/AdsManager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scheduler.h"
-#include "platform/engine/widget_tweens.h"
+#include "platform/engine/ui/widget_tweens.h"
 #include "platform/engine/world.h"
 #include "platform/engine/ui/image.h"
 #include "shell/DataManager.h"

@@ -15,6 +15,8 @@
 namespace Emoji {
 namespace {
 
+constexpr float kKnobInset = 8;
+
 bool StoredSwitch(std::string_view key) {
     services::SaveStore* store = services::Devices().save_store;
     return store ? store->LoadBool(key, true) : true;
@@ -84,6 +86,7 @@ void SettingController::SetPicture(const SettingSwitch& view, bool on) {
         // The knob rides at the right end when on, the left end when off.
         knob->Transform().SetAnchors({on ? 1.0f : 0.0f, 0.5f}, {on ? 1.0f : 0.0f, 0.5f});
         knob->Transform().SetPivot({on ? 1.0f : 0.0f, 0.5f});
+        knob->Transform().SetAnchoredPosition({on ? -kKnobInset : kKnobInset, 0});
     }
     if (engine::Text* state = view.state.Get()) {
         state->SetText(on ? "On" : "Off");

@@ -2,7 +2,7 @@
 
 #include "platform/engine/scheduler.h"
 #include "platform/engine/tween.h"
-#include "platform/engine/widget_tweens.h"
+#include "platform/engine/ui/widget_tweens.h"
 #include "platform/services/device_services.h"
 #include "platform/services/save_store.h"
 #include "shell/PlayerPrefParameter.h"
@@ -146,18 +146,27 @@ void SoundController::ChangeBackgroundMusic(engine::AudioClipPtr audio, float vo
     const engine::AudioDataLoadState state = audio->LoadState();
     if (state == engine::AudioDataLoadState::Unloaded || state == engine::AudioDataLoadState::Failed)
         audio->LoadAudioData();
-    engine::StartSequence(this, CrossFade(std::move(audio), volume), engine::SequenceLife::UntilDestroyed);
+    // The clip waits here rather than in the sequence's frame: sequences take plain values.
+    const int ticket = nextFade_++;
+    fading_[ticket] = std::move(audio);
+    engine::StartSequence(this, CrossFade(ticket, volume), engine::SequenceLife::UntilDestroyed);
 }
 
-engine::Sequence SoundController::CrossFade(engine::AudioClipPtr audio, float volume) {
-    co_await engine::WaitUntil([audio] { return audio->LoadState() == engine::AudioDataLoadState::Loaded; });
+engine::Sequence SoundController::CrossFade(int ticket, float volume) {
+    co_await engine::WaitUntil([this, ticket] {
+        auto found = fading_.find(ticket);
+        return found == fading_.end() || found->second->LoadState() == engine::AudioDataLoadState::Loaded;
+    });
+    auto found = fading_.find(ticket);
     engine::AudioSource* source = musicSource.Get();
-    if (!source) co_return;
+    if (found == fading_.end() || !source) co_return;
     source->SetLoop(true);
     co_await engine::WaitForTween(engine::TweenVolume(*source, 0.1f, 1.0));
+    found = fading_.find(ticket);
     source = musicSource.Get();
-    if (!source) co_return;
-    source->SetClip(audio);
+    if (found == fading_.end() || !source) co_return;
+    source->SetClip(found->second);
+    fading_.erase(found);
     source->Play();
     engine::TweenVolume(*source, volume, 1.0);
 }

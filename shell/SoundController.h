@@ -68,9 +68,12 @@ class SoundController : public Singleton<SoundController> {
 
   private:
     engine::Sequence WatchMusicEnd(Action finishedAction);
-    engine::Sequence CrossFade(engine::AudioClipPtr audio, float volume);
+    engine::Sequence CrossFade(int ticket, float volume);
 
     engine::AudioClipPtr currentBackgroundTrack_;
     // Clips by file, made once: a clip keeps its decoded data for the whole run.
     std::map<std::string, engine::AudioClipPtr> clips_;
+    // Clips of the cross-fades under way, by ticket.
+    std::map<int, engine::AudioClipPtr> fading_;
+    int nextFade_ = 1;
 };
