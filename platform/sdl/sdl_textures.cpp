@@ -4,6 +4,13 @@
 #include <SDL_image.h>
 
 #include "platform/engine/log.h"
+#include "platform/services/png_codec.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +34,26 @@ TextureId SdlTextures::Adopt(SDL_Surface* surface) {
 }
 
 TextureId SdlTextures::LoadFile(const std::string& path) {
+    // PNG and JPEG files go through the project's checked decoders, as downloaded bytes do;
+    // the library's own PNG reader can spin forever on a file cut short.
+    std::vector<std::uint8_t> bytes;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    std::ifstream file(path, std::ios::binary);
+    if (!error && file) {
+        bytes.resize(static_cast<std::size_t>(size));
+        file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(file.gcount()));
+    }
+    if (services::LooksLikePng(bytes) || services::LooksLikeJpeg(bytes)) {
+        std::string why;
+        const std::optional<services::Image> image = services::DecodeImage(bytes, &why);
+        if (!image) {
+            Log::Error("Texture could not be loaded: " + path + " (" + why + ")");
+            return kNoTexture;
+        }
+        return CreateRgba(image->width, image->height, image->rgba.data());
+    }
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) {
         Log::Error("Texture could not be loaded: " + path + " (" + IMG_GetError() + ")");
@@ -36,27 +63,20 @@ TextureId SdlTextures::LoadFile(const std::string& path) {
 }
 
 TextureId SdlTextures::LoadPng(const std::uint8_t* bytes, std::size_t size) {
-    if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
+    if (!bytes || size == 0) {
         Log::Error("Texture from PNG bytes: no data");
         return kNoTexture;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
-    if (!stream) {
-        Log::Error(std::string("Texture from PNG bytes failed: ") + SDL_GetError());
-        return kNoTexture;
-    }
     // Only PNG is accepted here: the bytes come from downloads and the store, and decoding
-    // other formats from them is not something the game needs. SDL_image takes a type name
-    // only as a hint and decodes whatever format it recognises, so the signature is checked
-    // and the PNG decoder called directly.
-    bool png = IMG_isPNG(stream) != 0;
-    SDL_Surface* surface = png ? IMG_LoadPNG_RW(stream) : nullptr;
-    SDL_RWclose(stream);
-    if (!surface) {
-        Log::Error(std::string("Texture from PNG bytes failed: ") + (png ? IMG_GetError() : "not a PNG"));
+    // other formats from them is not something the game needs. The project's decoder refuses
+    // damaged and oversized pictures cleanly; the pixels are then uploaded as they are.
+    std::string why;
+    const std::optional<services::Image> image = services::DecodePng(std::span(bytes, size), &why);
+    if (!image) {
+        Log::Error("Texture from PNG bytes failed: " + why);
         return kNoTexture;
     }
-    return Adopt(surface);
+    return CreateRgba(image->width, image->height, image->rgba.data());
 }
 
 TextureId SdlTextures::CreateRgba(int width, int height, const std::uint8_t* rgba) {
