@@ -7,9 +7,9 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/engine/draw_list.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/automation.h"
+#include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/script.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/engine/world.h"

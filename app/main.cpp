@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "ads/AdsServices.h"
 #include "analytics/Bootstrapper3rd.h"
 #include "analytics/ServicesTemplate.h"
 #include "app/app_runner.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         // shows neither in the code nor on a command line other users can list.
         ServicesTemplate::SetSettings(
             {Environment("MIXMERGE_ATTRIBUTION_DEV_KEY"), Environment("MIXMERGE_ATTRIBUTION_APP_ID")});
+        AddAdsServices();
         // The long-lived service components exist before the first scene, for the whole run.
         Bootstrapper3rd::Execute();
         world.AddFrameCallback(engine::FramePhase::AfterUpdate, [&game_services] {

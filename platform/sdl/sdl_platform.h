@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/draw_list.h"
 #include "platform/engine/math.h"
+#include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/viewport.h"
 
 struct SDL_Window;

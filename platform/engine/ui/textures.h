@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine/draw_list.h"
 #include "platform/engine/math.h"
+#include "platform/engine/ui/draw_list.h"
 
 namespace engine {
 
