@@ -4,17 +4,15 @@
 #include <SDL_image.h>
 
 #include "platform/engine/log.h"
-#include "platform/services/png_codec.h"
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <span>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
-SdlTextures::SdlTextures() = default;
+SdlTextures::SdlTextures(PictureDecoder decoder) : decoder_(std::move(decoder)) {}
 
 SdlTextures::~SdlTextures() {
     for (auto& [id, surface] : entries_) SDL_FreeSurface(surface);
@@ -33,9 +31,30 @@ TextureId SdlTextures::Adopt(SDL_Surface* surface) {
     return id;
 }
 
+namespace {
+
+// PNG and JPEG signatures: those pictures go through the program's decoder.
+bool IsPngOrJpeg(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const bool png = bytes.size() >= sizeof(kPng) && SDL_memcmp(bytes.data(), kPng, sizeof(kPng)) == 0;
+    const bool jpeg = bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
+    return png || jpeg;
+}
+
+}  // namespace
+
+TextureId SdlTextures::FromPixels(std::span<const std::uint8_t> bytes, const std::string& what) {
+    std::string why = "no picture decoder";
+    std::optional<DecodedPicture> picture = decoder_ ? decoder_(bytes, why) : std::nullopt;
+    if (!picture) {
+        Log::Error(what + " (" + why + ")");
+        return kNoTexture;
+    }
+    return CreateRgba(picture->width, picture->height, picture->rgba.data());
+}
+
 TextureId SdlTextures::LoadFile(const std::string& path) {
-    // PNG and JPEG files go through the project's checked decoders, as downloaded bytes do;
-    // the library's own PNG reader can spin forever on a file cut short.
+    // The library's own PNG reader can spin forever on a file cut short, so it never sees one.
     std::vector<std::uint8_t> bytes;
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
@@ -45,15 +64,7 @@ TextureId SdlTextures::LoadFile(const std::string& path) {
         file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         bytes.resize(static_cast<std::size_t>(file.gcount()));
     }
-    if (services::LooksLikePng(bytes) || services::LooksLikeJpeg(bytes)) {
-        std::string why;
-        const std::optional<services::Image> image = services::DecodeImage(bytes, &why);
-        if (!image) {
-            Log::Error("Texture could not be loaded: " + path + " (" + why + ")");
-            return kNoTexture;
-        }
-        return CreateRgba(image->width, image->height, image->rgba.data());
-    }
+    if (IsPngOrJpeg(bytes)) return FromPixels(bytes, "Texture could not be loaded: " + path);
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) {
         Log::Error("Texture could not be loaded: " + path + " (" + IMG_GetError() + ")");
@@ -63,20 +74,14 @@ TextureId SdlTextures::LoadFile(const std::string& path) {
 }
 
 TextureId SdlTextures::LoadPng(const std::uint8_t* bytes, std::size_t size) {
-    if (!bytes || size == 0) {
-        Log::Error("Texture from PNG bytes: no data");
-        return kNoTexture;
-    }
     // Only PNG is accepted here: the bytes come from downloads and the store, and decoding
-    // other formats from them is not something the game needs. The project's decoder refuses
-    // damaged and oversized pictures cleanly; the pixels are then uploaded as they are.
-    std::string why;
-    const std::optional<services::Image> image = services::DecodePng(std::span(bytes, size), &why);
-    if (!image) {
-        Log::Error("Texture from PNG bytes failed: " + why);
+    // other formats from them is not something the game needs.
+    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!bytes || size < sizeof(kPng) || SDL_memcmp(bytes, kPng, sizeof(kPng)) != 0) {
+        Log::Error("Texture from PNG bytes failed: not a PNG");
         return kNoTexture;
     }
-    return CreateRgba(image->width, image->height, image->rgba.data());
+    return FromPixels(std::span(bytes, size), "Texture from PNG bytes failed");
 }
 
 TextureId SdlTextures::CreateRgba(int width, int height, const std::uint8_t* rgba) {
