@@ -18,6 +18,7 @@
 #include "platform/services/local_notifications.h"
 #include "platform/services/vendors/event_log.h"
 #include "platform/services/vendors/vendor_services.h"
+#include "retention/RetentionServices.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         ServicesTemplate::SetSettings(
             {Environment("MIXMERGE_ATTRIBUTION_DEV_KEY"), Environment("MIXMERGE_ATTRIBUTION_APP_ID")});
         AddAdsServices();
+        AddRetentionServices();
         // The long-lived service components exist before the first scene, for the whole run.
         Bootstrapper3rd::Execute();
         world.AddFrameCallback(engine::FramePhase::AfterUpdate, [&game_services] {
