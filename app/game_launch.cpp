@@ -10,6 +10,7 @@
 #include "app/game_services.h"
 #include "emoji/EmojiScene.h"
 #include "platform/engine/world.h"
+#include "retention/RetentionServices.h"
 #include "shell/HomeScene.h"
 #include "shell/SceneIndex.h"
 
@@ -29,6 +30,7 @@ void InstallGameServices(GameServices& game_services) {
     ServicesTemplate::SetSettings(
         {Environment("MIXMERGE_ATTRIBUTION_DEV_KEY"), Environment("MIXMERGE_ATTRIBUTION_APP_ID")});
     AddAdsServices();
+    AddRetentionServices();
     // The long-lived service components exist before the first scene, for the whole run.
     Bootstrapper3rd::Execute();
 }

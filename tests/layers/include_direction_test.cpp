@@ -38,13 +38,16 @@ const std::vector<Rule>& Rules() {
     static const std::vector<std::string_view> kSdl = {"<SDL"};
     static const std::vector<std::string_view> kAdapterLibraries = {"<curl/", "<sqlite3.h>"};
     static const std::vector<std::string_view> kHttpServer = {"<httplib.h>"};
-    static const std::vector<std::string_view> kGame = {"\"shell/",     "\"alchemy/",   "\"emoji/",  "\"ads/",
-                                                        "\"analytics/", "\"retention/", "\"content/"};
+    static const std::vector<std::string_view> kGame = {"\"shell/", "\"alchemy/",   "\"emoji/",
+                                                        "\"ads/",   "\"analytics/", "\"retention/"};
+    // The content readers, the picture address among them, serve the game and the server alike.
+    static const std::vector<std::string_view> kContent = {"\"content/"};
     static const std::vector<std::string_view> kPrograms = {"\"app/", "\"server/"};
     static const std::vector<Rule> rules = {
         {{"platform/engine/"},
          "platform/engine/ui/",
          Join({kGame,
+               kContent,
                kPrograms,
                {"\"platform/engine/ui/", "\"platform/sdl/", "\"platform/services/", "<nlohmann/"},
                kSdl,
@@ -54,6 +57,7 @@ const std::vector<Rule>& Rules() {
         {{"platform/engine/ui/"},
          "",
          Join({kGame,
+               kContent,
                kPrograms,
                {"\"platform/sdl/", "\"platform/services/", "<nlohmann/"},
                kSdl,
@@ -62,11 +66,11 @@ const std::vector<Rule>& Rules() {
          "widgets, layout and the draw list know no backend; platform/sdl draws what they produce"},
         {{"platform/sdl/"},
          "",
-         Join({kGame, kPrograms, {"\"platform/services/"}, kAdapterLibraries, kHttpServer}),
+         Join({kGame, kContent, kPrograms, {"\"platform/services/"}, kAdapterLibraries, kHttpServer}),
          "the SDL backends serve the engine and know nothing of services or the game"},
         {{"platform/services/"},
          "",
-         Join({kGame, kPrograms, {"\"platform/engine/ui/", "\"platform/sdl/"}, kSdl, kHttpServer}),
+         Join({kGame, kContent, kPrograms, {"\"platform/engine/ui/", "\"platform/sdl/"}, kSdl, kHttpServer}),
          "services are device and vendor adapters under the game, with no window or widget"},
         {{"shell/", "alchemy/", "emoji/", "ads/", "analytics/", "retention/", "content/"},
          "",
@@ -158,6 +162,8 @@ TEST(IncludeDirection, RulesCatchIncludesAgainstTheDirection) {
         {"analytics/Manager.cpp", "<httplib.h>", false},
         {"server/picture_server.cpp", "<httplib.h>", true},
         {"server/picture_server.cpp", "\"emoji/Utilities.h\"", false},
+        {"server/emoji_names.cpp", "\"content/picture_address.h\"", true},
+        {"platform/services/http_client.cpp", "\"content/picture_address.h\"", false},
         {"app/app_runner.cpp", "<SDL.h>", true},
         {"app/app_runner.cpp", "\"platform/sdl/sdl_platform.h\"", true},
     };
