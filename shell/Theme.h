@@ -154,4 +154,9 @@ inline constexpr float kAdCollapsibleExpanded = 600;
 inline constexpr float kAdMrecWidth = 900;
 inline constexpr float kAdMrecHeight = 750;
 
+// Rating prompt: the stars, chosen (gold) and not yet (silver), on either mode's card.
+inline constexpr float kRatingStar = 120;
+inline constexpr Color kStarGold = Color::Hex(0xFFC83D);
+inline constexpr Color kStarSilver = Color::Hex(0xC4C8D4);
+
 }  // namespace theme

@@ -88,7 +88,7 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) : options_(options) 
         Log::Error(std::string("No renderer: ") + SDL_GetError());
         return;
     }
-    textures_ = std::make_unique<SdlTextures>();
+    textures_ = std::make_unique<SdlTextures>(options_.decode_picture);
     fonts_ = std::make_unique<FontLibrary>();
     renderer_ = std::make_unique<SdlRenderer>(sdl_renderer_, *textures_, *fonts_);
     text_measure_ = std::make_unique<RasterTextMeasure>(renderer_->Text());

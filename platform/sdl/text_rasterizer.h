@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/engine/draw_list.h"
 #include "platform/engine/math.h"
+#include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/text_measure.h"
 
 struct SDL_Surface;

@@ -8,7 +8,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
-#include "platform/engine/widget_tweens.h"
+#include "platform/engine/ui/widget_tweens.h"
 #include "shell/Theme.h"
 
 namespace kit {

@@ -2,10 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "platform/engine/draw_list.h"
 #include "platform/engine/math.h"
+#include "platform/engine/ui/draw_list.h"
 
 namespace engine {
 
@@ -34,6 +38,19 @@ struct Sprite {
     bool IsValid() const { return texture != kNoTexture; }
     bool operator==(const Sprite&) const = default;
 };
+
+// Straight-alpha RGBA pixels, rows top to bottom, as a picture decoder gives them.
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// Turns PNG or JPEG bytes into pixels, or nullopt with the reason in `why`. The program hands
+// the backend its one checked decoder, so stored and downloaded pictures are decoded the same way
+// everywhere and a damaged one is refused rather than trusted to a reader that may spin.
+using PictureDecoder =
+    std::function<std::optional<DecodedPicture>(std::span<const std::uint8_t> bytes, std::string& why)>;
 
 // Where pictures come from. Game code reaches it through Active(); the SDL backend installs
 // itself there. Failures return kNoTexture and log; they never throw.
