@@ -26,6 +26,7 @@
 #include "platform/engine/ui/scroll_snap.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/world.h"
+#include "retention/PanelRating.h"
 #include "retention/PanelRatingView.h"
 #include "shell/Theme.h"
 #include "shell/kit/LookKit.h"
@@ -113,6 +114,11 @@ Element* MakeElementTemplate() {
     object->AddComponent<engine::CanvasGroup>();
     auto* element = object->AddComponent<Element>();
     element->m_IconImage = icon;
+    // Its name shows under it once it is out of the menu (a slot has its own label).
+    engine::Text* name = kit::MakeCaption(object, "Name", {-30, L::kSlotElement, L::kSlotElement + 60, 44}, "",
+                                          P.panel_text);
+    name->Owner().SetActive(false);
+    element->m_NameText = name;
     return element;
 }
 
@@ -187,6 +193,11 @@ ItemElement* MakeCardTemplate() {
     const TopRect buttonRect{12, L::kCardHeight - 12 - theme::kButtonHeight, L::kCardWidth - 24, theme::kButtonHeight};
     engine::Button* add = kit::MakeButton(&back->Owner(), "AddToMenu", buttonRect, "Add", P);
     engine::Button* remove = MakeSecondaryButton(&back->Owner(), "RemoveFromMenu", buttonRect, "Remove");
+    // The card is narrow: its button labels are set at caption size so they read whole.
+    for (engine::Button* button : {add, remove}) {
+        GameObject* label = button->Owner().Find("Label");
+        if (auto* text = label ? label->GetComponent<engine::Text>() : nullptr) text->SetFontSize(theme::kCaption);
+    }
     auto* card = object->AddComponent<ItemElement>();
     card->m_IconImage = icon;
     card->textName = name;
@@ -306,7 +317,8 @@ PlayScreen BuildPlayScreen(GameObject* canvas) {
     // The side menu: pages of twelve slots, the page dots and the counter.
     const float menuTop = L::kButtonRowBottom + 12;
     const TopRect menuRect{24, menuTop, 1032, L::kMenuBottom - menuTop - 12};
-    engine::Image* menu = kit::MakePanel(root, "Menu", menuRect, P.panel);
+    // The menu sits on the bench colour, so its slots (the panel colour) stand out as wells.
+    engine::Image* menu = kit::MakePanel(root, "Menu", menuRect, P.workspace);
     menu->Owner().AddComponent<EventTrigger>()->isWorkShop = false;
     GameObject* view = kit::Box(&menu->Owner(), "View", {12, 8, 1008, 3 * L::kMenuRowHeight});
     view->AddComponent<engine::RectMask>();
@@ -343,7 +355,7 @@ struct LibraryPage {
 
 LibraryPage MakeCardGrid(GameObject* panel, const std::string& name) {
     LibraryPage result;
-    GameObject* view = kit::Box(panel, name, {48, 340, 984, 1236});
+    GameObject* view = kit::Box(panel, name, {48, 384, 984, 1192});
     view->AddComponent<engine::RectMask>();
     auto* scroll = view->AddComponent<engine::ScrollView>();
     scroll->SetAxes(false, true);
@@ -354,9 +366,10 @@ LibraryPage MakeCardGrid(GameObject* panel, const std::string& name) {
     grid->Transform().SetSizeDelta({0, 0});
     auto* layoutGrid = grid->AddComponent<engine::GridLayoutGroup>();
     layoutGrid->SetCellSize({L::kCardWidth, L::kCardHeight});
-    layoutGrid->SetSpacing({24, 24});
+    layoutGrid->SetSpacing({16, 24});
     layoutGrid->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount, 4);
-    layoutGrid->SetPadding({0, 0, 0, 24});
+    // Room for the balloons that stick out of the cards' corners.
+    layoutGrid->SetPadding({12, 12, 24, 24});
     grid->AddComponent<engine::ContentSizeFitter>()->SetFit(false, true);
     scroll->SetContent(grid);
     result.page = view;
@@ -388,11 +401,11 @@ PanelHomeController* BuildLibrary(GameObject* canvas, ItemElement& cardTemplate)
     home->panelFavorite = favorite;
 
     // Tabs: All and Favourites, each with its counter.
-    engine::Button* tabAll = kit::MakeButton(root, "TabAll", {48, 180, 480, theme::kButtonHeight}, "All", P);
+    engine::Button* tabAll = kit::MakeButton(root, "TabAll", {48, 176, 480, theme::kButtonHeight}, "All", P);
     engine::Button* tabFavorites =
-        MakeSecondaryButton(root, "TabFavorites", {552, 180, 480, theme::kButtonHeight}, "Favourites");
-    library->txtAcountElement = kit::MakeCaption(root, "CountAll", {48, 140, 480, 40}, "0/112", P.panel_text);
-    favorite->txtAcountElement = kit::MakeCaption(root, "CountFavorites", {552, 140, 480, 40}, "0/112", P.panel_text);
+        MakeSecondaryButton(root, "TabFavorites", {552, 176, 480, theme::kButtonHeight}, "Favourites");
+    library->txtAcountElement = kit::MakeCaption(root, "CountAll", {48, 330, 480, 44}, "0/112", P.panel_text);
+    favorite->txtAcountElement = kit::MakeCaption(root, "CountFavorites", {552, 330, 480, 44}, "0/112", P.panel_text);
     engine::Handle<GameObject> allPage(all.page);
     engine::Handle<GameObject> favoritesPage(favourites.page);
     engine::Handle<PanelHomeController> homeHandle(home);

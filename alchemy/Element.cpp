@@ -11,6 +11,7 @@
 #include "platform/engine/rect_tweens.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/scroll_snap.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/engine/world.h"
 
@@ -46,8 +47,14 @@ void Element::Awake() {
     if (GameController* game = controller.Get()) transformElementClone = game->transformParentElementMerge;
 }
 
+void Element::SetDragUp(bool up) {
+    isDrangUp = up;
+    if (engine::Text* name = m_NameText.Get()) name->Owner().SetActive(up);
+}
+
 void Element::Init(const ElementData& data) {
     Data = &data;
+    if (engine::Text* name = m_NameText.Get()) name->SetText(data.name);
     if (ElementIconImage* icon = m_IconImage.Get() ? m_IconImage.Get() : GetComponent<ElementIconImage>())
         icon->SetIcon(data.icon);
     Owner().SetName(data.name);
@@ -83,7 +90,7 @@ void Element::OnUp(engine::PointerEventData& /*data*/) {
         copy->onBeginDrag.RemoveAllListeners();
         copyObject->Transform().SetLocalScale(0.0f);
         copy->Init(*Data);
-        copy->isDrangUp = true;
+        copy->SetDragUp(true);
         copyObject->SetTag(kTagElement);
         copy->SetDraggedLook(false);
         engine::TweenScale(*copyObject, 1.0f, kCopyGrowSeconds);
@@ -110,7 +117,7 @@ void Element::OnUp(engine::PointerEventData& /*data*/) {
 
 void Element::OnBeginDrag(engine::PointerEventData& /*data*/) {
     StartPoint = Owner().Transform().Position();
-    if (isDrangUp) PlayEffect("Item_pickup");
+    if (isDrangUp) PlayEffect(SoundType::Item_pickup);
     if (isLockDrang) return;
     onBeginDrag.Invoke();
     SetDraggedLook(true);
@@ -147,13 +154,13 @@ void Element::OnDrag(engine::PointerEventData& data) {
     const engine::Vec2 point = ui ? ui->ScreenToCanvas(data.position) : data.position;
     const float z = Owner().Transform().Position().z;
     Owner().Transform().SetPosition({point.x, point.y, z});
-    isDrangUp = true;
-    PlayEffect("Item_pickup");
+    SetDragUp(true);
+    PlayEffect(SoundType::Item_pickup);
 }
 
 void Element::OnEndDrag(engine::PointerEventData& /*data*/) {
     if (isLockDrang) return;
-    PlayEffect("Item_drop");
+    PlayEffect(SoundType::Item_drop);
     SetDraggedLook(false);
     GameController* game = controller.Get();
     if (!IsDoneTut()) {

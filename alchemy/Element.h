@@ -10,6 +10,7 @@
 namespace engine {
 class Canvas;
 class CanvasGroup;
+class Text;
 }  // namespace engine
 
 namespace Little {
@@ -34,6 +35,8 @@ class Element final : public engine::Behaviour<Element>,
     engine::Handle<ElementIconImage> m_IconImage;
     engine::Handle<engine::Canvas> m_Canvas;
     engine::Handle<engine::CanvasGroup> m_CanvasGroup;
+    // The name under the element, shown while it is out of the menu.
+    engine::Handle<engine::Text> m_NameText;
     // What the element is: an entry of the running catalogue (it outlives every element).
     const ElementData* Data = nullptr;
     // Raised when a drag of this element begins; the menu slot it rests in listens.
@@ -50,7 +53,7 @@ class Element final : public engine::Behaviour<Element>,
     void Init(const ElementData& data);
     void LockClick(bool locked) { isLockClick = locked; }
     void LockDrang(bool locked) { isLockDrang = locked; }
-    void SetDragUp(bool up) { isDrangUp = up; }
+    void SetDragUp(bool up);
     // Back under the workspace container, at the point where the last drag began.
     void SetPostionCenter();
     engine::RectTransform& RectTransform() const;

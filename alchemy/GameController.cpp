@@ -138,7 +138,7 @@ bool GameController::CanMerge(const Recipe& recipe, const ElementData*& elementD
     const std::optional<RecipeMatch> match = FindRecipe(datas->elementDataAll, recipe);
     if (!match) {
         CountFailure();
-        PlayEffect("Merge_failed");
+        PlayEffect(SoundType::Merge_failed);
         HapticLight();
         return false;
     }
@@ -147,7 +147,7 @@ bool GameController::CanMerge(const Recipe& recipe, const ElementData*& elementD
     PanelHomeController* home = panelHomeController.Get();
     if (datas->dataUser.AllElements.Contains(result)) {
         if (IsRecipeFound(datas->dataUser, result, match->index)) {
-            PlayEffect("Merge_dup");
+            PlayEffect(SoundType::Merge_dup);
             HapticLight();
             CountFailure();
             return false;
@@ -155,7 +155,7 @@ bool GameController::CanMerge(const Recipe& recipe, const ElementData*& elementD
         // A new way to an element the player knows still counts.
         datas->AddDataMergeSuccessfully(result);
         if (home) home->AddUserRecipesData(result, match->index);
-        PlayEffect("Merge_dup");
+        PlayEffect(SoundType::Merge_dup);
         HapticLight();
     } else {
         if (!IsDoneTut()) {
@@ -170,7 +170,7 @@ bool GameController::CanMerge(const Recipe& recipe, const ElementData*& elementD
             home->AddUserRecipesData(result, match->index);
             home->AddUserElementData(result);
         }
-        PlayEffect("Merge_succeed");
+        PlayEffect(SoundType::Merge_succeed);
         HapticMedium();
     }
     typeNewElement = result;
@@ -193,7 +193,7 @@ void GameController::Merge(Element& element, Element& other, const ElementData& 
     }
     ChageItemListElement(result, &element, &other);
     result->Init(data);
-    result->isDrangUp = true;
+    result->SetDragUp(true);
     // The new element pops in place.
     resultObject->Transform().SetLocalScale(1.0f);
     engine::TweenScale(*resultObject, theme::kMergePopScale, theme::kMergePopSeconds / 2)
@@ -375,7 +375,7 @@ void GameController::OnClickBtnMenu() {
     PacedInterstitial();
     LogEvent("Click_Library_ingame");
     TapFeedback();
-    PlayMusic("BGHome1");
+    PlayMusic(SoundType::BGHome1);
     Owner().SetActive(false);
     SetVisible(balloonRedBtnMenu.Get(), false);
     if (PanelHomeController* home = panelHomeController.Get()) home->ShowPanel();
@@ -410,7 +410,7 @@ void GameController::OnClickClearWorkspace() {
     LogEvent("Click_Clean_ingame");
     TapFeedback();
     SetVisible(BgClearWorkSpace.Get(), true);
-    PlayEffect("Workspace_delete");
+    PlayEffect(SoundType::Workspace_delete);
 }
 
 void GameController::EndTut() {

@@ -5,63 +5,62 @@
 #include "analytics/AnalyticsManager.h"
 #include "platform/engine/log.h"
 #include "platform/services/device_services.h"
-#include "platform/services/haptics.h"
 #include "platform/services/save_store.h"
-#include "platform/services/save_store_records.h"
+#include "shell/DataManager.h"
+#include "shell/GameManager.h"
 #include "shell/GameType.h"
 #include "shell/KeyES3Manager.h"
-#include "shell/PlayerPrefParameter.h"
+#include "shell/SoundController.h"
 
 namespace Little {
 namespace {
 
-services::SaveStore* Store() {
-    return services::Devices().save_store;
-}
-
 void Haptic(services::HapticPreset preset) {
-    if (!IsVibrationOn()) return;
-    if (services::Haptics* haptics = services::Devices().haptics) haptics->Play(preset);
+    if (IsVibrationOn()) SoundController::PlayHaptic(preset);
 }
 
 }  // namespace
 
 bool IsDoneTut() {
-    services::SaveStore* store = Store();
+    if (const DataManager* data = DataManager::Instance) return data->IsDoneTut();
+    // When the game closes, the data manager may go before the scene's last save asks; the flag
+    // is read where it lives.
+    services::SaveStore* store = services::Devices().save_store;
     return store && store->LoadBool(KeyES3Manager::KeyTuT, false);
 }
 
 void SetDoneTut(bool done) {
-    if (services::SaveStore* store = Store()) store->SaveBool(KeyES3Manager::KeyTuT, done);
+    if (DataManager* data = DataManager::Instance) data->IsDoneTut(done);
 }
 
 ElementDataMergeSuccessfully LittleDataLevel() {
-    services::SaveStore* store = Store();
-    if (!store) return {};
-    return services::LoadRecord<ElementDataMergeSuccessfully>(*store, KeyES3Manager::Little_KeyDataMergeSuccessfully,
-                                                              ElementDataMergeSuccessfully());
+    const DataManager* data = DataManager::Instance;
+    return data ? data->LittleDataLevel() : ElementDataMergeSuccessfully();
 }
 
-void PlayEffect(std::string_view /*sound*/) {}
+void PlayEffect(SoundType sound) {
+    if (SoundController* controller = SoundController::I()) controller->PlayOneShot(sound, 1);
+}
 
-void PlayMusic(std::string_view /*music*/) {}
+void PlayMusic(SoundType music) {
+    if (SoundController* controller = SoundController::I()) controller->PlayMusic(music);
+}
 
 bool IsVibrationOn() {
-    services::SaveStore* store = Store();
-    return !store || store->LoadBool(PlayerPrefParameter::VIBRATION, true);
+    const SoundController* controller = SoundController::I();
+    return controller && controller->IsVibrationOn();
 }
 
 void SetMusicOn(bool on) {
-    if (services::SaveStore* store = Store()) store->SaveBool(PlayerPrefParameter::MUSIC, on);
+    if (SoundController* controller = SoundController::I()) controller->SetMusicOn(on);
 }
 
 void SetSoundOn(bool on) {
-    if (services::SaveStore* store = Store()) store->SaveBool(PlayerPrefParameter::SOUND, on);
+    if (SoundController* controller = SoundController::I()) controller->SetSoundOn(on);
 }
 
 void SetVibrationOn(bool on) {
-    if (services::SaveStore* store = Store()) store->SaveBool(PlayerPrefParameter::VIBRATION, on);
-    if (services::Haptics* haptics = services::Devices().haptics) haptics->SetEnabled(on);
+    if (SoundController* controller = SoundController::I()) controller->SetVibrationOn(on);
 }
 
 void HapticLight() {
@@ -77,27 +76,30 @@ void HapticHeavy() {
 }
 
 void TapFeedback() {
-    PlayEffect("Button_normal");
+    PlayEffect(SoundType::Button_normal);
     HapticLight();
 }
 
-void PacedInterstitial(std::function<void()> done) {
+namespace {
+
+void Interstitial(std::function<void()> done, bool ignoreCapping) {
     AdsManager* ads = AdsManager::Instance;
     // No interstitial before a tutorial is done; the flow goes on at once.
     if (!ads || !IsDoneTut()) {
         if (done) done();
         return;
     }
-    ads->ShowInterstitial(done ? std::move(done) : [] {}, "", GameType::Little, false);
+    ads->ShowInterstitial(done ? std::move(done) : [] {}, "", GameType::Little, ignoreCapping);
+}
+
+}  // namespace
+
+void PacedInterstitial(std::function<void()> done) {
+    Interstitial(std::move(done), false);
 }
 
 void UnpacedInterstitial(std::function<void()> done) {
-    AdsManager* ads = AdsManager::Instance;
-    if (!ads || !IsDoneTut()) {
-        if (done) done();
-        return;
-    }
-    ads->ShowInterstitial(done ? std::move(done) : [] {}, "", GameType::Little, true);
+    Interstitial(std::move(done), true);
 }
 
 void ShowMRec() {
@@ -110,7 +112,7 @@ void HideMRecThenBanner() {
 }
 
 bool IsMrecShow() {
-    AdsManager* ads = AdsManager::Instance;
+    const AdsManager* ads = AdsManager::Instance;
     return ads && ads->IsMrecShow();
 }
 
@@ -126,6 +128,12 @@ void LogEvent(const std::string& name) {
     AnalyticsManager::LogEvent(name);
 }
 
-void QuitGame() {}
+void QuitGame() {
+    if (GameManager* game = GameManager::Instance) {
+        game->QuitGame();
+    } else {
+        engine::Log::Error("Alchemy: no game manager to go home with");
+    }
+}
 
 }  // namespace Little

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "alchemy/ElementDataMergeSuccessfully.h"
+#include "content/SoundType.h"
 
 // The calls the Alchemy mode makes into the rest of the game (the shell's data and sound managers,
 // the ad managers, analytics, the rating prompt), gathered in one place so each screen says what it
@@ -17,9 +18,9 @@ void SetDoneTut(bool done);
 // The stored Alchemy level record (a fresh one when none is stored).
 ElementDataMergeSuccessfully LittleDataLevel();
 
-// Sound effects and music by their clip names ("Button_normal", "BGInGame").
-void PlayEffect(std::string_view sound);
-void PlayMusic(std::string_view music);
+// Sound effects (at volume scale 1) and music.
+void PlayEffect(SoundType sound);
+void PlayMusic(SoundType music);
 bool IsVibrationOn();
 // The three player switches (stored at once).
 void SetMusicOn(bool on);

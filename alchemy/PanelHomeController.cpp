@@ -296,7 +296,7 @@ PanelHomeController::CardActions PanelHomeController::MakeCardActions(const Elem
         PanelHomeController* home = self.Get();
         if (!home) return;
         home->ShowNotionAddMenu(entry->name);
-        PlayEffect("ItemAdded");
+        PlayEffect(SoundType::ItemAdded);
         home->ShowCardsInMenu(type, true);
         if (GameController* game = home->gameController.Get()) game->AddElementInMenu(type);
         if (PrefabDatas* datas = home->Datas()) datas->SaveSoon();
@@ -304,21 +304,21 @@ PanelHomeController::CardActions PanelHomeController::MakeCardActions(const Elem
     actions.removeFromMenu = [self, type] {
         PanelHomeController* home = self.Get();
         if (!home) return;
-        PlayEffect("Item_removed");
+        PlayEffect(SoundType::Item_removed);
         home->ShowCardsInMenu(type, false);
         if (GameController* game = home->gameController.Get()) game->RemoveElementInMenu(type);
     };
     actions.addToFavorite = [self, type] {
         PanelHomeController* home = self.Get();
         if (!home) return;
-        PlayEffect("Button_Favorite");
+        PlayEffect(SoundType::Button_Favorite);
         HapticLight();
         home->MoveItemElementInFavorite(type);
     };
     actions.removeFromFavorite = [self, type] {
         PanelHomeController* home = self.Get();
         if (!home) return;
-        PlayEffect("Item_removed");
+        PlayEffect(SoundType::Item_removed);
         home->RemoveItemElementInLibrary(type);
     };
     CardActions pair = actions;
@@ -345,7 +345,7 @@ PanelHomeController::CardActions PanelHomeController::MakeCardActions(const Elem
 
 void PanelHomeController::OnClickBtnPlay() {
     if (IsDoneTut() && countShowing_ > 1) PacedInterstitial();
-    PlayMusic("BGInGame");
+    PlayMusic(SoundType::BGInGame);
     if (GameController* game = gameController.Get()) game->Owner().SetActive(true);
     Owner().SetActive(false);
 }

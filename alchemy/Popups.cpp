@@ -9,6 +9,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_tweens.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/scroll_snap.h"
 #include "platform/engine/ui/text.h"
 #include "retention/PanelRating.h"
@@ -79,7 +81,7 @@ void PopupNewElement::Awake() {
 }
 
 void PopupNewElement::Show(TypeElement typeElement, const Recipe& recipe) {
-    PlayEffect("Normal_popup");
+    PlayEffect(SoundType::Normal_popup);
     // The previous okay may still be shrinking it.
     engine::KillTweens(&Owner());
     Owner().Transform().SetLocalScale(1.0f);
@@ -203,7 +205,7 @@ void PopupInfomationElement::SetUpActionElementToFavorite(Action actionAddElemen
 
 void PopupInfomationElement::SetUp(const ElementData& elementData, bool isMenu, bool isFavorite,
                                    const std::vector<bool>& isRecipes) {
-    PlayEffect("Normal_popup");
+    PlayEffect(SoundType::Normal_popup);
     SetIcon(imageIcon, elementData.icon);
     SetText(txtNameElement, elementData.name);
     ShowUIButtonFavorite(isFavorite);
@@ -286,7 +288,7 @@ void PopoupCompleted::Awake() {
 
 void PopoupCompleted::Show(const ElementIcon& spriteicon, const ElementIcon& spriteicon1,
                            const ElementIcon& spriteicon2, int level) {
-    PlayEffect("Level_complete");
+    PlayEffect(SoundType::Level_complete);
     HapticHeavy();
     OpenPopup(Owner());
     SetIcon(iconsElement, spriteicon);

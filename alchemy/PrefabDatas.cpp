@@ -31,7 +31,7 @@ void PrefabDatas::OnEnable() {
 }
 
 void PrefabDatas::Start() {
-    PlayMusic("BGInGame");
+    PlayMusic(SoundType::BGInGame);
     const bool first = IsFirstTime();
     if (first) SetIsFirstTime(false);
     // The intro story leads to the play screen by itself; without one the play screen opens at once.

@@ -58,7 +58,7 @@ void CheckUserInteraction::Update() {
     if (timeSinceLastInput < maxIdleTime) timeSinceLastInput += GetWorld().GetTime().DeltaTime();
     if (timeSinceLastInput > maxIdleTime && !isCheckInteraction) {
         isCheckInteraction = true;
-        PlayEffect("Bubble_chat");
+        PlayEffect(SoundType::Bubble_chat);
         engine::StartSequence(this, ShowBubble());
     }
 }
@@ -118,7 +118,7 @@ void PopupSetting::OnEnable() {
     _isMrecShow = IsMrecShow();
     if (_isMrecShow) HideMRec();
     ReloadBanner();
-    PlayEffect("Normal_popup");
+    PlayEffect(SoundType::Normal_popup);
     isSound = StoredSwitch(PlayerPrefParameter::SOUND);
     isMussic = StoredSwitch(PlayerPrefParameter::MUSIC);
     isHaptic = StoredSwitch(PlayerPrefParameter::VIBRATION);
@@ -160,7 +160,7 @@ engine::Sequence PopupSetting::EventBtnSound() {
         SetSoundOn(false);
     } else {
         SetSoundOn(true);
-        PlayEffect("Button_normal");
+        PlayEffect(SoundType::Button_normal);
     }
     isSound = !isSound;
 }
@@ -219,11 +219,13 @@ void SizeFitter::Fit() {
     const engine::Vec2 view = viewport->Transform().Size();
     Owner().Transform().SetSizeDelta(view);
     const float sx = view.x * 0.25f - _cellSize.x;
-    const int p = static_cast<int>(sx) / 2;
-    const float margin = static_cast<float>(p);
-    grid->SetPadding({margin, margin, margin, margin});
+    const float sy = view.y / 3.0f - _cellSize.y;
+    // Half a gap on each outer side, so the four columns and three rows fill the view exactly.
+    const float px = static_cast<float>(static_cast<int>(sx) / 2);
+    const float py = static_cast<float>(static_cast<int>(sy) / 2);
+    grid->SetPadding({px, px, py, py});
     grid->SetCellSize(_cellSize);
-    grid->SetSpacing({sx, view.y / 3.0f - _cellSize.y});
+    grid->SetSpacing({sx, sy});
 }
 
 }  // namespace Little

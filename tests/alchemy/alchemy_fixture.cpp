@@ -8,49 +8,61 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/scroll_snap.h"
 #include "platform/engine/ui/text.h"
-#include "platform/services/device_services.h"
+#include "shell/GameManager.h"
+#include "shell/GameType.h"
 #include "shell/KeyES3Manager.h"
+#include "shell/SceneIndex.h"
 
 namespace alchemy_test {
 
 using Little::TypeElement;
 
 AlchemyScene::AlchemyScene(Options options) : options_(options) {
-    store_ = std::make_unique<services::SqliteSaveStore>(dir_ / "save.db");
-    services::Devices().save_store = store_.get();
-    store_->SaveBool(KeyES3Manager::KeyTuT, options_.tutorialDone);
-    // The rating prompt is another screen's business; it stays out of these games.
-    store_->SaveBool("IS_SHOW_RATE", true);
     Open();
 }
 
 AlchemyScene::~AlchemyScene() {
-    harness_.reset();
-    services::Devices().save_store = nullptr;
+    game_.reset();
 }
 
 void AlchemyScene::Open() {
-    engine::HarnessOptions harness;
+    test_support::GameHarnessOptions harness;
     harness.screen = options_.screen;
     harness.width = options_.width;
     harness.height = options_.height;
-    harness_ = std::make_unique<engine::Harness>(harness);
-    engine::World& world = harness_->GetWorld();
-    world.RegisterScene(2, "Alchemy", Little::BuildAlchemyScene);
-    world.LoadSceneAsync(2);
-    // The scene swaps in at the end of the first frame; the play screen opens when the data holder
-    // starts, and the menu fills a moment later.
-    harness_->Frames(5);
+    harness.data_dir = dir_.path() / "data";
+    const bool first = first_;
+    const bool tutorialDone = options_.tutorialDone;
+    harness.before_start = [first, tutorialDone](services::SaveStore& store) {
+        if (!first) return;
+        store.SaveBool(KeyES3Manager::KeyTuT, tutorialDone);
+        // The rating prompt is another screen's business; it stays out of these games.
+        store.SaveBool("IS_SHOW_RATE", true);
+    };
+    first_ = false;
+    game_ = std::make_unique<test_support::GameHarness>(harness);
+    // A returning player reaches the home screen; a new one the Emoji tutorial. Either way the
+    // Alchemy mode is chosen next.
+    game_->RunUntil(
+        [this] {
+            engine::GameObject* home = game_->Find("HomeCanvas/HomeScreen");
+            return (home && home->ActiveInHierarchy()) || game_->ActiveScene() == kEmojiSceneIndex;
+        },
+        20);
+    GameManager::Instance->SelectMode(GameType::Little);
+    game_->WaitForScene(kAlchemySceneIndex, 5);
+    game_->WaitForObject("AlchemyCanvas/GamePlay", 5);
+    game_->Frames(3);
 }
 
 void AlchemyScene::Restart() {
-    harness_.reset();
+    game_.reset();
     Open();
 }
 
 void AlchemyScene::Pause() {
-    harness_->GetWorld().SendApplicationPause(true);
-    harness_->GetWorld().SendApplicationPause(false);
+    game_->GetWorld().SendApplicationPause(true);
+    game_->Engine().GetWorld().SendApplicationPause(false);
 }
 
 Little::GameController& AlchemyScene::Game() const {
@@ -90,7 +102,7 @@ void AlchemyScene::ShowSlot(TypeElement type) {
         if ((*holder)->Owner().Parent() == Game().listContent[i].Get()) {
             if (Game().ScrollSnap()->CurrentPage() != static_cast<int>(i)) {
                 Game().ScrollSnap()->GoToPage(static_cast<int>(i), false);
-                harness_->Frames(2);
+                game_->Engine().Frames(2);
             }
         }
     }
@@ -98,21 +110,21 @@ void AlchemyScene::ShowSlot(TypeElement type) {
 
 bool AlchemyScene::DragOut(TypeElement type, engine::Vec2 canvas_point) {
     ShowSlot(type);
-    return harness_->Auto().DragToCanvasPoint(SlotElement(type), canvas_point, 0.3);
+    return game_->Engine().Auto().DragToCanvasPoint(SlotElement(type), canvas_point, 0.3);
 }
 
 bool AlchemyScene::DragOnto(TypeElement type, TypeElement target) {
     ShowSlot(type);
-    return harness_->Drag(SlotElement(type), WorkspaceElement(target), 0.3);
+    return game_->Engine().Drag(SlotElement(type), WorkspaceElement(target), 0.3);
 }
 
 void AlchemyScene::ConfirmPopups() {
-    harness_->Wait(1.0);
-    if (IsOpen("PopupNewElement")) harness_->Tap("AlchemyCanvas/PopupNewElement/Card/Okay");
-    harness_->Wait(0.8);
+    game_->Engine().Wait(1.0);
+    if (IsOpen("PopupNewElement")) game_->Engine().Tap("AlchemyCanvas/PopupNewElement/Card/Okay");
+    game_->Engine().Wait(0.8);
     if (IsOpen("PopoupCompleted")) {
-        harness_->Tap("AlchemyCanvas/PopoupCompleted/Card/Continue");
-        harness_->Wait(0.5);
+        game_->Engine().Tap("AlchemyCanvas/PopoupCompleted/Card/Continue");
+        game_->Engine().Wait(0.5);
     }
 }
 
@@ -125,9 +137,9 @@ bool AlchemyScene::MergeFromMenu(TypeElement first, TypeElement second) {
     if (left.empty()) return true;
     const std::string menuTarget = SlotElement(Game().ListElementHolder.front()->m_Data->TypeElement);
     ShowSlot(Game().ListElementHolder.front()->m_Data->TypeElement);
-    auto to = harness_->Auto().ScreenPointOf(menuTarget);
+    auto to = game_->Engine().Auto().ScreenPointOf(menuTarget);
     if (!to) return false;
-    harness_->Auto().DragBetween(harness_->Auto().ScreenPointOf(left.back()->Owner()), *to, 0.2);
+    game_->Engine().Auto().DragBetween(game_->Engine().Auto().ScreenPointOf(left.back()->Owner()), *to, 0.2);
     return true;
 }
 
@@ -136,12 +148,12 @@ int AlchemyScene::WorkspaceCount() const {
 }
 
 bool AlchemyScene::IsOpen(const std::string& popup) const {
-    engine::GameObject* object = harness_->Find("AlchemyCanvas/" + popup);
+    engine::GameObject* object = game_->Engine().Find("AlchemyCanvas/" + popup);
     return object && object->ActiveInHierarchy();
 }
 
 std::string AlchemyScene::Text(const std::string& path) const {
-    return harness_->Auto().TextOf(path).value_or("(no text at " + path + ")");
+    return game_->Engine().Auto().TextOf(path).value_or("(no text at " + path + ")");
 }
 
 }  // namespace alchemy_test

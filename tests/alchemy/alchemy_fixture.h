@@ -7,8 +7,8 @@
 #include "alchemy/ElementDataAll.h"
 #include "alchemy/TypeElement.h"
 #include "platform/engine/math.h"
-#include "platform/services/sqlite_save_store.h"
-#include "tests/support/harness.h"
+#include "platform/services/save_store.h"
+#include "tests/support/game_harness.h"
 #include "tests/support/temp_dir.h"
 
 namespace Little {
@@ -19,8 +19,9 @@ class PrefabDatas;
 
 namespace alchemy_test {
 
-// The Alchemy scene, headless, on a real save store in a temp folder. The store outlives the scene
-// (Restart closes the scene and opens it again on the same file, as leaving and coming back does).
+// The whole game, headless, on a real data folder, opened at the Alchemy scene as a player gets
+// there (from the home screen, or after the Emoji tutorial for a new player). Restart quits the
+// game and starts it again on the same folder, as leaving and coming back does.
 class AlchemyScene {
   public:
     struct Options {
@@ -33,8 +34,9 @@ class AlchemyScene {
     explicit AlchemyScene(Options options);
     ~AlchemyScene();
 
-    engine::Harness& H() { return *harness_; }
-    services::SqliteSaveStore& Store() { return *store_; }
+    engine::Harness& H() { return game_->Engine(); }
+    test_support::GameHarness& Game2() { return *game_; }
+    services::SaveStore& Store() { return game_->Store(); }
     Little::GameController& Game() const;
     Little::PrefabDatas& Datas() const;
     const Little::ElementDataAll& Catalogue() const;
@@ -68,8 +70,8 @@ class AlchemyScene {
     void Open();
     Options options_;
     test_support::TempDir dir_{"alchemy"};
-    std::unique_ptr<services::SqliteSaveStore> store_;
-    std::unique_ptr<engine::Harness> harness_;
+    std::unique_ptr<test_support::GameHarness> game_;
+    bool first_ = true;
 };
 
 inline constexpr engine::Vec2 kBenchLeft{330, 1300};

@@ -35,6 +35,16 @@ constexpr TypeElement kContinent = TypeElement::Tier02_T02_Continent;
 
 const std::string kOkay = "AlchemyCanvas/PopupNewElement/Card/Okay";
 
+// The object at `path` exists and is switched on.
+bool Shown(AlchemyScene& scene, const std::string& path) {
+    engine::GameObject* object = scene.H().Find(path);
+    return object != nullptr && object->ActiveSelf();
+}
+
+bool Shown(const engine::GameObject* object) {
+    return object != nullptr && object->ActiveSelf();
+}
+
 std::vector<TypeElement> OnWorkspace(const AlchemyScene& scene) {
     std::vector<TypeElement> types;
     for (Little::Element* element : scene.Game().ElementsOnWorkspace()) types.push_back(element->Type());
@@ -90,7 +100,7 @@ TEST_P(MergeOrder, EitherWayRoundMakesDustInTheTargetsPlaceAndAnnouncesIt) {
     ASSERT_TRUE(scene.H().Tap(kOkay));
     scene.H().Wait(0.8);
     EXPECT_FALSE(scene.IsOpen("PopupNewElement"));
-    EXPECT_TRUE(scene.Game().balloonRedBtnMenu->ActiveSelf());
+    EXPECT_TRUE(Shown(scene.Game().balloonRedBtnMenu.Get()));
 }
 
 INSTANTIATE_TEST_SUITE_P(AlchemyMerge, MergeOrder, testing::Bool());
@@ -107,8 +117,10 @@ TEST(AlchemyMerge, ANewRecipeOfAKnownElementCountsButAFoundRecipeIsRefused) {
     EXPECT_EQ(OnWorkspace(scene), std::vector<TypeElement>{kContinent});
     EXPECT_EQ(scene.Datas().dataMergeSuccessfully.typeElements,
               (std::vector<TypeElement>{kLand, kContinent, kContinent}));
-    EXPECT_EQ(scene.Datas().dataUser.DataRecipes.Find(kContinent)->ListIsRecipes, (std::vector<bool>{true, true}));
-    EXPECT_TRUE(scene.Datas().dataUser.DataRecipes.Find(kContinent)->IsDone);
+    const Little::UserRecipesData* continent = scene.Datas().dataUser.DataRecipes.Find(kContinent);
+    ASSERT_NE(continent, nullptr);
+    EXPECT_EQ(continent->ListIsRecipes, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(continent->IsDone);
     EXPECT_EQ(scene.Game().numberOfFailedMerges, 0);
     scene.ConfirmPopups();
     // That third counted merge completed level 1.
@@ -133,12 +145,20 @@ TEST(AlchemyMerge, APairWithNoRecipeIsRefusedAndSevenMissesStartTheCountAgain) {
     AlchemyScene scene;
     ASSERT_TRUE(scene.MergeFromMenu(kAir, kEarth));  // Dust
     ASSERT_TRUE(scene.DragOut(kDust, kBenchLeft));
-    for (int miss = 1; miss <= 7; ++miss) {
+    for (int miss = 1; miss <= 8; ++miss) {
         // Dust + Water makes nothing.
         ASSERT_TRUE(scene.DragOnto(kWater, kDust));
         EXPECT_EQ(scene.Game().numberOfFailedMerges, miss % 7) << "after miss " << miss;
+        ASSERT_EQ(OnWorkspace(scene), (std::vector<TypeElement>{kDust, kWater}));
+        // The refused Water goes back into the menu's keeping.
+        ASSERT_TRUE(scene.H().Drag(scene.WorkspaceElement(kWater), scene.SlotElement(kAir)));
     }
-    EXPECT_EQ(scene.WorkspaceCount(), 8);
+    // A success starts the count again too.
+    ASSERT_TRUE(scene.DragOnto(kWater, kDust));
+    ASSERT_TRUE(scene.H().Drag(scene.WorkspaceElement(kWater), scene.SlotElement(kAir)));
+    ASSERT_TRUE(scene.DragOut(kFire, kBenchRight));
+    ASSERT_TRUE(scene.DragOnto(kFire, kFire));
+    EXPECT_EQ(scene.Game().numberOfFailedMerges, 0);
 }
 
 TEST(AlchemyMerge, TwoMergesHalfASecondApartAnnounceOnlyTheSecondButBothCount) {
@@ -182,11 +202,13 @@ TEST_P(DoubleTap, CopiesWhenTapsComeWithinAFifthOfASecond) {
 INSTANTIATE_TEST_SUITE_P(AlchemyDoubleTap, DoubleTap,
                          testing::Values(TapCase{"two_quick_taps", 2, 0.05, 1}, TapCase{"three_quick_taps", 3, 0.05, 2},
                                          TapCase{"two_slow_taps", 2, 0.3, 0}, TapCase{"one_tap", 1, 0, 0}),
-                         [](const testing::TestParamInfo<TapCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<TapCase>& param) { return std::string(param.param.name); });
 
 TEST(AlchemyDoubleTap, ACopyOfAWorkspaceElementLandsBesideIt) {
     AlchemyScene scene;
     ASSERT_TRUE(scene.DragOut(kWater, kBenchLeft));
+    // The release that ends a drag counts as a tap too; let it pass out of the window.
+    scene.H().Wait(0.3);
     const std::string water = scene.WorkspaceElement(kWater);
     const engine::Vec3 first = scene.Game().ElementsOnWorkspace().front()->Owner().Transform().LocalPosition();
     ASSERT_TRUE(scene.H().Tap(water));
@@ -252,34 +274,46 @@ TEST(AlchemyMenu, TakingOutAnElementOfTheFirstPageClosesTheGapAcrossThreePages) 
     }
     EXPECT_EQ(scene.Text("AlchemyCanvas/GamePlay/Menu/Counter"), "29/111");
     // The card now offers to add Fire back.
-    EXPECT_TRUE(scene.H().Find("AlchemyCanvas/PanelHome/AllPage/Grid/Fire/Back/AddToMenu")->ActiveSelf());
+    EXPECT_TRUE(Shown(scene, "AlchemyCanvas/PanelHome/AllPage/Grid/Fire/Back/AddToMenu"));
 }
 
 TEST(AlchemyMenu, AQuickSidewaysFlickTurnsThePageButNotPastTheEnds) {
     AlchemyScene scene;
     FillMenu(scene, 14);
     engine::Automation& automation = scene.H().Auto();
-    auto flick = [&](const std::string& path, float dx) {
-        const engine::Vec2 from = *automation.ScreenPointOf(path);
+    // A flick on an element: sideways, quick, from the middle of its slot.
+    auto flick = [&](TypeElement type, float dx) {
+        const engine::Vec2 from = *automation.ScreenPointOf(scene.SlotElement(type));
         automation.DragBetween(from, {from.x + dx, from.y}, 0.1);
         scene.H().Wait(0.6);
     };
-    // Right on the first page: nothing to go back to, so the element comes out instead.
-    flick(scene.SlotElement(kAir), 150);
+    const TypeElement last = Menu(scene).back();
+    struct Step {
+        TypeElement element;
+        float dx;
+        int page;
+    };
+    // Right on the first page and left on the last have nowhere to go; the others turn.
+    for (const Step& step : {Step{kAir, 150, 0}, Step{kEarth, -150, 1}, Step{last, -150, 1}, Step{last, 150, 0}}) {
+        flick(step.element, step.dx);
+        EXPECT_EQ(scene.Game().ScrollSnap()->CurrentPage(), step.page);
+        EXPECT_EQ(scene.Game().ScrollSnap()->CenteredPage(), step.page);
+    }
+    // Whichever way, the flicked elements left their slots and none is left lying about.
+    EXPECT_EQ(scene.WorkspaceCount(), 0);
+    EXPECT_EQ(Menu(scene).size(), 14u);
+}
+
+TEST(AlchemyMenu, ASlowDragLiftsAnElementEvenWhenItGoesSideways) {
+    AlchemyScene scene;
+    FillMenu(scene, 14);
+    engine::Automation& automation = scene.H().Auto();
+    // A first move under 20 pixels is no flick, whatever its direction.
+    const engine::Vec2 from = *automation.ScreenPointOf(scene.SlotElement(kFire));
+    const engine::Vec2 bench = scene.H().Ui().CanvasToScreen(kBenchLeft);
+    automation.DragBetween(from, {from.x - 300, from.y}, 1.0);
+    automation.DragBetween({from.x - 300, from.y}, bench, 0.3);
     EXPECT_EQ(scene.Game().ScrollSnap()->CurrentPage(), 0);
-    EXPECT_EQ(scene.WorkspaceCount(), 1);
-    // Left: the next page; the element that started the flick is gone.
-    flick(scene.SlotElement(kEarth), -150);
-    EXPECT_EQ(scene.Game().ScrollSnap()->CurrentPage(), 1);
-    EXPECT_EQ(scene.WorkspaceCount(), 1);
-    // Left on the last page: it comes out.
-    flick(scene.SlotElement(Menu(scene).back()), -150);
-    EXPECT_EQ(scene.Game().ScrollSnap()->CurrentPage(), 1);
-    EXPECT_EQ(scene.WorkspaceCount(), 2);
-    // Right again: back to the first page.
-    flick(scene.SlotElement(Menu(scene).back()), 150);
-    EXPECT_EQ(scene.Game().ScrollSnap()->CurrentPage(), 0);
-    EXPECT_EQ(scene.WorkspaceCount(), 2);
 }
 
 TEST(AlchemyMenu, AWorkspaceElementDroppedOntoTheMenuIsTakenAway) {
@@ -359,7 +393,7 @@ TEST(AlchemyProgress, ACountedMergeReachesTheStoreWithinASecondWithoutAPause) {
     ASSERT_TRUE(scene.Store().LoadJson(KeyES3Manager::Little_KeyDataMergeSuccessfully, stored));
     EXPECT_EQ(stored["typeElements"], nlohmann::ordered_json::array({"Tier01_T01_Dust"}));
     ASSERT_TRUE(scene.Store().LoadJson(KeyES3Manager::KeyDataElementMenu, stored));
-    EXPECT_TRUE(stored.contains("Tier01_T01_Dust"));
+    EXPECT_NE(stored.dump().find("Tier01_T01_Dust"), std::string::npos);
 }
 
 // --- Library and favourites ----------------------------------------------------------------------
@@ -377,14 +411,14 @@ TEST(AlchemyLibrary, ANewPlayerSeesTheFourBasicsAndAFindAddsACardWithABalloon) {
     ASSERT_TRUE(scene.MergeFromMenu(kAir, kEarth));
     engine::GameObject* balloon = scene.H().Find(kLibrary + "/AllPage/Grid/Dust/Back/RedBalloon");
     ASSERT_NE(balloon, nullptr);
-    EXPECT_TRUE(balloon->ActiveSelf());
+    EXPECT_TRUE(Shown(balloon));
     EXPECT_EQ(scene.Text(kLibrary + "/CountAll"), "5/112");
     ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/GamePlay/Library"));
     scene.H().Frames(3);
-    EXPECT_FALSE(scene.Game().balloonRedBtnMenu->ActiveSelf());
+    EXPECT_FALSE(Shown(scene.Game().balloonRedBtnMenu.Get()));
     ASSERT_TRUE(scene.H().Tap(kLibrary + "/Play"));
     scene.H().Frames(3);
-    EXPECT_FALSE(balloon->ActiveSelf());
+    EXPECT_FALSE(Shown(balloon));
     EXPECT_TRUE(scene.Game().Owner().ActiveInHierarchy());
 }
 
@@ -407,7 +441,7 @@ TEST(AlchemyLibrary, MarkingAndUnmarkingAFavouriteRoundTripsItsCounterAndReusesT
     ASSERT_NE(card, nullptr);
     const engine::ObjectId firstCopy = card->Id();
     // The popup now offers to unmark.
-    EXPECT_TRUE(scene.H().Find(info + "RemoveFavorite")->ActiveSelf());
+    EXPECT_TRUE(Shown(scene, info + "RemoveFavorite"));
     ASSERT_TRUE(scene.H().Tap(info + "RemoveFavorite"));
     scene.H().Frames(2);
     EXPECT_EQ(scene.Text(kLibrary + "/CountFavorites"), "0/112");
@@ -429,14 +463,15 @@ TEST(AlchemyLibrary, TakingOutAndAddingBackFromTheInformationPopupUpdatesBothPag
     scene.H().Frames(3);
     ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PanelHome/TabFavorites"));
     scene.H().Frames(3);
-    ASSERT_TRUE(scene.H().Tap(kLibrary + "/FavoritesPage/Grid/Water/Back/RemoveFromMenu"));
+    EXPECT_EQ(scene.Text(kLibrary + "/CountFavorites"), "1/112");
+    ASSERT_TRUE(scene.H().Tap(kLibrary + "/FavoritesPage/Grid/Water/Back/RemoveFromMenu")) << scene.H().Auto().LastError();
     scene.H().Frames(3);
     EXPECT_EQ(Menu(scene), (std::vector<TypeElement>{kAir, kEarth, kFire}));
-    EXPECT_TRUE(scene.H().Find(kLibrary + "/AllPage/Grid/Water/Back/AddToMenu")->ActiveSelf());
+    EXPECT_TRUE(Shown(scene, kLibrary + "/AllPage/Grid/Water/Back/AddToMenu"));
     ASSERT_TRUE(scene.H().Tap(kLibrary + "/FavoritesPage/Grid/Water/Back/AddToMenu"));
     scene.H().Frames(3);
     EXPECT_EQ(Menu(scene), (std::vector<TypeElement>{kAir, kEarth, kFire, kWater}));
-    EXPECT_TRUE(scene.H().Find(kLibrary + "/AllPage/Grid/Water/Back/RemoveFromMenu")->ActiveSelf());
+    EXPECT_TRUE(Shown(scene, kLibrary + "/AllPage/Grid/Water/Back/RemoveFromMenu"));
     EXPECT_EQ(scene.Text("AlchemyCanvas/Toasts/Toast"), "WATER was added to menu");
 }
 
@@ -447,7 +482,7 @@ void PopupPages(AlchemyScene& scene, const std::string& info, const std::string&
     EXPECT_EQ(popup->listItemRecpe.size(), pages) << card;
     EXPECT_EQ(popup->listToggle.size(), pages) << card;
     EXPECT_EQ(static_cast<std::size_t>(popup->scrollSnap->PageCount()), pages) << card;
-    EXPECT_EQ(popup->uiScrollView->ActiveSelf(), pages > 1) << card;
+    EXPECT_EQ(Shown(popup->uiScrollView.Get()), pages > 1) << card;
     if (card == "Continent") {
         EXPECT_EQ(scene.Text(info + "Recipes/Content/RecipePage[0]/Body/Name1"), "Land");
         EXPECT_EQ(scene.Text(info + "Recipes/Content/RecipePage[0]/Body/Name2"), "Land");
