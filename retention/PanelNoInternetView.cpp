@@ -2,6 +2,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "retention/PanelNoInternet.h"
 #include "shell/kit/LookKit.h"
