@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     }
 
     GameServices game_services(service_options);
-    return engine::RunApp(options, [&game_services](engine::World& world) {
+    return engine::RunApp(options, [&game_services, &options](engine::World& world) {
         game_services.Install();
         // The attribution key is a secret of the build's owner: it comes from the environment, so it
         // shows neither in the code nor on a command line other users can list.
@@ -68,6 +68,11 @@ int main(int argc, char** argv) {
             const engine::UiSystem* ui = engine::UiSystem::Current();
             if (ui && ui->KeyDown(engine::Key::F9)) game_services.ToggleOffline();
         });
+        if (options.gallery) {
+            // A test screen of every widget and of the look kit, not a game screen.
+            engine::BuildWidgetGallery();
+            return;
+        }
         // Until the game's scenes are wired in, the gallery is the only screen there is.
         engine::BuildWidgetGallery();
     });
