@@ -1,4 +1,5 @@
 #include "app/app_runner.h"
+#include "app/checked_picture_decoder.h"
 
 #include <SDL.h>
 
@@ -122,6 +123,7 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
     sdl.width = options.width;
     sdl.height = options.height;
     sdl.audio = options.audio;
+    sdl.decode_picture = CheckedPictureDecoder();
     SdlPlatform platform(sdl);
     if (!platform.Ok()) return 1;
 
