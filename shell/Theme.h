@@ -88,9 +88,10 @@ inline constexpr float kHeading = 60;
 inline constexpr float kTitle = 84;
 inline constexpr float kMinTextSize = 32;
 
-// Fonts by family name: the rounded UI face (headings and buttons set bold with <b>) and the emoji
+// Fonts by family name: the rounded UI face, its bold face (headings and buttons) and the emoji
 // face for icons.
 inline constexpr const char* kFontUi = "ui";
+inline constexpr const char* kFontUiBold = "ui-bold";
 inline constexpr const char* kFontEmoji = "emoji";
 
 // Spacing on a 12-unit grid.
@@ -133,7 +134,7 @@ inline constexpr float kPopupOpenFromScale = 0.85f;
 inline constexpr float kPopupOpenSeconds = 0.25f;
 inline constexpr float kPopupCloseSeconds = 0.15f;
 inline constexpr float kPopupCloseButton = 120;
-inline constexpr float kToastHeightShare = 0.75f;  // from the bottom of the screen
+inline constexpr float kToastHeightShare = 0.75f;  // down from the top: the lower quarter
 inline constexpr float kToastSeconds = 2;
 
 // Merge feedback.

@@ -19,6 +19,7 @@ union SDL_Event;
 namespace engine {
 
 class FontLibrary;
+class RasterTextMeasure;
 class SdlAudio;
 class SdlRenderer;
 class SdlTextures;
@@ -108,6 +109,7 @@ class SdlPlatform {
     std::unique_ptr<SdlTextures> textures_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<RasterTextMeasure> text_measure_;
     std::unique_ptr<SdlAudio> audio_;
 };
 
