@@ -74,9 +74,8 @@ StandInVendors::~StandInVendors() {
     if (vendors.event_log == event_log_.get()) vendors.event_log = nullptr;
 }
 
-void StandInVendors::Install(SaveStore* store) {
+void StandInVendors::Install() {
     VendorServices& vendors = Vendors();
-    vendors.save_store = store;
     vendors.analytics_platform = platform_.get();
     vendors.remote_config = remote_config_.get();
     vendors.analytics = analytics_.get();
