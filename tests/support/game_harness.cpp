@@ -30,6 +30,7 @@ GameHarness::GameHarness(GameHarnessOptions options) {
     engine_options.width = options.width;
     engine_options.height = options.height;
     engine_options.screen = options.screen;
+    engine_options.draw_every_frame = false;
     engine_options.audio = options.audio;
     harness_ = std::make_unique<engine::Harness>(engine_options);
 
