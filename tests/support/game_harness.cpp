@@ -37,10 +37,11 @@ GameHarness::GameHarness(GameHarnessOptions options) {
     // The parts of the "Services" object are collected per run; an earlier harness in this process
     // left its own.
     ServicesTemplate::Reset();
+    if (options.before_start) options.before_start(services_->Store());
     InstallGameServices(*services_);
-    if (options.before_start) options.before_start(Store());
     StartGame(GetWorld());
-    // The home scene is built at the end of this first frame, as in the app.
+    // The home scene is built at the end of this first frame and starts on the next, as in the app.
+    Step();
     Step();
 }
 
@@ -65,12 +66,14 @@ bool GameHarness::WaitForScene(int build_index, double max_seconds) {
 }
 
 bool GameHarness::WaitForObject(const std::string& path, double max_seconds) {
-    return RunUntil(
+    const bool found = RunUntil(
         [this, &path] {
             engine::GameObject* object = Find(path);
             return object && object->ActiveInHierarchy();
         },
         max_seconds);
+    if (found) Step();
+    return found;
 }
 
 services::SaveStore& GameHarness::Store() {
