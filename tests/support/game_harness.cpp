@@ -23,6 +23,12 @@ GameHarness::GameHarness(GameHarnessOptions options) {
     // Tests are offline unless they say otherwise: no address is reached by accident.
     service_options.network = services::NetworkReachability::NotReachable;
     service_options.picture_root = "http://127.0.0.1:9/";
+    // The stand-in ad networks answer on the next frame and fill nothing, and no consent is asked:
+    // the start-up freeze lasts one frame and no ad covers the screen. Tests of ads set their own.
+    service_options.vendors.ads.load_latency = 0;
+    service_options.vendors.ads.fill_rate = 0;
+    service_options.vendors.ads.seed = 1;
+    service_options.vendors.ads.region = services::StandInAdSettings::Region::Other;
     if (options.configure) options.configure(service_options);
     services_ = std::make_unique<GameServices>(service_options);
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/services/vendors/ad_mediation_service.h"
+#include "platform/services/vendors/ad_network_service.h"
 #include "platform/services/vendors/analytics_platform.h"
 #include "platform/services/vendors/attribution_service.h"
+#include "platform/services/vendors/consent_service.h"
 #include "platform/services/vendors/social_sdk.h"
+#include "platform/services/vendors/stand_in_ad_settings.h"
 
 #include <chrono>
 #include <filesystem>
@@ -36,6 +40,11 @@ struct VendorServices {
     AnalyticsService* analytics = nullptr;
     AttributionService* attribution = nullptr;
     SocialSdk* social = nullptr;
+    AdMediationService* ad_mediation = nullptr;
+    AdNetworkService* ad_network = nullptr;
+    ConsentService* consent = nullptr;
+    // Where the ad and consent stand-ins draw; the game puts its overlays here.
+    AdSurface* ad_surface = nullptr;
     // The local sink behind the stand-ins; pumped once a frame so waiting rows get sent.
     EventLog* event_log = nullptr;
 };
@@ -53,6 +62,7 @@ struct StandInVendorSettings {
     int max_fetches_per_window = 5;
     StandInAttributionService::Conversion conversion = StandInAttributionService::Conversion::Organic;
     bool social_init_fails = false;
+    StandInAdSettings ads;
     // The wall clock of fetch throttling and event times; empty: the system clock.
     std::function<std::chrono::system_clock::time_point()> clock;
 
@@ -78,6 +88,9 @@ class StandInVendors {
     AnalyticsService& Analytics() { return *analytics_; }
     StandInAttributionService& Attribution() { return *attribution_; }
     StandInSocialSdk& Social() { return *social_; }
+    StandInAdMediation& Mediation() { return *mediation_; }
+    StandInAdNetwork& Network() { return *network_; }
+    StandInConsentService& Consent() { return *consent_; }
     EventLog& Log() { return *event_log_; }
 
   private:
@@ -87,6 +100,9 @@ class StandInVendors {
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<StandInAttributionService> attribution_;
     std::unique_ptr<StandInSocialSdk> social_;
+    std::unique_ptr<StandInAdMediation> mediation_;
+    std::unique_ptr<StandInAdNetwork> network_;
+    std::unique_ptr<StandInConsentService> consent_;
 };
 
 // The event table's file inside a data dir (for `mixmerge --events`).
@@ -95,7 +111,7 @@ std::filesystem::path EventLogFile(const std::filesystem::path& data_dir);
 // The command-line settings of the stand-ins, for the app's option table.
 struct VendorOption {
     const char* name;        // "--config-url"
-    const char* value_name;  // "URL"
+    const char* value_name;  // "URL"; empty for a switch without a value
     const char* help;
 };
 const std::vector<VendorOption>& VendorOptions();
