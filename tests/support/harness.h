@@ -18,12 +18,12 @@ struct HarnessOptions {
     int height = 960;
     // Draw every frame with the real SDL renderer into a headless surface (screenshots, pixels).
     bool screen = false;
-    // With a screen: draw every frame (true), or only the frames a test looks at (screenshots,
-    // pixels), which keeps long runs at phone resolution quick.
-    bool draw_every_frame = true;
     // Open SDL_mixer with the silent dummy driver.
     bool audio = false;
     double frame_seconds = 1.0 / 60.0;
+    // With a screen: draw every frame (true), or only the frames a test looks at (screenshots,
+    // pixels), which keeps long runs at phone resolution quick.
+    bool draw_every_frame = true;
 };
 
 // Boots the engine headless for a test: a world with its clocks stepped exactly, the UI with a
