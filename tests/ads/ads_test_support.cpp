@@ -55,8 +55,8 @@ AdsRun::AdsRun(RunOptions options)
     settings.ads = options.ads;
     settings.clock = [now = now_] { return *now; };
     vendors_ = std::make_unique<services::StandInVendors>(std::move(settings), *http_);
-    vendors_->Install(store_.get());
     services::Devices().save_store = store_.get();
+    vendors_->Install();
     services::Vendors().ad_surface = options.overlays ? &AdOverlays::Default() : nullptr;
     store_->SaveBool(KeyES3Manager::KeyTuT, options.tutorial_done);
 
