@@ -19,7 +19,11 @@ int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     int width = 540, height = 960;
     if (argc > 2) std::sscanf(argv[2], "%dx%d", &width, &height);
-    alchemy_test::AlchemyScene scene({.tutorialDone = true, .screen = true, .width = width, .height = height});
+    alchemy_test::AlchemyScene::Options options;
+    options.screen = true;
+    options.width = width;
+    options.height = height;
+    alchemy_test::AlchemyScene scene(options);
     int failures = 0;
     auto shot = [&](const std::string& name) {
         scene.H().Frames(2);
