@@ -623,6 +623,12 @@ std::filesystem::path SqliteSaveStore::File() const {
     return impl_->in_memory ? std::filesystem::path() : impl_->file;
 }
 
+std::unique_ptr<SaveStore> SqliteSaveStore::OpenWriterConnection() {
+    const std::filesystem::path file = File();
+    if (file.empty()) return nullptr;
+    return std::make_unique<SqliteSaveStore>(file);
+}
+
 std::vector<std::filesystem::path> SqliteSaveStore::SetAsideFiles() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->set_aside;
