@@ -6,7 +6,8 @@ TYPE       ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 WERROR     ?= OFF
 DATA_DIR   ?=
-PORT       ?= 8765
+# The picture server's default port, read from the one place the game and the server take it from.
+PORT       ?= $(shell sed -n 's/^inline constexpr int kPictureServerPort = \([0-9]*\);.*/\1/p' content/picture_address.h)
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) -DMIXMERGE_WERROR=$(WERROR)
 

@@ -1,4 +1,5 @@
 #include "app/app_runner.h"
+#include "app/checked_picture_decoder.h"
 
 #include <SDL.h>
 
@@ -7,9 +8,9 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/engine/draw_list.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/automation.h"
+#include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/script.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/engine/world.h"
@@ -122,6 +123,7 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
     sdl.width = options.width;
     sdl.height = options.height;
     sdl.audio = options.audio;
+    sdl.decode_picture = CheckedPictureDecoder();
     SdlPlatform platform(sdl);
     if (!platform.Ok()) return 1;
 

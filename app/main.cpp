@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "ads/AdsServices.h"
 #include "analytics/Bootstrapper3rd.h"
 #include "analytics/ServicesTemplate.h"
 #include "app/app_runner.h"
@@ -17,6 +18,7 @@
 #include "platform/services/local_notifications.h"
 #include "platform/services/vendors/event_log.h"
 #include "platform/services/vendors/vendor_services.h"
+#include "retention/RetentionServices.h"
 
 namespace {
 
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
         // shows neither in the code nor on a command line other users can list.
         ServicesTemplate::SetSettings(
             {Environment("MIXMERGE_ATTRIBUTION_DEV_KEY"), Environment("MIXMERGE_ATTRIBUTION_APP_ID")});
+        AddAdsServices();
+        AddRetentionServices();
         // The long-lived service components exist before the first scene, for the whole run.
         Bootstrapper3rd::Execute();
         world.AddFrameCallback(engine::FramePhase::AfterUpdate, [&game_services] {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/content_dir.h"
+#include "content/picture_address.h"
 #include "emoji/Utilities.h"
 #include "platform/engine/log.h"
 
@@ -53,31 +54,12 @@ class CodePointForm {
     bool overflow_ = false;
 };
 
-std::string AddressForm(std::string_view name) {
-    std::string form(name);
-    for (char& c : form) {
-        if (c == '_') c = '-';
-    }
-    return form;
-}
-
-// Writes the address form of `name` at `out` and returns the end: every "_" becomes "-".
-char* CopyAddressForm(std::string_view name, char* out) {
-    for (char c : name) *out++ = c == '_' ? '-' : c;
-    return out;
-}
-
-// The same text as GetMixedEmojiUrl(AddressForm(first), AddressForm(second)), written in one pass into
-// `url`'s own storage: look-ups run by the thousand in a hint search.
+// The same text as GetMixedEmojiUrl of the two names' address forms, written in one pass into `url`'s
+// own storage: look-ups run by the thousand in a hint search.
 void BuildUrl(std::string& url, std::string_view first, std::string_view second) {
-    constexpr std::string_view kSuffix = ".png";
     const std::string& root = Utilities::RootUrl();
-    url.resize(root.size() + first.size() + 1 + second.size() + kSuffix.size());
-    char* out = std::copy(root.begin(), root.end(), url.data());
-    out = CopyAddressForm(first, out);
-    *out++ = '_';
-    out = CopyAddressForm(second, out);
-    std::copy(kSuffix.begin(), kSuffix.end(), out);
+    url.resize(root.size() + content::PictureFileNameSize(first, second));
+    content::WritePictureFileNameOfNames(first, second, std::copy(root.begin(), root.end(), url.data()));
 }
 
 }  // namespace
@@ -519,8 +501,8 @@ PairData::Order PairData::Find(std::uint32_t property, std::uint32_t partner) co
 
 bool PairData::CheckData(std::string_view leftEmoji, std::string_view rightEmoji, std::string_view entryLeft,
                          std::string_view entryRight, std::string& url) {
-    const std::string left_address = AddressForm(leftEmoji);
-    const std::string right_address = AddressForm(rightEmoji);
+    const std::string left_address = content::AddressFormOfName(leftEmoji);
+    const std::string right_address = content::AddressFormOfName(rightEmoji);
     std::string l;
     std::string r;
     for (char c : left_address) {

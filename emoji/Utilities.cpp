@@ -1,11 +1,13 @@
 #include "emoji/Utilities.h"
 
+#include "content/picture_address.h"
+
 namespace Emoji {
 namespace {
 
 // What `make play` serves; the app replaces it with its --picture-root.
 std::string& Root() {
-    static std::string root = "http://127.0.0.1:8765/";
+    static std::string root = content::LocalPictureRoot();
     return root;
 }
 
@@ -21,13 +23,8 @@ const std::string& Utilities::RootUrl() {
 
 std::string Utilities::GetMixedEmojiUrl(std::string_view leftEmoji, std::string_view rightEmoji) {
     const std::string& root = Root();
-    std::string url;
-    url.reserve(root.size() + leftEmoji.size() + rightEmoji.size() + 5);
-    url += root;
-    url += leftEmoji;
-    url += '_';
-    url += rightEmoji;
-    url += ".png";
+    std::string url(root.size() + content::PictureFileNameSize(leftEmoji, rightEmoji), '\0');
+    content::WritePictureFileName(leftEmoji, rightEmoji, std::copy(root.begin(), root.end(), url.data()));
     return url;
 }
 

@@ -12,8 +12,8 @@ class Utilities {
     static void SetRootUrl(std::string rootUrl);
     static const std::string& RootUrl();
 
-    // root URL + leftEmoji + "_" + rightEmoji + ".png"; the arguments are expected in address form and
-    // are not converted.
+    // root URL + leftEmoji + "_" + rightEmoji + ".png" (content/picture_address.h names pictures); the
+    // arguments are expected in address form and are not converted.
     static std::string GetMixedEmojiUrl(std::string_view leftEmoji, std::string_view rightEmoji);
 };
 

@@ -2,7 +2,12 @@
 # Starts the picture server on 127.0.0.1 and the game window; stops the server when the game ends.
 set -euo pipefail
 build=${1:-build}
-port=${2:-8765}
+port=${2:-}
+if [ -z "$port" ]; then
+  # The default the game and the server are built with.
+  port=$(sed -n 's/^inline constexpr int kPictureServerPort = \([0-9]*\);.*/\1/p' \
+    "$(dirname "$0")/../content/picture_address.h")
+fi
 data_dir=${3:-}
 
 server="$build/server/mixmerge-server"

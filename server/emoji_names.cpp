@@ -1,5 +1,7 @@
 #include "server/emoji_names.h"
 
+#include "content/picture_address.h"
+
 #include <cstdio>
 
 namespace services {
@@ -25,10 +27,10 @@ std::optional<char32_t> ParseHex(std::string_view digits) {
 std::optional<CodePoints> Parse(std::string_view text, bool with_u) {
     CodePoints emoji;
     while (true) {
-        const std::size_t dash = text.find('-');
+        const std::size_t dash = text.find(content::kAddressJoin);
         std::string_view part = text.substr(0, dash);
         if (with_u) {
-            if (part.empty() || part.front() != 'u') return std::nullopt;
+            if (part.empty() || part.front() != content::kAddressMark) return std::nullopt;
             part.remove_prefix(1);
         }
         const auto code_point = ParseHex(part);
@@ -45,7 +47,7 @@ std::string Join(const CodePoints& emoji, const char* prefix) {
     for (std::size_t i = 0; i < emoji.size(); ++i) {
         char part[16];
         std::snprintf(part, sizeof(part), "%s%x", prefix, static_cast<unsigned>(emoji[i]));
-        if (i > 0) text += '-';
+        if (i > 0) text += content::kAddressJoin;
         text += part;
     }
     return text;
@@ -63,27 +65,25 @@ std::string ToCodePointForm(const CodePoints& emoji) {
     return Join(emoji, "");
 }
 std::string ToAddressForm(const CodePoints& emoji) {
-    return Join(emoji, "u");
+    constexpr char kMark[] = {content::kAddressMark, '\0'};
+    return Join(emoji, kMark);
 }
 
 std::optional<std::pair<CodePoints, CodePoints>> ParsePictureFileName(std::string_view name) {
-    constexpr std::string_view kExtension = ".png";
-    if (name.size() <= kExtension.size() || name.substr(name.size() - kExtension.size()) != kExtension) {
-        return std::nullopt;
-    }
-    name.remove_suffix(kExtension.size());
-    const std::size_t underscore = name.find('_');
-    if (underscore == std::string_view::npos || name.find('_', underscore + 1) != std::string_view::npos) {
-        return std::nullopt;
-    }
-    auto left = ParseAddressForm(name.substr(0, underscore));
-    auto right = ParseAddressForm(name.substr(underscore + 1));
+    const auto halves = content::SplitPictureFileName(name);
+    if (!halves) return std::nullopt;
+    auto left = ParseAddressForm(halves->first);
+    auto right = ParseAddressForm(halves->second);
     if (!left || !right) return std::nullopt;
     return std::pair{std::move(*left), std::move(*right)};
 }
 
 std::string PictureFileName(const CodePoints& left, const CodePoints& right) {
-    return ToAddressForm(left) + "_" + ToAddressForm(right) + ".png";
+    const std::string left_address = ToAddressForm(left);
+    const std::string right_address = ToAddressForm(right);
+    std::string name(content::PictureFileNameSize(left_address, right_address), '\0');
+    content::WritePictureFileName(left_address, right_address, name.data());
+    return name;
 }
 
 }  // namespace services

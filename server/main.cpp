@@ -1,6 +1,7 @@
 // mixmerge-server: the picture server, remote configuration and event collector for local play
 // and tests. Binds 127.0.0.1 unless told otherwise.
 
+#include "content/picture_address.h"
 #include "platform/engine/log.h"
 #include "platform/services/data_dirs.h"
 #include "server/picture_server.h"
@@ -17,7 +18,7 @@ void PrintHelp() {
     std::printf(
         "Usage: mixmerge-server [options]\n"
         "  --host ADDRESS     address to bind (default 127.0.0.1)\n"
-        "  --port N           port (default 8765; 0 picks a free one)\n"
+        "  --port N           port (default %d; 0 picks a free one)\n"
         "  --root PATH        path under which pictures are served (default /)\n"
         "  --pairs FILE       pair-data document (default %s)\n"
         "  --font FILE        colour emoji font (default /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf)\n"
@@ -25,7 +26,8 @@ void PrintHelp() {
         "  --collect FILE     where POST /collect appends batches (default %s)\n"
         "  --render-all DIR   write every listed pair's picture into DIR and exit\n"
         "  --help             this text\n",
-        MIXMERGE_DEFAULT_PAIRS, (services::DefaultDataDir() / "server" / "collected.jsonl").c_str());
+        content::kPictureServerPort, MIXMERGE_DEFAULT_PAIRS,
+        (services::DefaultDataDir() / "server" / "collected.jsonl").c_str());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "server/pair_data.h"
 
 #include "platform/engine/log.h"
+#include "platform/services/bounded_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,9 +12,10 @@ namespace services {
 
 PairData PairData::Parse(std::string_view json_text) {
     PairData data;
-    const nlohmann::json document = nlohmann::json::parse(json_text, nullptr, /*allow_exceptions=*/false);
+    std::string why;
+    const nlohmann::json document = ParseOutsideJson(json_text, &why);
     if (document.is_discarded() || !document.is_object()) {
-        engine::Log::Error("Pair data: the document is not a JSON object");
+        engine::Log::Error("Pair data: the document is not a JSON object" + (why.empty() ? "" : " (" + why + ")"));
         return data;
     }
     data.loaded_ = true;

@@ -1,6 +1,7 @@
 #include "server/picture_server.h"
 
 #include "platform/engine/log.h"
+#include "platform/services/bounded_json.h"
 #include "platform/services/png_codec.h"
 #include "server/emoji_renderer.h"
 #include "server/pair_data.h"
@@ -62,12 +63,14 @@ struct PictureServer::Impl {
         config_document = DefaultConfigDocument();
         if (!options.config_file.empty()) {
             const auto text = ReadText(options.config_file);
-            const auto parsed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+            std::string why;
+            const auto parsed = text ? ParseOutsideJson(*text, &why) : nlohmann::json();
             if (text && parsed.is_object()) {
                 config_document = parsed.dump();
             } else {
-                engine::Log::Error("Server: " + options.config_file.string() +
-                                   " is not a JSON object; serving the built-in configuration");
+                engine::Log::Error("Server: " + options.config_file.string() + " is not a JSON object" +
+                                   (why.empty() ? "" : " (" + why + ")") +
+                                   "; serving the built-in configuration");
             }
         }
         Route();
@@ -129,10 +132,11 @@ struct PictureServer::Impl {
             response.set_content(config_document, "application/json");
         });
         http.Post("/collect", [this](const httplib::Request& request, httplib::Response& response) {
-            const auto batch = nlohmann::json::parse(request.body, nullptr, false);
+            std::string why;
+            const auto batch = ParseOutsideJson(request.body, &why);
             if (batch.is_discarded()) {
                 response.status = 400;
-                response.set_content("not JSON\n", "text/plain");
+                response.set_content("the body is " + why + "\n", "text/plain");
                 return;
             }
             std::lock_guard lock(collect_mutex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/picture_address.h"
 #include "server/emoji_names.h"
 
 #include <cstddef>
@@ -13,7 +14,7 @@ namespace services {
 
 struct PictureServerOptions {
     std::string host = "127.0.0.1";
-    int port = 8765;         // 0: any free port
+    int port = content::kPictureServerPort;  // 0: any free port
     std::string root = "/";  // path under which the pictures are served; starts and ends with "/"
     std::filesystem::path pairs_file;
     std::filesystem::path font_file = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";

@@ -88,9 +88,10 @@ inline constexpr float kHeading = 60;
 inline constexpr float kTitle = 84;
 inline constexpr float kMinTextSize = 32;
 
-// Fonts by family name: the rounded UI face (headings and buttons set bold with <b>) and the emoji
+// Fonts by family name: the rounded UI face, its bold face (headings and buttons) and the emoji
 // face for icons.
 inline constexpr const char* kFontUi = "ui";
+inline constexpr const char* kFontUiBold = "ui-bold";
 inline constexpr const char* kFontEmoji = "emoji";
 
 // Spacing on a 12-unit grid.
@@ -133,7 +134,7 @@ inline constexpr float kPopupOpenFromScale = 0.85f;
 inline constexpr float kPopupOpenSeconds = 0.25f;
 inline constexpr float kPopupCloseSeconds = 0.15f;
 inline constexpr float kPopupCloseButton = 120;
-inline constexpr float kToastHeightShare = 0.75f;  // from the bottom of the screen
+inline constexpr float kToastHeightShare = 0.75f;  // down from the top: the lower quarter
 inline constexpr float kToastSeconds = 2;
 
 // Merge feedback.
@@ -152,5 +153,10 @@ inline constexpr float kAdBanner = 150;
 inline constexpr float kAdCollapsibleExpanded = 600;
 inline constexpr float kAdMrecWidth = 900;
 inline constexpr float kAdMrecHeight = 750;
+
+// Rating prompt: the stars, chosen (gold) and not yet (silver), on either mode's card.
+inline constexpr float kRatingStar = 120;
+inline constexpr Color kStarGold = Color::Hex(0xFFC83D);
+inline constexpr Color kStarSilver = Color::Hex(0xC4C8D4);
 
 }  // namespace theme

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/engine/draw_list.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/textures.h"

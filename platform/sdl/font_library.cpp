@@ -10,8 +10,9 @@
 namespace engine {
 namespace {
 
-// Debian's locations for the font packages the game installs (fonts-noto-core,
+// Debian's locations for the font packages the game installs (fonts-quicksand, fonts-noto-core,
 // fonts-dejavu-core, fonts-noto-color-emoji).
+constexpr const char* kQuicksandDir = "/usr/share/fonts/truetype/quicksand/";
 constexpr const char* kNotoDir = "/usr/share/fonts/truetype/noto/";
 constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
 
@@ -23,20 +24,29 @@ std::string Existing(const std::string& path) {
 }  // namespace
 
 FontLibrary::FontLibrary() {
+    std::string quicksand = kQuicksandDir;
     std::string noto = kNotoDir;
     std::string dejavu = kDejaVuDir;
-    ui_.regular = Existing(noto + "NotoSans-Regular.ttf");
-    if (!ui_.regular.empty()) {
-        ui_.bold = Existing(noto + "NotoSans-Bold.ttf");
-        ui_.italic = Existing(noto + "NotoSans-Italic.ttf");
-        ui_.bold_italic = Existing(noto + "NotoSans-BoldItalic.ttf");
-    } else {
-        ui_.regular = Existing(dejavu + "DejaVuSans.ttf");
-        ui_.bold = Existing(dejavu + "DejaVuSans-Bold.ttf");
-        ui_.italic = Existing(dejavu + "DejaVuSans-Oblique.ttf");
-        ui_.bold_italic = Existing(dejavu + "DejaVuSans-BoldOblique.ttf");
+    // The game's rounded face first; its medium weight reads better than the thin regular at
+    // caption sizes, and it has no italics (the rasteriser slants it). Noto Sans, then DejaVu,
+    // stand in on a machine without it.
+    const FontFamilyFiles candidates[] = {
+        {quicksand + "Quicksand-Medium.ttf", quicksand + "Quicksand-Bold.ttf", {}, {}},
+        {noto + "NotoSans-Regular.ttf", noto + "NotoSans-Bold.ttf", noto + "NotoSans-Italic.ttf",
+         noto + "NotoSans-BoldItalic.ttf"},
+        {dejavu + "DejaVuSans.ttf", dejavu + "DejaVuSans-Bold.ttf", dejavu + "DejaVuSans-Oblique.ttf",
+         dejavu + "DejaVuSans-BoldOblique.ttf"},
+    };
+    for (const FontFamilyFiles& candidate : candidates) {
+        if (Existing(candidate.regular).empty()) continue;
+        ui_.regular = candidate.regular;
+        ui_.bold = Existing(candidate.bold);
+        ui_.italic = Existing(candidate.italic);
+        ui_.bold_italic = Existing(candidate.bold_italic);
+        break;
     }
-    if (ui_.regular.empty()) Log::Error("No UI font found (install fonts-noto-core or fonts-dejavu-core)");
+    if (ui_.regular.empty())
+        Log::Error("No UI font found (install fonts-quicksand, fonts-noto-core or fonts-dejavu-core)");
     fallback_path_ = Existing(dejavu + "DejaVuSans.ttf");
     emoji_path_ = Existing(noto + "NotoColorEmoji.ttf");
     if (emoji_path_.empty()) Log::Error("No colour emoji font found (install fonts-noto-color-emoji)");
@@ -52,7 +62,7 @@ void FontLibrary::RegisterFamily(std::string name, FontFamilyFiles files) {
 }
 
 const FontFamilyFiles* FontLibrary::Family(std::string_view name) {
-    if (name.empty() || name == "ui") return &ui_;
+    if (name.empty() || name == "ui" || name == "ui-bold") return &ui_;
     auto found = families_.find(std::string(name));
     if (found != families_.end()) return &found->second;
     std::string path(name);
@@ -96,6 +106,8 @@ TTF_Font* FontLibrary::Get(std::string_view family_name, int pixel_size, bool bo
     // "emoji" text is measured like UI text of that size; the rasteriser takes the glyphs from
     // the emoji font and scales them to these metrics.
     const FontFamilyFiles* family = family_name == "emoji" ? &ui_ : Family(family_name);
+    // "ui-bold" is the UI face in bold without markup (headings, button labels).
+    if (family_name == "ui-bold") bold = true;
     const std::string* path = &family->regular;
     int style = TTF_STYLE_NORMAL;
     if (bold && italic && !family->bold_italic.empty()) {

@@ -88,22 +88,26 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) : options_(options) 
         Log::Error(std::string("No renderer: ") + SDL_GetError());
         return;
     }
-    textures_ = std::make_unique<SdlTextures>();
+    textures_ = std::make_unique<SdlTextures>(options_.decode_picture);
     fonts_ = std::make_unique<FontLibrary>();
     renderer_ = std::make_unique<SdlRenderer>(sdl_renderer_, *textures_, *fonts_);
+    text_measure_ = std::make_unique<RasterTextMeasure>(renderer_->Text());
     if (options_.audio) {
         audio_ = std::make_unique<SdlAudio>();
         if (!audio_->Ok()) audio_.reset();
     }
     Textures::SetActive(textures_.get());
+    TextMeasure::SetActive(text_measure_.get());
     if (audio_) AudioDevice::SetActive(audio_.get());
     ok_ = true;
 }
 
 SdlPlatform::~SdlPlatform() {
     if (textures_ && Textures::Active() == textures_.get()) Textures::SetActive(nullptr);
+    if (text_measure_ && TextMeasure::Active() == text_measure_.get()) TextMeasure::SetActive(nullptr);
     if (audio_ && AudioDevice::Active() == audio_.get()) AudioDevice::SetActive(nullptr);
     audio_.reset();
+    text_measure_.reset();
     renderer_.reset();
     fonts_.reset();
     textures_.reset();

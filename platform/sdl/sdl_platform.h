@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/draw_list.h"
 #include "platform/engine/math.h"
+#include "platform/engine/ui/draw_list.h"
+#include "platform/engine/ui/textures.h"
 #include "platform/engine/ui/viewport.h"
 
 struct SDL_Window;
@@ -18,6 +19,7 @@ union SDL_Event;
 namespace engine {
 
 class FontLibrary;
+class RasterTextMeasure;
 class SdlAudio;
 class SdlRenderer;
 class SdlTextures;
@@ -42,6 +44,8 @@ struct SdlPlatformOptions {
     std::string title = "mixmerge";
     Color background = Color::Hex(0xfaecd6);
     Color letterbox = Color::Black();
+    // Decodes PNG and JPEG pictures for textures; without one they are refused.
+    PictureDecoder decode_picture;
 };
 
 // Everything SDL for one run: the window (portrait, resizable, letterboxed to the canvas aspect,
@@ -105,6 +109,7 @@ class SdlPlatform {
     std::unique_ptr<SdlTextures> textures_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<RasterTextMeasure> text_measure_;
     std::unique_ptr<SdlAudio> audio_;
 };
 

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/draw_list.h"
 #include "platform/engine/math.h"
+#include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/viewport.h"
 #include "platform/sdl/text_rasterizer.h"
 

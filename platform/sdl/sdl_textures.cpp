@@ -5,9 +5,14 @@
 
 #include "platform/engine/log.h"
 
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
+
 namespace engine {
 
-SdlTextures::SdlTextures() = default;
+SdlTextures::SdlTextures(PictureDecoder decoder) : decoder_(std::move(decoder)) {}
 
 SdlTextures::~SdlTextures() {
     for (auto& [id, surface] : entries_) SDL_FreeSurface(surface);
@@ -26,7 +31,40 @@ TextureId SdlTextures::Adopt(SDL_Surface* surface) {
     return id;
 }
 
+namespace {
+
+// PNG and JPEG signatures: those pictures go through the program's decoder.
+bool IsPngOrJpeg(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const bool png = bytes.size() >= sizeof(kPng) && SDL_memcmp(bytes.data(), kPng, sizeof(kPng)) == 0;
+    const bool jpeg = bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
+    return png || jpeg;
+}
+
+}  // namespace
+
+TextureId SdlTextures::FromPixels(std::span<const std::uint8_t> bytes, const std::string& what) {
+    std::string why = "no picture decoder";
+    std::optional<DecodedPicture> picture = decoder_ ? decoder_(bytes, why) : std::nullopt;
+    if (!picture) {
+        Log::Error(what + " (" + why + ")");
+        return kNoTexture;
+    }
+    return CreateRgba(picture->width, picture->height, picture->rgba.data());
+}
+
 TextureId SdlTextures::LoadFile(const std::string& path) {
+    // The library's own PNG reader can spin forever on a file cut short, so it never sees one.
+    std::vector<std::uint8_t> bytes;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    std::ifstream file(path, std::ios::binary);
+    if (!error && file) {
+        bytes.resize(static_cast<std::size_t>(size));
+        file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(file.gcount()));
+    }
+    if (IsPngOrJpeg(bytes)) return FromPixels(bytes, "Texture could not be loaded: " + path);
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) {
         Log::Error("Texture could not be loaded: " + path + " (" + IMG_GetError() + ")");
@@ -36,27 +74,14 @@ TextureId SdlTextures::LoadFile(const std::string& path) {
 }
 
 TextureId SdlTextures::LoadPng(const std::uint8_t* bytes, std::size_t size) {
-    if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
-        Log::Error("Texture from PNG bytes: no data");
-        return kNoTexture;
-    }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
-    if (!stream) {
-        Log::Error(std::string("Texture from PNG bytes failed: ") + SDL_GetError());
-        return kNoTexture;
-    }
     // Only PNG is accepted here: the bytes come from downloads and the store, and decoding
-    // other formats from them is not something the game needs. SDL_image takes a type name
-    // only as a hint and decodes whatever format it recognises, so the signature is checked
-    // and the PNG decoder called directly.
-    bool png = IMG_isPNG(stream) != 0;
-    SDL_Surface* surface = png ? IMG_LoadPNG_RW(stream) : nullptr;
-    SDL_RWclose(stream);
-    if (!surface) {
-        Log::Error(std::string("Texture from PNG bytes failed: ") + (png ? IMG_GetError() : "not a PNG"));
+    // other formats from them is not something the game needs.
+    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!bytes || size < sizeof(kPng) || SDL_memcmp(bytes, kPng, sizeof(kPng)) != 0) {
+        Log::Error("Texture from PNG bytes failed: not a PNG");
         return kNoTexture;
     }
-    return Adopt(surface);
+    return FromPixels(std::span(bytes, size), "Texture from PNG bytes failed");
 }
 
 TextureId SdlTextures::CreateRgba(int width, int height, const std::uint8_t* rgba) {

@@ -15,7 +15,8 @@ namespace engine {
 // id can never be mistaken for a newer picture.
 class SdlTextures final : public Textures {
   public:
-    SdlTextures();
+    // Without a decoder PNG and JPEG pictures are refused (other formats still load from files).
+    explicit SdlTextures(PictureDecoder decoder = {});
     ~SdlTextures() override;
     SdlTextures(const SdlTextures&) = delete;
     SdlTextures& operator=(const SdlTextures&) = delete;
@@ -33,6 +34,9 @@ class SdlTextures final : public Textures {
   private:
     TextureId Adopt(SDL_Surface* surface);
 
+    TextureId FromPixels(std::span<const std::uint8_t> bytes, const std::string& what);
+
+    PictureDecoder decoder_;
     std::unordered_map<TextureId, SDL_Surface*> entries_;
     TextureId next_id_ = 1;
 };

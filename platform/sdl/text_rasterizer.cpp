@@ -303,4 +303,14 @@ SDL_Surface* TextRasterizer::Render(const TextRasterRequest& request) {
     return target;
 }
 
+float RasterTextMeasure::Width(std::string_view text, std::string_view font, float size, bool rich) {
+    if (text.empty() || size <= 0) return 0;
+    TextRasterRequest request;
+    request.text = text;
+    request.font = font;
+    request.pixel_size = std::max(1, static_cast<int>(std::lround(size)));
+    request.rich = rich;
+    return rasterizer_.Measure(request).x * size / static_cast<float>(request.pixel_size);
+}
+
 }  // namespace engine

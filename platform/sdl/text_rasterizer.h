@@ -2,8 +2,9 @@
 
 #include <string_view>
 
-#include "platform/engine/draw_list.h"
 #include "platform/engine/math.h"
+#include "platform/engine/ui/draw_list.h"
+#include "platform/engine/ui/text_measure.h"
 
 struct SDL_Surface;
 
@@ -38,6 +39,16 @@ class TextRasterizer {
     void BuildLayout(const TextRasterRequest& request, Layout& layout);
 
     FontLibrary& fonts_;
+};
+
+// Widths for the engine's texts (ellipsis cuts) from the same layout the renderer draws.
+class RasterTextMeasure final : public TextMeasure {
+  public:
+    explicit RasterTextMeasure(TextRasterizer& rasterizer) : rasterizer_(rasterizer) {}
+    float Width(std::string_view text, std::string_view font, float size, bool rich) override;
+
+  private:
+    TextRasterizer& rasterizer_;
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ void Fail(std::string* error, const std::string& why) {
 }
 
 bool TooLarge(std::uint64_t width, std::uint64_t height) {
-    return width == 0 || height == 0 || width * height > kMaxDecodedPixels;
+    return width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide;
 }
 
 std::optional<Image> DecodeJpeg(std::span<const std::uint8_t> bytes, std::string* error) {

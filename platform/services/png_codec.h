@@ -24,7 +24,8 @@ std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, std::strin
 bool LooksLikePng(std::span<const std::uint8_t> bytes);
 bool LooksLikeJpeg(std::span<const std::uint8_t> bytes);
 
-// The largest picture the decoders accept (a 16384 x 16384 RGBA picture is already 1 GiB).
-inline constexpr std::uint64_t kMaxDecodedPixels = 8192ull * 8192ull;
+// The longest side the decoders accept: more than any picture the game shows, and small enough
+// that a header of a few bytes claiming it cannot make us allocate much before the data runs out.
+inline constexpr std::uint32_t kMaxPictureSide = 2048;
 
 }  // namespace services

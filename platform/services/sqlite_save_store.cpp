@@ -1,6 +1,7 @@
 #include "platform/services/sqlite_save_store.h"
 
 #include "platform/engine/log.h"
+#include "platform/services/bounded_json.h"
 #include "platform/services/content_digest.h"
 #include "platform/services/local_date_time_text.h"
 
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <limits>
 #include <mutex>
+#include <span>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -688,7 +690,7 @@ std::optional<std::vector<std::int32_t>> SqliteSaveStore::LoadIntList(std::strin
     auto row = impl_->ReadKind(key, Kind::IntList);
     if (!row) return std::nullopt;
     if (row->storage == SQLITE_TEXT) {
-        const Json parsed = Json::parse(row->bytes, nullptr, /*allow_exceptions=*/false);
+        const Json parsed = ParseOutsideJson<Json>(row->bytes);
         if (parsed.is_array()) {
             std::vector<std::int32_t> values;
             values.reserve(parsed.size());
@@ -721,13 +723,14 @@ bool SqliteSaveStore::LoadJson(std::string_view key, nlohmann::ordered_json& out
         Impl::Damaged(key, "not a record");
         return false;
     }
-    Json document = Json::from_cbor(row->bytes.begin(), row->bytes.end(), /*strict=*/true,
-                                    /*allow_exceptions=*/false, nlohmann::json::cbor_tag_handler_t::store);
+    std::string why;
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(row->bytes.data()),
+                                              row->bytes.size());
+    Json document = ParseOutsideCbor<Json>(bytes, why);
     if (document.is_discarded()) {
-        Impl::Damaged(key, "the record does not parse");
+        Impl::Damaged(key, why);
         return false;
     }
-    std::string why;
     if (!impl_->RestoreBlobs(document, why)) {
         Impl::Damaged(key, why);
         return false;

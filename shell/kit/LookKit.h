@@ -38,12 +38,14 @@ GameObject* Box(GameObject* parent, const std::string& name, TopRect rect);
 // A full-screen root canvas (reference 1080 x 1920) with the given sort order.
 GameObject* MakeScreen(const std::string& name, int sort_order = 0, GameObject* parent = nullptr);
 // The mode's vertical background gradient, stretched over `parent`, drawn behind its siblings.
-engine::Image* MakeBackground(GameObject* parent, const theme::Palette& palette);
+class Gradient;
+Gradient* MakeBackground(GameObject* parent, const theme::Palette& palette);
 
 // Rounded card (radius 36 by default, popups 48) with its soft shadow; children go under it.
 engine::Image* MakePanel(GameObject* parent, const std::string& name, TopRect rect, engine::Color color,
                          float radius = theme::kCardRadius, bool shadow = true);
-// A text in the UI face; `bold` sets headings and button labels. Labels take no hits.
+// A text in the UI face, centred and wrapping in its rect; `bold` (the bold face) is for headings
+// and button labels. Labels take no hits.
 engine::Text* MakeLabel(GameObject* parent, const std::string& name, TopRect rect, const std::string& text,
                         float size, engine::Color color, bool bold = false);
 // One line of text that fills its rect, cut with an ellipsis when too long (labels under icons).
@@ -55,14 +57,19 @@ engine::Text* MakeIcon(GameObject* parent, const std::string& name, TopRect rect
 
 // A pill button with a bold label, press feedback (scale 0.94 in 0.08 s and back, on the unscaled
 // clock) and the disabled look (40 % alpha). The button object is named `name`; its label "Label".
+// Primary labels carry the palette's darker outline when it has one.
 engine::Button* MakeButton(GameObject* parent, const std::string& name, TopRect rect, const std::string& label,
                            const theme::Palette& palette, ButtonStyle style = ButtonStyle::Primary);
 // A 144 circle button with a 72 glyph, centred on `center` (top-left space); with a caption under
 // it when `caption` is not empty.
 engine::Button* MakeIconButton(GameObject* parent, const std::string& name, Vec2 center, const std::string& glyph,
                                const theme::Palette& palette, const std::string& caption = {});
-// Adds the press feedback to an existing button (for buttons built from other parts).
+// Adds the press feedback (and the CanvasGroup it fades for the disabled look) to an existing
+// button, for buttons built from other parts. Safe to call twice.
 void AddPressFeedback(engine::Button& button);
+// Called on every press of a kit button, before its click: the shell plays the tap sound and the
+// haptic here. Empty by default.
+void SetPressHook(std::function<void()> hook);
 
 // A rounded square slot (Alchemy 216, Emoji 150) on the panel colour at 60 %.
 engine::Image* MakeSlot(GameObject* parent, const std::string& name, TopRect rect, const theme::Palette& palette);
@@ -70,27 +77,35 @@ engine::Image* MakeSlot(GameObject* parent, const std::string& name, TopRect rec
 // The 40-unit red "new" dot at the top-right of `owner` (named "RedBalloon", hidden at first).
 GameObject* MakeRedBalloon(GameObject* owner);
 
-// A 96-unit ring turning once a second (unscaled clock) while active.
+// A 96-unit ring turning once a second (unscaled clock) while active; the object is returned.
 GameObject* MakeSpinner(GameObject* parent, const std::string& name, Vec2 center, engine::Color color);
 
-// The drawn UI sprites, made once per texture set: rounded rect, circle, pill, shadow, star,
-// padlock, hand pointer, spinner ring. The images that show them are sliced where they stretch.
+// The drawn icons (sprites, not font characters; shell/kit/UiSprites.h draws them). The hand
+// pointer has its own dark outline and shows best in white.
 enum class Glyph { Star, StarOutline, Padlock, HandPointer, Gear, Home, Close, Wifi };
-// A drawn glyph image (a sprite, not a font character), centred in `rect`.
+// A drawn glyph image, as large as fits in `rect` and centred in it. Takes no hits.
 engine::Image* MakeGlyph(GameObject* parent, const std::string& name, TopRect rect, Glyph glyph,
                          engine::Color color);
+// An icon button as above with a drawn glyph (home, settings gear, close) in the secondary text colour.
+engine::Button* MakeIconButton(GameObject* parent, const std::string& name, Vec2 center, Glyph glyph,
+                               const theme::Palette& palette, const std::string& caption = {});
 
-// Row of page dots (24 units, 18 apart, selected one accent and 1.4x), centred in its rect.
+// Row of page dots (24 units, 18 apart, selected one accent and 1.4x), centred in its rect, with no
+// dots until SetCount.
 class PageDots;
 PageDots* MakePageDots(GameObject* parent, const std::string& name, TopRect rect, const theme::Palette& palette);
 
-// A popup: full-screen dim plus a centred 900-wide card, with a close button (X, 120 circle)
-// top right unless `with_close` is false. Hidden at first; `PopupPanel::Open` / `Close` animate it.
+// A popup: full-screen dim plus a centred 900-wide card (named "Card"; build its content under
+// PopupPanel::Card(), in the card's own top-left space), with a close button ("Close", X in a 120
+// circle) top right unless `with_close` is false; the close button closes it. Hidden at first;
+// `PopupPanel::Open` / `Close` animate it. Make it on the screen's canvas, after the screen's
+// content, so it draws on top.
 class PopupPanel;
 PopupPanel* MakePopup(GameObject* parent, const std::string& name, float card_height,
                       const theme::Palette& palette, bool with_close = true);
 
-// The toast pill at 75 % height for 2 s, on the top canvas of the current scene.
+// The toast pill at 75 % of the screen's height for 2 s, over every scene. The text also goes to
+// the device's toast service (the log on the desktop; a phone draws its own).
 void ShowToast(const std::string& text);
 
 }  // namespace kit

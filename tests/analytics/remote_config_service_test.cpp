@@ -172,17 +172,20 @@ TEST_F(RemoteConfigServiceTest, BrokenAnswersFailWithoutTouchingTheFetchedValues
     config.ActivateAsync();
     const auto good_time = config.Info().fetch_time;
 
-    for (auto [document, status] :
-         {std::pair{"not json", 200}, std::pair{"[1, 2]", 200}, std::pair{"{}", 500}}) {
+    // One value nested deeper than a stack can follow: refused as a whole, as a broken answer is.
+    const std::string deep = R"({"b": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (auto [document, status] : {std::pair<std::string, int>{"not json", 200}, {"[1, 2]", 200},
+                                    {"{}", 500}, {deep, 200}}) {
         clock.Advance(std::chrono::seconds(1));
         backend.SetConfig(document, status);
-        EXPECT_EQ(Fetch(), FetchOutcome::Faulted) << document << " " << status;
+        EXPECT_EQ(Fetch(), FetchOutcome::Faulted) << document.substr(0, 20) << " " << status;
         EXPECT_EQ(config.Info().status, LastFetchStatus::Failure);
         EXPECT_EQ(config.Info().reason, FetchFailureReason::Error);
         EXPECT_EQ(config.Info().fetch_time, good_time);
         config.ActivateAsync();
         EXPECT_EQ(config.GetValue("a").StringValue(), "1");
     }
+    EXPECT_TRUE(log.ContainsError("document refused, stored values kept"));
 }
 
 TEST_F(RemoteConfigServiceTest, AnUnreachableServerOrNoAddressIsAFetchError) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/checked_picture_decoder.h"
 #include "emoji/MadeEmojiPictures.h"
 #include "emoji/MadeEmojiRecords.h"
 #include "platform/engine/log.h"
@@ -41,7 +42,7 @@ class MadeEmojiPictures : public ::testing::Test {
         return r;
     }
 
-    engine::SdlTextures textures_;
+    engine::SdlTextures textures_{engine::CheckedPictureDecoder()};
 
   private:
     engine::Textures* previous_ = nullptr;

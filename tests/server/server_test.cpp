@@ -85,12 +85,16 @@ TEST(PairDataFile, ReadsListedPairsInTheirOrderAndSkipsMalformedParts) {
     EXPECT_TRUE(log.ContainsError("skipping a malformed entry under \"1f410\""));
     EXPECT_TRUE(log.ContainsError("skipping property \"1f414\""));
 
-    for (const char* broken : {"[1,2]", "{\"1f600\": [", "", "null"}) {
+    // An entry nested as deep as a hostile file can make it is refused with the document.
+    const std::string deep = "{\"1f600\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}";
+    for (const std::string& broken : {std::string("[1,2]"), std::string("{\"1f600\": ["), std::string(),
+                                     std::string("null"), deep}) {
         const PairData none = PairData::Parse(broken);
         EXPECT_FALSE(none.Loaded()) << broken;
         EXPECT_EQ(none.Size(), 0u) << broken;
     }
     EXPECT_TRUE(log.ContainsError("the document is not a JSON object"));
+    EXPECT_TRUE(log.ContainsError("nested deeper than"));
 }
 
 // An outline font (or a colour font whose glyphs are outlines, as newer emoji fonts are) has no
@@ -255,6 +259,40 @@ TEST_F(ServerTest, CollectAppendsEachBatchAsOneLine) {
     EXPECT_EQ(bad->status, 400);
     EXPECT_EQ(ReadFile(dir_.path() / "collected.jsonl"),
               "[{\"event\":\"click_mode_emoji\"}]\n{\"event\":\"Click_btn_save\"}\n");
+}
+
+// Serialising a document recurses once per level, so one request or file nested a hundred
+// thousand levels deep would overflow the server's stack.
+TEST_F(ServerTest, DeeplyNestedJsonIsRefusedAndTheServerCarriesOn) {
+    constexpr std::size_t kDepth = 100000;
+    const std::string arrays = std::string(kDepth, '[') + std::string(kDepth, ']');
+    std::string objects;
+    for (std::size_t i = 0; i < kDepth; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(kDepth, '}');
+
+    engine::LogCapture log;
+    std::ofstream(dir_.path() / "deep.json") << "{\"level_show_rate\": " << arrays << "}";
+    PictureServerOptions options;
+    options.config_file = dir_.path() / "deep.json";
+    auto server = StartServer(options);
+    EXPECT_TRUE(log.ContainsError("is not a JSON object (nested deeper than"));
+
+    httplib::Client client("127.0.0.1", server->Port());
+    for (const std::string* body : std::initializer_list<const std::string*>{&arrays, &objects}) {
+        const auto refused = client.Post("/collect", *body, "application/json");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400);
+        EXPECT_NE(refused->body.find("nested deeper than"), std::string::npos) << refused->body;
+    }
+    // Nesting a real batch could use still goes through.
+    const std::string fine = std::string(100, '[') + std::string(100, ']');
+    const auto kept = client.Post("/collect", fine, "application/json");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->status, 204);
+    EXPECT_EQ(ReadFile(dir_.path() / "collected.jsonl"), fine + "\n");
+    const auto config = Get(*server, "/config");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(nlohmann::json::parse(config->body).at("level_show_rate"), 2);
 }
 
 TEST_F(ServerTest, RenderAllWritesEveryListedPairForAStaticServer) {

@@ -170,25 +170,30 @@ TEST(PngCodec, RefusesMalformedInputCleanly) {
 }
 
 TEST(PngCodec, RefusesPicturesTooLargeToHold) {
-    // A valid header announcing 100000 x 100000 pixels must not make us allocate 40 GB.
-    auto bytes = EncodePng(Gradient(4, 4));
-    auto put32 = [&bytes](std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-    };
-    put32(16, 100000);
-    put32(20, 100000);
-    // Fix the IHDR checksum so only the size is wrong.
-    std::uint32_t crc = 0xffffffffu;
-    for (std::size_t i = 12; i < 29; ++i) {
-        crc ^= bytes[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    // A valid header of a 4 x 4 picture announcing a huge size must be refused before the
+    // pixels are allocated (8192 x 8192 alone would be 256 MB).
+    for (const auto& [width, height] : {std::pair{100000u, 100000u}, std::pair{8192u, 8192u},
+                                        std::pair{2049u, 1u}, std::pair{1u, 2049u}}) {
+        auto bytes = EncodePng(Gradient(4, 4));
+        auto put32 = [&bytes](std::size_t at, std::uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+        };
+        put32(16, width);
+        put32(20, height);
+        // Fix the IHDR checksum so only the size is wrong.
+        std::uint32_t crc = 0xffffffffu;
+        for (std::size_t i = 12; i < 29; ++i) {
+            crc ^= bytes[i];
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        put32(29, crc ^ 0xffffffffu);
+        engine::LogCapture log;
+        std::string error;
+        EXPECT_FALSE(DecodePng(bytes, &error)) << width << "x" << height;
+        EXPECT_NE(error.find("too large"), std::string::npos) << error;
     }
-    put32(29, crc ^ 0xffffffffu);
-    engine::LogCapture log;
-    std::string error;
-    EXPECT_FALSE(DecodePng(bytes, &error));
-    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    EXPECT_TRUE(DecodePng(EncodePng(Gradient(2048, 3))));
 }
 
 TEST(ImageDecode, ReadsJpegToo) {

@@ -201,6 +201,10 @@ TEST(SaveStore, HandDamagedValuesGiveDefaultsWithAnErrorLine) {
         {"list too wide", "5, '[4294967296]'"},
         {"record garbage", "6, x'00ff13'"},
         {"record as text", "6, 'hello'"},
+        // Headers that claim more items than any record of a few bytes can hold.
+        {"record claims a huge array", "6, x'9bffffffffffffff00'"},
+        {"record claims a huge map", "6, x'bb7fffffffffffffff'"},
+        {"record claims a long string", "6, x'7a7fffffff61'"},
         {"unknown kind", "99, 1"},
     };
     TempDir dir("store");
@@ -214,8 +218,22 @@ TEST(SaveStore, HandDamagedValuesGiveDefaultsWithAnErrorLine) {
                      c.kind_and_value + ")");
         }
     }
+    // Nesting that would take the reader's stack: arrays in arrays, and a chain of tags.
+    std::string deep_arrays, deep_tags;
+    for (int i = 0; i < 200000; ++i) deep_arrays += "81", deep_tags += "c6";
+    {
+        RawDb raw(DbFile(dir));
+        raw.Exec("INSERT INTO entries(key, kind, value) VALUES('record nested deep', 6, x'" + deep_arrays +
+                 "f6')");
+        raw.Exec("INSERT INTO entries(key, kind, value) VALUES('record of tags', 6, x'" + deep_tags + "f6')");
+    }
     SqliteSaveStore store(DbFile(dir));
     engine::LogCapture log;
+    for (const char* key : {"record claims a huge array", "record claims a huge map",
+                            "record claims a long string", "record nested deep", "record of tags"}) {
+        EXPECT_FALSE(services::LoadRecord<Album>(store, key)) << key;
+        EXPECT_TRUE(log.ContainsError(std::string("the value of ") + key + " is damaged")) << key;
+    }
     EXPECT_TRUE(store.LoadBool("bool seven", true));
     EXPECT_FALSE(store.LoadBool("bool text", false));
     EXPECT_EQ(store.LoadInt("int too wide", 3), 3);

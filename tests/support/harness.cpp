@@ -1,5 +1,6 @@
 #include "tests/support/harness.h"
 
+#include "app/checked_picture_decoder.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ Harness::Harness(HarnessOptions options) : options_(options) {
         sdl.width = options_.width;
         sdl.height = options_.height;
         sdl.audio = options_.audio;
+        sdl.decode_picture = CheckedPictureDecoder();
         platform_ = std::make_unique<SdlPlatform>(sdl);
     }
     ui_ = std::make_unique<UiSystem>(*world_);

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/draw_list.h"
 #include "platform/engine/ui/automation.h"
+#include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/engine/world.h"
 #include "platform/sdl/sdl_platform.h"

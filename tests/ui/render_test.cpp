@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -143,6 +144,30 @@ TEST_F(RenderTest, EmojiSequencesShapeIntoSingleGlyphs) {
     EXPECT_NEAR(width("1f600-1f600"), 2 * one, one * 0.2f);
 }
 
+// `png` with a tEXt chunk put after its header, ending just before the first pixel data chunk.
+std::vector<std::uint8_t> CutBeforePixelsAfterATextChunk(const std::vector<std::uint8_t>& png) {
+    const std::string text = "tEXtSoftware";
+    std::vector<std::uint8_t> chunk = {0, 0, 0, static_cast<std::uint8_t>(text.size() - 4 + 1 + 8)};
+    chunk.insert(chunk.end(), text.begin(), text.end());
+    chunk.push_back(0);
+    for (char c : std::string("mixmerge")) chunk.push_back(static_cast<std::uint8_t>(c));
+    std::uint32_t crc = 0xffffffffu;
+    for (std::size_t i = 4; i < chunk.size(); ++i) {
+        crc ^= chunk[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xffffffffu;
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<std::uint8_t>(crc >> shift));
+    const std::string idat = "IDAT";
+    const auto at = std::search(png.begin(), png.end(), idat.begin(), idat.end());
+    const std::size_t header_end = 8 + 25;  // signature, then the header chunk
+    if (at == png.end() || at - png.begin() < static_cast<long>(header_end + 4)) return {};
+    std::vector<std::uint8_t> cut(png.begin(), png.begin() + header_end);
+    cut.insert(cut.end(), chunk.begin(), chunk.end());
+    cut.insert(cut.end(), png.begin() + header_end, at - 4);
+    return cut;
+}
+
 TEST_F(RenderTest, TexturesComeFromPngBytesAndLettersWrapInTheirBox) {
     // Draw a known frame, save it through the PNG encoder, then load it back as a texture.
     MakeImageBox(canvas_, "green", {0, 0, 1080, 1920}, Color::Hex(0x2a9d8f));
@@ -162,6 +187,17 @@ TEST_F(RenderTest, TexturesComeFromPngBytesAndLettersWrapInTheirBox) {
         std::uint8_t junk[] = {1, 2, 3, 4};
         EXPECT_EQ(textures->LoadPng(junk, sizeof junk), kNoTexture);
         EXPECT_TRUE(log.ContainsError("Texture from PNG bytes failed"));
+        // A stored picture with a text chunk, cut before its pixels: refused, where a reader
+        // ignoring short reads keeps re-reading the text chunk forever. And a file cut the same way.
+        const std::vector<std::uint8_t> cut = CutBeforePixelsAfterATextChunk(bytes);
+        ASSERT_FALSE(cut.empty());
+        EXPECT_EQ(textures->LoadPng(cut.data(), cut.size()), kNoTexture);
+        const std::filesystem::path cut_file = folder / "cut.png";
+        std::ofstream(cut_file, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()),
+                                                        static_cast<std::streamsize>(cut.size()));
+        EXPECT_EQ(textures->LoadFile(cut_file.string()), kNoTexture);
+        EXPECT_TRUE(log.ContainsError("Texture could not be loaded"));
+        EXPECT_NE(textures->LoadFile(path.string()), kNoTexture);
     }
     {
         // A picture in another format is refused: downloaded bytes go through the PNG decoder only.

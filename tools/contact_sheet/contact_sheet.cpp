@@ -11,8 +11,8 @@
 #include "content/code_points.h"
 #include "content/content_dir.h"
 #include "emoji/EmojiCatalogues.h"
-#include "platform/engine/draw_list.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/viewport.h"
 #include "platform/sdl/sdl_platform.h"
 

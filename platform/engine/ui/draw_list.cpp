@@ -1,4 +1,4 @@
-#include "platform/engine/draw_list.h"
+#include "platform/engine/ui/draw_list.h"
 
 namespace engine {
 

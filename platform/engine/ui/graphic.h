@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "platform/engine/component.h"
-#include "platform/engine/draw_list.h"
 #include "platform/engine/math.h"
+#include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/viewport.h"
 
 namespace engine {

@@ -169,11 +169,65 @@ Rect Image::DrawRect(const Rect& local) const {
     return fitted;
 }
 
+void Image::SlicedMesh(const Rect& rect, const Sprite& sprite, float pixels_per_unit, Color color,
+                       bool fill_center, std::vector<DrawVertex>& vertices, std::vector<std::uint32_t>& indices) {
+    vertices.clear();
+    indices.clear();
+    if (rect.w <= 0 || rect.h <= 0) return;
+    if (pixels_per_unit <= 0) pixels_per_unit = 1;
+    const SpriteBorder& border = sprite.border;
+    float left = std::max(border.left, 0.f) / pixels_per_unit;
+    float right = std::max(border.right, 0.f) / pixels_per_unit;
+    float bottom = std::max(border.bottom, 0.f) / pixels_per_unit;
+    float top = std::max(border.top, 0.f) / pixels_per_unit;
+    // A rect narrower than its two borders keeps their proportions and loses the middle.
+    if (left + right > rect.w) {
+        float shrink = rect.w / (left + right);
+        left *= shrink;
+        right *= shrink;
+    }
+    if (bottom + top > rect.h) {
+        float shrink = rect.h / (bottom + top);
+        bottom *= shrink;
+        top *= shrink;
+    }
+    const Rect& uv = sprite.uv;
+    float sx = sprite.size.x > 0 ? uv.w / sprite.size.x : 0;
+    float sy = sprite.size.y > 0 ? uv.h / sprite.size.y : 0;
+    const float xs[4] = {rect.x, rect.x + left, rect.x + rect.w - right, rect.x + rect.w};
+    const float ys[4] = {rect.y, rect.y + bottom, rect.y + rect.h - top, rect.y + rect.h};
+    const float us[4] = {uv.x, uv.x + border.left * sx, uv.x + uv.w - border.right * sx, uv.x + uv.w};
+    const float vs[4] = {uv.y, uv.y + border.bottom * sy, uv.y + uv.h - border.top * sy, uv.y + uv.h};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            vertices.push_back({{xs[column], ys[row]}, {us[column], vs[row]}, color});
+        }
+    }
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (!fill_center && row == 1 && column == 1) continue;
+            if (xs[column + 1] - xs[column] <= 0 || ys[row + 1] - ys[row] <= 0) continue;
+            auto corner = static_cast<std::uint32_t>(row * 4 + column);
+            indices.insert(indices.end(), {corner, corner + 1, corner + 5, corner + 5, corner + 4, corner});
+        }
+    }
+}
+
 void Image::Populate(const DrawContext& context) {
+    Color color = DrawColor();
+    if (type_ == Type::Sliced && sprite_.IsValid() && !sprite_.border.IsEmpty()) {
+        if (color.a * context.alpha <= 0) return;
+        thread_local std::vector<DrawVertex> vertices;
+        thread_local std::vector<std::uint32_t> indices;
+        SlicedMesh(context.local_rect, sprite_, pixels_per_unit_multiplier_, color, fill_center_, vertices,
+                   indices);
+        if (!indices.empty())
+            context.AddMesh(vertices.data(), vertices.size(), indices.data(), indices.size(), sprite_.texture);
+        return;
+    }
     Rect rect = DrawRect(context.local_rect);
     Rect uv = sprite_.IsValid() ? sprite_.uv : Rect{0, 0, 1, 1};
-    Color color = DrawColor();
-    if (type_ == Type::Simple || fill_amount_ >= 1) {
+    if (type_ != Type::Filled || fill_amount_ >= 1) {
         context.AddRect(rect, sprite_.texture, color, uv);
         return;
     }

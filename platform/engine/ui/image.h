@@ -5,10 +5,13 @@
 
 namespace engine {
 
-// A sprite (or plain colour when it has none), drawn whole or partly filled.
+// A sprite (or plain colour when it has none), drawn whole, sliced or partly filled.
 class Image : public Behaviour<Image, Graphic> {
   public:
-    enum class Type { Simple, Filled };
+    // Sliced: the sprite's border stays its size (divided by the pixels-per-unit multiplier)
+    // and only the middle stretches, so one small rounded sprite makes crisp cards of any size.
+    // A rect smaller than the borders shrinks them evenly. Without a border it draws as Simple.
+    enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // Where filling starts. Horizontal: Left/Right; Vertical: Bottom/Top; Radial90: the corner
     // (BottomLeft, TopLeft, TopRight, BottomRight); Radial180 and Radial360: the edge (Bottom,
@@ -29,6 +32,12 @@ class Image : public Behaviour<Image, Graphic> {
     void SetFillClockwise(bool clockwise) { fill_clockwise_ = clockwise; }
     bool PreserveAspect() const { return preserve_aspect_; }
     void SetPreserveAspect(bool value) { preserve_aspect_ = value; }
+    // Sprite pixels per canvas unit of a sliced border: 2 draws a 64-pixel corner 32 units wide.
+    float PixelsPerUnitMultiplier() const { return pixels_per_unit_multiplier_; }
+    void SetPixelsPerUnitMultiplier(float value) { pixels_per_unit_multiplier_ = value > 0 ? value : 1; }
+    // Whether a sliced image draws its middle (off for frames and outlines).
+    bool FillCenter() const { return fill_center_; }
+    void SetFillCenter(bool value) { fill_center_ = value; }
 
     // Sizes the rect to the sprite's pixel size (one pixel per canvas unit).
     void SetNativeSize();
@@ -40,6 +49,13 @@ class Image : public Behaviour<Image, Graphic> {
     static void FillPolygon(const Rect& rect, const Rect& uv, FillMethod method, FillOrigin origin,
                             float amount, bool clockwise, std::vector<DrawVertex>& out);
 
+    // The nine parts of a sliced sprite over `rect` (local units) as a mesh in `color`: the
+    // border given in units, shrunk evenly where the rect is smaller than two borders. Parts of
+    // no area are left out. Exposed for graphics that draw sliced sprites of their own (shadows).
+    static void SlicedMesh(const Rect& rect, const Sprite& sprite, float pixels_per_unit, Color color,
+                           bool fill_center, std::vector<DrawVertex>& vertices,
+                           std::vector<std::uint32_t>& indices);
+
   private:
     Rect DrawRect(const Rect& local) const;
 
@@ -50,6 +66,8 @@ class Image : public Behaviour<Image, Graphic> {
     float fill_amount_ = 1;
     bool fill_clockwise_ = true;
     bool preserve_aspect_ = false;
+    bool fill_center_ = true;
+    float pixels_per_unit_multiplier_ = 1;
 };
 
 // A whole texture (a downloaded picture, say), with a choice of the part shown.

@@ -1,6 +1,23 @@
 #include "platform/engine/ui/text.h"
 
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/ui/text_measure.h"
+
 namespace engine {
+
+const std::string& Text::ShownText() {
+    TextMeasure* measure = TextMeasure::Active();
+    if (overflow_ != Overflow::Ellipsis || !measure || text_.empty()) return text_;
+    float width = Transform().Size().x;
+    if (cut_.text != text_ || cut_.font != font_ || cut_.size != font_size_ || cut_.width != width) {
+        cut_.text = text_;
+        cut_.font = font_;
+        cut_.size = font_size_;
+        cut_.width = width;
+        cut_.shown = FitWithEllipsis(*measure, text_, font_, font_size_, width, rich_text_);
+    }
+    return cut_.shown;
+}
 
 void Text::Populate(const DrawContext& context) {
     Color color = DrawColor();
@@ -16,8 +33,10 @@ void Text::Populate(const DrawContext& context) {
     Vec2 centre = context.matrix.Apply(local.Center());
     Rect box{centre.x - local.w * scale.x / 2, centre.y - local.h * scale.y / 2, local.w * scale.x,
              local.h * scale.y};
-    context.list.AddText(text_, font_, font_size_, color, box, h_align, v_align, wrap_, rich_text_,
-                         context.clip, uniform, context.Rotation());
+    const std::string& shown = ShownText();
+    bool cut = &shown != &text_ && shown != text_;
+    context.list.AddText(shown, font_, font_size_, color, box, h_align, v_align, wrap_ && !cut,
+                         rich_text_ && !cut, context.clip, uniform, context.Rotation());
 }
 
 }  // namespace engine

@@ -34,6 +34,13 @@ class Text : public Behaviour<Text, Graphic> {
     void SetWrap(bool wrap) { wrap_ = wrap; }
     bool RichText() const { return rich_text_; }
     void SetRichText(bool rich) { rich_text_ = rich; }
+    // Ellipsis: a text too wide for its rect is cut and ends in "…" (single-line labels under
+    // icons); it needs the renderer's measure and is drawn whole without one.
+    enum class Overflow : std::uint8_t { Visible, Ellipsis };
+    Overflow GetOverflow() const { return overflow_; }
+    void SetOverflow(Overflow overflow) { overflow_ = overflow; }
+    // What is drawn: the text, or its cut form.
+    const std::string& ShownText();
 
     void Populate(const DrawContext& context) override;
 
@@ -44,6 +51,16 @@ class Text : public Behaviour<Text, Graphic> {
     TextAnchor alignment_ = TextAnchor::MiddleCenter;
     bool wrap_ = true;
     bool rich_text_ = true;
+    Overflow overflow_ = Overflow::Visible;
+    // The last cut, kept while nothing it depends on changes (measuring costs a text layout).
+    struct Cut {
+        std::string text;
+        std::string font;
+        float size = 0;
+        float width = -1;
+        std::string shown;
+    };
+    Cut cut_;
 };
 
 }  // namespace engine

@@ -3,7 +3,10 @@
 namespace engine {
 namespace {
 Textures* active_textures = nullptr;
+std::uint64_t next_serial = 1;
 }  // namespace
+
+Textures::Textures() : serial_(next_serial++) {}
 
 Textures::~Textures() {
     if (active_textures == this) active_textures = nullptr;

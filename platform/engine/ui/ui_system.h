@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/draw_list.h"
 #include "platform/engine/math.h"
+#include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/viewport.h"
 

@@ -1,6 +1,7 @@
 #include "platform/services/vendors/event_log.h"
 
 #include "platform/engine/log.h"
+#include "platform/services/bounded_json.h"
 #include "platform/services/http_client.h"
 
 #include <sqlite3.h>
@@ -308,7 +309,7 @@ struct EventLog::Impl {
         std::int64_t last_id = 0;
         while (batch.Step() == SQLITE_ROW) {
             const LoggedEvent row = ReadRow(batch);
-            nlohmann::ordered_json params = nlohmann::ordered_json::parse(row.params, nullptr, false);
+            nlohmann::ordered_json params = ParseOutsideJson<nlohmann::ordered_json>(row.params);
             if (params.is_discarded()) params = nlohmann::ordered_json::object();
             events.push_back({{"id", row.id},
                               {"time", row.logged_at},

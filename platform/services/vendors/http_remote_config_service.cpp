@@ -2,6 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread.h"
+#include "platform/services/bounded_json.h"
 #include "platform/services/http_client.h"
 
 #include <nlohmann/json.hpp>
@@ -24,9 +25,11 @@ std::string DefaultText(const ConfigDefault& value) {
 
 // Every value becomes text, the way the service keeps them; null means "no value".
 bool ParseDocument(const std::string& body, Values& out, std::string& error) {
-    nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
+    std::string why;
+    nlohmann::json document = ParseOutsideJson(body, &why);
     if (document.is_discarded() || !document.is_object()) {
-        error = "the configuration document is not a JSON object";
+        error = "document refused, stored values kept: it is not a JSON object" +
+                (why.empty() ? std::string() : " (" + why + ")");
         return false;
     }
     const nlohmann::json* parameters = &document;

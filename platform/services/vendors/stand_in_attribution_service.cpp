@@ -2,6 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread.h"
+#include "platform/services/bounded_json.h"
 #include "platform/services/temporary_cache.h"
 #include "platform/services/vendors/event_log.h"
 
@@ -143,7 +144,7 @@ void StandInAttributionService::Log(std::string_view tag, std::string_view messa
 
 AttributionValues StandInAttributionService::ParsePayload(std::string_view payload) {
     AttributionValues values;
-    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(payload, nullptr, false);
+    const nlohmann::ordered_json document = ParseOutsideJson<nlohmann::ordered_json>(payload);
     if (document.is_discarded() || !document.is_object()) {
         engine::Log::Error("Attribution: a callback payload is not a JSON object");
         return values;

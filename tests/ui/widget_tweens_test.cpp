@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/main_thread.h"
-#include "platform/engine/widget_tweens.h"
+#include "platform/engine/ui/widget_tweens.h"
 #include "platform/engine/world.h"
 
 namespace {

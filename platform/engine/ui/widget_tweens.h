@@ -1,7 +1,6 @@
 #pragma once
 
-// Tweens of the widgets' own values. Header-only so the engine core does not depend on the widget
-// library; include it where the widgets are (anything linking mixmerge_ui). Each tween's target is
+// Tweens of the widgets' own values, built on the engine's generic tweens. Each tween's target is
 // the widget: it ends quietly with it and KillTweens(widget) stops it.
 
 #include <string>

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ads/AdmobBannerLoader.h"
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+
+#include <functional>
+#include <string>
+
+// The second ad network: the collapsible banner that takes turns with the mediation banner, and
+// (unused by any screen) an interstitial and a rewarded ad of its own.
+class AdmobManager : public engine::Behaviour<AdmobManager> {
+  public:
+    using Action = std::function<void()>;
+
+    static AdmobManager* Instance;
+
+    // Scene setting: the loader of the collapsible banner.
+    engine::Handle<AdmobBannerLoader> _bannerCollapsible;
+
+    std::string InterstitialAdUnitId;
+    static const char* const RewardedAdUnitId;
+
+    bool IsBannerShowing() const { return _isBannerShowing; }
+    bool IsCollapsibleShow() const { return _isCollapsibleShow; }
+
+    // Once the network has initialised.
+    void Init();
+    // A banner is wanted on screen: the cycle starts over.
+    void ShowBanner();
+    // Starts the cycle over, but only while a banner is wanted.
+    void ReloadBanner();
+    // Takes every banner off the screen.
+    void HideBanner();
+
+    bool IsCanShowInterstitial() const;
+    void ShowInterstitial(Action callBackClose);
+    void DestroyInterstitial();
+    void ShowRewarded(Action callBack);
+    void DestroyRewarded();
+
+  protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    Action _callBackCloseInters;
+    bool _isInitialized = false;
+    bool _isBannerShowing = false;
+    bool _isCollapsibleShow = false;
+};

@@ -1,0 +1,17 @@
+#include "app/checked_picture_decoder.h"
+
+#include "platform/services/png_codec.h"
+
+#include <utility>
+
+namespace engine {
+
+PictureDecoder CheckedPictureDecoder() {
+    return [](std::span<const std::uint8_t> bytes, std::string& why) -> std::optional<DecodedPicture> {
+        std::optional<services::Image> image = services::DecodeImage(bytes, &why);
+        if (!image) return std::nullopt;
+        return DecodedPicture{image->width, image->height, std::move(image->rgba)};
+    };
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "shell/kit/PopupPanel.h"
+
+#include <utility>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/rect_tweens.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/widget_tweens.h"
+#include "shell/Theme.h"
+
+namespace kit {
+
+void PopupPanel::Wire(engine::Image* dim, engine::GameObject* card, engine::Button* close, float dim_alpha) {
+    dim_ = dim;
+    card_ = card;
+    close_ = close;
+    dim_alpha_ = dim_alpha;
+    group_ = GetComponent<engine::CanvasGroup>();
+}
+
+void PopupPanel::KillMotion() {
+    card_tween_.Kill();
+    fade_tween_.Kill();
+}
+
+void PopupPanel::Open() {
+    KillMotion();
+    open_ = true;
+    Owner().SetActive(true);
+    Owner().SetAsLastSibling();
+    engine::GameObject* card = card_.Get();
+    engine::CanvasGroup* group = group_.Get();
+    if (group) {
+        group->SetInteractable(true);
+        group->SetBlocksRaycasts(true);
+    }
+    if (engine::Image* dim = dim_.Get()) {
+        engine::Color color = dim->GetColor();
+        color.a = dim_alpha_;
+        dim->SetColor(color);
+    }
+    if (card) {
+        // From where a close left it, or from the small start when it was hidden.
+        if (!card_tween_.IsActive() && card->Transform().LocalScale().x >= 1) {
+            card->Transform().SetLocalScale(theme::kPopupOpenFromScale);
+        }
+        card_tween_ = engine::TweenScale(*card, 1.f, theme::kPopupOpenSeconds)
+                          .SetEase(engine::Ease::OutBack)
+                          .SetUpdate(engine::TimeMode::Unscaled);
+    }
+    if (group) {
+        if (group->Alpha() >= 1) group->SetAlpha(0);
+        fade_tween_ = engine::TweenFade(*group, 1, theme::kPopupOpenSeconds * 0.6)
+                          .SetEase(engine::Ease::OutQuad)
+                          .SetUpdate(engine::TimeMode::Unscaled);
+    }
+}
+
+void PopupPanel::Close(std::function<void()> on_closed) {
+    if (!Owner().ActiveSelf()) {
+        open_ = false;
+        if (on_closed) on_closed();
+        return;
+    }
+    KillMotion();
+    open_ = false;
+    engine::CanvasGroup* group = group_.Get();
+    // A closing popup takes no more taps, but still keeps them from what lies beneath.
+    if (group) group->SetInteractable(false);
+    if (engine::GameObject* card = card_.Get()) {
+        card_tween_ = engine::TweenScale(*card, theme::kPopupOpenFromScale, theme::kPopupCloseSeconds)
+                          .SetEase(engine::Ease::InQuad)
+                          .SetUpdate(engine::TimeMode::Unscaled);
+    }
+    engine::Handle<PopupPanel> self(this);
+    auto finish = [self, on_closed = std::move(on_closed)] {
+        PopupPanel* popup = self.Get();
+        if (!popup) return;
+        popup->Owner().SetActive(false);
+        if (engine::GameObject* card = popup->card_.Get()) card->Transform().SetLocalScale(1);
+        if (engine::CanvasGroup* faded = popup->group_.Get()) faded->SetAlpha(1);
+        if (on_closed) on_closed();
+    };
+    if (group) {
+        fade_tween_ = engine::TweenFade(*group, 0, theme::kPopupCloseSeconds)
+                          .SetEase(engine::Ease::InQuad)
+                          .SetUpdate(engine::TimeMode::Unscaled)
+                          .OnComplete(std::move(finish));
+    } else {
+        finish();
+    }
+}
+
+void PopupPanel::OnDestroy() {
+    KillMotion();
+}
+
+}  // namespace kit

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+#include "platform/engine/tween.h"
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class GameObject;
+class Image;
+}  // namespace engine
+
+namespace kit {
+
+// A popup: a full-screen dim that swallows taps, and a centred card. Open shows it (the card
+// grows from 0.85 with a small overshoot in 0.25 s while the dim fades in); Close shrinks and
+// fades it in 0.15 s, then hides it and calls `on_closed`. Both run on the unscaled clock, and
+// either one takes over from the other half-way.
+class PopupPanel final : public engine::Behaviour<PopupPanel> {
+  public:
+    // Wired by MakePopup.
+    void Wire(engine::Image* dim, engine::GameObject* card, engine::Button* close, float dim_alpha);
+
+    engine::GameObject* Card() const { return card_.Get(); }
+    engine::Image* Dim() const { return dim_.Get(); }
+    // Null for a popup made without one.
+    engine::Button* CloseButton() const { return close_.Get(); }
+
+    void Open();
+    void Close(std::function<void()> on_closed = {});
+    // From Open until a Close starts.
+    bool IsOpen() const { return open_; }
+
+  protected:
+    void OnDestroy() override;
+
+  private:
+    void KillMotion();
+
+    engine::Handle<engine::Image> dim_;
+    engine::Handle<engine::GameObject> card_;
+    engine::Handle<engine::Button> close_;
+    engine::Handle<engine::CanvasGroup> group_;
+    float dim_alpha_ = 0.5f;
+    bool open_ = false;
+    engine::TweenHandle card_tween_;
+    engine::TweenHandle fade_tween_;
+};
+
+}  // namespace kit

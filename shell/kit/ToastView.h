@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace kit {
+
+class CardImage;
+
+// Draws the toast: a dark pill at three quarters of the screen's height with the latest message.
+// Messages come from the device's toast service when it is the in-game one (so a toast any code
+// asks the service for shows here), or, with no service at all, from ShowToast directly for
+// 2 s of real time. A device with its own toasts (a phone) draws them itself; this draws nothing.
+class ToastView final : public engine::Behaviour<ToastView> {
+  public:
+    // The view of this run, made on first use on its own top canvas that survives scene loads.
+    static ToastView& Ensure();
+
+    void Wire(CardImage* pill, engine::Text* label);
+    // A message when there is no toast service to keep it.
+    void ShowOwn(std::string text);
+    // What is on show now ("" when nothing is).
+    const std::string& Shown() const { return shown_; }
+
+  protected:
+    void LateUpdate() override;
+
+  private:
+    void Present(const std::string& text);
+
+    engine::Handle<CardImage> pill_;
+    engine::Handle<engine::Text> label_;
+    std::string own_;
+    double own_until_ = 0;
+    std::string shown_;
+};
+
+}  // namespace kit
