@@ -32,6 +32,10 @@ class GameServices {
 
     void Install();
 
+    // For tests that look at what the run did.
+    services::DesktopHaptics& Haptics() { return *haptics_; }
+    services::StandInVendors& Vendors() { return *vendors_; }
+
     // F9 while playing: go offline, or back to what the network was before.
     void ToggleOffline();
 

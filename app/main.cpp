@@ -5,10 +5,8 @@
 #include <iostream>
 #include <string>
 
-#include "ads/AdsServices.h"
-#include "analytics/Bootstrapper3rd.h"
-#include "analytics/ServicesTemplate.h"
 #include "app/app_runner.h"
+#include "app/game_launch.h"
 #include "app/game_services.h"
 #include "app/options.h"
 #include "app/service_options.h"
@@ -18,16 +16,6 @@
 #include "platform/services/local_notifications.h"
 #include "platform/services/vendors/event_log.h"
 #include "platform/services/vendors/vendor_services.h"
-#include "retention/RetentionServices.h"
-
-namespace {
-
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     engine::AppOptions options;
@@ -54,21 +42,16 @@ int main(int argc, char** argv) {
     }
 
     GameServices game_services(service_options);
-    return engine::RunApp(options, [&game_services](engine::World& world) {
-        game_services.Install();
-        // The attribution key is a secret of the build's owner: it comes from the environment, so it
-        // shows neither in the code nor on a command line other users can list.
-        ServicesTemplate::SetSettings(
-            {Environment("MIXMERGE_ATTRIBUTION_DEV_KEY"), Environment("MIXMERGE_ATTRIBUTION_APP_ID")});
-        AddAdsServices();
-        AddRetentionServices();
-        // The long-lived service components exist before the first scene, for the whole run.
-        Bootstrapper3rd::Execute();
+    return engine::RunApp(options, [&game_services, &options](engine::World& world) {
+        InstallGameServices(game_services);
         world.AddFrameCallback(engine::FramePhase::AfterUpdate, [&game_services] {
             const engine::UiSystem* ui = engine::UiSystem::Current();
             if (ui && ui->KeyDown(engine::Key::F9)) game_services.ToggleOffline();
         });
-        // Until the game's scenes are wired in, the gallery is the only screen there is.
-        engine::BuildWidgetGallery();
+        if (options.gallery) {
+            engine::BuildWidgetGallery();
+        } else {
+            StartGame(world);
+        }
     });
 }

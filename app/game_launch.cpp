@@ -1,0 +1,47 @@
+#include "app/game_launch.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "ads/AdsServices.h"
+#include "alchemy/AlchemyScene.h"
+#include "analytics/Bootstrapper3rd.h"
+#include "analytics/ServicesTemplate.h"
+#include "app/game_services.h"
+#include "emoji/EmojiScene.h"
+#include "platform/engine/world.h"
+#include "retention/RetentionServices.h"
+#include "shell/HomeScene.h"
+#include "shell/SceneIndex.h"
+
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+}  // namespace
+
+void InstallGameServices(GameServices& game_services) {
+    game_services.Install();
+    // The attribution key is a secret of the build's owner: it comes from the environment, so it
+    // shows neither in the code nor on a command line other users can list.
+    ServicesTemplate::SetSettings(
+        {Environment("MIXMERGE_ATTRIBUTION_DEV_KEY"), Environment("MIXMERGE_ATTRIBUTION_APP_ID")});
+    AddAdsServices();
+    AddRetentionServices();
+    // The long-lived service components exist before the first scene, for the whole run.
+    Bootstrapper3rd::Execute();
+}
+
+void RegisterGameScenes(engine::World& world) {
+    world.RegisterScene(kHomeSceneIndex, "Home", BuildHomeScene);
+    world.RegisterScene(kEmojiSceneIndex, "Emoji", Emoji::BuildEmojiScene);
+    world.RegisterScene(kAlchemySceneIndex, "Alchemy", Little::BuildAlchemyScene);
+}
+
+void StartGame(engine::World& world) {
+    RegisterGameScenes(world);
+    world.LoadSceneAsync(kHomeSceneIndex);
+}

@@ -1,0 +1,3 @@
+#include "shell/EventManager.h"
+
+engine::StaticEvent EventManager::OnGameReady;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/engine/component.h"
+#include "platform/engine/easing.h"
+#include "platform/engine/object.h"
+#include "platform/engine/tween.h"
+
+namespace engine {
+class GameObject;
+}
+
+// The circle wipe between two views: the iris closes until the screen is covered, an action
+// runs behind the cover, and the iris opens again on the new view. Only the width of the iris
+// rectangle moves (its height stays as set), on real time, so a paused game does not stop it.
+class LooneyToonsScript : public engine::Behaviour<LooneyToonsScript> {
+  public:
+    using Action = std::function<void()>;
+
+    // Scene settings: the iris rectangle (its width is the hole's diameter) and the two curves.
+    engine::Handle<engine::GameObject> looneyToonsTransition;
+    engine::Ease openEase = engine::Ease::InSine;
+    engine::Ease closeEase = engine::Ease::OutSine;
+
+    // Shows the wipe: closes in 1 s, runs `action` at full cover, opens in 1 s and hides.
+    void Show(Action action);
+    // Shrinks the iris to nothing from its present width. With `finishTuT`, `action` runs once it
+    // is closed and the iris opens again.
+    void CloseTheCircle(float appearTime, bool finishTuT, Action action, engine::Ease ease);
+    // Grows the iris back to its open width from its present width, then hides the wipe.
+    void OpenTheCircle(float disappearTime, engine::Ease ease);
+
+    float OpenWidth() const { return _ltTransitionWidth; }
+    float CurrentWidth() const;
+
+  protected:
+    void Awake() override;
+
+  private:
+    engine::TweenHandle TweenWidth(float end, float seconds, engine::Ease ease);
+    void SetWidth(float width);
+
+    float _ltTransitionWidth = 0;
+    engine::TweenHandle _currentTransitionTween;
+};

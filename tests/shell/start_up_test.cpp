@@ -1,0 +1,163 @@
+// The first seconds of the game and the way home, played through the real scenes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/world.h"
+#include "platform/services/save_store.h"
+#include "shell/DataManager.h"
+#include "shell/EventManager.h"
+#include "shell/GameManager.h"
+#include "shell/KeyES3Manager.h"
+#include "shell/LoadingScreen.h"
+#include "shell/SceneIndex.h"
+#include "ads/AdsManager.h"
+#include "tests/support/game_harness.h"
+
+namespace {
+
+using test_support::GameHarness;
+using test_support::GameHarnessOptions;
+
+constexpr const char* kHome = "HomeCanvas/HomeScreen";
+constexpr const char* kLoading = "HomeCanvas/LoadingScreen";
+constexpr const char* kFill = "HomeCanvas/LoadingScreen/Content/Bar/Fill";
+
+GameHarnessOptions ReturningPlayer() {
+    GameHarnessOptions options;
+    options.before_start = [](services::SaveStore& store) { store.SaveBool(KeyES3Manager::KeyTuT, true); };
+    return options;
+}
+
+bool Active(GameHarness& game, const std::string& path) {
+    engine::GameObject* object = game.Find(path);
+    return object && object->ActiveInHierarchy();
+}
+
+// How long the bar runs on this run: the app-open ad decides.
+double BarSeconds() {
+    const AdsManager* ads = AdsManager::Instance;
+    return ads && ads->IsCanShowAOA() ? LoadingScreen::kLongLoadSeconds : LoadingScreen::kShortLoadSeconds;
+}
+
+TEST(FirstLaunch, APlayerWithNoTutorialGoesStraightToTheEmojiModeEvenWithItsSwitchOff) {
+    GameHarnessOptions options;
+    options.before_start = [](services::SaveStore& store) { store.SaveBool("emoji_mode_on_off", false); };
+    GameHarness game(options);
+    ASSERT_TRUE(Active(game, kLoading));
+    const double start = game.Elapsed();
+    const double due = BarSeconds() + LoadingScreen::kHomeAfterRequestSeconds;
+
+    ASSERT_TRUE(game.WaitForScene(kEmojiSceneIndex, due + 1));
+    const double arrived = game.Elapsed() - start;
+    EXPECT_GT(arrived, due - 0.05) << "the Emoji scene came before the bar and the 3 s wait were over";
+    EXPECT_LT(arrived, due + 0.1);
+    ASSERT_NE(GameManager::Instance, nullptr);
+    EXPECT_EQ(GameManager::Instance->CurrentMode(), GameType::Emoji);
+    EXPECT_FALSE(GameManager::Instance->IsFirstTime());
+}
+
+TEST(FirstLaunch, TheBarFillsThenTheHomeScreenOpensThreeSecondsLater) {
+    GameHarness game(ReturningPlayer());
+    const double bar = BarSeconds();
+    auto* fill = game.Find(kFill)->GetComponent<engine::Image>();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 0);
+    EXPECT_FALSE(Active(game, kHome));
+
+    game.Wait(bar / 2);
+    EXPECT_GT(fill->FillAmount(), 0.2f);
+    EXPECT_LT(fill->FillAmount(), 0.8f);
+    game.Wait(bar / 2 + 0.05);
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 1);
+
+    game.Wait(LoadingScreen::kHomeAfterRequestSeconds - 0.2);
+    EXPECT_FALSE(Active(game, kHome)) << "the home screen opened before the 3 s after the app-open request";
+    ASSERT_TRUE(game.WaitForObject(kHome, 0.4));
+    EXPECT_FALSE(Active(game, "HomeCanvas/LoadingScreen/Content"));
+    EXPECT_EQ(game.ActiveScene(), kHomeSceneIndex);
+    EXPECT_TRUE(GameManager::Instance->IsFirstTime()) << "no mode was chosen yet";
+}
+
+TEST(ReturningHome, ShowsTheHomeScreenAtOnceWithOneOfEachManagerAndOneReadyPerLoad) {
+    GameHarness game(ReturningPlayer());
+    ASSERT_TRUE(game.WaitForObject(kHome, 10));
+    GameManager* manager = GameManager::Instance;
+    DataManager* data = DataManager::Instance;
+    int ready = 0;
+    const engine::StaticEvent::Token token = EventManager::OnGameReady.Add([&ready] { ++ready; });
+
+    ASSERT_TRUE(game.Tap(std::string(kHome) + "/AlchemyCard"));
+    ASSERT_TRUE(game.WaitForScene(kAlchemySceneIndex, 2));
+    EXPECT_EQ(ready, 1);
+
+    for (int trip = 0; trip < 3; ++trip) {
+        manager->QuitGame();
+        ASSERT_TRUE(game.WaitForScene(kHomeSceneIndex, 2));
+        game.Step();
+        // At once: the bar is gone and the home screen is up on the frame the scene arrived.
+        EXPECT_TRUE(Active(game, kHome));
+        EXPECT_FALSE(Active(game, kLoading));
+        EXPECT_EQ(GameManager::Instance, manager) << "the copy in the reloaded scene must give way";
+        EXPECT_EQ(DataManager::Instance, data);
+        EXPECT_FALSE(manager->IsFirstTime());
+        EXPECT_EQ(game.GetWorld().SceneLoadedListenerCount(), 1u);
+        manager->SelectMode(GameType::Emoji);
+        ASSERT_TRUE(game.WaitForScene(kEmojiSceneIndex, 2));
+    }
+    EXPECT_EQ(ready, 7) << "one OnGameReady per scene load";
+    int managers = 0;
+    for (const auto& root : game.GetWorld().Roots()) managers += root->GetComponent<GameManager>() ? 1 : 0;
+    EXPECT_EQ(managers, 1);
+    EventManager::OnGameReady.Remove(token);
+}
+
+TEST(ReturningHome, RunsNoLoadingBar) {
+    GameHarness game(ReturningPlayer());
+    ASSERT_TRUE(game.WaitForObject(kHome, 10));
+    GameManager::Instance->SelectMode(GameType::Little);
+    ASSERT_TRUE(game.WaitForScene(kAlchemySceneIndex, 2));
+    GameManager::Instance->QuitGame();
+    ASSERT_TRUE(game.WaitForScene(kHomeSceneIndex, 2));
+    game.Wait(2);
+    engine::GameObject* loading = game.GetWorld().FindObject(kLoading);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_FALSE(loading->ActiveSelf());
+    auto* fill = game.GetWorld().FindObject(kFill)->GetComponent<engine::Image>();
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 0) << "the bar ran again";
+    EXPECT_TRUE(Active(game, kHome));
+}
+
+TEST(ModeChoice, TheMappingCrossesAndNoneLoadsNothing) {
+    GameHarness game(ReturningPlayer());
+    ASSERT_TRUE(game.WaitForObject(kHome, 10));
+    GameManager* manager = GameManager::Instance;
+    struct Case {
+        GameType mode;
+        int scene;
+    };
+    for (const Case& c : {Case{GameType::Little, kAlchemySceneIndex}, Case{GameType::Emoji, kEmojiSceneIndex}}) {
+        manager->SelectMode(c.mode);
+        ASSERT_TRUE(game.WaitForScene(c.scene, 2)) << static_cast<int>(c.mode);
+        manager->QuitGame();
+        ASSERT_TRUE(game.WaitForScene(kHomeSceneIndex, 2));
+    }
+    manager->SelectMode(GameType::None);
+    game.Frames(5);
+    EXPECT_EQ(game.ActiveScene(), kHomeSceneIndex);
+    EXPECT_EQ(manager->CurrentMode(), GameType::None);
+}
+
+TEST(Portrait, TheGameAsksForPortraitAndOnePointer) {
+    GameHarness game;
+    game.Frames(2);
+    EXPECT_TRUE(game.GetWorld().Settings().portrait_locked);
+    EXPECT_FALSE(game.GetWorld().Settings().multi_touch_enabled);
+    EXPECT_EQ(game.GetWorld().Settings().target_frame_rate, 60);
+    EXPECT_EQ(game.GetWorld().Settings().vsync_count, 0);
+}
+
+}  // namespace
