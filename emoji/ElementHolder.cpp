@@ -5,7 +5,7 @@
 #include "emoji/ModeCalls.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
-#include "platform/engine/widget_tweens.h"
+#include "platform/engine/ui/widget_tweens.h"
 #include "shell/Theme.h"
 
 namespace Emoji {

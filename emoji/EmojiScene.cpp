@@ -57,7 +57,10 @@ Element* MakePieceTemplate() {
 ElementHolder* MakeSlotTemplate(Element& pieceTemplate) {
     GameObject* slot = GameObject::CreateTemplate("Slot");
     slot->Transform().SetSizeDelta({theme::kEmojiCell, theme::kEmojiCell});
-    kit::MakeSlot(slot, "Cell", {0, 0, theme::kEmojiCell, theme::kEmojiCell}, kLook)->SetRaycastTarget(false);
+    engine::Image* cell = kit::MakeSlot(slot, "Cell", {0, 0, theme::kEmojiCell, theme::kEmojiCell}, kLook);
+    cell->SetRaycastTarget(false);
+    // The menu card is white: the cells take the soft sky colour to stand out from it.
+    cell->SetColor(kLook.secondary);
     GameObject* piece = engine::Instantiate(pieceTemplate.Owner(), slot);
     piece->Transform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     piece->Transform().SetAnchoredPosition({0, 0});

@@ -15,13 +15,11 @@ namespace Emoji::SceneParts {
 struct Popup {
     engine::GameObject* root = nullptr;
     engine::GameObject* card = nullptr;
+    engine::Button* close = nullptr;  // the X at the card's top right, when asked for
 };
 
-// A hidden popup: the dim over the whole screen (it takes every tap behind the card) and the
-// centred card of the given height.
-Popup MakePopup(engine::GameObject* parent, const std::string& name, float cardHeight);
-// The round close button at the card's top right.
-engine::Button* MakeCloseButton(engine::GameObject* card, const std::string& name);
+// A hidden popup of the look kit: the dim that takes every tap behind it and the centred card.
+Popup MakePopup(engine::GameObject* parent, const std::string& name, float cardHeight, bool withClose);
 
 }  // namespace Emoji::SceneParts
 

@@ -17,6 +17,8 @@
 #include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/text.h"
 #include "shell/Theme.h"
+#include "shell/kit/PopupPanel.h"
+#include "shell/kit/UiSprites.h"
 
 namespace Emoji::SceneParts {
 
@@ -45,7 +47,7 @@ engine::Text* Body(GameObject* card, const std::string& name, float y, const std
 }
 
 PopupNewElement* BuildNewElement(GameObject* canvas) {
-    const Popup popup = MakePopup(canvas, "PopupNewElement", 980);
+    const Popup popup = MakePopup(canvas, "PopupNewElement", 980, false);
     GameObject* card = popup.card;
     auto* view = popup.root->AddComponent<PopupNewElement>();
     view->card = card;
@@ -55,7 +57,14 @@ PopupNewElement* BuildNewElement(GameObject* canvas) {
     engine::Image* icon = MakePicture(home, "Icon", {0, 0, 360, 360});
     icon->Owner().SetActive(false);
     view->iconNewElement = icon;
-    GameObject* loading = kit::MakeSpinner(card, "Loading", {450, 350}, kLook.primary);
+    // The loading ring turns twice a second while the picture is on its way.
+    GameObject* loading = kit::Box(card, "Loading", {402, 302, theme::kSpinner, theme::kSpinner});
+    GameObject* ring = kit::Box(loading, "Ring", {0, 0, theme::kSpinner, theme::kSpinner});
+    auto* ringImage = ring->AddComponent<engine::Image>();
+    ringImage->SetSprite(kit::GetUiSprite(kit::UiSprite::SpinnerRing));
+    ringImage->SetColor(kLook.primary);
+    ringImage->SetRaycastTarget(false);
+    loading->AddComponent<ItemLoading>()->imageCooldown = ring;
     view->imageLoading = loading;
     GameObject* failed = kit::Box(card, "Failed", {0, 560, kCardWidth, 400});
     Body(failed, "TxtFailed", 0, "The picture could not be fetched. Check the connection and try again.", 150);
@@ -69,7 +78,7 @@ PopupNewElement* BuildNewElement(GameObject* canvas) {
 }
 
 PopoupCompleted* BuildCompleted(GameObject* canvas, PopupNewCatergory* offer) {
-    const Popup popup = MakePopup(canvas, "PopoupCompleted", 900);
+    const Popup popup = MakePopup(canvas, "PopoupCompleted", 900, false);
     GameObject* card = popup.card;
     auto* view = popup.root->AddComponent<PopoupCompleted>();
     view->card = card;
@@ -88,7 +97,7 @@ PopoupCompleted* BuildCompleted(GameObject* canvas, PopupNewCatergory* offer) {
 }
 
 PopupNewCatergory* BuildNewCategory(GameObject* canvas, const PrefabDatas& datas) {
-    const Popup popup = MakePopup(canvas, "PopupNewCatergory", 940);
+    const Popup popup = MakePopup(canvas, "PopupNewCatergory", 940, true);
     GameObject* card = popup.card;
     auto* view = popup.root->AddComponent<PopupNewCatergory>();
     view->card = card;
@@ -96,7 +105,7 @@ PopupNewCatergory* BuildNewCategory(GameObject* canvas, const PrefabDatas& datas
     view->imageCatergory = kit::MakeIcon(card, "ImageCatergory", {300, 160, 300, 300}, "", 220);
     Body(card, "TxtOffer", 480, "Watch a short ad to unlock it now, or unlock it later from its page.", 150);
     view->btnOkay = kit::MakeButton(card, "BtnOkay", {230, 690, 440, theme::kButtonHeight}, "Unlock now", kLook);
-    view->btnX = MakeCloseButton(card, "BtnX");
+    view->btnX = popup.close;
     for (int page = 4; page < kMenuPageCount; ++page) {
         const EmojiDataContainer* catalogue = datas.Catalogues.Page(page);
         view->_sprites.push_back(catalogue && !catalogue->Datas.Empty() ? catalogue->Datas.begin()->second : "");
@@ -119,7 +128,7 @@ PrefabNotication* MakeToastTemplate() {
 }
 
 PopupInfomationElement* BuildInformation(GameObject* canvas, PopupSetting* setting) {
-    const Popup popup = MakePopup(canvas, "PopupInfomationElement", 1180);
+    const Popup popup = MakePopup(canvas, "PopupInfomationElement", 1180, true);
     GameObject* card = popup.card;
     auto* view = popup.root->AddComponent<PopupInfomationElement>();
     view->card = card;
@@ -132,7 +141,7 @@ PopupInfomationElement* BuildInformation(GameObject* canvas, PopupSetting* setti
     view->btnSave = kit::MakeButton(card, "BtnSave", {72, 860, 360, theme::kButtonHeight}, "Save", kLook);
     view->btnShare = kit::MakeButton(card, "BtnShare", {468, 860, 360, theme::kButtonHeight}, "Share", kLook,
                                      kit::ButtonStyle::Secondary);
-    view->btnBack = MakeCloseButton(card, "BtnBack");
+    view->btnBack = popup.close;
     GameObject* toasts = kit::Box(popup.root, "Toasts", {280, theme::kCanvasHeight * theme::kToastHeightShare - 60, 520, 120});
     view->TranfomParentNotication = toasts;
     view->toastTemplate = MakeToastTemplate();
@@ -205,7 +214,7 @@ SwitchLook MakeSwitchRow(GameObject* card, const std::string& name, float y, con
 }
 
 PopupSetting* BuildSetting(GameObject* canvas) {
-    const Popup popup = MakePopup(canvas, "PopupSetting", 760);
+    const Popup popup = MakePopup(canvas, "PopupSetting", 760, true);
     GameObject* card = popup.card;
     auto* view = popup.root->AddComponent<PopupSetting>();
     view->card = card;
@@ -213,27 +222,15 @@ PopupSetting* BuildSetting(GameObject* canvas) {
     view->UIMussic = MakeSwitchRow(card, "BtnMussic", 200, "Music", view->btnMussic);
     view->UISound = MakeSwitchRow(card, "BtnSound", 360, "Sound", view->btnSound);
     view->UIHaptic = MakeSwitchRow(card, "BtnHaptic", 520, "Vibration", view->btnHaptic);
-    view->btnClosed = MakeCloseButton(card, "BtnClosed");
+    view->btnClosed = popup.close;
     return view;
 }
 
 }  // namespace
 
-Popup MakePopup(GameObject* parent, const std::string& name, float cardHeight) {
-    GameObject* root = kit::Box(parent, name, {0, 0, theme::kCanvasWidth, theme::kCanvasHeight});
-    root->AddComponent<engine::Image>()->SetColor(kLook.dim);
-    const float top = (theme::kCanvasHeight - cardHeight) / 2;
-    engine::Image* card = kit::MakePanel(root, "Card", {(theme::kCanvasWidth - kCardWidth) / 2, top, kCardWidth, cardHeight},
-                                         kLook.panel, theme::kPopupRadius);
-    root->SetActive(false);
-    return {root, &card->Owner()};
-}
-
-engine::Button* MakeCloseButton(GameObject* card, const std::string& name) {
-    const float half = theme::kPopupCloseButton / 2;
-    engine::Button* close = kit::MakeIconButton(card, name, {kCardWidth - half - 12, half + 12}, "✖️", kLook);
-    close->Owner().Transform().SetLocalScale(theme::kPopupCloseButton / theme::kIconButton);
-    return close;
+Popup MakePopup(GameObject* parent, const std::string& name, float cardHeight, bool withClose) {
+    kit::PopupPanel* panel = kit::MakePopup(parent, name, cardHeight, kLook, withClose);
+    return {&panel->Owner(), panel->Card(), panel->CloseButton()};
 }
 
 PopupNewCatergory* BuildPopups(GameObject* canvas, GameController& game) {

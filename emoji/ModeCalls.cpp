@@ -3,10 +3,12 @@
 #include "analytics/AnalyticsManager.h"
 #include "platform/engine/world.h"
 #include "platform/services/device_services.h"
-#include "platform/services/haptics.h"
 #include "platform/services/save_store.h"
+#include "shell/DataManager.h"
+#include "shell/GameManager.h"
 #include "shell/KeyES3Manager.h"
 #include "shell/PlayerPrefParameter.h"
+#include "shell/SoundController.h"
 
 namespace Emoji::ModeCalls {
 
@@ -18,43 +20,48 @@ bool StoredFlag(std::string_view key, bool fallback) {
 }
 
 void Haptic(services::HapticPreset preset) {
-    if (!IsVibrationOn()) return;
-    if (services::Haptics* haptics = services::Devices().haptics) haptics->Play(preset);
+    if (IsVibrationOn()) SoundController::PlayHaptic(preset);
 }
 
 }  // namespace
 
 bool IsDoneTut() {
+    if (const DataManager* data = DataManager::Instance) return data->IsDoneTut();
     return StoredFlag(KeyES3Manager::KeyTuT, false);
 }
 
-void PlaySound(SoundType /*sound*/) {}
+void PlaySound(SoundType sound) {
+    if (SoundController* controller = SoundController::I()) controller->PlayOneShot(sound, 1);
+}
 
-void PlayMusic(SoundType /*music*/) {}
+void PlayMusic(SoundType music) {
+    if (SoundController* controller = SoundController::I()) controller->PlayMusic(music);
+}
 
 bool IsMusicOn() {
+    if (const SoundController* controller = SoundController::I()) return controller->isMusicOn;
     return StoredFlag(PlayerPrefParameter::MUSIC, true);
 }
 
 bool IsSoundOn() {
+    if (const SoundController* controller = SoundController::I()) return controller->isSoundOn;
     return StoredFlag(PlayerPrefParameter::SOUND, true);
 }
 
 void SetMusicOn(bool on) {
-    if (services::SaveStore* store = services::Devices().save_store) store->SaveBool(PlayerPrefParameter::MUSIC, on);
+    if (SoundController* controller = SoundController::I()) controller->SetMusicOn(on);
 }
 
 void SetSoundOn(bool on) {
-    if (services::SaveStore* store = services::Devices().save_store) store->SaveBool(PlayerPrefParameter::SOUND, on);
+    if (SoundController* controller = SoundController::I()) controller->SetSoundOn(on);
 }
 
 void SetVibrationOn(bool on) {
-    if (services::SaveStore* store = services::Devices().save_store) {
-        store->SaveBool(PlayerPrefParameter::VIBRATION, on);
-    }
+    if (SoundController* controller = SoundController::I()) controller->SetVibrationOn(on);
 }
 
 bool IsVibrationOn() {
+    if (const SoundController* controller = SoundController::I()) return controller->isVibrationOn;
     return StoredFlag(PlayerPrefParameter::VIBRATION, true);
 }
 
@@ -71,8 +78,7 @@ void HapticHeavy() {
 }
 
 void TapFeedback() {
-    PlaySound(SoundType::Button_normal);
-    HapticLight();
+    if (SoundController* controller = SoundController::I()) controller->PlayTapFeedback();
 }
 
 void PacedInterstitial() {
@@ -111,7 +117,11 @@ bool IsRatingFinished() {
 }
 
 void QuitGame() {
-    if (engine::World* world = engine::World::CurrentOrNull()) world->LoadSceneAsync(0);
+    if (GameManager* game = GameManager::Instance) {
+        game->QuitGame();
+    } else if (engine::World* world = engine::World::CurrentOrNull()) {
+        world->LoadSceneAsync(0);
+    }
 }
 
 }  // namespace Emoji::ModeCalls

@@ -6,7 +6,7 @@
 #include "emoji/ModeCalls.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scheduler.h"
-#include "platform/engine/widget_tweens.h"
+#include "platform/engine/ui/widget_tweens.h"
 #include "platform/engine/world.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -92,6 +92,7 @@ void SizeFitter::Fit() {
     engine::GridLayoutGroup* grid = Owner().GetComponent<engine::GridLayoutGroup>();
     if (!grid) return;
     const engine::Vec2 size = Transform().Size();
+    if (size.x <= 0 || size.y <= 0) return;
     const float a = size.x / 6;
     const float b = size.y / 3;
     float side = 0;

@@ -4,6 +4,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/sequence.h"
+#include "platform/engine/ui/layout.h"
 #include "platform/engine/ui/scroll_rect.h"
 
 namespace engine {
@@ -53,12 +54,17 @@ class UIBgClearWorkspace final : public engine::Behaviour<UIBgClearWorkspace> {
 };
 
 // Sizes a menu page's grid so one page of six columns and three rows of square cells fills its rect.
-class SizeFitter final : public engine::Behaviour<SizeFitter> {
+// It fits again at every layout pass, before the grid places its cells, so a page that gets its size
+// later (pages are sized by the page view) or a resized window still fills.
+class SizeFitter final : public engine::Behaviour<SizeFitter>, public engine::LayoutController {
   public:
     engine::Vec2 _space{12, 12};
 
     // Fits the grid to the current size of its rect.
     void Fit();
+
+    int LayoutOrder() const override { return 0; }
+    void SetLayout() override { Fit(); }
 
   protected:
     void Start() override;

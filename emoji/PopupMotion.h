@@ -4,8 +4,8 @@ namespace engine {
 class GameObject;
 }
 
-// How the mode's popups come and go: the dim and card appear at once and the card grows from 0.85
-// to 1 with a small overshoot; closing shrinks it away quickly and then hides the popup.
+// The mode's popups open and close through the look kit's popup motion; a plain object without it
+// is simply shown or hidden.
 namespace Emoji::PopupMotion {
 
 void Open(engine::GameObject& popup, engine::GameObject* card);

@@ -7,7 +7,6 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_tweens.h"
 #include "platform/engine/scheduler.h"
-#include "platform/engine/ui/animator.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
@@ -117,47 +116,6 @@ void PopupSetting::OnClickBtnClosed() {
 
 void PopupSetting::EvenBtnSetting() {
     ModeCalls::TapFeedback();
-}
-
-void SettingController::Awake() {
-    if (wired_) return;
-    wired_ = true;
-    Bind<SettingController>(this, btnSetting.Get(), [](SettingController& panel) {
-        if (engine::Animator* slide = panel.animator.Get()) slide->SetBool("isShow", !slide->GetBool("isShow"));
-    });
-    Bind<SettingController>(this, btnMussic.Get(), [](SettingController& panel) {
-        ModeCalls::PlaySound(SoundType::Click);
-        ModeCalls::HapticLight();
-        panel.isMussic = !panel.isMussic;
-        panel.UIMussic.Show(panel.isMussic);
-        ModeCalls::SetMusicOn(panel.isMussic);
-    });
-    // The panel's sound and vibration switches do switch, as the popup's do: a switch that only
-    // changes its picture would tell the player something false.
-    Bind<SettingController>(this, btnSound.Get(), [](SettingController& panel) {
-        ModeCalls::PlaySound(SoundType::Click);
-        ModeCalls::HapticLight();
-        panel.isSound = !panel.isSound;
-        panel.UISound.Show(panel.isSound);
-        ModeCalls::SetSoundOn(panel.isSound);
-    });
-    Bind<SettingController>(this, btnHaptic.Get(), [](SettingController& panel) {
-        ModeCalls::PlaySound(SoundType::Click);
-        panel.isHaptic = !panel.isHaptic;
-        panel.UIHaptic.Show(panel.isHaptic);
-        ModeCalls::SetVibrationOn(panel.isHaptic);
-        ModeCalls::HapticLight();
-    });
-}
-
-void SettingController::OnEnable() {
-    isSound = ModeCalls::IsSoundOn();
-    isMussic = ModeCalls::IsMusicOn();
-    isHaptic = ModeCalls::IsVibrationOn();
-    if (engine::Animator* slide = animator.Get()) slide->SetBool("isShow", false);
-    UIMussic.Show(isMussic);
-    UISound.Show(isSound);
-    UIHaptic.Show(isHaptic);
 }
 
 }  // namespace Emoji

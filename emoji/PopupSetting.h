@@ -5,7 +5,6 @@
 #include "platform/engine/sequence.h"
 
 namespace engine {
-class Animator;
 class Button;
 class GameObject;
 class Image;
@@ -56,30 +55,6 @@ class PopupSetting final : public engine::Behaviour<PopupSetting> {
     engine::Sequence SwitchSound();
     bool wired_ = false;
     bool soundSwitching_ = false;
-};
-
-// The sliding settings panel: a settings button shows and hides it through its animator ("isShow").
-class SettingController final : public engine::Behaviour<SettingController> {
-  public:
-    engine::Handle<engine::Animator> animator;
-    engine::Handle<engine::Button> btnSetting;
-    engine::Handle<engine::Button> btnMussic;
-    engine::Handle<engine::Button> btnSound;
-    engine::Handle<engine::Button> btnHaptic;
-    SwitchLook UIMussic;
-    SwitchLook UISound;
-    SwitchLook UIHaptic;
-
-    bool isMussic = true;
-    bool isSound = true;
-    bool isHaptic = true;
-
-  protected:
-    void Awake() override;
-    void OnEnable() override;
-
-  private:
-    bool wired_ = false;
 };
 
 }  // namespace Emoji

@@ -9,6 +9,7 @@
 #include "platform/services/device_services.h"
 #include "platform/services/save_store.h"
 #include "platform/services/save_store_records.h"
+#include "shell/DataManager.h"
 #include "shell/KeyES3Manager.h"
 
 namespace Emoji {
@@ -60,8 +61,10 @@ void PrefabDatas::SetUpDataUser() {
         dataUnLock.clear();
         return;
     }
-    dataMergeSuccessfully = services::LoadRecord(*store, KeyES3Manager::Emoiji_KeyDataMergeSuccessfully,
-                                                 ElementDataMergeSuccessfully{});
+    dataMergeSuccessfully = DataManager::Instance
+                                ? DataManager::Instance->EmojiDataLevel()
+                                : services::LoadRecord(*store, KeyES3Manager::Emoiji_KeyDataMergeSuccessfully,
+                                                       ElementDataMergeSuccessfully{});
     dataUser = store->KeyExists(KeyES3Manager::Emoiji_KeyDataUser)
                    ? services::LoadRecord(*store, KeyES3Manager::Emoiji_KeyDataUser, DataUser{})
                    : DataUser{};
