@@ -11,6 +11,7 @@
 #include "emoji/EventTrigger.h"
 #include "emoji/GameController.h"
 #include "emoji/PlayWidgets.h"
+#include "emoji/PopoupCompleted.h"
 #include "emoji/PopupNewCatergory.h"
 #include "emoji/PrefabDatas.h"
 #include "emoji/SuccessfulMergeElement.h"
@@ -25,6 +26,8 @@
 #include "platform/engine/ui/particle_burst.h"
 #include "platform/engine/ui/scroll_snap.h"
 #include "platform/engine/ui/text.h"
+#include "retention/PanelRating.h"
+#include "retention/PanelRatingView.h"
 #include "shell/Theme.h"
 #include "shell/kit/LookKit.h"
 
@@ -293,6 +296,11 @@ void BuildEmojiScene(engine::World& /*world*/) {
     GameObject* hint = GameObject::Create("PopupHint", canvas);
     hint->SetActive(false);
     game->popupHint = hint;
+
+    // The rate-us prompt opens over everything else.
+    if (Emoji::PopoupCompleted* completed = game->PopoupCompleted.Get()) {
+        completed->_panelRating = AddPanelRating(canvas, kLook);
+    }
 
     // Each extra page's toggle gets its arrival burst.
     if (PopupNewCatergory* offer = SceneParts::BuildPopups(canvas, *game)) {

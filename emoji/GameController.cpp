@@ -415,8 +415,11 @@ engine::Sequence GameController::MergeEmoji(std::string url, engine::Handle<Elem
             attempt->done = true;
         });
         const double giveUpAt = GetWorld().GetTime().UnscaledTime() + kPictureWaitSeconds;
-        co_await engine::WaitUntil([attempt, giveUpAt] {
-            return attempt->done || engine::World::Current().GetTime().UnscaledTime() >= giveUpAt;
+        // The wait holds a plain pointer: the frame's `attempt` keeps it alive, and a shared pointer
+        // captured in a co_await expression can be released twice by the compiler.
+        const FetchAttempt* waiting = attempt.get();
+        co_await engine::WaitUntil([waiting, giveUpAt] {
+            return waiting->done || engine::World::Current().GetTime().UnscaledTime() >= giveUpAt;
         });
         if (attempt->done && attempt->result.ok) break;
         // No picture: the popup says so and the player chooses.

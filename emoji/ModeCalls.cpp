@@ -1,9 +1,12 @@
 #include "emoji/ModeCalls.h"
 
+#include "ads/AdmobManager.h"
+#include "ads/AdsManager.h"
 #include "analytics/AnalyticsManager.h"
 #include "platform/engine/world.h"
 #include "platform/services/device_services.h"
 #include "platform/services/save_store.h"
+#include "retention/PanelRating.h"
 #include "shell/DataManager.h"
 #include "shell/GameManager.h"
 #include "shell/KeyES3Manager.h"
@@ -85,35 +88,54 @@ void PacedInterstitial() {
     ShowInterstitial([] {}, false);
 }
 
-void ShowInterstitial(std::function<void()> done, bool /*ignoreCapping*/) {
-    if (done) done();
+void ShowInterstitial(std::function<void()> done, bool ignoreCapping) {
+    if (AdsManager* ads = AdsManager::Instance) {
+        ads->ShowInterstitial(std::move(done), "", GameType::Emoji, ignoreCapping);
+    } else if (done) {
+        done();
+    }
 }
 
 bool CanShowInterstitial() {
-    return false;
+    const AdsManager* ads = AdsManager::Instance;
+    return ads && ads->CanShowInterstitail();
 }
 
-void ShowRewarded(std::function<void()> /*reward*/) {}
+void ShowRewarded(std::function<void()> reward) {
+    if (AdsManager* ads = AdsManager::Instance) ads->ShowRewarded(std::move(reward), "");
+}
 
-void ShowMRec() {}
-void HideMRec() {}
-void ForceHideMrec() {}
+void ShowMRec() {
+    if (AdsManager* ads = AdsManager::Instance) ads->ShowMRec();
+}
+
+void HideMRec() {
+    if (AdsManager* ads = AdsManager::Instance) ads->HideMRec();
+}
+
+void ForceHideMrec() {
+    if (AdsManager* ads = AdsManager::Instance) ads->ForceHideMrec();
+}
+
 bool IsMrecShow() {
-    return false;
+    const AdsManager* ads = AdsManager::Instance;
+    return ads && ads->IsMrecShow();
 }
-void ShowBanner() {}
-void ReloadBanner() {}
+
+void ShowBanner() {
+    if (AdmobManager* admob = AdmobManager::Instance) admob->ShowBanner();
+}
+
+void ReloadBanner() {
+    if (AdmobManager* admob = AdmobManager::Instance) admob->ReloadBanner();
+}
 
 void LogEvent(const std::string& name) {
     AnalyticsManager::LogEvent(name);
 }
 
-bool ShowRatingIfSatisfied(int /*level*/, bool /*isShowImmediate*/, std::function<void()> /*then*/) {
-    return false;
-}
-
 bool IsRatingFinished() {
-    return StoredFlag("IS_SHOW_RATE", false);
+    return StoredFlag(PanelRating::kKeyIsShowRate, false);
 }
 
 void QuitGame() {

@@ -53,9 +53,6 @@ void ReloadBanner();
 
 void LogEvent(const std::string& name);
 
-// The rating prompt's own check for a completed level: true when it shows; `then` (if any) runs
-// when it is closed.
-bool ShowRatingIfSatisfied(int level, bool isShowImmediate, std::function<void()> then);
 // The rating prompt is finished for good ("IS_SHOW_RATE").
 bool IsRatingFinished();
 

@@ -15,6 +15,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
+#include "retention/PanelRating.h"
 
 namespace Emoji {
 
@@ -101,11 +102,12 @@ engine::Sequence PopoupCompleted::Continue() {
                         engine::TimeMode::Unscaled);
         }
     };
+    ::PanelRating* rating = _panelRating.Get();
     if ((level == 3 || level == 9) && !ModeCalls::IsRatingFinished()) {
         // When the prompt shows, the offer waits until it is closed.
-        if (ModeCalls::ShowRatingIfSatisfied(level - 1, true, showOffer)) co_return;
-    } else {
-        ModeCalls::ShowRatingIfSatisfied(level - 1, true, nullptr);
+        if (rating && rating->ShowIfSatisfiedCondition(level - 1, true, showOffer)) co_return;
+    } else if (rating) {
+        rating->ShowIfSatisfiedCondition(level - 1, true, nullptr);
     }
     if (!OffersCategory(level)) co_return;
     if (controller) controller->SetShowBtn(false);

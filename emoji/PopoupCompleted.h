@@ -14,6 +14,11 @@ class Text;
 namespace Emoji {
 
 class PopupNewCatergory;
+}  // namespace Emoji
+
+class PanelRating;
+
+namespace Emoji {
 
 // The level-completed popup: the three emojis of the level and "Level N". Its continue button may
 // lead to the rating prompt and, after levels 3, 6, 9 and 12, to the new-category offer.
@@ -26,6 +31,7 @@ class PopoupCompleted final : public engine::Behaviour<PopoupCompleted> {
     engine::Handle<engine::Image> iconsElement2;
     engine::Handle<engine::Text> txtLevel;
     engine::Handle<engine::Button> btnContinue;
+    engine::Handle<::PanelRating> _panelRating;
     engine::Handle<PopupNewCatergory> _popupNewCatergory;
 
     // Takes over the three pictures' textures.

@@ -1,5 +1,8 @@
 #include "tests/emoji/emoji_game.h"
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "content/content_dir.h"
@@ -96,24 +99,44 @@ Element* EmojiGame::PlaceOnWorkspace(TypeEmoji emoji, float x, float y) {
     return piece;
 }
 
+void EmojiGame::MoveTo(Element& piece, float x, float y) {
+    engine::Automation& automation = game_->Auto();
+    const engine::Vec2 to = engine::UiSystem::Current()->CanvasToScreen({x, 1920 - y});
+    automation.DragBetween(automation.ScreenPointOf(piece.Owner()), to, 0.3);
+    game_->Frames(2);
+}
+
 void EmojiGame::DropOnto(Element& dragged, Element& target) {
     engine::Automation& automation = game_->Auto();
     automation.DragBetween(automation.ScreenPointOf(dragged.Owner()), automation.ScreenPointOf(target.Owner()), 0.3);
     game_->Frames(2);
 }
 
+bool EmojiGame::RunPaced(const std::function<bool()>& done, double seconds) {
+    // Downloads take real time on the server's thread: the frames must not outrun them, or the
+    // game's ten-second patience would run out in a few milliseconds of the test.
+    return game_->RunUntil(
+        [&done] {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return false;
+        },
+        seconds);
+}
+
 bool EmojiGame::WaitForMerges(double seconds) {
-    return game_->RunUntil([this] { return Controller().MergesInFlight() == 0; }, seconds);
+    return RunPaced([this] { return Controller().MergesInFlight() == 0; }, seconds);
 }
 
 bool EmojiGame::MakeEmoji(TypeEmoji target, TypeEmoji dragged) {
-    Element* a = PlaceOnWorkspace(target, 380, 600);
-    Element* b = PlaceOnWorkspace(dragged, 700, 600);
+    // Up in the workspace's top corners, clear of pieces a test keeps in the middle.
+    Element* a = PlaceOnWorkspace(target, 200, 330);
+    Element* b = PlaceOnWorkspace(dragged, 880, 330);
     if (!a || !b) return false;
     const std::size_t before = Datas().dataUser.AllElementMerge.Size();
     DropOnto(*b, *a);
     Emoji::PopupNewElement* popup = Controller().popupNewElement.Get();
-    if (!game_->RunUntil([&] { return Datas().dataUser.AllElementMerge.Size() > before || popup->IsFailed(); }, 15)) {
+    if (!RunPaced([&] { return Datas().dataUser.AllElementMerge.Size() > before || popup->IsFailed(); }, 15)) {
         return false;
     }
     if (Datas().dataUser.AllElementMerge.Size() == before) return false;

@@ -49,8 +49,12 @@ class EmojiGame {
     Emoji::Element* MenuPiece(Emoji::TypeEmoji emoji);
     // Drags the emoji's menu piece onto the workspace at a canvas point (top-left, y down).
     Emoji::Element* PlaceOnWorkspace(Emoji::TypeEmoji emoji, float x, float y);
+    // Drags a workspace piece to a canvas point (top-left, y down).
+    void MoveTo(Emoji::Element& piece, float x, float y);
     // Drags one workspace piece onto another.
     void DropOnto(Emoji::Element& dragged, Emoji::Element& target);
+    // Steps frames no faster than about one per 2 ms of real time until `done` holds.
+    bool RunPaced(const std::function<bool()>& done, double seconds);
     // Waits until no merge waits for its picture.
     bool WaitForMerges(double seconds = 15);
     // Places both and merges target + dragged, then closes the new-emoji popup with OK and waits for
