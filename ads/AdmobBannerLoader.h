@@ -3,7 +3,12 @@
 #include "platform/engine/component.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace services {
+class NetworkBannerView;
+}
 
 // Loads and shows the second ad network's banner at the bottom of the screen (the collapsible
 // kind when `_isCollapsible`). AdmobManager decides when.
@@ -25,8 +30,14 @@ class AdmobBannerLoader : public engine::Behaviour<AdmobBannerLoader> {
     void ShowBanner();
     void HideBanner();
     void DestroyBanner();
-    bool HasBannerView() const;
+    bool HasBannerView() const { return _bannerView != nullptr; }
+
+  protected:
+    void OnDestroy() override;
 
   private:
+    void ListenToAdEvents();
+
     std::string _bannerAdUnitId;
+    std::shared_ptr<services::NetworkBannerView> _bannerView;
 };

@@ -3,9 +3,15 @@
 #include "ads/AdmobBannerLoader.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
+#include "platform/engine/sequence.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace services {
+class NetworkFullScreenAd;
+}
 
 // The second ad network: the collapsible banner that takes turns with the mediation banner, and
 // (unused by any screen) an interstitial and a rewarded ad of its own.
@@ -21,6 +27,8 @@ class AdmobManager : public engine::Behaviour<AdmobManager> {
     std::string InterstitialAdUnitId;
     static const char* const RewardedAdUnitId;
 
+    AdmobManager();
+
     bool IsBannerShowing() const { return _isBannerShowing; }
     bool IsCollapsibleShow() const { return _isCollapsibleShow; }
 
@@ -34,8 +42,10 @@ class AdmobManager : public engine::Behaviour<AdmobManager> {
     void HideBanner();
 
     bool IsCanShowInterstitial() const;
+    void LoadInterstitialAd();
     void ShowInterstitial(Action callBackClose);
     void DestroyInterstitial();
+    void LoadRewardedAd();
     void ShowRewarded(Action callBack);
     void DestroyRewarded();
 
@@ -47,6 +57,18 @@ class AdmobManager : public engine::Behaviour<AdmobManager> {
     void OnDestroy() override;
 
   private:
+    void StartBannerCycle();
+    void StopSequences();
+    engine::Sequence RefreshBanner();
+    engine::Sequence SwitchBackToMediationBanner();
+    void OnBannerLoadSuccess();
+    void OnBannerLoadFail();
+    void OnShowMrec();
+    void RegisterInterstitialEvents();
+    void RegisterRewardedEvents();
+
+    std::shared_ptr<services::NetworkFullScreenAd> _interstitialAd;
+    std::shared_ptr<services::NetworkFullScreenAd> _rewardedAd;
     Action _callBackCloseInters;
     bool _isInitialized = false;
     bool _isBannerShowing = false;

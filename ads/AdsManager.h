@@ -3,16 +3,23 @@
 #include "ads/TypeAds.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
+#include "platform/engine/sequence.h"
 #include "platform/engine/static_event.h"
 #include "platform/services/vendors/ad_view_position.h"
 #include "shell/GameType.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
 class GameObject;
+}
+namespace services {
+class MediationListener;
+struct MediatedAdInfo;
+enum class AdFormat;
 }
 
 // The one door through which the game shows ads: interstitials, rewarded ads, the mediation
@@ -87,6 +94,44 @@ class AdsManager : public engine::Behaviour<AdsManager> {
     void ShowMessage(const std::string& msg);
     bool CheckInternet() const;
 
+    // The mediation service's own app-open format (nothing in the game uses it).
+    void ShowAppOpen();
+    void OnAdHiddenEvent(const std::string& adUnitId, const services::MediatedAdInfo& adInfo);
+
+    // The mediation service's events, per format. Public as the service's handlers are.
+    void OnSdkInitializedEvent();
+    void OnInterstitialLoadedEvent(const std::string& adUnitId);
+    void OnInterstitialLoadFailedEvent(const std::string& adUnitId, const std::string& error);
+    void OnInterstitialDisplayedEvent(const std::string& adUnitId);
+    void OnInterstitialAdFailedToDisplayEvent(const std::string& adUnitId, const std::string& error);
+    void OnInterstitialClickedEvent(const std::string& adUnitId);
+    void OnInterstitialHiddenEvent(const std::string& adUnitId);
+    void OnRewardedAdLoadedEvent(const std::string& adUnitId);
+    void OnRewardedAdLoadFailedEvent(const std::string& adUnitId, const std::string& error);
+    void OnRewardedAdDisplayedEvent(const std::string& adUnitId);
+    void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const std::string& error);
+    void OnRewardedAdClickedEvent(const std::string& adUnitId);
+    void OnRewardedAdHiddenEvent(const std::string& adUnitId);
+    void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId);
+    void OnBannerAdLoadedEvent(const std::string& adUnitId);
+    void OnBannerAdLoadFailedEvent(const std::string& adUnitId, const std::string& error);
+    void OnMRecAdLoadedEvent(const std::string& adUnitId);
+    void OnMRecAdLoadFailedEvent(const std::string& adUnitId, const std::string& error);
+    void OnMRecAdClickedEvent(const std::string& adUnitId);
+    void OnMRecAdRevenuePaidEvent(const std::string& adUnitId);
+    void OnMRecAdExpandedEvent(const std::string& adUnitId);
+    void OnMRecAdCollapsedEvent(const std::string& adUnitId);
+    void OnAdRevenuePaidEvent(const std::string& adUnitId, const services::MediatedAdInfo& adInfo);
+
+    // Seconds until the next load after `attempts` failures in a row: 2, 4, ... 64, 64.
+    static double RetryDelay(int attempts);
+    int InterstitialRetryAttempt() const { return _interstitialRetryAttempt; }
+    int BannerRetryAttempt() const { return _bannerRetryAttempt; }
+    int RewardedRetryAttempt() const { return _rewardedRetryAttempt; }
+    bool IsCanShowAOAWhenBackToGame() const { return _isCanShowAOAWhenBackToGame; }
+    double TimeCloseIntersAds() const { return _timeCloseIntersAds; }
+    bool IsMrecLoaded() const { return _isMrecLoaded; }
+
   protected:
     void Awake() override;
     void Start() override;
@@ -94,6 +139,16 @@ class AdsManager : public engine::Behaviour<AdsManager> {
     void OnApplicationPause(bool paused) override;
 
   private:
+    class Listener;
+    friend class Listener;
+
+    void LoadRewardedAd();
+    void LoadBannerAd();
+    void SendAdEvent(const char* attributionEvent, const char* analyticsEvent, const std::string& placement);
+    double GameClock() const;
+    engine::Sequence IntersFakeSequence();
+    bool Handles(services::AdFormat format) const;
+
     Action _callBackReward;
     Action _callBackInters;
     int _interstitialRetryAttempt = 0;
@@ -109,4 +164,8 @@ class AdsManager : public engine::Behaviour<AdsManager> {
     bool isMrecShow_ = false;
     bool _isCallInit = false;
     bool _isMrecShowing = false;
+    // Formats whose handlers are registered (once, when the service is ready).
+    TypeAds registered_{};
+    bool revenueRegistered_ = false;
+    std::shared_ptr<services::MediationListener> listener_;
 };

@@ -1,18 +1,22 @@
 #include "ads/AdsServices.h"
 
+#include "ads/AdOverlays.h"
 #include "ads/AdmobAOAManager.h"
 #include "ads/AdmobBannerLoader.h"
 #include "ads/AdmobManager.h"
 #include "ads/AdsManager.h"
 #include "ads/GoogleMobileAdsConsentController.h"
 #include "ads/GoogleMobileAdsController.h"
+#include "ads/IntersFakePanel.h"
 #include "analytics/ServicesTemplate.h"
 #include "platform/engine/game_object.h"
-
-namespace {
+#include "platform/services/vendors/vendor_services.h"
 
 void BuildAdsPart(engine::GameObject& services) {
-    services.AddComponent<AdsManager>();
+    auto* ads = services.AddComponent<AdsManager>();
+    ads->_isShowBannerOnLoad = false;
+    ads->_isShowMRECWhenIntersFailed = true;
+    BuildIntersFakePanel(services, *ads);
 
     engine::GameObject* banner = engine::GameObject::Create("BannerCollapsible", &services);
     auto* loader = banner->AddComponent<AdmobBannerLoader>();
@@ -26,8 +30,7 @@ void BuildAdsPart(engine::GameObject& services) {
     controller->_consentController = consent;
 }
 
-}  // namespace
-
 void AddAdsServices() {
+    services::Vendors().ad_surface = &AdOverlays::Default();
     ServicesTemplate::AddPart(BuildAdsPart);
 }

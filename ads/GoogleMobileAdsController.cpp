@@ -1,19 +1,26 @@
 #include "ads/GoogleMobileAdsController.h"
 
+#include "ads/AdUnitIds.h"
+#include "ads/AdmobManager.h"
 #include "ads/AdsManager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/world.h"
+#include "platform/services/vendors/ad_network_service.h"
+#include "platform/services/vendors/consent_service.h"
+#include "platform/services/vendors/vendor_services.h"
 
 namespace Nuvo::GoogleMobileAds {
 
 namespace {
 // The start-up freeze never outlasts this much real time, even when consent never answers.
 constexpr double kFreezeSafetySeconds = 30;
+// What the second network calls the simulator in its list of test devices.
+constexpr const char* kSimulatorId = "SIMULATOR";
 }  // namespace
 
 GoogleMobileAdsController* GoogleMobileAdsController::Instance = nullptr;
-std::vector<std::string> GoogleMobileAdsController::TestDeviceIds;
+std::vector<std::string> GoogleMobileAdsController::TestDeviceIds = {kSimulatorId, AdUnitIds::TestDeviceId};
 std::optional<bool> GoogleMobileAdsController::_isInitialized;
 
 void GoogleMobileAdsController::Awake() {
@@ -29,8 +36,17 @@ void GoogleMobileAdsController::Start() {
     engine::Scheduler::Of(GetWorld())
         .Invoke(this, kFreezeSafetySeconds, [this] { ResumeGameAfterTimeout(); }, engine::TimeMode::Unscaled);
 
-    engine::Log::Info("Start gathering consent.");
+    if (services::AdNetworkService* network = services::Vendors().ad_network) {
+        network->SetPauseAppOnBackground(true);
+        network->SetRaiseAdEventsOnMainThread(true);
+        network->SetRequestConfiguration(TestDeviceIds);
+    }
+
     GoogleMobileAdsConsentController* consent = _consentController.Get();
+    // Consent given on an earlier run: the ads need not wait for this run's refresh.
+    if (consent && consent->CanRequestAds()) InitializeGoogleMobileAds();
+
+    engine::Log::Info("Google Mobile Ads: gathering consent.");
     if (!consent) {
         engine::Log::Error("Failed to gather consent with error: no consent controller");
         InitializeGoogleMobileAds();
@@ -38,7 +54,11 @@ void GoogleMobileAdsController::Start() {
     }
     engine::Handle<GoogleMobileAdsController> self(this);
     consent->GatherConsent([self](std::optional<std::string> error) {
-        if (error) engine::Log::Error("Failed to gather consent with error: " + *error);
+        if (error) {
+            engine::Log::Error("Failed to gather consent with error: " + *error);
+        } else if (services::ConsentService* service = services::Vendors().consent) {
+            engine::Log::Info(std::string("Consent status: ") + services::ConsentStatusName(service->Status()));
+        }
         if (GoogleMobileAdsController* controller = self.Get()) controller->InitializeGoogleMobileAds();
     });
 }
@@ -53,7 +73,28 @@ void GoogleMobileAdsController::InitializeGoogleMobileAds() {
         GetWorld().GetTime().SetTimeScale(1);
     }
     if (_isInitialized.has_value()) return;
+
     if (AdsManager::Instance) AdsManager::Instance->Init();
+
+    _isInitialized = false;
+    engine::Log::Info("Google Mobile Ads: initializing.");
+    services::AdNetworkService* network = services::Vendors().ad_network;
+    if (!network) {
+        engine::Log::Error("Google Mobile Ads initialization failed: no ad network.");
+        _isInitialized.reset();
+        return;
+    }
+    network->Initialize([](std::optional<services::AdapterStates> states) {
+        if (!states) {
+            engine::Log::Error("Google Mobile Ads initialization failed.");
+            _isInitialized.reset();
+            return;
+        }
+        for (const auto& [name, state] : *states) engine::Log::Info("Adapter " + name + " is " + state);
+        engine::Log::Info("Google Mobile Ads initialization complete.");
+        _isInitialized = true;
+        if (AdmobManager::Instance) AdmobManager::Instance->Init();
+    });
 }
 
 void GoogleMobileAdsController::OpenPrivacyOptions() {
@@ -70,6 +111,18 @@ void GoogleMobileAdsController::OpenPrivacyOptions() {
 
 void GoogleMobileAdsController::OpenAdInspector() {
     engine::Log::Info("Opening ad Inspector.");
+    services::AdNetworkService* network = services::Vendors().ad_network;
+    if (!network) {
+        engine::Log::Error("Ad Inspector failed to open with error: no ad network");
+        return;
+    }
+    network->OpenAdInspector([](std::optional<std::string> error) {
+        if (error) {
+            engine::Log::Error("Ad Inspector failed to open with error: " + *error);
+        } else {
+            engine::Log::Info("Ad Inspector opened successfully.");
+        }
+    });
 }
 
 }  // namespace Nuvo::GoogleMobileAds

@@ -14,6 +14,10 @@ constexpr TypeAds operator|(TypeAds a, TypeAds b) {
     return static_cast<TypeAds>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
 }
 
+constexpr TypeAds& operator|=(TypeAds& a, TypeAds b) {
+    return a = a | b;
+}
+
 constexpr bool HasFlag(TypeAds set, TypeAds flag) {
     return (static_cast<std::int32_t>(set) & static_cast<std::int32_t>(flag)) != 0;
 }

@@ -85,6 +85,13 @@ void AddServiceOptions(engine::OptionParser& parser, ServiceOptions& options) {
                  });
     for (const services::VendorOption& vendor : services::VendorOptions()) {
         const std::string name = vendor.name;
+        if (std::string_view(vendor.value_name).empty()) {
+            parser.Flag(name, vendor.help, [&options, name] {
+                std::string error;
+                services::ApplyVendorOption(name, "", options.vendors, error);
+            });
+            continue;
+        }
         parser.Value(name, vendor.value_name, vendor.help, [&options, name](std::string_view value) {
             std::string error;
             return services::ApplyVendorOption(name, value, options.vendors, error) && error.empty();

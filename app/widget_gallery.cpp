@@ -1,5 +1,7 @@
 #include "app/widget_gallery.h"
 
+#include "app/kit_gallery.h"
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -416,6 +418,13 @@ GameObject* BuildWidgetGallery() {
     BuildPages(root);
     BuildGridAndDrop(root);
     BuildEffects(root);
+    // The look kit's own page, over this one.
+    GameObject* kit_page = kit::BuildKitGallery();
+    MakeButton(root, "KitButton", {900, 1790, 160, 100}, "Kit", kTeal)
+        ->OnClick()
+        .AddListener([kit_page = Handle<GameObject>(kit_page)] {
+            if (GameObject* page = kit_page.Get()) page->SetActive(true);
+        });
     return root;
 }
 

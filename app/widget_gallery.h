@@ -13,6 +13,7 @@ class GameObject;
 //   Gallery/DragItem, Gallery/DropZone, Gallery/DropZone/DropLabel
 //   Gallery/Mask/HoleTarget, Gallery/HoleCount  (a mesh overlay that lets taps through its hole)
 //   Gallery/BurstButton, Gallery/Burst, Gallery/PanelButton, Gallery/Panel, Gallery/SoundButton
+//   Gallery/KitButton                                  shows the look kit's page (app/kit_gallery.h)
 // Returns the root canvas.
 GameObject* BuildWidgetGallery();
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -27,6 +28,23 @@ std::string NormaliseRoot(std::string root) {
     if (root.empty() || root.front() != '/') root.insert(root.begin(), '/');
     if (root.back() != '/') root.push_back('/');
     return root;
+}
+
+constexpr std::size_t kMaxBody = 4 * 1024 * 1024;
+
+// Answers with `status` and ends the connection once the answer is out. Used for requests the
+// server could not read (a garbage request line, an address too long, a body too large): what
+// follows on that connection cannot be trusted to start a request, and keeping it open would
+// leave a client that reads to the end waiting for the idle timeout. A content provider that
+// reports failure after writing the whole body is the library's one way to drop a connection.
+void AnswerAndClose(httplib::Response& response, int status, const std::string& text) {
+    response.status = status;
+    response.set_header("Connection", "close");
+    response.set_content_provider(text.size(), "text/plain",
+                                  [text](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                      sink.write(text.data(), text.size());
+                                      return false;
+                                  });
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& file) {
@@ -126,7 +144,38 @@ struct PictureServer::Impl {
             int yes = 1;
             setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
         });
-        http.set_payload_max_length(4 * 1024 * 1024);
+        http.set_payload_max_length(kMaxBody);
+        // A body announced as too large is refused before the library would read (and drop) it
+        // byte by byte until its read timeout.
+        http.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+            const std::string length = request.get_header_value("Content-Length");
+            if (length.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            std::size_t value = 0;
+            const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), value);
+            const bool number = end == length.data() + length.size() &&
+                                (error == std::errc() || error == std::errc::result_out_of_range);
+            if (number && error == std::errc() && value <= kMaxBody)
+                return httplib::Server::HandlerResponse::Unhandled;
+            if (number) {
+                AnswerAndClose(response, 413, "the body is too large\n");
+            } else {
+                AnswerAndClose(response, 400, "the body's length is not a number\n");
+            }
+            return httplib::Server::HandlerResponse::Handled;
+        });
+        // Answers the library makes itself, for requests it could not read; every route of ours that
+        // refuses a request says why in the body.
+        http.set_error_handler(
+            httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+                const int status = response.status;
+                if ((status != 400 && status != 413 && status != 414) || !response.body.empty())
+                    return httplib::Server::HandlerResponse::Unhandled;
+                AnswerAndClose(response, status,
+                               status == 414   ? "the address is too long\n"
+                               : status == 413 ? "the body is too large\n"
+                                               : "not an HTTP request\n");
+                return httplib::Server::HandlerResponse::Handled;
+            }));
         http.Get("/config", [this](const httplib::Request&, httplib::Response& response) {
             response.set_header("Cache-Control", "no-cache");
             response.set_content(config_document, "application/json");

@@ -5,7 +5,6 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler_job.h"
-#include "platform/engine/tween.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -13,40 +12,14 @@ namespace {
 
 using detail::Job;
 using detail::JobKind;
+using detail::kTimeTolerance;
 using detail::OwnerKind;
+using detail::OwnerRef;
 using detail::WaitKind;
 
 // A job that falls this many waits behind within one step (a very long frame against a short
 // repeating wait) drops the backlog and starts its wait afresh, so one stall cannot hang a frame.
 constexpr int kMaxCatchUp = 1000;
-
-// Sums of decimal waits (0.3 + 0.3 + ...) miss the frame they land on by a rounding error; a wait
-// due within this much of now is due.
-constexpr double kTimeTolerance = 1e-9;
-
-bool ObjectAlive(ObjectId id, OwnerKind kind) {
-    EngineObject* object = detail::ResolveObject(id);
-    if (!object) return false;
-    switch (kind) {
-        case OwnerKind::Component:
-            return !static_cast<Component*>(object)->IsDestroyPending();
-        case OwnerKind::Object:
-            return !static_cast<GameObject*>(object)->IsDestroyPending();
-        default:
-            return true;
-    }
-}
-
-OwnerKind KindOf(const EngineObject* object) {
-    if (!object) return OwnerKind::None;
-    if (dynamic_cast<const Component*>(object)) return OwnerKind::Component;
-    if (dynamic_cast<const GameObject*>(object)) return OwnerKind::Object;
-    return OwnerKind::Other;
-}
-
-bool InSubtree(const GameObject& object, const GameObject& subtree) {
-    return &object == &subtree || object.IsChildOf(&subtree);
-}
 
 }  // namespace
 
@@ -62,22 +35,17 @@ void JobHandle::Stop() const {
 
 // ---- Scheduler ----
 
-Scheduler::Scheduler(World& world) : world_(world), alive_(std::make_shared<int>(0)) {
-    // Tweens step before sequences, so a sequence waiting on a tween resumes in the frame it ends.
-    world.GetSystem<TweenManager>();
-    after_update_callback_ = world.AddFrameCallback(FramePhase::AfterUpdate, [this] { Step(false); });
+Scheduler::Scheduler(World& world) : world_(world) {
+    after_update_callback_ = world.AddFrameCallback(FramePhase::Sequences, [this] { Step(false); });
     end_of_frame_callback_ = world.AddFrameCallback(FramePhase::EndOfFrame, [this] { Step(true); });
 }
 
 Scheduler::~Scheduler() {
     world_.RemoveFrameCallback(after_update_callback_);
     world_.RemoveFrameCallback(end_of_frame_callback_);
-    for (auto& job : jobs_) job->cancelled = true;
-    by_id_.clear();
     // Destroying coroutine frames may run destructors that call back in; let them find no jobs.
-    auto doomed = std::move(jobs_);
-    jobs_.clear();
-    doomed.clear();
+    for (auto& job : jobs_) job->cancelled = true;
+    jobs_.Clear();
 }
 
 Scheduler& Scheduler::Of(World& world) {
@@ -85,17 +53,12 @@ Scheduler& Scheduler::Of(World& world) {
 }
 
 double Scheduler::Now(TimeMode clock) const {
-    const Time& time = world_.GetTime();
-    return clock == TimeMode::Scaled ? time.GameTime() : time.UnscaledTime();
+    return detail::ClockNow(world_.GetTime(), clock);
 }
 
 JobHandle Scheduler::Add(std::unique_ptr<Job> job) {
     job->scheduler = this;
-    job->id = next_id_++;
-    JobHandle handle(this, alive_, job->id);
-    by_id_[job->id] = job.get();
-    jobs_.push_back(std::move(job));
-    return handle;
+    return JobHandle(this, jobs_.AliveToken(), jobs_.Add(std::move(job)));
 }
 
 JobHandle Scheduler::Start(Component* owner, Sequence sequence, SequenceLife life) {
@@ -115,8 +78,7 @@ JobHandle Scheduler::Start(Component* owner, Sequence sequence, SequenceLife lif
     }
     auto job = std::make_unique<Job>();
     job->kind = JobKind::Sequence;
-    job->owner = owner->Id();
-    job->owner_kind = OwnerKind::Component;
+    job->owner = OwnerRef(owner->Id(), OwnerKind::Component);
     job->while_active = life == SequenceLife::WhileActive;
     job->owner_deactivations = object.DeactivationCount();
     job->root = job->current = sequence.handle_;
@@ -129,7 +91,7 @@ JobHandle Scheduler::Start(Component* owner, Sequence sequence, SequenceLife lif
         started.cancelled = true;
         return handle;
     }
-    // Like the engine, run up to the first wait right now.
+    // Run up to the first wait right now: what comes before it is done when Start returns.
     Resume(started);
     return handle;
 }
@@ -139,13 +101,7 @@ JobHandle Scheduler::AddCall(Component* owner, const EngineObject* guard, double
     if (!call) return {};
     auto job = std::make_unique<Job>();
     job->kind = JobKind::Call;
-    if (owner) {
-        job->owner = owner->Id();
-        job->owner_kind = OwnerKind::Component;
-    } else if (guard) {
-        job->owner = guard->Id();
-        job->owner_kind = KindOf(guard);
-    }
+    job->owner = owner ? OwnerRef(owner->Id(), OwnerKind::Component) : OwnerRef(guard);
     job->call = std::move(call);
     job->clock = clock;
     job->due = Now(clock) + (delay > 0 ? delay : 0);
@@ -181,21 +137,16 @@ JobHandle Scheduler::DelayedCall(double delay, std::function<void()> call, TimeM
     return AddCall(nullptr, guard, delay, 0, std::move(call), clock);
 }
 
-Job* Scheduler::Find(std::uint64_t id) const {
-    auto it = by_id_.find(id);
-    return it == by_id_.end() ? nullptr : it->second;
-}
-
 void Scheduler::Stop(const JobHandle& handle) {
     if (handle.scheduler_ != this) return;
-    if (Job* job = Find(handle.id_)) job->cancelled = true;
+    if (Job* job = jobs_.Find(handle.id_)) job->cancelled = true;
 }
 
 void Scheduler::StopAllSequences(const Component* owner) {
     if (!owner) return;
     for (auto& job : jobs_) {
-        if (job->kind == JobKind::Sequence && job->owner_kind == OwnerKind::Component &&
-            job->owner == owner->Id()) {
+        if (job->kind == JobKind::Sequence && job->owner.Kind() == OwnerKind::Component &&
+            job->owner.Id() == owner->Id()) {
             job->cancelled = true;
         }
     }
@@ -204,8 +155,8 @@ void Scheduler::StopAllSequences(const Component* owner) {
 void Scheduler::CancelInvokes(const Component* owner) {
     if (!owner) return;
     for (auto& job : jobs_) {
-        if (job->kind == JobKind::Call && job->owner_kind == OwnerKind::Component &&
-            job->owner == owner->Id()) {
+        if (job->kind == JobKind::Call && job->owner.Kind() == OwnerKind::Component &&
+            job->owner.Id() == owner->Id()) {
             job->cancelled = true;
         }
     }
@@ -213,26 +164,20 @@ void Scheduler::CancelInvokes(const Component* owner) {
 
 void Scheduler::StopAllIn(const GameObject& subtree) {
     for (auto& job : jobs_) {
-        if (job->cancelled || job->finished) continue;
-        EngineObject* owner = detail::ResolveObject(job->owner);
-        if (!owner) continue;
-        const GameObject* object = nullptr;
-        if (job->owner_kind == OwnerKind::Component) object = &static_cast<Component*>(owner)->Owner();
-        if (job->owner_kind == OwnerKind::Object) object = static_cast<GameObject*>(owner);
-        if (object && InSubtree(*object, subtree)) job->cancelled = true;
+        if (!job->cancelled && !job->finished && job->owner.IsIn(subtree)) job->cancelled = true;
     }
 }
 
 bool Scheduler::IsRunning(const JobHandle& handle) const {
     if (handle.scheduler_ != this) return false;
-    Job* job = Find(handle.id_);
+    Job* job = jobs_.Find(handle.id_);
     return job && IsAlive(*job);
 }
 
 bool Scheduler::IsInvoking(const Component* owner) const {
     if (!owner) return false;
     for (const auto& job : jobs_) {
-        if (job->kind == JobKind::Call && job->owner == owner->Id() && IsAlive(*job)) return true;
+        if (job->kind == JobKind::Call && job->owner.Id() == owner->Id() && IsAlive(*job)) return true;
     }
     return false;
 }
@@ -245,10 +190,12 @@ std::size_t Scheduler::RunningCount() const {
 
 bool Scheduler::IsAlive(const Job& job) const {
     if (job.cancelled || job.finished) return false;
-    if (job.owner_kind != OwnerKind::None) {
-        if (!ObjectAlive(job.owner, job.owner_kind)) return false;
+    if (!job.owner.IsNone()) {
+        EngineObject* owner = job.owner.Live();
+        if (!owner) return false;
         if (job.while_active) {
-            const GameObject& object = static_cast<Component*>(detail::ResolveObject(job.owner))->Owner();
+            // Only sequences live while active, and a sequence's owner is a component.
+            const GameObject& object = static_cast<Component*>(owner)->Owner();
             if (!object.ActiveInHierarchy() || object.DeactivationCount() != job.owner_deactivations)
                 return false;
         }
@@ -256,7 +203,7 @@ bool Scheduler::IsAlive(const Job& job) const {
     // Each nested sequence that is a member function needs its component too.
     for (auto coroutine = job.current; coroutine; coroutine = coroutine.promise().parent) {
         const ObjectId host = coroutine.promise().host;
-        if (!host.IsNull() && !ObjectAlive(host, OwnerKind::Component)) return false;
+        if (!host.IsNull() && !OwnerRef(host, OwnerKind::Component).Alive()) return false;
     }
     return true;
 }
@@ -407,9 +354,9 @@ void Scheduler::Step(bool end_of_frame) {
     ++stepping_;
     in_end_of_frame_ = end_of_frame;
     // Jobs added during the step (by the jobs themselves) wait for the next one.
-    const std::size_t count = jobs_.size();
+    const std::size_t count = jobs_.Size();
     for (std::size_t i = 0; i < count; ++i) {
-        Job& job = *jobs_[i];
+        Job& job = jobs_[i];
         if (!job.running) Advance(job, end_of_frame);
     }
     in_end_of_frame_ = false;
@@ -419,25 +366,7 @@ void Scheduler::Step(bool end_of_frame) {
         world_.RemoveFrameCallback(end_of_frame_callback_);
         end_of_frame_callback_ = world_.AddFrameCallback(FramePhase::EndOfFrame, [this] { Step(true); });
     }
-    if (--stepping_ == 0) Compact();
-}
-
-void Scheduler::Compact() {
-    std::vector<std::unique_ptr<Job>> doomed;
-    std::size_t keep = 0;
-    for (std::size_t i = 0; i < jobs_.size(); ++i) {
-        Job& job = *jobs_[i];
-        if ((job.cancelled || job.finished) && !job.running) {
-            by_id_.erase(job.id);
-            doomed.push_back(std::move(jobs_[i]));
-        } else {
-            if (keep != i) jobs_[keep] = std::move(jobs_[i]);
-            ++keep;
-        }
-    }
-    jobs_.resize(keep);
-    // Frames die after the list is whole again: their destructors may start or stop jobs.
-    doomed.clear();
+    if (--stepping_ == 0) jobs_.Compact([](const Job& job) { return job.cancelled || job.finished; });
 }
 
 // ---- shorthands ----

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/sequence.h"
+#include "platform/engine/timed_work.h"
 #include "platform/engine/world_system.h"
 
 namespace engine {
@@ -15,7 +15,7 @@ class GameObject;
 class Scheduler;
 class World;
 
-// How long a sequence may run. The engine's sequences end when their object leaves the active
+// How long a sequence may run. A component's sequences end when its object leaves the active
 // hierarchy; the game's asynchronous tasks keep going until their owner is destroyed.
 enum class SequenceLife { WhileActive, UntilDestroyed };
 
@@ -39,9 +39,9 @@ class JobHandle {
     std::uint64_t id_ = 0;
 };
 
-// The world's timed work: sequences and delayed calls. It steps after Update (and again at the end
-// of the frame for end-of-frame waits). Jobs started, stopped or finished during a step are safe:
-// a stopped job never runs again, a new one first runs at the next step. When a frame is long, a
+// The world's timed work: sequences and delayed calls. It steps in the Sequences phase (and again at
+// the end of the frame for end-of-frame waits). Jobs started, stopped or finished during a step are
+// safe: a stopped job never runs again, a new one first runs at the next step. When a frame is long, a
 // job whose waits fall due one after another runs them all in that frame (catch-up), each wait
 // starting where the previous one was due.
 class Scheduler final : public WorldSystem {
@@ -91,14 +91,9 @@ class Scheduler final : public WorldSystem {
     void Resume(detail::Job& job);
     void RunCall(detail::Job& job);
     double Now(TimeMode clock) const;
-    void Compact();
-    detail::Job* Find(std::uint64_t id) const;
 
     World& world_;
-    std::shared_ptr<void> alive_;
-    std::vector<std::unique_ptr<detail::Job>> jobs_;
-    std::unordered_map<std::uint64_t, detail::Job*> by_id_;
-    std::uint64_t next_id_ = 1;
+    detail::WorkList<detail::Job> jobs_;
     int after_update_callback_ = 0;
     int end_of_frame_callback_ = 0;
     bool in_end_of_frame_ = false;

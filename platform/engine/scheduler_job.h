@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/engine/sequence.h"
+#include "platform/engine/timed_work.h"
 
 namespace engine {
 class Scheduler;
@@ -12,8 +13,6 @@ class Scheduler;
 namespace engine::detail {
 
 enum class JobKind { Sequence, Call };
-// What keeps a job alive: an owner component, a guard object, or nothing at all.
-enum class OwnerKind { None, Component, Object, Other };
 
 // One sequence or delayed call on a scheduler. Private to the scheduler and the awaitables.
 struct Job {
@@ -21,8 +20,8 @@ struct Job {
     std::uint64_t id = 0;
     JobKind kind = JobKind::Sequence;
 
-    ObjectId owner;
-    OwnerKind owner_kind = OwnerKind::None;
+    // An owner component, a guard object, or nothing at all.
+    OwnerRef owner;
     bool while_active = false;
     std::uint32_t owner_deactivations = 0;  // the owner object's count when the job started
 

@@ -4,18 +4,16 @@
 #include <cmath>
 
 #include "platform/engine/text_typing.h"
+#include "platform/engine/timed_work.h"
 #include "platform/engine/world.h"
 
 namespace engine {
 
 namespace detail {
 
-enum class TargetKind { None, Object, Component, Other };
-
 struct TweenCore {
     std::uint64_t id = 0;
-    ObjectId target;
-    TargetKind target_kind = TargetKind::None;
+    OwnerRef target;
 
     double duration = 0;
     double delay = 0;
@@ -39,24 +37,15 @@ struct TweenCore {
 
 namespace {
 
-using detail::TargetKind;
+using detail::kTimeTolerance;
+using detail::OwnerRef;
 using detail::TweenCore;
-
-TargetKind KindOf(const EngineObject* target) {
-    if (!target) return TargetKind::None;
-    if (dynamic_cast<const Component*>(target)) return TargetKind::Component;
-    if (dynamic_cast<const GameObject*>(target)) return TargetKind::Object;
-    return TargetKind::Other;
-}
 
 World* WorldOf(const EngineObject* target) {
     if (auto* component = dynamic_cast<const Component*>(target)) return &component->GetWorld();
     if (auto* object = dynamic_cast<const GameObject*>(target)) return &object->GetWorld();
     return World::CurrentOrNull();
 }
-
-// Rounding in clock sums must not make a tween miss the frame it ends in.
-constexpr double kTimeTolerance = 1e-9;
 
 // The eased progress a finished tween rests at: the end, except for a yoyo that came back.
 float EndProgress(const TweenCore& tween) {
@@ -70,7 +59,7 @@ float EndProgress(const TweenCore& tween) {
 
 TweenCore* TweenHandle::Core() const {
     if (id_ == 0 || alive_.expired()) return nullptr;
-    TweenCore* core = manager_->Find(id_);
+    TweenCore* core = manager_->tweens_.Find(id_);
     return core && !core->dead ? core : nullptr;
 }
 
@@ -124,16 +113,13 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
 
 // ---- TweenManager ----
 
-TweenManager::TweenManager(World& world) : world_(world), alive_(std::make_shared<int>(0)) {
-    callback_ = world.AddFrameCallback(FramePhase::AfterUpdate, [this] { Step(); });
+TweenManager::TweenManager(World& world) : world_(world) {
+    callback_ = world.AddFrameCallback(FramePhase::Tweens, [this] { Step(); });
 }
 
 TweenManager::~TweenManager() {
     world_.RemoveFrameCallback(callback_);
-    by_id_.clear();
-    auto doomed = std::move(tweens_);
-    tweens_.clear();
-    doomed.clear();
+    tweens_.Clear();
 }
 
 TweenManager& TweenManager::Of(World& world) {
@@ -146,52 +132,27 @@ TweenManager& TweenManager::For(const EngineObject* target) {
 }
 
 double TweenManager::Now(TimeMode clock) const {
-    const Time& time = world_.GetTime();
-    return clock == TimeMode::Scaled ? time.GameTime() : time.UnscaledTime();
-}
-
-TweenCore* TweenManager::Find(std::uint64_t id) const {
-    auto it = by_id_.find(id);
-    return it == by_id_.end() ? nullptr : it->second;
+    return detail::ClockNow(world_.GetTime(), clock);
 }
 
 TweenHandle TweenManager::Add(const EngineObject* target, double duration, Startup startup, Apply apply) {
     auto tween = std::make_unique<TweenCore>();
-    tween->id = next_id_++;
-    if (target) tween->target = target->Id();
-    tween->target_kind = KindOf(target);
+    tween->target = OwnerRef(target);
     tween->duration = duration > 0 ? duration : 0;
     tween->start_time = Now(TimeMode::Scaled);
     tween->startup = std::move(startup);
     tween->apply = std::move(apply);
-    TweenHandle handle(this, alive_, tween->id);
-    by_id_[tween->id] = tween.get();
-    tweens_.push_back(std::move(tween));
-    return handle;
-}
-
-EngineObject* TweenManager::LiveTarget(const TweenCore& tween) const {
-    EngineObject* target = detail::ResolveObject(tween.target);
-    if (!target) return nullptr;
-    // A target on its way out (destroyed this frame) counts as gone already.
-    switch (tween.target_kind) {
-        case TargetKind::Object:
-            return static_cast<GameObject*>(target)->IsDestroyPending() ? nullptr : target;
-        case TargetKind::Component:
-            return static_cast<Component*>(target)->IsDestroyPending() ? nullptr : target;
-        default:
-            return target;
-    }
+    return TweenHandle(this, tweens_.AliveToken(), tweens_.Add(std::move(tween)));
 }
 
 bool TweenManager::IsLive(const TweenCore& tween) const {
-    return !tween.dead && (tween.target_kind == TargetKind::None || LiveTarget(tween));
+    return !tween.dead && tween.target.Alive();
 }
 
 bool TweenManager::TargetOrDie(TweenCore& tween, EngineObject*& target) {
     target = nullptr;
-    if (tween.target_kind == TargetKind::None) return true;
-    target = LiveTarget(tween);
+    if (tween.target.IsNone()) return true;
+    target = tween.target.Live();
     if (!target) tween.dead = true;
     return target != nullptr;
 }
@@ -244,32 +205,15 @@ void TweenManager::Finish(TweenCore& tween, bool complete) {
 void TweenManager::Step() {
     ++stepping_;
     // Tweens made during the step take their first step next frame.
-    const std::size_t count = tweens_.size();
+    const std::size_t count = tweens_.Size();
     for (std::size_t i = 0; i < count; ++i) {
-        TweenCore& tween = *tweens_[i];
+        TweenCore& tween = tweens_[i];
         if (tween.dead || tween.running) continue;
         tween.running = true;
         Advance(tween);
         tween.running = false;
     }
-    if (--stepping_ == 0) Compact();
-}
-
-void TweenManager::Compact() {
-    std::vector<std::unique_ptr<TweenCore>> doomed;
-    std::size_t keep = 0;
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
-        if (tweens_[i]->dead && !tweens_[i]->running) {
-            by_id_.erase(tweens_[i]->id);
-            doomed.push_back(std::move(tweens_[i]));
-        } else {
-            if (keep != i) tweens_[keep] = std::move(tweens_[i]);
-            ++keep;
-        }
-    }
-    tweens_.resize(keep);
-    // Captured state dies after the list is whole again.
-    doomed.clear();
+    if (--stepping_ == 0) tweens_.Compact([](const TweenCore& tween) { return tween.dead; });
 }
 
 std::size_t TweenManager::Kill(const EngineObject* target, bool complete) {
@@ -277,9 +221,9 @@ std::size_t TweenManager::Kill(const EngineObject* target, bool complete) {
     const ObjectId id = target->Id();
     std::size_t killed = 0;
     // By index: an on-complete may add tweens while this runs.
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
-        TweenCore& tween = *tweens_[i];
-        if (tween.dead || tween.target != id) continue;
+    for (std::size_t i = 0; i < tweens_.Size(); ++i) {
+        TweenCore& tween = tweens_[i];
+        if (tween.dead || tween.target.Id() != id) continue;
         Finish(tween, complete);
         ++killed;
     }
@@ -288,16 +232,9 @@ std::size_t TweenManager::Kill(const EngineObject* target, bool complete) {
 
 std::size_t TweenManager::KillAllIn(const GameObject& subtree, bool complete) {
     std::size_t killed = 0;
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
-        TweenCore& tween = *tweens_[i];
-        if (tween.dead) continue;
-        const GameObject* object = nullptr;
-        if (EngineObject* target = detail::ResolveObject(tween.target)) {
-            if (tween.target_kind == TargetKind::Object) object = static_cast<GameObject*>(target);
-            if (tween.target_kind == TargetKind::Component)
-                object = &static_cast<Component*>(target)->Owner();
-        }
-        if (!object || (object != &subtree && !object->IsChildOf(&subtree))) continue;
+    for (std::size_t i = 0; i < tweens_.Size(); ++i) {
+        TweenCore& tween = tweens_[i];
+        if (tween.dead || !tween.target.IsIn(subtree)) continue;
         Finish(tween, complete);
         ++killed;
     }
@@ -306,9 +243,9 @@ std::size_t TweenManager::KillAllIn(const GameObject& subtree, bool complete) {
 
 std::size_t TweenManager::KillAll(bool complete) {
     std::size_t killed = 0;
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
-        if (tweens_[i]->dead) continue;
-        Finish(*tweens_[i], complete);
+    for (std::size_t i = 0; i < tweens_.Size(); ++i) {
+        if (tweens_[i].dead) continue;
+        Finish(tweens_[i], complete);
         ++killed;
     }
     return killed;
@@ -323,7 +260,7 @@ std::size_t TweenManager::ActiveCount() const {
 std::size_t TweenManager::ActiveCount(const EngineObject* target) const {
     if (!target) return 0;
     std::size_t count = 0;
-    for (const auto& tween : tweens_) count += tween->target == target->Id() && IsLive(*tween) ? 1 : 0;
+    for (const auto& tween : tweens_) count += tween->target.Id() == target->Id() && IsLive(*tween) ? 1 : 0;
     return count;
 }
 

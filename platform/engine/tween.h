@@ -5,13 +5,13 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/easing.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/sequence.h"
+#include "platform/engine/timed_work.h"
 #include "platform/engine/world_system.h"
 
 namespace engine {
@@ -64,8 +64,8 @@ class TweenHandle {
     std::uint64_t id_ = 0;
 };
 
-// The world's running tweens, stepped once per frame after Update. A tween keeps its target as an
-// id and ends quietly (no callbacks) once the target is destroyed. Its progress comes from the
+// The world's running tweens, stepped once per frame in the Tweens phase. A tween keeps its target as
+// an id and ends quietly (no callbacks) once the target is destroyed. Its progress comes from the
 // clock, not from summed frame deltas: it starts at the moment it is made (after its delay) and
 // takes its start values at its first step. Callbacks may kill any tween, this one included, or
 // make new ones during a step; new tweens take their first step at the next frame.
@@ -103,20 +103,14 @@ class TweenManager final : public WorldSystem {
     void Step();
     void Advance(detail::TweenCore& tween);
     void Finish(detail::TweenCore& tween, bool complete);
-    EngineObject* LiveTarget(const detail::TweenCore& tween) const;
     // The tween's live target (null for a tween without one); false, and the tween dies quietly,
     // when its target is gone.
     bool TargetOrDie(detail::TweenCore& tween, EngineObject*& target);
     bool IsLive(const detail::TweenCore& tween) const;
     double Now(TimeMode clock) const;
-    detail::TweenCore* Find(std::uint64_t id) const;
-    void Compact();
 
     World& world_;
-    std::shared_ptr<void> alive_;
-    std::vector<std::unique_ptr<detail::TweenCore>> tweens_;
-    std::unordered_map<std::uint64_t, detail::TweenCore*> by_id_;
-    std::uint64_t next_id_ = 1;
+    detail::WorkList<detail::TweenCore> tweens_;
     int callback_ = 0;
     int stepping_ = 0;
     std::mt19937 random_{5489u};

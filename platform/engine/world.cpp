@@ -46,6 +46,8 @@ void World::Step(double unscaled_delta) {
     RunPhase(FramePhase::Input);
     RunStarts();
     RunUpdates(false);
+    RunPhase(FramePhase::Tweens);
+    RunPhase(FramePhase::Sequences);
     RunPhase(FramePhase::AfterUpdate);
     RunUpdates(true);
     RunPhase(FramePhase::AfterLateUpdate);

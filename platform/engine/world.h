@@ -16,10 +16,12 @@ namespace engine {
 
 class MainThreadQueue;
 
-// Moments inside one frame where engine systems (input, sequences, tweens, rendering) run.
-// Order of a frame: Input, Start of new components, Update, AfterUpdate, LateUpdate,
-// AfterLateUpdate, EndOfFrame, then pending destroys, then a pending scene swap.
-enum class FramePhase { Input, AfterUpdate, AfterLateUpdate, EndOfFrame };
+// Moments inside one frame where engine systems (input, tweens, sequences, rendering) run.
+// Order of a frame: Input, Start of new components, Update, Tweens, Sequences, AfterUpdate,
+// LateUpdate, AfterLateUpdate, EndOfFrame, then pending destroys, then a pending scene swap.
+// Tweens step before sequences, so a sequence waiting on a tween resumes in the frame the tween
+// ends, whichever of the two systems was made first.
+enum class FramePhase { Input, Tweens, Sequences, AfterUpdate, AfterLateUpdate, EndOfFrame };
 
 // Settings the game asks of the platform; the app's frame loop and window honour them.
 struct ApplicationSettings {

@@ -1,6 +1,7 @@
 #include "platform/services/local_notifications.h"
 
 #include "platform/engine/log.h"
+#include "platform/services/bounded_json.h"
 #include "platform/services/temporary_cache.h"
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <limits>
+#include <stdexcept>
 #include <ostream>
 #include <sstream>
 
@@ -43,19 +46,37 @@ Json ToJson(const ScheduledNotification& n) {
     return json;
 }
 
+// A whole number from `json` within [min, max]; anything else (a float, text, a number out of
+// range) makes the entry damaged.
+std::int64_t Bounded(const Json& json, const char* field, std::int64_t min, std::int64_t max) {
+    const Json& value = json.at(field);
+    // Parsed non-negative numbers are unsigned; one above the int64 range is out of any range here.
+    const bool fits = value.is_number_integer() &&
+                      !(value.is_number_unsigned() &&
+                        value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) &&
+                      value.get<std::int64_t>() >= min && value.get<std::int64_t>() <= max;
+    if (!fits) throw std::out_of_range(std::string(field) + " is out of range: " + value.dump());
+    return value.get<std::int64_t>();
+}
+
+// Seconds the clock can hold either side of 1970 (about 292 years with nanosecond ticks).
+const std::int64_t kMaxClockSeconds =
+    std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::duration::max()).count();
+
 ScheduledNotification FromJson(const Json& json) {
     ScheduledNotification n;
-    n.id = json.at("id").get<int>();
+    // The next id is one more than the largest, so the largest int is not a usable id.
+    n.id = static_cast<int>(Bounded(json, "id", 0, std::numeric_limits<int>::max() - 1));
     n.channel = json.at("channel").get<std::string>();
     n.title = json.at("title").get<std::string>();
     n.text = json.at("text").get<std::string>();
-    n.fire_time =
-        std::chrono::system_clock::time_point(std::chrono::seconds(json.at("fire_time").get<std::int64_t>()));
+    n.fire_time = std::chrono::system_clock::time_point(
+        std::chrono::seconds(Bounded(json, "fire_time", -kMaxClockSeconds, kMaxClockSeconds)));
     n.intent_data = json.value("intent_data", "");
     n.small_icon = json.value("small_icon", "");
     n.large_icon = json.value("large_icon", "");
     if (json.contains("repeat_seconds"))
-        n.repeat = std::chrono::seconds(json.at("repeat_seconds").get<std::int64_t>());
+        n.repeat = std::chrono::seconds(Bounded(json, "repeat_seconds", 1, kMaxClockSeconds));
     return n;
 }
 
@@ -70,13 +91,22 @@ std::vector<ScheduledNotification> ReadNotificationSchedule(const std::filesyste
     if (!file) return {};
     std::ostringstream text;
     text << file.rdbuf();
-    std::vector<ScheduledNotification> scheduled;
-    try {
-        const Json document = Json::parse(text.str());
-        for (const Json& item : document.at("scheduled")) scheduled.push_back(FromJson(item));
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("Notifications: the saved schedule is damaged: ") + error.what());
+    std::string why = "no list of scheduled notifications";
+    const Json document = ParseOutsideJson<Json>(text.str(), &why);
+    const Json* list = document.is_object() && document.contains("scheduled") ? &document["scheduled"] : nullptr;
+    if (list == nullptr || !list->is_array()) {
+        engine::Log::Error("Notifications: the saved schedule is damaged: " + why);
         return {};
+    }
+    // One damaged entry is dropped; the others still fire.
+    std::vector<ScheduledNotification> scheduled;
+    for (const Json& item : *list) {
+        try {
+            scheduled.push_back(FromJson(item));
+        } catch (const std::exception& error) {
+            engine::Log::Error(std::string("Notifications: dropping a damaged entry of the saved schedule: ") +
+                               error.what());
+        }
     }
     return scheduled;
 }

@@ -33,7 +33,9 @@ void CardImage::Populate(const engine::DrawContext& context) {
     const Rect& rect = context.local_rect;
     thread_local std::vector<DrawVertex> vertices;
     thread_local std::vector<std::uint32_t> indices;
-    if (shadow_ && alpha > 0 && radius_ > 0) {
+    // A see-through card (the Emoji workspace) would show its own shadow through it as a grey
+    // smear; only solid cards cast one. Fades go through canvas groups, so they keep theirs.
+    if (shadow_ && alpha >= 0.99f && radius_ > 0) {
         engine::Sprite shadow = GetUiSprite(UiSprite::Shadow);
         if (shadow.IsValid()) {
             // The blur reaches as far past the card as the sprite's does past its corner.

@@ -7,7 +7,8 @@ namespace kit {
 
 // A rounded card, pill or circle: the rounded sprite sliced at `radius`, with an optional soft
 // shadow below it and an optional solid lip (the darker edge under a button that makes it read
-// as pressable). Both are drawn by the card itself, so they move, scale and fade with it.
+// as pressable). Both are drawn by the card itself, so they move, scale and fade with it. Only a
+// solid card casts its shadow (see-through would show it through the card).
 class CardImage final : public engine::Behaviour<CardImage, engine::Image> {
   public:
     float Radius() const { return radius_; }

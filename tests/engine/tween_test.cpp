@@ -352,6 +352,7 @@ struct Popper : engine::Behaviour<Popper> {
 };
 
 TEST_F(TweenTest, ASequenceWaitingForATweenResumesInTheFrameItEnds) {
+    // The scheduler exists before the tween manager here; the frame's phases still step tweens first.
     Popper* popper = object->AddComponent<Popper>();
     engine::StartSequence(popper, popper->Pop());
     Frames(3);

@@ -10,6 +10,12 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -293,6 +299,66 @@ TEST_F(ServerTest, DeeplyNestedJsonIsRefusedAndTheServerCarriesOn) {
     const auto config = Get(*server, "/config");
     ASSERT_TRUE(config);
     EXPECT_EQ(nlohmann::json::parse(config->body).at("level_show_rate"), 2);
+}
+
+// Sends `bytes` on a fresh connection and returns everything the server sends until it closes.
+std::string RawExchange(int port, const std::string& bytes) {
+    const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval patience{30, 0};  // only so a broken server cannot hang the suite
+    setsockopt(socket_fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+    std::string answer;
+    if (connect(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        send(socket_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+        char buffer[4096];
+        for (ssize_t got; (got = recv(socket_fd, buffer, sizeof(buffer), 0)) > 0;) answer.append(buffer, got);
+    }
+    close(socket_fd);
+    return answer;
+}
+
+// A request the server cannot read gets its answer at once and the connection ends with it:
+// nothing after it on that connection can be trusted to start a request.
+TEST_F(ServerTest, UnreadableRequestsAreAnsweredAtOnceAndTheConnectionClosed) {
+    auto server = StartServer();
+    struct Case {
+        std::string request;
+        const char* status_line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"GARBAGE\r\n\r\n", "HTTP/1.1 400", "not an HTTP request"},
+        {"GET /" + std::string(20000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 414", "too long"},
+        // The body is never sent: the answer must not wait for it.
+        {"POST /collect HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999999\r\n\r\n", "HTTP/1.1 413",
+         "too large"},
+        {"POST /collect HTTP/1.1\r\nHost: x\r\nContent-Length: 999999999999999999999999\r\n\r\n",
+         "HTTP/1.1 413", "too large"},
+        {"POST /collect HTTP/1.1\r\nHost: x\r\nContent-Length: ten\r\n\r\n", "HTTP/1.1 400", "not"},
+    };
+    for (const Case& c : cases) {
+        const std::string answer = RawExchange(server->Port(), c.request);
+        const std::string shown = c.request.substr(0, 40);
+        EXPECT_EQ(answer.rfind(c.status_line, 0), 0u) << shown << " -> " << answer;
+        EXPECT_NE(answer.find("Connection: close"), std::string::npos) << shown << " -> " << answer;
+        EXPECT_NE(answer.find(c.says), std::string::npos) << shown << " -> " << answer;
+    }
+    // Ordinary refusals keep the connection for the next request.
+    const std::string missing = RawExchange(server->Port(), "GET /nothing.png HTTP/1.1\r\nHost: x\r\n"
+                                                            "Connection: close\r\n\r\n");
+    EXPECT_EQ(missing.rfind("HTTP/1.1 404", 0), 0u) << missing;
+    httplib::Client client("127.0.0.1", server->Port());
+    client.set_keep_alive(true);
+    const auto fine = client.Post("/collect", "[1]", "application/json");
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->status, 204);
+    const auto refused = client.Post("/collect", "[1", "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_NE(refused->get_header_value("Connection"), "close");
 }
 
 TEST_F(ServerTest, RenderAllWritesEveryListedPairForAStaticServer) {

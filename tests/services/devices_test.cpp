@@ -379,6 +379,41 @@ TEST_F(NotificationsTest, OpenedFromANotificationAndDamagedScheduleFile) {
     EXPECT_EQ(services::ReadNotificationSchedule(dir_.path()).size(), 1u);
 }
 
+// Numbers a hand-edited or damaged file may hold that the clock or the id counter cannot: the
+// entry is dropped, the good one is kept, and the next id does not overflow.
+TEST_F(NotificationsTest, OutOfRangeEntriesAreDroppedAndTheRestKept) {
+    const std::string good = R"({"id": 4, "channel": "channel_id", "title": "Good", "text": "t", "fire_time": 1700003600})";
+    std::string entries = good;
+    for (const char* damage : {R"("id": 2147483647, "fire_time": 1700000000)", R"("id": -1, "fire_time": 1700000000)",
+                               R"("id": 5, "fire_time": 100000000000000000)", R"("id": 6, "fire_time": 1.5)",
+                               R"("id": 7, "fire_time": -100000000000000000)",
+                               R"("id": 8, "fire_time": 1700000000, "repeat_seconds": 0)",
+                               R"("id": 9, "fire_time": 1700000000, "repeat_seconds": 100000000000000000)",
+                               R"("id": 18446744073709551615, "fire_time": 1700000000)"}) {
+        entries += std::string(R"(, {"channel": "channel_id", "title": "Bad", "text": "t", )") + damage + "}";
+    }
+    std::ofstream(services::DesktopLocalNotifications::ScheduleFile(dir_.path()))
+        << R"({"scheduled": [)" << entries << "]}";
+    engine::LogCapture log;
+    const auto kept = services::ReadNotificationSchedule(dir_.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].title, "Good");
+    EXPECT_TRUE(log.ContainsError("dropping a damaged entry"));
+    std::ostringstream listing;
+    EXPECT_EQ(services::PrintNotificationSchedule(dir_.path(), listing), 1);
+    EXPECT_EQ(listing.str().find("1889"), std::string::npos) << listing.str();
+
+    services::DesktopLocalNotifications notifications(Settings(), queue_);
+    notifications.RegisterChannel(Channel());
+    EXPECT_EQ(notifications.Schedule(Request("Next", 1h, "x")), 5);
+
+    // A schedule nested too deep to follow is damaged as a whole.
+    std::ofstream(services::DesktopLocalNotifications::ScheduleFile(dir_.path()))
+        << R"({"scheduled": [)" << std::string(100000, '[') << std::string(100000, ']') << "]}";
+    EXPECT_TRUE(services::ReadNotificationSchedule(dir_.path()).empty());
+    EXPECT_TRUE(log.ContainsError("the saved schedule is damaged: nested deeper than"));
+}
+
 TEST_F(NotificationsTest, ATextThatIsNotUtf8IsStillKeptAndDoesNotStopLaterOnes) {
     services::DesktopLocalNotifications notifications(Settings(), queue_);
     notifications.RegisterChannel(Channel());

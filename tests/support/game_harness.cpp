@@ -23,6 +23,12 @@ GameHarness::GameHarness(GameHarnessOptions options) {
     // Tests are offline unless they say otherwise: no address is reached by accident.
     service_options.network = services::NetworkReachability::NotReachable;
     service_options.picture_root = "http://127.0.0.1:9/";
+    // The stand-in ad networks answer on the next frame and fill nothing, and no consent is asked:
+    // the start-up freeze lasts one frame and no ad covers the screen. Tests of ads set their own.
+    service_options.vendors.ads.load_latency = 0;
+    service_options.vendors.ads.fill_rate = 0;
+    service_options.vendors.ads.seed = 1;
+    service_options.vendors.ads.region = services::StandInAdSettings::Region::Other;
     if (options.configure) options.configure(service_options);
     services_ = std::make_unique<GameServices>(service_options);
 
@@ -30,16 +36,18 @@ GameHarness::GameHarness(GameHarnessOptions options) {
     engine_options.width = options.width;
     engine_options.height = options.height;
     engine_options.screen = options.screen;
+    engine_options.draw_every_frame = false;
     engine_options.audio = options.audio;
     harness_ = std::make_unique<engine::Harness>(engine_options);
 
     // The parts of the "Services" object are collected per run; an earlier harness in this process
     // left its own.
     ServicesTemplate::Reset();
+    if (options.before_start) options.before_start(services_->Store());
     InstallGameServices(*services_);
-    if (options.before_start) options.before_start(Store());
     StartGame(GetWorld());
-    // The home scene is built at the end of this first frame, as in the app.
+    // The home scene is built at the end of this first frame and starts on the next, as in the app.
+    Step();
     Step();
 }
 
@@ -64,12 +72,14 @@ bool GameHarness::WaitForScene(int build_index, double max_seconds) {
 }
 
 bool GameHarness::WaitForObject(const std::string& path, double max_seconds) {
-    return RunUntil(
+    const bool found = RunUntil(
         [this, &path] {
             engine::GameObject* object = Find(path);
             return object && object->ActiveInHierarchy();
         },
         max_seconds);
+    if (found) Step();
+    return found;
 }
 
 services::SaveStore& GameHarness::Store() {

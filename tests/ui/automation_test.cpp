@@ -110,6 +110,20 @@ TEST_F(AutomationTest, AScriptStopsAtTheFirstFailureAndSaysWhere) {
         {"key f13", 1, "unknown key f13"},
         {"screenshot /tmp/x.png", 1, "no screen"},
         {"expect-inactive Canvas/Menu", 1, "Canvas/Menu is active"},
+        // Numbers that would make a run never end or overflow a conversion.
+        {"tap Canvas/Button\nwait inf", 2, "wait needs seconds"},
+        {"wait 1e300", 1, "wait needs seconds"},
+        {"wait 3601", 1, "wait needs seconds"},
+        {"doubletap Canvas/Button inf", 1, "doubletap gap must be seconds"},
+        {"drag Canvas/Button Canvas/Menu 1e300", 1, "drag duration must be seconds"},
+        {"frames 2000000000", 1, "frames needs a whole count"},
+        {"frames 1e10", 1, "frames needs a whole count"},
+        {"frames nan", 1, "frames needs a whole count"},
+        {"frames 2.5", 1, "frames needs a whole count"},
+        {"drag Canvas/Button inf,5", 1, "no object at inf,5"},
+        {"drag Canvas/Button 1e30,5", 1, "no object at 1e30,5"},
+        {"tap abcd]", 1, "no object at abcd]"},
+        {"tap Canvas/Button[x]", 1, "no object at Canvas/Button[x]"},
     };
     for (const Case& c : cases) {
         Harness fresh;

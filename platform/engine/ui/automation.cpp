@@ -25,12 +25,12 @@ std::vector<Segment> Split(std::string_view path) {
         std::string_view part = path.substr(0, slash);
         Segment segment{part, -1};
         if (part.size() > 3 && part.back() == ']') {
-            std::size_t open = part.rfind('[');
-            int index = 0;
-            auto [end, error] = std::from_chars(part.data() + open + 1, part.data() + part.size() - 1, index);
-            if (open != std::string_view::npos && error == std::errc() &&
-                end == part.data() + part.size() - 1) {
-                segment = {part.substr(0, open), index};
+            const std::size_t open = part.rfind('[');
+            if (open != std::string_view::npos) {
+                int index = 0;
+                const char* last = part.data() + part.size() - 1;
+                auto [end, error] = std::from_chars(part.data() + open + 1, last, index);
+                if (error == std::errc() && end == last) segment = {part.substr(0, open), index};
             }
         }
         if (!segment.name.empty()) segments.push_back(segment);

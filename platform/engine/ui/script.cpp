@@ -1,6 +1,7 @@
 #include "platform/engine/ui/script.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -43,10 +44,19 @@ std::vector<std::string> Tokens(std::string_view line, std::string& error) {
     return tokens;
 }
 
-std::optional<double> Number(const std::string& text) {
+// Every wait a script asks for is bounded, so a typo cannot make a run that never ends.
+constexpr double kMaxSeconds = 3600;
+constexpr double kMaxFrames = 216000;  // an hour at 60 frames a second
+constexpr float kMaxCoordinate = 100000;
+
+// A number from 0 to `max`; "inf", "nan" and anything past `max` are refused.
+std::optional<double> Number(const std::string& text, double max = kMaxSeconds) {
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0 ||
+        value > max) {
+        return std::nullopt;
+    }
     return value;
 }
 
@@ -58,7 +68,8 @@ std::optional<Vec2> Point(const std::string& text) {
     auto [end_x, error_x] = std::from_chars(text.data(), text.data() + comma, x);
     auto [end_y, error_y] = std::from_chars(text.data() + comma + 1, text.data() + text.size(), y);
     if (error_x != std::errc() || error_y != std::errc() || end_x != text.data() + comma ||
-        end_y != text.data() + text.size()) {
+        end_y != text.data() + text.size() || !std::isfinite(x) || !std::isfinite(y) ||
+        std::fabs(x) > kMaxCoordinate || std::fabs(y) > kMaxCoordinate) {
         return std::nullopt;
     }
     return Vec2{x, y};
@@ -105,11 +116,12 @@ ScriptResult RunScript(Automation& automation, std::string_view script) {
 
         if (command == "wait" && arguments(1, 1)) {
             auto seconds = Number(t[1]);
-            if (!seconds) return fail("wait needs seconds, got " + t[1]);
+            if (!seconds) return fail("wait needs seconds (0 to 3600), got " + t[1]);
             automation.Wait(*seconds);
         } else if (command == "frames" && arguments(1, 1)) {
-            auto count = Number(t[1]);
-            if (!count) return fail("frames needs a count, got " + t[1]);
+            auto count = Number(t[1], kMaxFrames);
+            if (!count || *count != std::floor(*count))
+                return fail("frames needs a whole count (0 to 216000), got " + t[1]);
             automation.Frames(static_cast<int>(*count));
         } else if (command == "tap" && arguments(1, 1)) {
             if (!automation.Tap(t[1])) return fail(automation.LastError());
@@ -117,7 +129,7 @@ ScriptResult RunScript(Automation& automation, std::string_view script) {
             double gap = 0.1;
             if (t.size() > 2) {
                 auto value = Number(t[2]);
-                if (!value) return fail("doubletap gap must be seconds, got " + t[2]);
+                if (!value) return fail("doubletap gap must be seconds (0 to 3600), got " + t[2]);
                 gap = *value;
             }
             if (!automation.DoubleTap(t[1], gap)) return fail(automation.LastError());
@@ -125,7 +137,7 @@ ScriptResult RunScript(Automation& automation, std::string_view script) {
             double seconds = 0.3;
             if (t.size() > 3) {
                 auto value = Number(t[3]);
-                if (!value) return fail("drag duration must be seconds, got " + t[3]);
+                if (!value) return fail("drag duration must be seconds (0 to 3600), got " + t[3]);
                 seconds = *value;
             }
             bool ok = false;

@@ -62,6 +62,10 @@ StandInVendors::StandInVendors(StandInVendorSettings settings, HttpClient& http,
 
     social_ = std::make_unique<StandInSocialSdk>(StandInSocialSdk::Settings{settings.social_init_fails},
                                                  *event_log_, main_thread);
+
+    mediation_ = std::make_unique<StandInAdMediation>(settings.ads);
+    network_ = std::make_unique<StandInAdNetwork>(settings.ads);
+    consent_ = std::make_unique<StandInConsentService>(settings.ads, settings.data_dir);
 }
 
 StandInVendors::~StandInVendors() {
@@ -72,20 +76,40 @@ StandInVendors::~StandInVendors() {
     if (vendors.attribution == attribution_.get()) vendors.attribution = nullptr;
     if (vendors.social == social_.get()) vendors.social = nullptr;
     if (vendors.event_log == event_log_.get()) vendors.event_log = nullptr;
+    if (vendors.ad_mediation == mediation_.get()) vendors.ad_mediation = nullptr;
+    if (vendors.ad_network == network_.get()) vendors.ad_network = nullptr;
+    if (vendors.consent == consent_.get()) vendors.consent = nullptr;
 }
 
-void StandInVendors::Install(SaveStore* store) {
+void StandInVendors::Install() {
     VendorServices& vendors = Vendors();
-    vendors.save_store = store;
     vendors.analytics_platform = platform_.get();
     vendors.remote_config = remote_config_.get();
     vendors.analytics = analytics_.get();
     vendors.attribution = attribution_.get();
     vendors.social = social_.get();
     vendors.event_log = event_log_.get();
+    vendors.ad_mediation = mediation_.get();
+    vendors.ad_network = network_.get();
+    vendors.consent = consent_.get();
 }
 
 namespace {
+
+bool ParseSeconds(std::string_view text, double& out) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0) return false;
+    out = value;
+    return true;
+}
+
+bool ParseRate(std::string_view text, double& out) {
+    double value = 0;
+    if (!ParseSeconds(text, value) || value > 1) return false;
+    out = value;
+    return true;
+}
 
 bool ParseCount(std::string_view text, int& out) {
     int value = 0;
@@ -127,6 +151,31 @@ bool ApplyVendorOption(std::string_view name, std::string_view value, StandInVen
         } else {
             error = "expected ok or fail";
         }
+    } else if (name == "--no-ads") {
+        settings.ads.enabled = false;
+    } else if (name == "--ad-latency") {
+        if (!ParseSeconds(value, settings.ads.load_latency)) error = "expected seconds";
+    } else if (name == "--ad-fill") {
+        if (!ParseRate(value, settings.ads.fill_rate)) error = "expected a share from 0 to 1";
+    } else if (name == "--ad-display-failure") {
+        if (!ParseRate(value, settings.ads.display_failure_rate)) error = "expected a share from 0 to 1";
+    } else if (name == "--ad-revenue") {
+        if (!ParseRevenueRange(value, settings.ads.revenue_min, settings.ads.revenue_max))
+            error = "expected MIN-MAX in US dollars";
+    } else if (name == "--ad-close-delay") {
+        if (!ParseSeconds(value, settings.ads.close_delay)) error = "expected seconds";
+    } else if (name == "--ad-seed") {
+        int seed = 0;
+        if (!ParseCount(value, seed)) error = "expected a count";
+        settings.ads.seed = static_cast<std::uint32_t>(seed);
+    } else if (name == "--ad-network-init") {
+        if (!ParseNetworkInit(value, settings.ads.network_init)) error = "expected ok, fail or never";
+    } else if (name == "--consent-region") {
+        if (!ParseRegion(value, settings.ads.region)) error = "expected eea or other";
+    } else if (name == "--consent-form") {
+        if (!ParseFormAnswer(value, settings.ads.form_answer)) error = "expected player, accept, decline or never";
+    } else if (name == "--consent-form-delay") {
+        if (!ParseSeconds(value, settings.ads.form_delay)) error = "expected seconds";
     } else {
         return false;
     }
@@ -145,6 +194,17 @@ const std::vector<VendorOption>& VendorOptions() {
         {"--remote-config-fetch-limit", "N", "fetches per hour before remote configuration throttles (5)"},
         {"--attribution-conversion", "MODE", "organic | fail: the attribution service's conversion answer"},
         {"--social-init", "MODE", "ok | fail: how the social SDK's initialisation ends"},
+        {"--no-ads", "", "no ads: both ad networks answer every load with no fill, no consent is asked"},
+        {"--ad-latency", "S", "real seconds before an ad load or network answer arrives (1.5)"},
+        {"--ad-fill", "RATE", "share of ad loads that fill, 0 to 1 (0.85)"},
+        {"--ad-display-failure", "RATE", "share of ad shows that fail to display, 0 to 1 (0)"},
+        {"--ad-revenue", "MIN-MAX", "revenue of a full-screen impression in US dollars (0.002-0.03)"},
+        {"--ad-close-delay", "S", "seconds before an interstitial's close button shows (5)"},
+        {"--ad-seed", "N", "seed of the stand-in ad networks' dice (0: new each run)"},
+        {"--ad-network-init", "MODE", "ok | fail | never: how the second ad network's initialisation ends"},
+        {"--consent-region", "REGION", "eea | other: whether consent is required (eea)"},
+        {"--consent-form", "MODE", "player | accept | decline | never: who answers the consent form (player)"},
+        {"--consent-form-delay", "S", "seconds before the stand-in answers the form itself (2)"},
     };
     return options;
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/services/vendors/ad_mediation_service.h"
+#include "platform/services/vendors/ad_network_service.h"
 #include "platform/services/vendors/analytics_platform.h"
 #include "platform/services/vendors/attribution_service.h"
+#include "platform/services/vendors/consent_service.h"
 #include "platform/services/vendors/social_sdk.h"
+#include "platform/services/vendors/stand_in_ad_settings.h"
 
 #include <chrono>
 #include <filesystem>
@@ -22,20 +26,23 @@ class AnalyticsService;
 class EventLog;
 class HttpClient;
 class RemoteConfigService;
-class SaveStore;
 
 // The services the game's service components reach through their default instance. The app
 // fills it at start-up (StandInVendors::Install), a real SDK adapter would take a slot the same
 // way, and tests fill it with what they need. An empty slot means "not available": callers log
 // and carry on. Main thread only.
+// The remote values are cached in the game's own save store, Devices().save_store.
 struct VendorServices {
-    // Not a vendor: the game's own save store, where the remote values are cached.
-    SaveStore* save_store = nullptr;
     AnalyticsPlatform* analytics_platform = nullptr;
     RemoteConfigService* remote_config = nullptr;
     AnalyticsService* analytics = nullptr;
     AttributionService* attribution = nullptr;
     SocialSdk* social = nullptr;
+    AdMediationService* ad_mediation = nullptr;
+    AdNetworkService* ad_network = nullptr;
+    ConsentService* consent = nullptr;
+    // Where the ad and consent stand-ins draw; the game puts its overlays here.
+    AdSurface* ad_surface = nullptr;
     // The local sink behind the stand-ins; pumped once a frame so waiting rows get sent.
     EventLog* event_log = nullptr;
 };
@@ -53,6 +60,7 @@ struct StandInVendorSettings {
     int max_fetches_per_window = 5;
     StandInAttributionService::Conversion conversion = StandInAttributionService::Conversion::Organic;
     bool social_init_fails = false;
+    StandInAdSettings ads;
     // The wall clock of fetch throttling and event times; empty: the system clock.
     std::function<std::chrono::system_clock::time_point()> clock;
 
@@ -70,14 +78,17 @@ class StandInVendors {
     StandInVendors(const StandInVendors&) = delete;
     StandInVendors& operator=(const StandInVendors&) = delete;
 
-    // Puts these stand-ins and `store` into Vendors().
-    void Install(SaveStore* store);
+    // Puts these stand-ins into Vendors().
+    void Install();
 
     StandInAnalyticsPlatform& Platform() { return *platform_; }
     RemoteConfigService& RemoteConfig() { return *remote_config_; }
     AnalyticsService& Analytics() { return *analytics_; }
     StandInAttributionService& Attribution() { return *attribution_; }
     StandInSocialSdk& Social() { return *social_; }
+    StandInAdMediation& Mediation() { return *mediation_; }
+    StandInAdNetwork& Network() { return *network_; }
+    StandInConsentService& Consent() { return *consent_; }
     EventLog& Log() { return *event_log_; }
 
   private:
@@ -87,6 +98,9 @@ class StandInVendors {
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<StandInAttributionService> attribution_;
     std::unique_ptr<StandInSocialSdk> social_;
+    std::unique_ptr<StandInAdMediation> mediation_;
+    std::unique_ptr<StandInAdNetwork> network_;
+    std::unique_ptr<StandInConsentService> consent_;
 };
 
 // The event table's file inside a data dir (for `mixmerge --events`).
@@ -95,7 +109,7 @@ std::filesystem::path EventLogFile(const std::filesystem::path& data_dir);
 // The command-line settings of the stand-ins, for the app's option table.
 struct VendorOption {
     const char* name;        // "--config-url"
-    const char* value_name;  // "URL"
+    const char* value_name;  // "URL"; empty for a switch without a value
     const char* help;
 };
 const std::vector<VendorOption>& VendorOptions();

@@ -1,0 +1,332 @@
+#include "ads/AdOverlays.h"
+
+#include "ads/AdLook.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/rect_tweens.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/scheduler.h"
+#include "platform/engine/tween.h"
+#include "platform/engine/world.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
+#include "shell/Theme.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using adlook::TopRect;
+using engine::Color;
+using engine::GameObject;
+
+constexpr float kW = theme::kCanvasWidth;
+constexpr float kH = theme::kCanvasHeight;
+constexpr Color kAdBackdrop = Color::Hex(0x3A424D);
+constexpr Color kCreative = Color::Hex(0x7A8694);
+constexpr Color kRing = Color::Hex(0xF2C94C);
+constexpr Color kDim = Color::Hex(0x000000, 0.45f);
+constexpr Color kConsentOutline = Color::Hex(0xE8F0FE);
+constexpr double kExpandSeconds = 0.25;
+
+// Counts a rewarded ad down on the real clock: the ring empties, the seconds tick, and when it
+// reaches zero the reward is earned and the ring says so.
+class RewardCountdown : public engine::Behaviour<RewardCountdown> {
+  public:
+    double seconds = 10;
+    engine::Handle<engine::Image> ring;
+    engine::Handle<engine::Text> number;
+    engine::Handle<engine::Text> caption;
+    std::function<void()> earned;
+
+  protected:
+    void Update() override {
+        if (done_) return;
+        elapsed_ += GetWorld().GetTime().UnscaledDeltaTime();
+        const double left = seconds - elapsed_;
+        if (engine::Image* image = ring.Get()) image->SetFillAmount(static_cast<float>(left > 0 ? left / seconds : 0));
+        if (engine::Text* text = number.Get()) text->SetText("<b>" + std::to_string(static_cast<int>(std::ceil(left > 0 ? left : 0))) + "</b>");
+        if (left > 0) return;
+        done_ = true;
+        if (engine::Text* text = number.Get()) text->SetText("<b>OK</b>");
+        if (engine::Text* text = caption.Get()) text->SetText("Reward earned: close the ad to collect it");
+        if (earned) earned();
+    }
+
+  private:
+    double elapsed_ = 0;
+    bool done_ = false;
+};
+
+std::string SlotName(services::AdSlot slot) {
+    switch (slot) {
+        case services::AdSlot::MediationBanner: return "MediationBanner";
+        case services::AdSlot::NetworkBanner: return "NetworkBanner";
+        case services::AdSlot::Mrec: return "Mrec";
+    }
+    return "AdView";
+}
+
+// The MREC's top edge (y down) for a position: "centred" sits in the lower half, clear of the banner.
+float MrecTop(services::AdViewPosition position) {
+    using P = services::AdViewPosition;
+    switch (position) {
+        case P::TopLeft:
+        case P::TopCenter:
+        case P::TopRight: return theme::kTopBarBottom;
+        case P::BottomLeft:
+        case P::BottomCenter:
+        case P::BottomRight: return kH - theme::kAdBanner - theme::kGrid - theme::kAdMrecHeight;
+        default: return kH - theme::kAdBanner - theme::kGrid - theme::kAdMrecHeight;
+    }
+}
+
+bool AtTop(services::AdViewPosition position) {
+    using P = services::AdViewPosition;
+    return position == P::TopLeft || position == P::TopCenter || position == P::TopRight;
+}
+
+void BuildCreative(GameObject* parent, float top, float width, float height, const std::string& headline,
+                   const std::string& line) {
+    const float left = (kW - width) / 2;
+    GameObject* card = adlook::Box(parent, "Creative", {left, top, width, height}, kH);
+    adlook::Fill(card, kCreative)->SetRaycastTarget(false);
+    adlook::Label(card, "Headline", {48, 96, width - 96, 180}, height, headline, theme::kTitle, theme::kAdText, true);
+    adlook::Label(card, "Line", {48, 300, width - 96, 220}, height, line, theme::kBody, theme::kAdText);
+}
+
+}  // namespace
+
+AdOverlays& AdOverlays::Default() {
+    static AdOverlays overlays;
+    return overlays;
+}
+
+GameObject& AdOverlays::EnsureRoot() {
+    if (GameObject* root = root_.Get(); root && !root->IsDestroyPending()) return *root;
+    GameObject* root = GameObject::Create("AdOverlays");
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->SetSortOrder(kSortOrder);
+    engine::World::DontDestroyOnLoad(root);
+    root_ = root;
+    return *root;
+}
+
+void AdOverlays::Remove(engine::Handle<GameObject>& piece) {
+    if (GameObject* object = piece.Get()) engine::Destroy(object);
+    piece = {};
+}
+
+// ---- full screen ----
+
+bool AdOverlays::FullScreenShowing() const {
+    GameObject* piece = full_screen_.Get();
+    return piece && !piece->IsDestroyPending();
+}
+
+void AdOverlays::ShowFullScreen(const services::FullScreenAdLook& look, services::FullScreenAdHooks hooks) {
+    Remove(full_screen_);
+    GameObject& root = EnsureRoot();
+    GameObject* ad = adlook::Stretched(&root, "FullScreenAd");
+    full_screen_ = ad;
+
+    // The whole backdrop is the ad's body: it takes every touch, and a tap counts as a click.
+    engine::Image* backdrop = adlook::Fill(ad, kAdBackdrop);
+    auto* body = ad->AddComponent<engine::Button>();
+    body->SetTargetGraphic(backdrop);
+    body->SetColors(Color::White(), Color::White(), Color::White());
+    if (hooks.clicked) body->OnClick().AddListener(hooks.clicked);
+
+    GameObject* frame = adlook::Box(ad, "Frame", {0, 0, kW, 180}, kH);
+    adlook::Fill(frame, theme::kAdFrame)->SetRaycastTarget(false);
+    adlook::Badge(ad, {theme::kScreenEdge, 60, 96, 60}, kH);
+    adlook::Label(ad, "Caption", {170, 40, 640, 100}, kH, look.network + " \xC2\xB7 " + look.format,
+                  theme::kCaption, theme::kAdText, false, engine::TextAnchor::MiddleLeft);
+
+    const bool rewarded = look.reward_seconds > 0;
+    BuildCreative(ad, 420, 900, 900, rewarded ? "Watch to earn" : "Stand-in " + look.format,
+                  rewarded ? "Stay until the ring empties to get your reward."
+                           : "An advertiser's picture would be here. Tap it to visit them, or close it when the button shows.");
+    adlook::FlatButton(ad, "LearnMore", {240, 1400, 600, 144}, kH, "Learn more", theme::kAdBadge,
+                       Color::Hex(0x2B1F00), hooks.clicked);
+
+    engine::Button* close = adlook::CloseButton(ad, "Close", {kW - 48 - 120, 30, 120, 120}, kH, [hooks] {
+        if (hooks.closed) hooks.closed();
+    });
+    // Closing takes the picture away at once, before the network's closed event arrives.
+    close->OnClick().AddListener([this] { Remove(full_screen_); });
+    close->Owner().SetActive(false);
+    engine::Handle<GameObject> close_handle(&close->Owner());
+    engine::DelayedCall(
+        look.close_delay,
+        [close_handle] {
+            if (GameObject* button = close_handle.Get()) button->SetActive(true);
+        },
+        engine::TimeMode::Unscaled, ad);
+
+    if (rewarded) {
+        // The ring sits left of the close button's place; the close shows early, and forfeits.
+        GameObject* ring_box = adlook::Box(ad, "Countdown", {kW - 48 - 120 - 36 - 132, 24, 132, 132}, kH);
+        engine::Image* ring = adlook::FillDisc(ring_box, kRing);
+        ring->SetType(engine::Image::Type::Filled);
+        ring->SetFillMethod(engine::Image::FillMethod::Radial360);
+        ring->SetFillAmount(1);
+        ring->SetRaycastTarget(false);
+        GameObject* hole = adlook::Box(ring_box, "Hole", {18, 18, 96, 96}, 132);
+        adlook::FillDisc(hole, kAdBackdrop)->SetRaycastTarget(false);
+        engine::Text* number = adlook::Label(ring_box, "Seconds", {0, 0, 132, 132}, 132, "", theme::kButtonLabel,
+                                             theme::kAdText, true);
+        engine::Text* caption = adlook::Label(ad, "RewardNote", {120, 1600, kW - 240, 120}, kH,
+                                              "Closing early forfeits the reward", theme::kBody, theme::kAdText);
+        auto* countdown = ad->AddComponent<RewardCountdown>();
+        countdown->seconds = look.reward_seconds;
+        countdown->ring = ring;
+        countdown->number = number;
+        countdown->caption = caption;
+        countdown->earned = hooks.reward_earned;
+    }
+}
+
+// ---- banners and MREC ----
+
+void AdOverlays::ShowView(services::AdSlot slot, const services::AdViewLook& look) {
+    Remove(views_[slot]);
+    GameObject& root = EnsureRoot();
+    const std::string name = SlotName(slot);
+    GameObject* view = nullptr;
+    if (slot == services::AdSlot::Mrec) {
+        const float width = theme::kAdMrecWidth;
+        const float height = theme::kAdMrecHeight;
+        view = adlook::Box(&root, name, {(kW - width) / 2, MrecTop(look.position), width, height}, kH);
+        engine::Image* fill = adlook::Fill(view, theme::kAdFrame);
+        auto* body = view->AddComponent<engine::Button>();
+        body->SetTargetGraphic(fill);
+        body->SetColors(Color::White(), Color::White(), Color::White());
+        if (look.clicked) body->OnClick().AddListener(look.clicked);
+        adlook::Badge(view, {24, 24, 96, 60}, height);
+        adlook::Label(view, "Caption", {140, 14, width - 164, 80}, height, look.network + " \xC2\xB7 " + look.format,
+                      theme::kCaption, theme::kAdText, false, engine::TextAnchor::MiddleLeft);
+        GameObject* creative = adlook::Box(view, "Creative", {24, 108, width - 48, height - 132}, height);
+        adlook::Fill(creative, kCreative)->SetRaycastTarget(false);
+        adlook::Label(creative, "Headline", {24, 140, width - 96, 140}, height - 132, "Stand-in MREC", theme::kHeading,
+                      theme::kAdText, true);
+        adlook::Label(creative, "Line", {24, 300, width - 96, 200}, height - 132,
+                      "A 300 x 250 advertisement would show here.", theme::kBody, theme::kAdText);
+    } else {
+        const float expanded = look.collapsible ? theme::kAdCollapsibleExpanded : theme::kAdBanner;
+        view = engine::GameObject::Create(name, &root);
+        // Anchored to the bottom (or top) edge across the width; the height grows and folds.
+        const bool top = AtTop(look.position);
+        view->Transform().SetAnchors({0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f});
+        view->Transform().SetPivot({0.5f, top ? 1.0f : 0.0f});
+        view->Transform().SetAnchoredPosition({0, 0});
+        view->Transform().SetSizeDelta({0, theme::kAdBanner});
+        engine::Image* fill = adlook::Fill(view, theme::kAdFrame);
+        auto* body = view->AddComponent<engine::Button>();
+        body->SetTargetGraphic(fill);
+        body->SetColors(Color::White(), Color::White(), Color::White());
+        if (look.clicked) body->OnClick().AddListener(look.clicked);
+
+        // The strip's own row stays at its top edge (its content) while the box grows under it.
+        GameObject* strip = engine::GameObject::Create("Strip", view);
+        strip->Transform().SetAnchors({0, 1}, {1, 1});
+        strip->Transform().SetPivot({0.5f, 1});
+        strip->Transform().SetSizeDelta({0, theme::kAdBanner});
+        adlook::Badge(strip, {24, 45, 96, 60}, theme::kAdBanner);
+        adlook::Label(strip, "Caption", {140, 20, 640, 110}, theme::kAdBanner, look.network + " \xC2\xB7 " + look.format,
+                      theme::kCaption, theme::kAdText, false, engine::TextAnchor::MiddleLeft);
+        adlook::FlatButton(strip, "Install", {kW - 24 - 220, 21, 220, 108}, theme::kAdBanner, "Install",
+                           theme::kAdBadge, Color::Hex(0x2B1F00), look.clicked);
+        if (look.collapsible) {
+            GameObject* creative = engine::GameObject::Create("Creative", view);
+            creative->Transform().SetAnchors({0, 0}, {1, 1});
+            creative->Transform().SetSizeDelta({-48, -theme::kAdBanner - 24});
+            creative->Transform().SetAnchoredPosition({0, -theme::kAdBanner / 2});
+            adlook::Fill(creative, kCreative)->SetRaycastTarget(false);
+            GameObject* words = engine::GameObject::Create("Headline", creative);
+            words->Transform().Stretch();
+            auto* text = words->AddComponent<engine::Text>();
+            text->SetRichText(true);
+            text->SetText("<b>Stand-in collapsible banner</b>");
+            text->SetFontSize(theme::kHeading);
+            text->SetColor(theme::kAdText);
+            text->SetWrap(true);
+            text->SetRaycastTarget(false);
+
+            engine::Handle<GameObject> view_handle(view);
+            engine::Handle<GameObject> creative_handle(creative);
+            engine::Button* fold = adlook::FlatButton(strip, "Fold", {kW / 2 - 110, -84, 220, 84}, theme::kAdBanner,
+                                                      "Fold", theme::kAdFrame, theme::kAdText, nullptr);
+            engine::Handle<GameObject> fold_handle(&fold->Owner());
+            fold->OnClick().AddListener([view_handle, creative_handle, fold_handle] {
+                GameObject* box = view_handle.Get();
+                if (!box) return;
+                engine::TweenSizeDelta(*box, {0, theme::kAdBanner}, kExpandSeconds).SetUpdate(engine::TimeMode::Unscaled);
+                if (GameObject* content = creative_handle.Get()) content->SetActive(false);
+                if (GameObject* button = fold_handle.Get()) button->SetActive(false);
+            });
+            engine::TweenSizeDelta(*view, {0, expanded}, kExpandSeconds).SetUpdate(engine::TimeMode::Unscaled);
+        }
+    }
+    views_[slot] = view;
+}
+
+void AdOverlays::HideView(services::AdSlot slot) {
+    auto it = views_.find(slot);
+    if (it != views_.end()) Remove(it->second);
+}
+
+// ---- consent ----
+
+bool AdOverlays::ConsentFormShowing() const {
+    GameObject* piece = consent_.Get();
+    return piece && !piece->IsDestroyPending();
+}
+
+void AdOverlays::CloseConsentForm() {
+    Remove(consent_);
+}
+
+void AdOverlays::ShowConsentForm(services::ConsentFormKind kind, std::function<void(services::ConsentChoice)> answered) {
+    Remove(consent_);
+    GameObject& root = EnsureRoot();
+    GameObject* form = adlook::Stretched(&root, kind == services::ConsentFormKind::Consent ? "ConsentForm" : "PrivacyOptionsForm");
+    consent_ = form;
+    // The dim takes every touch: nothing of the game is reachable until the player answers.
+    adlook::Fill(form, kDim);
+
+    const bool privacy = kind == services::ConsentFormKind::PrivacyOptions;
+    const float sheet_h = privacy ? 1180 : 1100;
+    GameObject* sheet = adlook::Box(form, "Sheet", {0, kH - sheet_h, kW, sheet_h}, kH);
+    adlook::Fill(sheet, theme::kConsentSheet);
+    adlook::Label(sheet, "Title", {72, 48, kW - 144, 170}, sheet_h,
+                  privacy ? "Privacy options" : "This game asks for your consent", theme::kHeading,
+                  theme::kConsentText, true, engine::TextAnchor::MiddleLeft);
+    adlook::Label(sheet, "Body", {72, 250, kW - 144, 360}, sheet_h,
+                  privacy ? "Change whether our partners may use your data to show you ads that fit your interests. "
+                            "You can come back here at any time from the settings."
+                          : "We and our partners use data from this device to show ads, measure them and improve "
+                            "the game. Ads that fit your interests use personal data; you can say no and still "
+                            "play with ads that do not.",
+                  theme::kBody, theme::kConsentText, false, engine::TextAnchor::UpperLeft);
+
+    auto answer = [this, answered](services::ConsentChoice choice) {
+        // Remove the sheet first: the answer may open the next screen at once.
+        Remove(consent_);
+        if (answered) answered(choice);
+    };
+    float y = 640;
+    adlook::FlatButton(sheet, "Consent", {72, y, kW - 144, 144}, sheet_h, "Consent", theme::kConsentButton,
+                       Color::White(), [answer] { answer(services::ConsentChoice::Accept); });
+    y += 144 + 36;
+    adlook::FlatButton(sheet, "DoNotConsent", {72, y, kW - 144, 144}, sheet_h, "Do not consent", kConsentOutline,
+                       theme::kConsentButton, [answer] { answer(services::ConsentChoice::Reject); });
+    if (privacy) {
+        y += 144 + 36;
+        adlook::FlatButton(sheet, "Close", {72, y, kW - 144, 144}, sheet_h, "Close", theme::kConsentSheet,
+                           theme::kConsentText, [answer] { answer(services::ConsentChoice::Close); });
+    }
+}

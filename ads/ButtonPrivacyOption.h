@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+class Button;
+}
+
+namespace Nuvo::GoogleMobileAds {
+
+// The button that opens the privacy-options form; it sits on the button's own object.
+class ButtonPrivacyOption : public engine::Behaviour<ButtonPrivacyOption> {
+  protected:
+    void Awake() override;
+
+  private:
+    engine::Handle<engine::Button> _btn;
+};
+
+// Shows the privacy-options button exactly while the consent service says such options are
+// required, and tells the scene through its two event lists.
+class ButtonPrivacyOptionChecker : public engine::Behaviour<ButtonPrivacyOptionChecker> {
+  public:
+    engine::Handle<ButtonPrivacyOption> _buttonPrivacyOption;
+    std::vector<std::function<void()>> _onButtonStatusOn;
+    std::vector<std::function<void()>> _onButtonStatusOff;
+
+    void UpdateStatusButton();
+
+  protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace Nuvo::GoogleMobileAds
