@@ -4,6 +4,7 @@
 #include "analytics/FirebaseManager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/services/device_services.h"
 #include "platform/services/save_store.h"
 #include "platform/services/vendors/analytics_service.h"
 #include "platform/services/vendors/vendor_services.h"
@@ -90,7 +91,7 @@ void AnalyticsManager::OnDisable() {
 }
 
 void AnalyticsManager::OnInitDone() {
-    services::SaveStore* store = services::Vendors().save_store;
+    services::SaveStore* store = services::Devices().save_store;
     if (!store) {
         Log::Error("Analytics: no save store; the user properties are not set");
         return;

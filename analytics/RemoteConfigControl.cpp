@@ -3,6 +3,7 @@
 #include "analytics/RemoteConfigDefaults.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/services/device_services.h"
 #include "platform/services/local_date_time_text.h"
 #include "platform/services/save_store.h"
 #include "platform/services/vendors/vendor_services.h"
@@ -125,7 +126,7 @@ void RemoteConfigControl::OnDestroy() {
 }
 
 void RemoteConfigControl::LoadFromStore() {
-    services::SaveStore* store = services::Vendors().save_store;
+    services::SaveStore* store = services::Devices().save_store;
     for (const BoolKey& key : kSwitches)
         this->*key.field = store ? store->LoadBool(key.stored, key.fallback) : key.fallback;
     for (const IntKey& key : kNumbers)
@@ -238,7 +239,7 @@ void RemoteConfigControl::ReadBack(const services::RemoteConfigService& service)
 }
 
 void RemoteConfigControl::SaveToStore() {
-    services::SaveStore* store = services::Vendors().save_store;
+    services::SaveStore* store = services::Devices().save_store;
     if (!store) {
         Log::Error("RemoteConfig: no save store; the fetched values last for this run only");
         return;

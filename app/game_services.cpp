@@ -57,8 +57,6 @@ GameServices::GameServices(const ServiceOptions& options) : options_(options) {
 
 GameServices::~GameServices() {
     services::Devices() = {};
-    // The vendors empty their own slots; the store they were handed is ours.
-    services::Vendors().save_store = nullptr;
 }
 
 void GameServices::Install() {
@@ -74,8 +72,12 @@ void GameServices::Install() {
     devices.haptics = haptics_.get();
     devices.review = review_.get();
     devices.device_settings = device_settings_.get();
-    vendors_->Install(save_store_.get());
+    vendors_->Install();
     if (!options_.picture_root.empty()) Emoji::Utilities::SetRootUrl(options_.picture_root);
+}
+
+services::SaveStore& GameServices::Store() {
+    return *save_store_;
 }
 
 void GameServices::ToggleOffline() {

@@ -14,10 +14,11 @@ class ShareSheet;
 class TemporaryCache;
 class Toast;
 
-// The device and platform services the game reaches through their default instance (the way a
-// phone engine hands out its store, its network and its device features). The app fills it at
-// start-up with the desktop adapters; a phone port fills it with its own; tests fill what they
-// need. An empty slot means "not available": callers log and carry on. Main thread only.
+// The device and platform services the game reaches through one default instance, so any game
+// component finds the store, the network and the device features without being wired to them.
+// The app fills it at start-up with the desktop adapters; a phone port fills it with its own;
+// tests fill what they need. An empty slot means "not available": callers log and carry on.
+// Main thread only. The save store here is the only one: the vendor services cache in it too.
 struct DeviceServices {
     SaveStore* save_store = nullptr;
     HttpClient* http = nullptr;

@@ -11,12 +11,12 @@ namespace services {
 //
 // Records are kept as CBOR with every binary value (the pictures) moved out into a table of
 // blobs keyed by their SHA-256, so saving a record after one addition writes one new picture,
-// not all of them.
+// not all of them (sqlite_blob_table.h).
 //
 // A damaged or unreadable file (fails its check, is no database, cannot be opened) is renamed
 // aside (never deleted) and a fresh one is started. A sound file that cannot be used right now
 // (locked by another copy of the game, a full disk) is left where it is; then, as when even a
-// fresh file fails, the store keeps values in memory for this run.
+// fresh file fails, the store keeps values in memory for this run (sqlite_save_file.h).
 class SqliteSaveStore final : public SaveStore {
   public:
     // `file` is the database file, e.g. DefaultDataDir() / "save.db".

@@ -7,6 +7,7 @@
 #include "platform/engine/main_thread.h"
 #include "platform/engine/world.h"
 #include "platform/services/curl_http_client.h"
+#include "platform/services/device_services.h"
 #include "platform/services/sqlite_save_store.h"
 #include "platform/services/vendors/vendor_services.h"
 #include "tests/support/loopback_server.h"
@@ -128,7 +129,7 @@ inline bool DrainUntil(engine::MainThreadQueue& queue, const std::function<bool(
 }
 
 // One run of the game's service layer: a world on the test's clock, the save store in the data
-// dir, the real HTTP client and the stand-ins, installed in Vendors(). Destroying it ends the
+// dir (in Devices()), the real HTTP client and the stand-ins (in Vendors()). Destroying it ends the
 // run; a new one on the same dir is the next start.
 class GameRun {
   public:
@@ -146,7 +147,8 @@ class GameRun {
         settings.data_dir = data_dir;
         settings.clock = clock.Function();
         vendors = std::make_unique<services::StandInVendors>(std::move(settings), *http, queue);
-        vendors->Install(store.get());
+        vendors->Install();
+        services::Devices().save_store = store.get();
     }
     ~GameRun() {
         world.reset();
@@ -154,6 +156,7 @@ class GameRun {
         http.reset();
         queue.Drain();
         services::Vendors() = {};
+        services::Devices().save_store = nullptr;
     }
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;

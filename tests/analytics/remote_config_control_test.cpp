@@ -71,7 +71,7 @@ class RemoteConfigTest : public ::testing::Test {
         settings.max_fetches_per_window = fetch_limit;
         run = std::make_unique<GameRun>(dir.path(), settings, clock);
         recording = std::make_unique<RecordingStore>(*run->store);
-        services::Vendors().save_store = recording.get();
+        services::Devices().save_store = recording.get();
         fetches_done = 0;
         auto* services_object = engine::GameObject::Create("Services");
         config = services_object->AddComponent<RemoteConfigControl>();

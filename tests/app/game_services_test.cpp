@@ -88,8 +88,6 @@ TEST(GameServices, InstallsEveryServiceOnTheDataDirAndTakesThemAwayAgain) {
         EXPECT_NE(devices.haptics, nullptr);
         EXPECT_NE(devices.review, nullptr);
         EXPECT_NE(devices.device_settings, nullptr);
-        EXPECT_EQ(services::Vendors().save_store, devices.save_store)
-            << "remote values are cached in the same store";
         EXPECT_NE(services::Vendors().remote_config, nullptr);
         EXPECT_NE(services::Vendors().analytics, nullptr);
 
@@ -106,7 +104,6 @@ TEST(GameServices, InstallsEveryServiceOnTheDataDirAndTakesThemAwayAgain) {
         EXPECT_TRUE(std::filesystem::exists(options.data_dir / "save.db"));
     }
     EXPECT_EQ(services::Devices().save_store, nullptr);
-    EXPECT_EQ(services::Vendors().save_store, nullptr);
     EXPECT_EQ(services::Vendors().analytics, nullptr);
     Emoji::Utilities::SetRootUrl(root_before);
 

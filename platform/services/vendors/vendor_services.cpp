@@ -82,9 +82,8 @@ StandInVendors::~StandInVendors() {
     if (vendors.consent == consent_.get()) vendors.consent = nullptr;
 }
 
-void StandInVendors::Install(SaveStore* store) {
+void StandInVendors::Install() {
     VendorServices& vendors = Vendors();
-    vendors.save_store = store;
     vendors.analytics_platform = platform_.get();
     vendors.remote_config = remote_config_.get();
     vendors.analytics = analytics_.get();

@@ -26,15 +26,13 @@ class AnalyticsService;
 class EventLog;
 class HttpClient;
 class RemoteConfigService;
-class SaveStore;
 
 // The services the game's service components reach through their default instance. The app
 // fills it at start-up (StandInVendors::Install), a real SDK adapter would take a slot the same
 // way, and tests fill it with what they need. An empty slot means "not available": callers log
 // and carry on. Main thread only.
+// The remote values are cached in the game's own save store, Devices().save_store.
 struct VendorServices {
-    // Not a vendor: the game's own save store, where the remote values are cached.
-    SaveStore* save_store = nullptr;
     AnalyticsPlatform* analytics_platform = nullptr;
     RemoteConfigService* remote_config = nullptr;
     AnalyticsService* analytics = nullptr;
@@ -80,8 +78,8 @@ class StandInVendors {
     StandInVendors(const StandInVendors&) = delete;
     StandInVendors& operator=(const StandInVendors&) = delete;
 
-    // Puts these stand-ins and `store` into Vendors().
-    void Install(SaveStore* store);
+    // Puts these stand-ins into Vendors().
+    void Install();
 
     StandInAnalyticsPlatform& Platform() { return *platform_; }
     RemoteConfigService& RemoteConfig() { return *remote_config_; }
