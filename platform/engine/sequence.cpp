@@ -112,11 +112,6 @@ Wait WaitUntil(std::function<bool()> predicate) {
     return Wait(std::move(request));
 }
 
-Wait WaitWhile(std::function<bool()> predicate) {
-    if (!predicate) return WaitUntil(nullptr);
-    return WaitUntil([predicate = std::move(predicate)] { return !predicate(); });
-}
-
 Wait WaitFor(AsyncOperationPtr operation) {
     detail::WaitRequest request;
     request.kind = detail::WaitKind::Operation;

@@ -129,7 +129,6 @@ inline Wait NextFrame() {
 Wait WaitForEndOfFrame();
 // Checked now and then once per frame; does not wait when already true.
 Wait WaitUntil(std::function<bool()> predicate);
-Wait WaitWhile(std::function<bool()> predicate);
 // Resumes once the operation is done (at once for a finished or null operation).
 Wait WaitFor(AsyncOperationPtr operation);
 

@@ -295,7 +295,6 @@ void World::SwapScene() {
 }
 
 void World::Clear() {
-    clearing_ = true;
     std::vector<Handle<GameObject>> all;
     for (const auto& root : roots_) all.emplace_back(root.get());
     for (auto& handle : all) {
@@ -304,7 +303,6 @@ void World::Clear() {
     FlushDestroyed();
     roots_.clear();
     pending_starts_.clear();
-    clearing_ = false;
 }
 
 ActivationBatch::ActivationBatch(World& world) : world_(world) {
