@@ -76,6 +76,10 @@ void GameServices::Install() {
     if (!options_.picture_root.empty()) Emoji::Utilities::SetRootUrl(options_.picture_root);
 }
 
+services::SaveStore& GameServices::Store() {
+    return *save_store_;
+}
+
 void GameServices::ToggleOffline() {
     reachability_->ToggleOffline();
 }

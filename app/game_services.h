@@ -13,6 +13,7 @@ class DesktopPhotoGallery;
 class DesktopShareSheet;
 class InGameToast;
 class InterfaceReachability;
+class SaveStore;
 class SqliteSaveStore;
 class StandInReviewService;
 class StandInVendors;
@@ -33,6 +34,7 @@ class GameServices {
     void Install();
 
     // For tests that look at what the run did.
+    services::SaveStore& Store();
     services::DesktopHaptics& Haptics() { return *haptics_; }
     services::StandInVendors& Vendors() { return *vendors_; }
 

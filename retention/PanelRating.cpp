@@ -9,6 +9,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "shell/KeyES3Manager.h"
+#include "shell/kit/PopupPanel.h"
 
 using engine::Log;
 
@@ -82,7 +83,11 @@ bool PanelRating::ShowIfSatisfiedCondition(int level, bool isShowImmediate, Acti
 }
 
 void PanelRating::Show() {
-    Owner().SetActive(true);
+    if (kit::PopupPanel* popup = GetComponent<kit::PopupPanel>()) {
+        popup->Open();
+    } else {
+        Owner().SetActive(true);
+    }
     if (_fill.IsRunning()) _fill.Stop();
     _isClosing = false;
     for (int i = 0; i < static_cast<int>(_btnArray.size()); ++i) SetStar(i, false);
@@ -92,7 +97,12 @@ void PanelRating::Show() {
 }
 
 void PanelRating::Hide() {
-    Owner().SetActive(false);
+    // The popup animates out, then deactivates the prompt, which closes it (OnDisable).
+    if (kit::PopupPanel* popup = GetComponent<kit::PopupPanel>()) {
+        popup->Close();
+    } else {
+        Owner().SetActive(false);
+    }
 }
 
 void PanelRating::OnChooseStar(int star) {

@@ -1,109 +1,81 @@
 #include "retention/PanelRatingView.h"
 
 #include "platform/engine/game_object.h"
-#include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "platform/engine/ui/text.h"
 #include "retention/PanelRating.h"
+#include "shell/kit/LookKit.h"
+#include "shell/kit/PopupPanel.h"
 
 #include <string>
 
 namespace {
 
-using engine::GameObject;
+constexpr float kCardHeight = 1020;
+constexpr float kInner = theme::kPopupWidth - 2 * theme::kScreenEdge;
+constexpr float kHalf = (kInner - theme::kInsideCard) / 2;
 
-// x, y from the parent's top-left corner, y growing downwards, as the layout is sketched.
-GameObject* Box(GameObject* parent, const std::string& name, float x, float y, float w, float h) {
-    GameObject* box = GameObject::Create(name, parent);
-    box->Transform().Place({0, 1}, {x, -y}, {w, h}, {0, 1});
-    return box;
-}
-
-engine::Image* Fill(GameObject* object, engine::Color color) {
-    auto* image = object->AddComponent<engine::Image>();
-    image->SetColor(color);
-    return image;
-}
-
-engine::Text* Label(GameObject* parent, const std::string& name, float x, float y, float w, float h,
-                    const std::string& text, float size, engine::Color color, bool bold) {
-    GameObject* box = Box(parent, name, x, y, w, h);
-    auto* label = box->AddComponent<engine::Text>();
-    label->SetFont(theme::kFontUi);
-    label->SetText(bold ? "<b>" + text + "</b>" : text);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
-engine::Button* MakeButton(GameObject* parent, const std::string& name, float x, float y, float w,
-                           const std::string& text, engine::Color fill, engine::Color text_color) {
-    GameObject* box = Box(parent, name, x, y, w, theme::kButtonHeight);
-    engine::Image* image = Fill(box, fill);
-    auto* button = box->AddComponent<engine::Button>();
-    button->SetTargetGraphic(image);
-    Label(box, "Label", 0, 0, w, theme::kButtonHeight, text, theme::kButtonLabel, text_color, true);
-    return button;
+// The two steps share the card; each fills it.
+engine::GameObject* Step(engine::GameObject* card, const std::string& name) {
+    return kit::Box(card, name, {0, 0, theme::kPopupWidth, kCardHeight});
 }
 
 }  // namespace
 
-PanelRating* AddPanelRating(GameObject* parent, const theme::Palette& palette) {
-    constexpr float kCardHeight = 900;
-    constexpr float kCardTop = (theme::kCanvasHeight - kCardHeight) / 2;
-    constexpr float kCardLeft = (theme::kCanvasWidth - theme::kPopupWidth) / 2;
-    constexpr float kInner = theme::kPopupWidth - 2 * theme::kScreenEdge;
+PanelRating* AddPanelRating(engine::GameObject* parent, const theme::Palette& palette) {
+    // No close button: "Later" is the way out, so every close is an answer.
+    kit::PopupPanel* popup = kit::MakePopup(parent, "PanelRating", kCardHeight, palette, false);
+    engine::GameObject* card = popup->Card();
+    // Added to the closed popup: it wakes, wired, the first time the prompt opens.
+    auto* panel = popup->Owner().AddComponent<PanelRating>();
 
-    GameObject* root = GameObject::Create("PanelRating", parent);
-    root->Transform().Stretch();
-    // Closed until a level-completed popup opens it; it wakes, wired, the first time it opens.
-    root->SetActive(false);
-    Fill(root, palette.dim);  // the dim also keeps taps from reaching the game behind
-    GameObject* card = Box(root, "Card", kCardLeft, kCardTop, theme::kPopupWidth, kCardHeight);
-    Fill(card, palette.panel);
-
-    auto* panel = root->AddComponent<PanelRating>();
-
-    GameObject* step1 = Box(card, "Step1", 0, 0, theme::kPopupWidth, kCardHeight);
-    Label(step1, "Title", theme::kScreenEdge, 60, kInner, 90, "Enjoying the game?", theme::kHeading,
-          palette.panel_text, true);
-    Label(step1, "Body", theme::kScreenEdge, 160, kInner, 110, "Tap a star to rate it.", theme::kBody,
-          palette.panel_text, false);
-    constexpr float kStarCell = theme::kMinTouch;
-    const float stars_left = (theme::kPopupWidth - 5 * kStarCell) / 2;
+    engine::GameObject* step1 = Step(card, "Step1");
+    kit::MakeLabel(step1, "Title", {theme::kScreenEdge, 72, kInner, 96}, "Enjoying the game?", theme::kHeading,
+                   palette.panel_text, true);
+    kit::MakeLabel(step1, "Body", {theme::kScreenEdge, 180, kInner, 120},
+                   "Tap the stars to tell us how much you like it.", theme::kBody, palette.panel_text);
+    constexpr float kCell = theme::kMinTouch;
+    const float left = (theme::kPopupWidth - 5 * kCell) / 2;
+    constexpr float kInset = (kCell - theme::kRatingStar) / 2;
     for (int i = 0; i < 5; ++i) {
-        GameObject* star = Box(step1, "Star" + std::to_string(i + 1), stars_left + i * kStarCell, 300, kStarCell,
-                               kStarCell);
-        engine::Image* image = Fill(star, engine::Color::White());
-        auto* button = star->AddComponent<engine::Button>();
-        button->SetTargetGraphic(image);
-        panel->_btnArray[i] = button;
+        engine::GameObject* cell = kit::Box(step1, "Star" + std::to_string(i + 1), {left + i * kCell, 340, kCell, kCell});
+        engine::Image* star = kit::MakeGlyph(cell, "Icon", {kInset, kInset, theme::kRatingStar, theme::kRatingStar},
+                                             kit::Glyph::Star, theme::kStarSilver);
+        // The whole cell takes the tap, the star only shows it.
+        auto* hit = cell->AddComponent<engine::Image>();
+        hit->SetColor(engine::Color::Clear());
+        auto* button = cell->AddComponent<engine::Button>();
+        button->SetTargetGraphic(star);
+        button->SetColors(engine::Color::White(), engine::Color::White(), engine::Color::White());
+        kit::AddPressFeedback(*button);
+        panel->_btnArray[static_cast<std::size_t>(i)] = button;
+        if (i == 0) {
+            panel->_goldStar = {star->GetSprite(), theme::kStarGold};
+            panel->_silverStar = {star->GetSprite(), theme::kStarSilver};
+        }
     }
-    panel->_btnRate = MakeButton(step1, "BtnRate", theme::kScreenEdge, 500, kInner, "Rate", palette.primary,
-                                 palette.primary_text);
-    const float half = (kInner - theme::kInsideCard) / 2;
-    panel->_btnLater = MakeButton(step1, "BtnLater", theme::kScreenEdge, 680, half, "Later", palette.secondary,
-                                  palette.secondary_text);
-    panel->_btnNever = MakeButton(step1, "BtnNever", theme::kScreenEdge + half + theme::kInsideCard, 680, half,
-                                  "Never", palette.secondary, palette.secondary_text);
+    panel->_btnRate = kit::MakeButton(step1, "BtnRate", {theme::kScreenEdge, 560, kInner, theme::kButtonHeight},
+                                      "Rate", palette);
+    const float row = 560 + theme::kButtonHeight + theme::kBetweenCards;
+    panel->_btnLater = kit::MakeButton(step1, "BtnLater", {theme::kScreenEdge, row, kHalf, theme::kButtonHeight},
+                                       "Later", palette, kit::ButtonStyle::Secondary);
+    panel->_btnNever = kit::MakeButton(step1, "BtnNever",
+                                       {theme::kScreenEdge + kHalf + theme::kInsideCard, row, kHalf, theme::kButtonHeight},
+                                       "Never", palette, kit::ButtonStyle::Secondary);
 
-    GameObject* step2 = Box(card, "Step2", 0, 0, theme::kPopupWidth, kCardHeight);
-    Label(step2, "Title", theme::kScreenEdge, 60, kInner, 90, "Thank you!", theme::kHeading, palette.panel_text,
-          true);
-    Label(step2, "Body", theme::kScreenEdge, 180, kInner, 260,
-          "Every rating helps us make the game better. Tell us what would make it five stars.", theme::kBody,
-          palette.panel_text, false);
-    panel->_btnGiveFeedback = MakeButton(step2, "BtnGiveFeedback", theme::kScreenEdge, 500, kInner,
-                                         "Give feedback", palette.primary, palette.primary_text);
-    panel->_btnNoThanks = MakeButton(step2, "BtnNoThanks", theme::kScreenEdge, 680, kInner, "No, thanks",
-                                     palette.secondary, palette.secondary_text);
+    engine::GameObject* step2 = Step(card, "Step2");
+    kit::MakeLabel(step2, "Title", {theme::kScreenEdge, 72, kInner, 96}, "Thank you!", theme::kHeading,
+                   palette.panel_text, true);
+    kit::MakeLabel(step2, "Body", {theme::kScreenEdge, 200, kInner, 300},
+                   "Every rating helps. We read what players tell us and keep making the game better.",
+                   theme::kBody, palette.panel_text);
+    panel->_btnGiveFeedback = kit::MakeButton(
+        step2, "BtnGiveFeedback", {theme::kScreenEdge, 560, kInner, theme::kButtonHeight}, "Give feedback", palette);
+    panel->_btnNoThanks = kit::MakeButton(step2, "BtnNoThanks", {theme::kScreenEdge, row, kInner, theme::kButtonHeight},
+                                          "No, thanks", palette, kit::ButtonStyle::Secondary);
     step2->SetActive(false);
+
     panel->_step1 = step1;
     panel->_step2 = step2;
-
-    panel->_goldStar.color = theme::kStarGold;
-    panel->_silverStar.color = theme::kStarSilver;
     return panel;
 }

@@ -20,48 +20,14 @@
 #include "shell/SettingPopup.h"
 #include "shell/SoundController.h"
 #include "shell/Theme.h"
+#include "shell/kit/LookKit.h"
 
 namespace {
 
 using engine::GameObject;
+using kit::TopRect;
 
-// A rect given from the parent's top-left corner, y down, as the screens are sketched.
-GameObject* Place(GameObject* parent, const std::string& name, float x, float y, float w, float h) {
-    GameObject* object = GameObject::Create(name, parent);
-    engine::RectTransform& rect = object->Transform();
-    rect.SetAnchors({0, 1}, {0, 1});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta({w, h});
-    rect.SetAnchoredPosition({x + w / 2, -(y + h / 2)});
-    return object;
-}
-
-engine::Image* Fill(GameObject* object, engine::Color color) {
-    auto* image = object->AddComponent<engine::Image>();
-    image->SetColor(color);
-    return image;
-}
-
-engine::Text* Label(GameObject* parent, const std::string& name, float x, float y, float w, float h,
-                    const std::string& text, float size, engine::Color color, bool bold = false) {
-    auto* label = Place(parent, name, x, y, w, h)->AddComponent<engine::Text>();
-    label->SetText(bold ? "<b>" + text + "</b>" : text);
-    label->SetFont(theme::kFontUi);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
-engine::Text* Icon(GameObject* parent, const std::string& name, float x, float y, float w, float h,
-                   const std::string& glyph, float size) {
-    auto* icon = Place(parent, name, x, y, w, h)->AddComponent<engine::Text>();
-    icon->SetText(glyph);
-    icon->SetFont(theme::kFontEmoji);
-    icon->SetFontSize(size);
-    icon->SetRaycastTarget(false);
-    return icon;
-}
+constexpr const char* kGameTitle = "Mix Merge";
 
 void BuildManagers() {
     GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -81,15 +47,14 @@ void BuildManagers() {
     sound->effectSoundData = std::move(tables.effectSoundData);
 }
 
-// The sky behind everything of the home scene.
-void BuildBackground(GameObject* canvas) {
-    GameObject* sky = GameObject::Create("Background", canvas);
-    sky->Transform().Stretch();
-    Fill(sky, theme::kEmoji.background_bottom);
-    GameObject* upper = GameObject::Create("Upper", sky);
-    upper->Transform().SetAnchors({0, 0.5f}, {1, 1});
-    upper->Transform().SetSizeDelta({0, 0});
-    Fill(upper, theme::kEmoji.background_top);
+// The title art of the loading screen: two elements merging into a third.
+void BuildMergeArt(GameObject* parent, float y) {
+    const engine::Color ink = theme::kEmoji.panel_text;
+    kit::MakeIcon(parent, "Left", {150, y, 200, 200}, "🔥", 150);
+    kit::MakeLabel(parent, "Plus", {350, y, 90, 200}, "+", theme::kTitle, ink, true);
+    kit::MakeIcon(parent, "Right", {440, y, 200, 200}, "💧", 150);
+    kit::MakeLabel(parent, "Equals", {640, y, 90, 200}, "=", theme::kTitle, ink, true);
+    kit::MakeIcon(parent, "Result", {730, y, 200, 200}, "♨️", 150);
 }
 
 GameObject* BuildLoadingScreen(GameObject* canvas, engine::Handle<engine::Image>& fill) {
@@ -98,19 +63,21 @@ GameObject* BuildLoadingScreen(GameObject* canvas, engine::Handle<engine::Image>
     GameObject* content = GameObject::Create("Content", loading);
     content->Transform().Stretch();
     const theme::Palette& sky = theme::kEmoji;
-    Icon(content, "Merge", 140, 480, 800, 200, "🔥 + 💧 = ♨️", 150);
-    Label(content, "Title", 90, 700, 900, 120, "Mix Merge", theme::kTitle, sky.panel_text, true);
-    GameObject* bar = Place(content, "Bar", 180, 1300, 720, 36);
-    Fill(bar, sky.panel);
-    GameObject* bar_fill = GameObject::Create("Fill", bar);
-    bar_fill->Transform().Stretch();
-    auto* image = Fill(bar_fill, sky.accent);
+    BuildMergeArt(content, 420);
+    kit::MakeLabel(content, "Title", {90, 640, 900, 120}, kGameTitle, theme::kTitle, sky.panel_text, true);
+
+    // The track is a rounded pill; the accent fill runs inside it, inset so its ends stay within.
+    engine::Image* track = kit::MakePanel(content, "Bar", {180, 1300, 720, 36}, sky.panel, 18, false);
+    GameObject* bar_fill = kit::Box(&track->Owner(), "Fill", {6, 6, 708, 24});
+    auto* image = bar_fill->AddComponent<engine::Image>();
+    image->SetColor(sky.accent);
     image->SetType(engine::Image::Type::Filled);
     image->SetFillMethod(engine::Image::FillMethod::Horizontal);
     image->SetFillOrigin(engine::Image::FillOrigin::Left);
     image->SetFillAmount(0);
+    image->SetRaycastTarget(false);
     fill = image;
-    Label(content, "Hint", 90, 1360, 900, 60, "Loading...", theme::kBody, sky.panel_text);
+    kit::MakeLabel(content, "Hint", {90, 1360, 900, 72}, "Loading…", theme::kBody, sky.panel_text);
     return loading;
 }
 
@@ -119,69 +86,63 @@ struct ModeCard {
     engine::Text* level;
 };
 
+// One mode's card in that mode's own colours: the whole card is the button.
 ModeCard BuildModeCard(GameObject* parent, const std::string& name, float y, const theme::Palette& palette,
                        const std::string& glyph, const std::string& title) {
-    GameObject* card = Place(parent, name, 90, y, 900, 460);
-    auto* background = Fill(card, palette.panel);
-    auto* button = card->AddComponent<engine::Button>();
-    button->SetTargetGraphic(background);
-    Icon(card, "Icon", 60, 140, 180, 180, glyph, 150);
-    Label(card, "Name", 280, 120, 580, 110, title, theme::kHeading, palette.panel_text, true);
-    engine::Text* level = Label(card, "Level", 280, 240, 580, 90, "", theme::kBody, palette.panel_text);
+    engine::Image* card = kit::MakePanel(parent, name, {90, y, 900, 460}, palette.panel);
+    GameObject* object = &card->Owner();
+    auto* button = object->AddComponent<engine::Button>();
+    button->SetTargetGraphic(card);
+    kit::AddPressFeedback(*button);
+    kit::MakeIcon(object, "Icon", {60, 100, 260, 260}, glyph, 180);
+    kit::MakeLabel(object, "Name", {340, 80, 520, 100}, title, theme::kHeading, palette.panel_text, true);
+    engine::Text* level = kit::MakeLabel(object, "Level", {340, 180, 520, 72}, "", theme::kBody, palette.panel_text);
+    // Reads as the card's action; the tap goes to the card itself.
+    engine::Image* play = kit::MakePanel(object, "Play", {340, 288, 300, 120}, palette.primary, 60, false);
+    play->SetRaycastTarget(false);
+    kit::MakeLabel(&play->Owner(), "Label", {0, 0, 300, 120}, "Play", theme::kButtonLabel, palette.primary_text, true);
     return {button, level};
 }
 
-GameObject* BuildSettingPanel(GameObject* home, engine::Button* gear, Emoji::SettingController*& out) {
+// One switch row of the settings panel: icon, name, and the pill switch with its knob.
+void BuildSwitchRow(GameObject* panel, const char* name, const char* glyph, float y, Emoji::SettingSwitch& view) {
     const theme::Palette& sky = theme::kEmoji;
-    GameObject* panel = Place(home, "SettingPanel", 480, 180, 552, 540);
+    GameObject* line = kit::Box(panel, name, {36, y, 492, 144});
+    kit::MakeIcon(line, "Icon", {0, 24, 96, 96}, glyph, 64);
+    kit::MakeLabel(line, "Label", {96, 0, 200, 144}, name, theme::kBody, sky.panel_text);
+    engine::Image* track = kit::MakePanel(line, "Switch", {300, 24, 192, 96}, sky.primary, 48, false);
+    GameObject* pill = &track->Owner();
+    auto* button = pill->AddComponent<engine::Button>();
+    button->SetTargetGraphic(track);
+    GameObject* knob = &kit::MakePanel(pill, "Knob", {0, 8, 80, 80}, engine::Color::White(), 40, false)->Owner();
+    knob->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    engine::Text* state = kit::MakeLabel(pill, "State", {24, 0, 144, 96}, "", theme::kCaption, sky.primary_text, true);
+    view.button = button;
+    view.track = track;
+    view.knob = knob;
+    view.state = state;
+}
+
+GameObject* BuildSettingPanel(GameObject* home, engine::Button* gear) {
+    const theme::Palette& sky = theme::kEmoji;
+    engine::Image* card = kit::MakePanel(home, "SettingPanel", {468, 228, 564, 600}, sky.panel);
+    GameObject* panel = &card->Owner();
     panel->AddComponent<SettingPopup>();
-    Fill(panel, sky.panel);
     auto* animator = panel->AddComponent<engine::Animator>();
     const engine::Vec2 shown = panel->Transform().AnchoredPosition();
+    const engine::Vec2 hidden{shown.x + 700, shown.y};
     // Folded away past the right edge until the gear brings it in.
     animator->AddState({"Shown", Emoji::SettingController::kShowParameter, true, {shown, {}, {}, {}}, 0.25f});
-    animator->AddState({"Hidden", "", true, {engine::Vec2{shown.x + 700, shown.y}, {}, {}, {}}, 0.25f});
-    panel->Transform().SetAnchoredPosition({shown.x + 700, shown.y});
-    Label(panel, "Title", 24, 24, 504, 84, "Settings", theme::kHeading, sky.panel_text, true);
+    animator->AddState({"Hidden", "", true, {hidden, {}, {}, {}}, 0.25f});
+    panel->Transform().SetAnchoredPosition(hidden);
+    kit::MakeLabel(panel, "Title", {36, 24, 492, 96}, "Settings", theme::kHeading, sky.panel_text, true);
 
     auto* controller = panel->AddComponent<Emoji::SettingController>();
     controller->animator = animator;
     controller->btnSetting = gear;
-    struct Row {
-        const char* name;
-        const char* glyph;
-        const char* label;
-        Emoji::SettingSwitch* view;
-    };
-    const Row rows[] = {{"Music", "🎵", "Music", &controller->btnMussic},
-                        {"Sound", "🔊", "Sound", &controller->btnSound},
-                        {"Vibration", "📳", "Vibration", &controller->btnHaptic}};
-    float y = 132;
-    for (const Row& row : rows) {
-        GameObject* line = Place(panel, row.name, 24, y, 504, 120);
-        Icon(line, "Icon", 0, 12, 96, 96, row.glyph, 64);
-        Label(line, "Label", 108, 0, 200, 120, row.label, theme::kBody, sky.panel_text);
-        GameObject* pill = Place(line, "Switch", 312, 12, 192, 96);
-        auto* track = Fill(pill, sky.primary);
-        auto* button = pill->AddComponent<engine::Button>();
-        button->SetTargetGraphic(track);
-        GameObject* knob = GameObject::Create("Knob", pill);
-        knob->Transform().SetSizeDelta({80, 80});
-        Fill(knob, engine::Color::White())->SetRaycastTarget(false);
-        GameObject* state = GameObject::Create("State", pill);
-        state->Transform().Stretch();
-        state->Transform().SetSizeDelta({-48, 0});
-        auto* text = state->AddComponent<engine::Text>();
-        text->SetFont(theme::kFontUi);
-        text->SetFontSize(theme::kCaption);
-        text->SetRaycastTarget(false);
-        row.view->button = button;
-        row.view->track = track;
-        row.view->knob = knob;
-        row.view->state = text;
-        y += 132;
-    }
-    out = controller;
+    BuildSwitchRow(panel, "Music", "🎵", 132, controller->btnMussic);
+    BuildSwitchRow(panel, "Sound", "🔊", 276, controller->btnSound);
+    BuildSwitchRow(panel, "Vibration", "📳", 420, controller->btnHaptic);
     return panel;
 }
 
@@ -189,19 +150,16 @@ GameObject* BuildHomeScreen(GameObject* canvas) {
     GameObject* home = GameObject::Create("HomeScreen", canvas);
     home->Transform().Stretch();
     const theme::Palette& sky = theme::kEmoji;
-    Label(home, "Title", 90, 200, 900, 120, "Mix Merge", theme::kTitle, sky.panel_text, true);
+    kit::MakeLabel(home, "Title", {90, 200, 900, 120}, kGameTitle, theme::kTitle, sky.panel_text, true);
+    kit::MakeLabel(home, "Subtitle", {90, 320, 900, 72}, "Pick a mode", theme::kBody, sky.panel_text);
 
     ModeCard little = BuildModeCard(home, "AlchemyCard", 520, theme::kAlchemy, "⚗️", "Alchemy");
     ModeCard emoji = BuildModeCard(home, "EmojiCard", 1040, theme::kEmoji, "😀", "Emoji");
 
-    GameObject* gear_object = Place(home, "SettingButton", 1080 - 48 - 144, 48, 144, 144);
-    auto* gear_image = Fill(gear_object, sky.secondary);
-    auto* gear = gear_object->AddComponent<engine::Button>();
-    gear->SetTargetGraphic(gear_image);
-    Icon(gear_object, "Icon", 0, 0, 144, 144, "⚙️", 72);
-
-    Emoji::SettingController* settings = nullptr;
-    GameObject* panel = BuildSettingPanel(home, gear, settings);
+    const float gear_centre = theme::kScreenEdge + theme::kIconButton / 2;
+    engine::Button* gear = kit::MakeIconButton(home, "SettingButton", {theme::kCanvasWidth - gear_centre, gear_centre},
+                                               kit::Glyph::Gear, sky);
+    GameObject* panel = BuildSettingPanel(home, gear);
 
     auto* screen = home->AddComponent<HomeScreen>();
     screen->_emojiButton = emoji.button;
@@ -218,9 +176,8 @@ GameObject* BuildHomeScreen(GameObject* canvas) {
 void BuildHomeScene(engine::World& /*world*/) {
     BuildManagers();
 
-    GameObject* canvas = GameObject::Create("HomeCanvas");
-    canvas->AddComponent<engine::Canvas>();
-    BuildBackground(canvas);
+    GameObject* canvas = kit::MakeScreen("HomeCanvas");
+    kit::MakeBackground(canvas, theme::kEmoji);
     GameObject* home = BuildHomeScreen(canvas);
     home->SetActive(false);
 

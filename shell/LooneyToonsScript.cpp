@@ -2,9 +2,26 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/ui/hole_cover.h"
+#include "shell/Theme.h"
 
 void LooneyToonsScript::Awake() {
     _ltTransitionWidth = CurrentWidth();
+    FitHole();
+}
+
+void LooneyToonsScript::LateUpdate() {
+    FitHole();
+}
+
+void LooneyToonsScript::FitHole() {
+    engine::HoleCover* hole = cover.Get();
+    const engine::GameObject* iris = looneyToonsTransition.Get();
+    if (!hole || !iris) return;
+    // The iris rect's centre in the cover's own units; its width is the hole's diameter.
+    const engine::Vec3 world = iris->Transform().Position();
+    const engine::Vec2 local = hole->Transform().InverseTransformPoint({world.x, world.y});
+    hole->SetCircle(local, iris->Transform().SizeDelta().x / 2);
 }
 
 float LooneyToonsScript::CurrentWidth() const {
@@ -17,6 +34,7 @@ void LooneyToonsScript::SetWidth(float width) {
     if (!iris) return;
     engine::RectTransform& rect = iris->Transform();
     rect.SetSizeDelta({width, rect.SizeDelta().y});
+    FitHole();
 }
 
 engine::TweenHandle LooneyToonsScript::TweenWidth(float end, float seconds, engine::Ease ease) {
@@ -43,4 +61,19 @@ void LooneyToonsScript::CloseTheCircle(float appearTime, bool finishTuT, Action 
 
 void LooneyToonsScript::OpenTheCircle(float disappearTime, engine::Ease ease) {
     TweenWidth(_ltTransitionWidth, disappearTime, ease).OnComplete([this] { Owner().SetActive(false); });
+}
+
+LooneyToonsScript* MakeCircleWipe(engine::GameObject* canvas) {
+    engine::GameObject* wipe = engine::GameObject::Create("CircleWipe", canvas);
+    wipe->Transform().Stretch();
+    auto* hole = wipe->AddComponent<engine::HoleCover>();
+    hole->SetColor(theme::kWipeCover);
+    // Open, the hole is wider than the screen's diagonal, so nothing of the cover shows.
+    engine::GameObject* iris = engine::GameObject::Create("Transition", wipe);
+    iris->Transform().SetSizeDelta({theme::kWipeOpenWidth, theme::kWipeOpenWidth});
+    auto* script = wipe->AddComponent<LooneyToonsScript>();
+    script->looneyToonsTransition = iris;
+    script->cover = hole;
+    wipe->SetActive(false);
+    return script;
 }

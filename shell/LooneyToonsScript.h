@@ -9,6 +9,7 @@
 
 namespace engine {
 class GameObject;
+class HoleCover;
 }
 
 // The circle wipe between two views: the iris closes until the screen is covered, an action
@@ -18,8 +19,10 @@ class LooneyToonsScript : public engine::Behaviour<LooneyToonsScript> {
   public:
     using Action = std::function<void()>;
 
-    // Scene settings: the iris rectangle (its width is the hole's diameter) and the two curves.
+    // Scene settings: the iris rectangle (its width is the hole's diameter), the cover whose round
+    // hole follows it, and the two curves.
     engine::Handle<engine::GameObject> looneyToonsTransition;
+    engine::Handle<engine::HoleCover> cover;
     engine::Ease openEase = engine::Ease::InSine;
     engine::Ease closeEase = engine::Ease::OutSine;
 
@@ -36,11 +39,18 @@ class LooneyToonsScript : public engine::Behaviour<LooneyToonsScript> {
 
   protected:
     void Awake() override;
+    void LateUpdate() override;
 
   private:
     engine::TweenHandle TweenWidth(float end, float seconds, engine::Ease ease);
     void SetWidth(float width);
+    // Puts the cover's hole over the iris rectangle.
+    void FitHole();
 
     float _ltTransitionWidth = 0;
     engine::TweenHandle _currentTransitionTween;
 };
+
+// The wipe as a scene piece: a full-screen cover over `canvas` with a round hole the size of the
+// screen's diagonal, hidden until Show. Make it last on the canvas so it covers everything.
+LooneyToonsScript* MakeCircleWipe(engine::GameObject* canvas);

@@ -148,6 +148,11 @@ inline constexpr float kButtonRowBottom = 1330;
 inline constexpr float kMenuBottom = 1770;
 inline constexpr float kBannerHeight = 150;  // kept free at the bottom of every play screen
 
+// The circle wipe: the night of the Alchemy lab closing in, and the iris's open width (past the
+// canvas diagonal, so an open iris shows nothing of the cover).
+inline constexpr Color kWipeCover = Color::Hex(0x22213F);
+inline constexpr float kWipeOpenWidth = 2300;
+
 // Stand-in ad sizes.
 inline constexpr float kAdBanner = 150;
 inline constexpr float kAdCollapsibleExpanded = 600;

@@ -39,4 +39,23 @@ LocalDateTime Time::ToLocal(std::chrono::system_clock::time_point instant) const
             fields.tm_min,         fields.tm_sec,     fields.tm_wday};
 }
 
+std::chrono::system_clock::time_point Time::FromLocal(const LocalDateTime& local) const {
+    using namespace std::chrono;
+    if (has_fixed_offset_) {
+        const year_month_day date{year{local.year}, month{static_cast<unsigned>(local.month)},
+                                  day{static_cast<unsigned>(local.day)}};
+        const sys_seconds civil = sys_days{date} + hours{local.hour} + minutes{local.minute} + seconds{local.second};
+        return system_clock::time_point(civil - fixed_offset_);
+    }
+    std::tm fields{};
+    fields.tm_year = local.year - 1900;
+    fields.tm_mon = local.month - 1;
+    fields.tm_mday = local.day;
+    fields.tm_hour = local.hour;
+    fields.tm_min = local.minute;
+    fields.tm_sec = local.second;
+    fields.tm_isdst = -1;  // let the zone say whether daylight saving applies on that day
+    return system_clock::from_time_t(std::mktime(&fields));
+}
+
 }  // namespace engine

@@ -47,6 +47,10 @@ class Time {
     std::chrono::system_clock::time_point UtcNow() const { return wall_clock_(); }
     LocalDateTime LocalNow() const { return ToLocal(UtcNow()); }
     LocalDateTime ToLocal(std::chrono::system_clock::time_point instant) const;
+    // The instant a local date-time names, in the same zone ToLocal uses (the weekday is ignored;
+    // a day past the month's end rolls into the next month). A time skipped or repeated by a
+    // daylight-saving change resolves as the system's mktime resolves it.
+    std::chrono::system_clock::time_point FromLocal(const LocalDateTime& local) const;
 
     // Replaces the wall clock (tests); an empty function restores the system clock.
     void SetWallClock(WallClock clock);

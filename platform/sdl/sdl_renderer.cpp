@@ -109,10 +109,17 @@ void SdlRenderer::DrawQuad(const DrawCommand& command, const Viewport& viewport)
                        out.x + out.w <= clip_rect_.x + clip_rect_.w &&
                        out.y + out.h <= clip_rect_.y + clip_rect_.h;
     if (command.rotation == 0 && inside_clip) {
+        // Edges on whole pixels, each rounded on its own: rects that meet in canvas units meet on
+        // screen too (the software renderer truncates position and size apart, which opened
+        // one-pixel seams between the parts of a sliced card or the bands of a gradient).
+        float left = std::round(out.x);
+        float top = std::round(out.y);
+        // Something thinner than a pixel still shows as one.
+        SDL_FRect dst{left, top, std::max(1.f, std::round(out.x + out.w) - left),
+                      std::max(1.f, std::round(out.y + out.h) - top)};
         if (command.texture == kNoTexture) {
             SDL_SetRenderDrawColor(renderer_, Channel(command.color.r), Channel(command.color.g),
                                    Channel(command.color.b), Channel(command.color.a));
-            SDL_FRect dst{out.x, out.y, out.w, out.h};
             // An opaque fill looks the same copied as blended, and copying is much cheaper for
             // the software renderer (a full-screen background is the usual case).
             bool opaque = Channel(command.color.a) == 255;
@@ -122,7 +129,6 @@ void SdlRenderer::DrawQuad(const DrawCommand& command, const Viewport& viewport)
             return;
         }
         SetTint(texture, command.color);
-        SDL_FRect dst{out.x, out.y, out.w, out.h};
         if (u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1) {
             SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
             return;

@@ -27,40 +27,67 @@ void CardImage::SetRadius(float radius) {
     }
 }
 
+namespace {
+
+// Draws a rounded sprite sliced over `rect`: the middle part of that sprite is solid, so it goes
+// as a plain fill, which a software renderer draws far faster than a stretched copy. Without
+// `center` the middle is left out (a shadow or lip whose middle lies under its card).
+void AddRounded(const engine::DrawContext& context, const Rect& rect, const engine::Sprite& sprite, float per_unit,
+                Color color, bool center, bool solid_middle) {
+    if (color.a * context.alpha <= 0) return;
+    thread_local std::vector<engine::Image::SlicedPart> parts;
+    engine::Image::SlicedParts(rect, sprite, per_unit, true, parts);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const engine::Image::SlicedPart& part = parts[i];
+        bool middle = parts.size() == 9 && i == 4;
+        if (middle && !center) continue;
+        if (middle && solid_middle) {
+            context.AddRect(part.rect, engine::kNoTexture, color);
+        } else {
+            context.AddRect(part.rect, sprite.texture, color, part.uv);
+        }
+    }
+}
+
+}  // namespace
+
 void CardImage::Populate(const engine::DrawContext& context) {
     Color own = DrawColor();
     float alpha = own.a;
     const Rect& rect = context.local_rect;
-    thread_local std::vector<DrawVertex> vertices;
-    thread_local std::vector<std::uint32_t> indices;
+    const engine::Sprite& sprite = GetSprite();
+    bool rounded = GetType() == Type::Sliced && sprite.IsValid() &&
+                   sprite.texture == GetUiSprite(UiSprite::Rounded).texture;
     // A see-through card (the Emoji workspace) would show its own shadow through it as a grey
     // smear; only solid cards cast one. Fades go through canvas groups, so they keep theirs.
     if (shadow_ && alpha >= 0.99f && radius_ > 0) {
         engine::Sprite shadow = GetUiSprite(UiSprite::Shadow);
         if (shadow.IsValid()) {
-            // The blur reaches as far past the card as the sprite's does past its corner.
+            // The blur reaches as far past the card as the sprite's does past its corner, and
+            // the shadow's middle lies under the card.
             float per_unit = kRoundedPixels / radius_;
             float blur = kShadowBlurPixels / per_unit;
             Rect spread{rect.x - blur, rect.y - blur + theme::kShadowOffsetY, rect.w + 2 * blur, rect.h + 2 * blur};
             Color color = theme::kShadow;
             color.a *= alpha;
-            engine::Image::SlicedMesh(spread, shadow, per_unit, color, true, vertices, indices);
-            if (!indices.empty())
-                context.AddMesh(vertices.data(), vertices.size(), indices.data(), indices.size(), shadow.texture);
+            AddRounded(context, spread, shadow, per_unit, color, false, false);
         }
     }
     if (lip_depth_ > 0 && lip_color_.a > 0 && alpha > 0) {
         Color color = lip_color_;
         color.a *= alpha;
         Rect lip{rect.x, rect.y - lip_depth_, rect.w, rect.h};
-        const engine::Sprite& sprite = GetSprite();
-        if (GetType() == Type::Sliced && sprite.IsValid()) {
-            engine::Image::SlicedMesh(lip, sprite, PixelsPerUnitMultiplier(), color, true, vertices, indices);
-            if (!indices.empty())
-                context.AddMesh(vertices.data(), vertices.size(), indices.data(), indices.size(), sprite.texture);
+        if (rounded) {
+            // Only the rounded edge shows below the card; the middle is hidden behind it.
+            AddRounded(context, lip, sprite, PixelsPerUnitMultiplier(), color, lip_depth_ > radius_ || alpha < 0.99f,
+                       true);
         } else {
             context.AddRect(lip, engine::kNoTexture, color);
         }
+    }
+    if (rounded) {
+        AddRounded(context, rect, sprite, PixelsPerUnitMultiplier(), own, FillCenter(), true);
+        return;
     }
     engine::Image::Populate(context);
 }
@@ -70,14 +97,17 @@ void Gradient::Populate(const engine::DrawContext& context) {
     if (r.w <= 0 || r.h <= 0) return;
     Color tint = DrawColor();
     auto tinted = [&tint](Color c) { return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; };
-    Color top = tinted(top_);
-    Color bottom = tinted(bottom_);
-    const DrawVertex quad[4] = {{r.Min(), {0, 0}, bottom},
-                                {{r.x + r.w, r.y}, {1, 0}, bottom},
-                                {r.Max(), {1, 1}, top},
-                                {{r.x, r.y + r.h}, {0, 1}, top}};
-    static constexpr std::uint32_t kQuad[6] = {0, 1, 2, 2, 3, 0};
-    context.AddMesh(quad, 4, kQuad, 6, engine::kNoTexture);
+    // Bands of plain colour: fills are what every renderer draws fastest, and at this many
+    // bands neighbours differ by less than one colour step.
+    constexpr int kBands = 128;
+    for (int i = 0; i < kBands; ++i) {
+        float t = (static_cast<float>(i) + 0.5f) / kBands;
+        Color c{bottom_.r + (top_.r - bottom_.r) * t, bottom_.g + (top_.g - bottom_.g) * t,
+                bottom_.b + (top_.b - bottom_.b) * t, bottom_.a + (top_.a - bottom_.a) * t};
+        float y0 = r.y + r.h * static_cast<float>(i) / kBands;
+        float y1 = r.y + r.h * static_cast<float>(i + 1) / kBands;
+        context.AddRect({r.x, y0, r.w, y1 - y0}, engine::kNoTexture, tinted(c));
+    }
 }
 
 void TextOutline::Populate(const engine::DrawContext& context) {

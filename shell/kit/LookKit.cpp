@@ -71,7 +71,6 @@ engine::Button* IconButtonBase(GameObject* parent, const std::string& name, Vec2
     circle->SetLip(Darker(palette.secondary, kLipDarkening), kButtonLip);
     auto* button = object->AddComponent<engine::Button>();
     button->SetTargetGraphic(circle);
-    button->SetColors(Color::White(), Color::White(), Color::White());
     AddPressFeedback(*button);
     if (!caption.empty()) {
         MakeCaption(parent, name + "Caption",
@@ -170,8 +169,6 @@ engine::Button* MakeButton(GameObject* parent, const std::string& name, TopRect 
     pill->SetLip(Darker(fill, kLipDarkening), kButtonLip);
     auto* button = object->AddComponent<engine::Button>();
     button->SetTargetGraphic(pill);
-    // Pressing shows in the size; the colour stays the palette's.
-    button->SetColors(Color::White(), Color::White(), Color::White());
     AddPressFeedback(*button);
     GameObject* label_object = GameObject::Create("Label", object);
     label_object->Transform().Stretch();
@@ -212,6 +209,8 @@ engine::Button* MakeIconButton(GameObject* parent, const std::string& name, Vec2
 
 void AddPressFeedback(engine::Button& button) {
     GameObject& object = button.Owner();
+    // The press shows in the size; a darkening tint on top would make kit buttons look unlike.
+    button.SetColors(Color::White(), Color::White(), Color::White());
     if (!object.GetComponent<engine::CanvasGroup>()) object.AddComponent<engine::CanvasGroup>();
     if (!object.GetComponent<PressFeedback>()) object.AddComponent<PressFeedback>();
 }
@@ -310,7 +309,6 @@ PopupPanel* MakePopup(GameObject* parent, const std::string& name, float card_he
         circle->SetRadius(size / 2);
         close = object->AddComponent<engine::Button>();
         close->SetTargetGraphic(circle);
-        close->SetColors(Color::White(), Color::White(), Color::White());
         AddPressFeedback(*close);
         float mark = size * 0.45f;
         MakeGlyph(object, "Icon", {(size - mark) / 2, (size - mark) / 2, mark, mark}, Glyph::Close,

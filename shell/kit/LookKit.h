@@ -65,7 +65,8 @@ engine::Button* MakeButton(GameObject* parent, const std::string& name, TopRect 
 engine::Button* MakeIconButton(GameObject* parent, const std::string& name, Vec2 center, const std::string& glyph,
                                const theme::Palette& palette, const std::string& caption = {});
 // Adds the press feedback (and the CanvasGroup it fades for the disabled look) to an existing
-// button, for buttons built from other parts. Safe to call twice.
+// button, for buttons built from other parts, and turns off the button's own pressed and
+// disabled tints (the feedback replaces them). Safe to call twice.
 void AddPressFeedback(engine::Button& button);
 // Called on every press of a kit button, before its click: the shell plays the tap sound and the
 // haptic here. Empty by default.

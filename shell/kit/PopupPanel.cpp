@@ -21,6 +21,18 @@ void PopupPanel::Wire(engine::Image* dim, engine::GameObject* card, engine::Butt
     group_ = GetComponent<engine::CanvasGroup>();
 }
 
+engine::GameObject* PopupPanel::Card() const {
+    return card_.Get();
+}
+
+engine::Image* PopupPanel::Dim() const {
+    return dim_.Get();
+}
+
+engine::Button* PopupPanel::CloseButton() const {
+    return close_.Get();
+}
+
 void PopupPanel::KillMotion() {
     card_tween_.Kill();
     fade_tween_.Kill();

@@ -24,10 +24,10 @@ class PopupPanel final : public engine::Behaviour<PopupPanel> {
     // Wired by MakePopup.
     void Wire(engine::Image* dim, engine::GameObject* card, engine::Button* close, float dim_alpha);
 
-    engine::GameObject* Card() const { return card_.Get(); }
-    engine::Image* Dim() const { return dim_.Get(); }
+    engine::GameObject* Card() const;
+    engine::Image* Dim() const;
     // Null for a popup made without one.
-    engine::Button* CloseButton() const { return close_.Get(); }
+    engine::Button* CloseButton() const;
 
     void Open();
     void Close(std::function<void()> on_closed = {});

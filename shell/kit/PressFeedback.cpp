@@ -47,6 +47,7 @@ void PressFeedback::OnPointerExit(engine::PointerEventData&) {
 }
 
 void PressFeedback::OnEnable() {
+    shown_interactable_ = -1;
     ShowInteractable();
 }
 
@@ -72,7 +73,10 @@ void PressFeedback::ShowInteractable() {
     auto* group = GetComponent<engine::CanvasGroup>();
     auto* button = GetComponent<engine::Button>();
     if (!group || !button) return;
-    group->SetAlpha(button->Interactable() ? 1 : theme::kDisabledAlpha);
+    int interactable = button->Interactable() ? 1 : 0;
+    if (interactable == shown_interactable_) return;
+    shown_interactable_ = interactable;
+    group->SetAlpha(interactable ? 1 : theme::kDisabledAlpha);
 }
 
 void Spinner::Update() {

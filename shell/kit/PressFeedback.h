@@ -11,7 +11,8 @@ namespace kit {
 // The feel of every button: it shrinks to 0.94 in 0.08 s while pressed and comes back when let
 // go (on the unscaled clock, so a paused game still answers), and it shows at 40 % alpha while
 // its Button is not interactable. Needs a Button and a CanvasGroup on the same object
-// (AddPressFeedback adds both).
+// (AddPressFeedback adds both). The group's alpha is written only when the button turns
+// interactable or not, so a screen may still fade the group itself.
 class PressFeedback final : public engine::Behaviour<PressFeedback>,
                             public engine::PointerDownHandler,
                             public engine::PointerUpHandler,
@@ -35,6 +36,7 @@ class PressFeedback final : public engine::Behaviour<PressFeedback>,
 
     engine::TweenHandle tween_;
     bool pressed_ = false;
+    int shown_interactable_ = -1;  // as last shown: -1 none yet
 };
 
 // Turns its object once a second (unscaled clock) while active: the loading spinner.

@@ -47,4 +47,22 @@ TEST(Time, WallClockIsInjectableAndLocalFieldsFollowTheOffset) {
     EXPECT_EQ(time.LocalNow().day, 31);
 }
 
+TEST(Time, FromLocalIsTheInverseOfToLocalInAFixedZoneAndTheSystemZone) {
+    engine::Time time;
+    // 2024-03-03 18:00:00 UTC; checked in both zone modes, a day-overflow date rolling over too.
+    const auto instant = std::chrono::system_clock::time_point(std::chrono::seconds(1709488800));
+    for (bool fixed : {true, false}) {
+        if (fixed) {
+            time.SetUtcOffset(std::chrono::minutes(-330));
+        } else {
+            time.ClearUtcOffset();
+        }
+        const engine::LocalDateTime local = time.ToLocal(instant);
+        EXPECT_EQ(time.FromLocal(local), instant) << (fixed ? "fixed offset" : "system zone");
+    }
+    time.SetUtcOffset(std::chrono::minutes(0));
+    // February 2024 has 29 days: the 31st is March 2.
+    EXPECT_EQ(time.ToLocal(time.FromLocal({2024, 2, 31, 12, 0, 0, 0})).day, 2);
+}
+
 }  // namespace

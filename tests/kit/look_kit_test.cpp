@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 
 #include "platform/engine/game_object.h"
@@ -110,7 +111,12 @@ TEST(KitButton, ADisabledButtonIsFadedAndDoesNotMove) {
 
     built.button->SetInteractable(true);
     harness.Step();
-    EXPECT_FLOAT_EQ(MustHave<engine::CanvasGroup>(harness.Find("Screen/Play")).Alpha(), 1);
+    auto& group = MustHave<engine::CanvasGroup>(harness.Find("Screen/Play"));
+    EXPECT_FLOAT_EQ(group.Alpha(), 1);
+    // A screen fading the button's group keeps its fade.
+    group.SetAlpha(0.5f);
+    harness.Frames(3);
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.5f);
 }
 
 TEST(KitPageDots, TheSelectedDotIsAccentedAndLargerAndStaysInRange) {
@@ -230,6 +236,44 @@ TEST(KitToast, MessagesGivenToTheInGameToastServiceShowToo) {
     harness.Wait(2.1);
     EXPECT_EQ(ToastView::Ensure().Shown(), "");
     services::Devices().toast = nullptr;
+}
+
+// Cards and backgrounds are drawn in parts (corners, edges, a plain middle; bands of colour): at a
+// screen size where canvas units fall between pixels, no seam may open between the parts.
+TEST(KitLook, CardsAndBackgroundsShowNoSeamsBetweenTheirParts) {
+    Harness harness(HarnessOptions{487, 866, true});
+    GameObject* screen = MakeScreen("Screen");
+    MakeBackground(screen, theme::kAlchemy);
+    MakePanel(screen, "Card", {47, 301, 983, 777}, theme::kEmoji.panel, theme::kCardRadius, false);
+    harness.Step();
+    engine::FramePixels frame = harness.ReadFrame();
+    ASSERT_GT(frame.width, 0);
+    auto near = [](engine::Color a, engine::Color b) {
+        return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
+    };
+    // A row and a column through the card: white from one rounded end to the other.
+    float px = static_cast<float>(frame.width) / theme::kCanvasWidth;
+    int row = static_cast<int>((301 + 777 / 2.f) * px);
+    int column = static_cast<int>((47 + 983 / 2.f) * px);
+    for (int x = static_cast<int>(90 * px); x < static_cast<int>(990 * px); ++x) {
+        ASSERT_TRUE(near(frame.At(x, row), engine::Color::White())) << "x " << x;
+    }
+    for (int y = static_cast<int>(340 * px); y < static_cast<int>(1040 * px); ++y) {
+        ASSERT_TRUE(near(frame.At(column, y), engine::Color::White())) << "y " << y;
+    }
+    // Down the background beside the card, the colour only ever moves from top to bottom.
+    const engine::Color top = theme::kAlchemy.background_top;
+    const engine::Color bottom = theme::kAlchemy.background_bottom;
+    float last = -1;
+    for (int y = 0; y < frame.height; ++y) {
+        engine::Color c = frame.At(2, y);
+        float t = (c.b - top.b) / (bottom.b - top.b);
+        ASSERT_GE(t, last - 0.01f) << "y " << y;
+        ASSERT_GT(t, -0.02f) << "y " << y;
+        ASSERT_LT(t, 1.02f) << "y " << y;
+        last = t;
+    }
+    EXPECT_GT(last, 0.95f);
 }
 
 TEST(KitSprites, EverySpriteIsTheSameEveryRunAndHasAShape) {

@@ -21,33 +21,42 @@ Sprite BorderedSprite() {
     return sprite;
 }
 
-std::vector<float> Xs(const std::vector<DrawVertex>& vertices) {
-    return {vertices[0].position.x, vertices[1].position.x, vertices[2].position.x, vertices[3].position.x};
+// Left edges of the parts in the bottom row, and the right edge of the last.
+std::vector<float> Columns(const std::vector<Image::SlicedPart>& parts) {
+    std::vector<float> xs;
+    for (const Image::SlicedPart& part : parts) {
+        if (part.rect.y != parts[0].rect.y) break;
+        xs.push_back(part.rect.x);
+    }
+    const Rect& last = parts[xs.size() - 1].rect;
+    xs.push_back(last.x + last.w);
+    return xs;
 }
 
 TEST(SlicedImage, CornersKeepTheirSizeAndOnlyTheMiddleStretches) {
-    std::vector<DrawVertex> vertices;
-    std::vector<std::uint32_t> indices;
+    std::vector<Image::SlicedPart> parts;
     // 64-pixel corners at 2 pixels per unit: 32 units whatever the rect.
-    Image::SlicedMesh({10, 20, 300, 100}, BorderedSprite(), 2, Color::White(), true, vertices, indices);
-    ASSERT_EQ(vertices.size(), 16u);
-    EXPECT_EQ(indices.size(), 9u * 6);
-    EXPECT_EQ(Xs(vertices), (std::vector<float>{10, 42, 278, 310}));
-    EXPECT_FLOAT_EQ(vertices[4].position.y, 52);  // second row: bottom border
-    EXPECT_FLOAT_EQ(vertices[8].position.y, 88);  // third row: below the top border
+    Image::SlicedParts({10, 20, 300, 100}, BorderedSprite(), 2, true, parts);
+    ASSERT_EQ(parts.size(), 9u);
+    EXPECT_EQ(Columns(parts), (std::vector<float>{10, 42, 278, 310}));
+    EXPECT_FLOAT_EQ(parts[0].rect.h, 32);  // the bottom border
+    EXPECT_FLOAT_EQ(parts[3].rect.y, 52);
+    EXPECT_FLOAT_EQ(parts[3].rect.h, 100 - 64);  // the middle row stretches
+    EXPECT_FLOAT_EQ(parts[8].rect.y + parts[8].rect.h, 120);
     // The texture is cut where the border is: 64 of 130 pixels in from each side.
-    EXPECT_FLOAT_EQ(vertices[1].uv.x, 64.f / 130);
-    EXPECT_FLOAT_EQ(vertices[2].uv.x, 66.f / 130);
-    EXPECT_FLOAT_EQ(vertices[15].uv.y, 1);
+    EXPECT_FLOAT_EQ(parts[0].uv.w, 64.f / 130);
+    EXPECT_FLOAT_EQ(parts[1].uv.x, 64.f / 130);
+    EXPECT_NEAR(parts[1].uv.w, 2.f / 130, 1e-6);
+    EXPECT_FLOAT_EQ(parts[8].uv.y + parts[8].uv.h, 1);
 
     // Narrower than two borders: the corners shrink evenly and the middle column goes.
-    Image::SlicedMesh({0, 0, 40, 100}, BorderedSprite(), 2, Color::White(), true, vertices, indices);
-    EXPECT_EQ(Xs(vertices), (std::vector<float>{0, 20, 20, 40}));
-    EXPECT_EQ(indices.size(), 6u * 6);
+    Image::SlicedParts({0, 0, 40, 100}, BorderedSprite(), 2, true, parts);
+    ASSERT_EQ(parts.size(), 6u);
+    EXPECT_EQ(Columns(parts), (std::vector<float>{0, 20, 40}));
 
     // An outline leaves the middle out.
-    Image::SlicedMesh({0, 0, 300, 100}, BorderedSprite(), 2, Color::White(), false, vertices, indices);
-    EXPECT_EQ(indices.size(), 8u * 6);
+    Image::SlicedParts({0, 0, 300, 100}, BorderedSprite(), 2, false, parts);
+    EXPECT_EQ(parts.size(), 8u);
 }
 
 TEST(SlicedImage, DrawsRoundedCornersClippedAndHitTestedLikeAnyImage) {
@@ -75,11 +84,13 @@ TEST(SlicedImage, DrawsRoundedCornersClippedAndHitTestedLikeAnyImage) {
     EXPECT_LT(pixel(540, 90).r, 0.1f) << "clipped below the view";
 
     const DrawList& list = harness.LastDrawList();
-    bool clipped_mesh = false;
+    int parts = 0;
     for (const DrawCommand& command : list.Commands()) {
-        if (command.kind == DrawKind::Mesh && command.texture == image->GetSprite().texture) clipped_mesh = command.clip >= 0;
+        if (command.texture != image->GetSprite().texture) continue;
+        ++parts;
+        EXPECT_GE(command.clip, 0) << "every part lies in the view's clip";
     }
-    EXPECT_TRUE(clipped_mesh);
+    EXPECT_EQ(parts, 9);
     EXPECT_EQ(harness.Ui().Raycast(harness.Ui().CanvasToScreen({540, 300})), card);
     EXPECT_NE(harness.Ui().Raycast(harness.Ui().CanvasToScreen({540, 50})), card) << "outside the view's clip";
 }

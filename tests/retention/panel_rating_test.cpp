@@ -17,6 +17,7 @@
 #include "platform/services/sqlite_save_store.h"
 #include "shell/KeyES3Manager.h"
 #include "shell/Theme.h"
+#include "shell/kit/PopupPanel.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_builder.h"
@@ -41,7 +42,13 @@ class PanelRatingTest : public testing::Test {
     }
     ~PanelRatingTest() override { services::Devices() = {}; }
 
-    bool Open() const { return panel->Owner().ActiveInHierarchy(); }
+    // On screen and not closing.
+    bool Open() const {
+        const auto* popup = panel->GetComponent<kit::PopupPanel>();
+        return PanelRating::IsShow && popup && popup->IsOpen();
+    }
+    // A close animates out first; only then is the prompt gone and its callback run.
+    void LetCloseFinish() { harness.Wait(0.2); }
     int GoldStars() const {
         int gold = 0;
         for (const auto& star : panel->_btnArray) {
@@ -76,8 +83,9 @@ TEST_F(PanelRatingTest, OpensOnlyAfterLevelsOfTheRightParityFromTheRemoteLevel) 
         EXPECT_EQ(panel->ShowIfSatisfiedCondition(c.level, true, nullptr), c.opens)
             << "level_show_rate " << c.level_show_rate << ", level " << c.level;
         EXPECT_EQ(Open(), c.opens);
-        EXPECT_EQ(PanelRating::IsShow, c.opens);
         panel->Hide();
+        LetCloseFinish();
+        EXPECT_FALSE(PanelRating::IsShow);
     }
 }
 
@@ -86,6 +94,7 @@ TEST_F(PanelRatingTest, LaterComesBackAtTheNextQualifyingLevelAndNeverStopsItFor
     harness.Step();
     Press(panel->_btnLater);
     EXPECT_FALSE(Open());
+    LetCloseFinish();
     EXPECT_EQ(store->LoadInt(PanelRating::kKeyLaterCount, 0), 1);
     EXPECT_FALSE(StoredFinished());
 
@@ -125,6 +134,7 @@ TEST_F(PanelRatingTest, ThreeStarsLeadToTheFeedbackStepWhoseButtonsFinishTheProm
 
         Press(panel->*finish);
         EXPECT_FALSE(Open());
+        LetCloseFinish();
         EXPECT_EQ(closed, 1);
         EXPECT_EQ(review.Requests(), 0) << "fewer than five stars send nothing";
     }
@@ -149,11 +159,13 @@ TEST_F(PanelRatingTest, FiveStarsFillOneByOneThenStartTheReviewAndCloseLater) {
     EXPECT_EQ(review.Launches(), 1);
     harness.Step(0.1);
     EXPECT_FALSE(Open());
+    LetCloseFinish();
     EXPECT_EQ(closed, 1);
 
     // Reopening later must not run the old callback again.
     panel->Show();
     panel->Hide();
+    LetCloseFinish();
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(device_settings.StorePagesOpened().empty());
 }

@@ -36,16 +36,18 @@ GameHarness::GameHarness(GameHarnessOptions options) {
     engine_options.width = options.width;
     engine_options.height = options.height;
     engine_options.screen = options.screen;
+    engine_options.draw_every_frame = false;
     engine_options.audio = options.audio;
     harness_ = std::make_unique<engine::Harness>(engine_options);
 
     // The parts of the "Services" object are collected per run; an earlier harness in this process
     // left its own.
     ServicesTemplate::Reset();
+    if (options.before_start) options.before_start(services_->Store());
     InstallGameServices(*services_);
-    if (options.before_start) options.before_start(Store());
     StartGame(GetWorld());
-    // The home scene is built at the end of this first frame, as in the app.
+    // The home scene is built at the end of this first frame and starts on the next, as in the app.
+    Step();
     Step();
 }
 
@@ -70,12 +72,14 @@ bool GameHarness::WaitForScene(int build_index, double max_seconds) {
 }
 
 bool GameHarness::WaitForObject(const std::string& path, double max_seconds) {
-    return RunUntil(
+    const bool found = RunUntil(
         [this, &path] {
             engine::GameObject* object = Find(path);
             return object && object->ActiveInHierarchy();
         },
         max_seconds);
+    if (found) Step();
+    return found;
 }
 
 services::SaveStore& GameHarness::Store() {

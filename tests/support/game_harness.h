@@ -33,7 +33,7 @@ struct GameHarnessOptions {
     std::filesystem::path data_dir;
     // Adjusts the run's service options (network, vendor stand-ins) before they are built.
     std::function<void(ServiceOptions&)> configure;
-    // Runs on the real save store before the first scene builds: what an earlier run left.
+    // Runs on the real save store before anything of the game wakes: what an earlier run left.
     std::function<void(services::SaveStore&)> before_start;
 };
 
@@ -61,7 +61,8 @@ class GameHarness {
     bool RunUntil(const std::function<bool()>& done, double max_seconds);
     // Steps until scene `build_index` is the loaded one.
     bool WaitForScene(int build_index, double max_seconds = 30);
-    // Steps until the object at `path` exists and is active.
+    // Steps until the object at `path` exists and is active, and one frame more, so what woke
+    // with it has started.
     bool WaitForObject(const std::string& path, double max_seconds = 30);
 
     engine::GameObject* Find(const std::string& path) const { return harness_->Find(path); }

@@ -37,11 +37,19 @@ Harness::~Harness() {
 void Harness::Step(double seconds) {
     world_->Step(seconds > 0 ? seconds : options_.frame_seconds);
     ui_->BuildDrawList(draw_list_);
-    if (platform_ && options_.screen) platform_->Draw(draw_list_, ui_->GetViewport());
+    drawn_ = false;
+    if (options_.draw_every_frame) EnsureDrawn();
+}
+
+void Harness::EnsureDrawn() {
+    if (drawn_ || !platform_ || !options_.screen) return;
+    platform_->Draw(draw_list_, ui_->GetViewport());
+    drawn_ = true;
 }
 
 std::optional<Color> Harness::PixelAt(int x, int y) {
     if (!platform_ || !options_.screen) return std::nullopt;
+    EnsureDrawn();
     FramePixels frame = platform_->ReadFrame();
     if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return std::nullopt;
     return frame.At(x, y);
@@ -49,10 +57,12 @@ std::optional<Color> Harness::PixelAt(int x, int y) {
 
 FramePixels Harness::ReadFrame() {
     if (!platform_ || !options_.screen) return {};
+    EnsureDrawn();
     return platform_->ReadFrame();
 }
 
 bool Harness::Screenshot(const std::string& path) {
+    EnsureDrawn();
     return platform_ && platform_->SaveScreenshot(path);
 }
 

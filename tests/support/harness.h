@@ -21,6 +21,9 @@ struct HarnessOptions {
     // Open SDL_mixer with the silent dummy driver.
     bool audio = false;
     double frame_seconds = 1.0 / 60.0;
+    // With a screen: draw every frame (true), or only the frames a test looks at (screenshots,
+    // pixels), which keeps long runs at phone resolution quick.
+    bool draw_every_frame = true;
 };
 
 // Boots the engine headless for a test: a world with its clocks stepped exactly, the UI with a
@@ -59,12 +62,16 @@ class Harness {
     bool Screenshot(const std::string& path);
 
   private:
+    // Draws the last built frame unless it already was.
+    void EnsureDrawn();
+
     HarnessOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SdlPlatform> platform_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<Automation> automation_;
     DrawList draw_list_;
+    bool drawn_ = false;
 };
 
 }  // namespace engine

@@ -169,10 +169,9 @@ Rect Image::DrawRect(const Rect& local) const {
     return fitted;
 }
 
-void Image::SlicedMesh(const Rect& rect, const Sprite& sprite, float pixels_per_unit, Color color,
-                       bool fill_center, std::vector<DrawVertex>& vertices, std::vector<std::uint32_t>& indices) {
-    vertices.clear();
-    indices.clear();
+void Image::SlicedParts(const Rect& rect, const Sprite& sprite, float pixels_per_unit, bool fill_center,
+                        std::vector<SlicedPart>& parts) {
+    parts.clear();
     if (rect.w <= 0 || rect.h <= 0) return;
     if (pixels_per_unit <= 0) pixels_per_unit = 1;
     const SpriteBorder& border = sprite.border;
@@ -198,31 +197,30 @@ void Image::SlicedMesh(const Rect& rect, const Sprite& sprite, float pixels_per_
     const float ys[4] = {rect.y, rect.y + bottom, rect.y + rect.h - top, rect.y + rect.h};
     const float us[4] = {uv.x, uv.x + border.left * sx, uv.x + uv.w - border.right * sx, uv.x + uv.w};
     const float vs[4] = {uv.y, uv.y + border.bottom * sy, uv.y + uv.h - border.top * sy, uv.y + uv.h};
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            vertices.push_back({{xs[column], ys[row]}, {us[column], vs[row]}, color});
-        }
-    }
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             if (!fill_center && row == 1 && column == 1) continue;
-            if (xs[column + 1] - xs[column] <= 0 || ys[row + 1] - ys[row] <= 0) continue;
-            auto corner = static_cast<std::uint32_t>(row * 4 + column);
-            indices.insert(indices.end(), {corner, corner + 1, corner + 5, corner + 5, corner + 4, corner});
+            float w = xs[column + 1] - xs[column];
+            float h = ys[row + 1] - ys[row];
+            if (w <= 0 || h <= 0) continue;
+            parts.push_back({{xs[column], ys[row], w, h},
+                             {us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]}});
         }
     }
+}
+
+void Image::AddSliced(const DrawContext& context, const Rect& rect, const Sprite& sprite, float pixels_per_unit,
+                      Color color, bool fill_center) {
+    if (color.a * context.alpha <= 0) return;
+    thread_local std::vector<SlicedPart> parts;
+    SlicedParts(rect, sprite, pixels_per_unit, fill_center, parts);
+    for (const SlicedPart& part : parts) context.AddRect(part.rect, sprite.texture, color, part.uv);
 }
 
 void Image::Populate(const DrawContext& context) {
     Color color = DrawColor();
     if (type_ == Type::Sliced && sprite_.IsValid() && !sprite_.border.IsEmpty()) {
-        if (color.a * context.alpha <= 0) return;
-        thread_local std::vector<DrawVertex> vertices;
-        thread_local std::vector<std::uint32_t> indices;
-        SlicedMesh(context.local_rect, sprite_, pixels_per_unit_multiplier_, color, fill_center_, vertices,
-                   indices);
-        if (!indices.empty())
-            context.AddMesh(vertices.data(), vertices.size(), indices.data(), indices.size(), sprite_.texture);
+        AddSliced(context, context.local_rect, sprite_, pixels_per_unit_multiplier_, color, fill_center_);
         return;
     }
     Rect rect = DrawRect(context.local_rect);

@@ -49,12 +49,20 @@ class Image : public Behaviour<Image, Graphic> {
     static void FillPolygon(const Rect& rect, const Rect& uv, FillMethod method, FillOrigin origin,
                             float amount, bool clockwise, std::vector<DrawVertex>& out);
 
-    // The nine parts of a sliced sprite over `rect` (local units) as a mesh in `color`: the
-    // border given in units, shrunk evenly where the rect is smaller than two borders. Parts of
-    // no area are left out. Exposed for graphics that draw sliced sprites of their own (shadows).
-    static void SlicedMesh(const Rect& rect, const Sprite& sprite, float pixels_per_unit, Color color,
-                           bool fill_center, std::vector<DrawVertex>& vertices,
-                           std::vector<std::uint32_t>& indices);
+    // One part of a sliced sprite: where it goes (local units) and the part of the texture.
+    struct SlicedPart {
+        Rect rect;
+        Rect uv;
+    };
+    // The up to nine parts of a sliced sprite over `rect`: the border given in units (pixels over
+    // `pixels_per_unit`), shrunk evenly where the rect is smaller than two borders; parts of no
+    // area are left out. Each part is a plain rect, which renderers draw as a fast scaled copy.
+    // Exposed for graphics that draw sliced sprites of their own (shadows).
+    static void SlicedParts(const Rect& rect, const Sprite& sprite, float pixels_per_unit, bool fill_center,
+                            std::vector<SlicedPart>& parts);
+    // Draws the parts in `color`.
+    static void AddSliced(const DrawContext& context, const Rect& rect, const Sprite& sprite, float pixels_per_unit,
+                          Color color, bool fill_center);
 
   private:
     Rect DrawRect(const Rect& local) const;

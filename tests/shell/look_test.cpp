@@ -1,0 +1,115 @@
+// The shell's screens drawn with the real renderer at the phone's two reference sizes: the colours
+// of the sheet where they belong, the texts the player reads, and PNGs of each screen (into
+// $MIXMERGE_SCREENSHOT_DIR when it is set, for looking at them).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "alchemy/ElementDataMergeSuccessfully.h"
+#include "emoji/ElementDataMergeSuccessfully.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/services/save_store.h"
+#include "platform/services/save_store_records.h"
+#include "shell/KeyES3Manager.h"
+#include "shell/LooneyToonsScript.h"
+#include "shell/Theme.h"
+#include "tests/support/game_harness.h"
+
+namespace {
+
+using test_support::GameHarness;
+using test_support::GameHarnessOptions;
+
+struct Size {
+    int width;
+    int height;
+};
+
+std::filesystem::path ShotPath(const GameHarness& game, const std::string& name, Size size) {
+    const char* dir = std::getenv("MIXMERGE_SCREENSHOT_DIR");
+    std::filesystem::path folder = dir && *dir ? std::filesystem::path(dir) : game.DataDir();
+    std::filesystem::create_directories(folder);
+    return folder / (name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+}
+
+// The pixel under a canvas point (1080 x 1920, y down), at this screen's scale.
+engine::Color CanvasPixel(GameHarness& game, Size size, float x, float y) {
+    const float scale = static_cast<float>(size.width) / theme::kCanvasWidth;
+    return *game.Engine().PixelAt(static_cast<int>(x * scale), static_cast<int>(y * scale));
+}
+
+void ExpectColor(engine::Color actual, engine::Color expected, const std::string& where) {
+    const float tolerance = 6.0f / 255;
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << where;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << where;
+}
+
+GameHarnessOptions ReturningPlayerOn(Size size) {
+    GameHarnessOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    options.screen = true;
+    options.before_start = [](services::SaveStore& store) {
+        store.SaveBool(KeyES3Manager::KeyTuT, true);
+        Little::ElementDataMergeSuccessfully little;
+        little.Level = 7;
+        Emoji::ElementDataMergeSuccessfully emoji;
+        emoji.Level = 3;
+        services::SaveRecord(store, KeyES3Manager::Little_KeyDataMergeSuccessfully, little);
+        services::SaveRecord(store, KeyES3Manager::Emoiji_KeyDataMergeSuccessfully, emoji);
+    };
+    return options;
+}
+
+class ShellLook : public testing::TestWithParam<Size> {};
+
+TEST_P(ShellLook, LoadingHomeSettingsAndTheWipeHalfWay) {
+    const Size size = GetParam();
+    GameHarness game(ReturningPlayerOn(size));
+
+    game.Wait(0.5);
+    ASSERT_TRUE(game.Screenshot(ShotPath(game, "loading", size)));
+    ExpectColor(CanvasPixel(game, size, 200, 1318), theme::kEmoji.accent, "the bar's filled part");
+    ExpectColor(CanvasPixel(game, size, 880, 1318), theme::kEmoji.panel, "the bar's empty part");
+
+    ASSERT_TRUE(game.WaitForObject("HomeCanvas/HomeScreen", 10));
+    game.Wait(0.3);
+    ASSERT_TRUE(game.Screenshot(ShotPath(game, "home", size)));
+    EXPECT_EQ(game.TextOf("HomeCanvas/HomeScreen/AlchemyCard/Level"), "Your level: 7");
+    EXPECT_EQ(game.TextOf("HomeCanvas/HomeScreen/EmojiCard/Level"), "Your level: 3");
+    // Each card in its own mode's colours, on the sky.
+    ExpectColor(CanvasPixel(game, size, 800, 560), theme::kAlchemy.panel, "the Alchemy card");
+    ExpectColor(CanvasPixel(game, size, 800, 1080), theme::kEmoji.panel, "the Emoji card");
+    ExpectColor(CanvasPixel(game, size, 490, 868), theme::kAlchemy.primary, "the Alchemy card's Play pill");
+    ExpectColor(CanvasPixel(game, size, 490, 1388), theme::kEmoji.primary, "the Emoji card's Play pill");
+
+    ASSERT_TRUE(game.Tap("HomeCanvas/HomeScreen/SettingButton"));
+    game.Wait(0.5);
+    ASSERT_TRUE(game.Screenshot(ShotPath(game, "settings", size)));
+    EXPECT_EQ(game.TextOf("HomeCanvas/HomeScreen/SettingPanel/Music/Switch/State"), "On");
+    ExpectColor(CanvasPixel(game, size, 520, 300), theme::kEmoji.panel, "the settings panel");
+
+    // Tap the gear again: the panel folds away and the wipe runs over the home screen.
+    ASSERT_TRUE(game.Tap("HomeCanvas/HomeScreen/SettingButton"));
+    game.Wait(0.5);
+    LooneyToonsScript* wipe = MakeCircleWipe(game.Find("HomeCanvas"));
+    bool covered = false;
+    wipe->Show([&covered] { covered = true; });
+    game.Wait(0.5);
+    ASSERT_TRUE(game.Screenshot(ShotPath(game, "wipe-half", size)));
+    EXPECT_FALSE(covered);
+    ExpectColor(CanvasPixel(game, size, 20, 20), theme::kWipeCover, "a corner under the closing iris");
+    ExpectColor(CanvasPixel(game, size, 800, 1080), theme::kEmoji.panel, "the middle, still seen through the hole");
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, ShellLook, testing::Values(Size{540, 960}, Size{1080, 1920}),
+                         [](const testing::TestParamInfo<Size>& param) {
+                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
+                         });
+
+}  // namespace
