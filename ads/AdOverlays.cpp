@@ -127,6 +127,10 @@ bool AdOverlays::FullScreenShowing() const {
     return piece && !piece->IsDestroyPending();
 }
 
+void AdOverlays::CloseFullScreen() {
+    Remove(full_screen_);
+}
+
 void AdOverlays::ShowFullScreen(const services::FullScreenAdLook& look, services::FullScreenAdHooks hooks) {
     Remove(full_screen_);
     GameObject& root = EnsureRoot();

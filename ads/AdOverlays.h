@@ -23,6 +23,7 @@ class AdOverlays final : public services::AdSurface {
 
     void ShowFullScreen(const services::FullScreenAdLook& look, services::FullScreenAdHooks hooks) override;
     bool FullScreenShowing() const override;
+    void CloseFullScreen() override;
     void ShowView(services::AdSlot slot, const services::AdViewLook& look) override;
     void HideView(services::AdSlot slot) override;
     void ShowConsentForm(services::ConsentFormKind kind,

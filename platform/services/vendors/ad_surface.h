@@ -46,6 +46,8 @@ class AdSurface {
     // At most one full-screen ad at a time; it takes every touch until it closes.
     virtual void ShowFullScreen(const FullScreenAdLook& look, FullScreenAdHooks hooks) = 0;
     virtual bool FullScreenShowing() const = 0;
+    // Takes the full-screen ad away (the network closed it; a player's close removes it itself).
+    virtual void CloseFullScreen() = 0;
 
     // A banner or MREC shown in its slot (a new look replaces the old one).
     virtual void ShowView(AdSlot slot, const AdViewLook& look) = 0;

@@ -196,6 +196,7 @@ void StandInAdMediation::CloseShownAd() {
     if (!showing_) return;
     const Showing shown = *showing_;
     showing_.reset();
+    if (Surface() && Surface()->FullScreenShowing()) Surface()->CloseFullScreen();
     Later(0, [shown](MediationListener& listener) { listener.OnAdHidden(shown.format, shown.unit, shown.info); });
 }
 

@@ -233,6 +233,7 @@ class StandInFullScreenAd final : public NetworkFullScreenAd,
         auto core = core_.lock();
         if (!core || core->showing.lock().get() != this) return;
         core->showing.reset();
+        if (core->surface() && core->surface()->FullScreenShowing()) core->surface()->CloseFullScreen();
         std::weak_ptr<StandInFullScreenAd> weak = weak_from_this();
         Later(core, 0, [weak](Core&) {
             if (auto self = weak.lock()) Fire(self->OnAdFullScreenContentClosed);

@@ -1,0 +1,139 @@
+#include "alchemy/ModeLinks.h"
+
+#include "ads/AdmobManager.h"
+#include "ads/AdsManager.h"
+#include "analytics/AnalyticsManager.h"
+#include "platform/engine/log.h"
+#include "platform/services/device_services.h"
+#include "platform/services/save_store.h"
+#include "shell/DataManager.h"
+#include "shell/GameManager.h"
+#include "shell/GameType.h"
+#include "shell/KeyES3Manager.h"
+#include "shell/SoundController.h"
+
+namespace Little {
+namespace {
+
+void Haptic(services::HapticPreset preset) {
+    if (IsVibrationOn()) SoundController::PlayHaptic(preset);
+}
+
+}  // namespace
+
+bool IsDoneTut() {
+    if (const DataManager* data = DataManager::Instance) return data->IsDoneTut();
+    // When the game closes, the data manager may go before the scene's last save asks; the flag
+    // is read where it lives.
+    services::SaveStore* store = services::Devices().save_store;
+    return store && store->LoadBool(KeyES3Manager::KeyTuT, false);
+}
+
+void SetDoneTut(bool done) {
+    if (DataManager* data = DataManager::Instance) data->IsDoneTut(done);
+}
+
+ElementDataMergeSuccessfully LittleDataLevel() {
+    const DataManager* data = DataManager::Instance;
+    return data ? data->LittleDataLevel() : ElementDataMergeSuccessfully();
+}
+
+void PlayEffect(SoundType sound) {
+    if (SoundController* controller = SoundController::I()) controller->PlayOneShot(sound, 1);
+}
+
+void PlayMusic(SoundType music) {
+    if (SoundController* controller = SoundController::I()) controller->PlayMusic(music);
+}
+
+bool IsVibrationOn() {
+    const SoundController* controller = SoundController::I();
+    return controller && controller->IsVibrationOn();
+}
+
+void SetMusicOn(bool on) {
+    if (SoundController* controller = SoundController::I()) controller->SetMusicOn(on);
+}
+
+void SetSoundOn(bool on) {
+    if (SoundController* controller = SoundController::I()) controller->SetSoundOn(on);
+}
+
+void SetVibrationOn(bool on) {
+    if (SoundController* controller = SoundController::I()) controller->SetVibrationOn(on);
+}
+
+void HapticLight() {
+    Haptic(services::HapticPreset::LightImpact);
+}
+
+void HapticMedium() {
+    Haptic(services::HapticPreset::MediumImpact);
+}
+
+void HapticHeavy() {
+    Haptic(services::HapticPreset::HeavyImpact);
+}
+
+void TapFeedback() {
+    PlayEffect(SoundType::Button_normal);
+    HapticLight();
+}
+
+namespace {
+
+void Interstitial(std::function<void()> done, bool ignoreCapping) {
+    AdsManager* ads = AdsManager::Instance;
+    // No interstitial before a tutorial is done; the flow goes on at once.
+    if (!ads || !IsDoneTut()) {
+        if (done) done();
+        return;
+    }
+    ads->ShowInterstitial(done ? std::move(done) : [] {}, "", GameType::Little, ignoreCapping);
+}
+
+}  // namespace
+
+void PacedInterstitial(std::function<void()> done) {
+    Interstitial(std::move(done), false);
+}
+
+void UnpacedInterstitial(std::function<void()> done) {
+    Interstitial(std::move(done), true);
+}
+
+void ShowMRec() {
+    if (AdsManager* ads = AdsManager::Instance) ads->ShowMRec();
+}
+
+void HideMRecThenBanner() {
+    if (AdsManager* ads = AdsManager::Instance) ads->HideMRec();
+    if (AdmobManager* admob = AdmobManager::Instance) admob->ShowBanner();
+}
+
+bool IsMrecShow() {
+    const AdsManager* ads = AdsManager::Instance;
+    return ads && ads->IsMrecShow();
+}
+
+void HideMRec() {
+    if (AdsManager* ads = AdsManager::Instance) ads->HideMRec();
+}
+
+void ReloadBanner() {
+    if (AdmobManager* admob = AdmobManager::Instance) admob->ReloadBanner();
+}
+
+void LogEvent(const std::string& name) {
+    AnalyticsManager::LogEvent(name);
+}
+
+void QuitGame() {
+    if (GameManager* game = GameManager::Instance) {
+        game->QuitGame();
+    } else {
+        engine::Log::Error("Alchemy: no game manager to go home with");
+    }
+}
+
+}  // namespace Little

@@ -1,0 +1,36 @@
+#pragma once
+
+// Measures of the Alchemy play screen, library and popups (canvas units, y from the top). The
+// palette and the shared sizes come from shell/Theme.h; these are the ones only this mode's screens
+// use. The side menu takes more height than the theme's bands give it: three rows of 180 slots with
+// a readable label each, page dots and the counter do not fit 440 units, so the workspace gives up
+// 220 of its 960.
+namespace Little::layout {
+
+inline constexpr float kTopBarBottom = 220;
+inline constexpr float kWorkspaceBottom = 960;
+inline constexpr float kButtonRowBottom = 1110;
+inline constexpr float kMenuBottom = 1770;
+
+// Side menu: four columns and three rows per page.
+inline constexpr float kSlot = 180;
+inline constexpr float kSlotElement = 120;  // the element resting in a slot (and on the workspace)
+inline constexpr float kSlotLabelHeight = 44;
+inline constexpr float kMenuRowHeight = 196;
+inline constexpr float kMenuDotsHeight = 40;
+
+// Level bar sockets.
+inline constexpr float kSocket = 84;
+inline constexpr float kSocketIcon = 72;
+
+// Library cards.
+inline constexpr float kCardWidth = 228;
+inline constexpr float kCardHeight = 360;
+inline constexpr float kCardIcon = 128;
+
+// Popups.
+inline constexpr float kPopupBigIcon = 360;
+inline constexpr float kNewElementIcon = 300;
+inline constexpr float kRecipeIcon = 150;
+
+}  // namespace Little::layout

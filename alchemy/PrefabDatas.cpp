@@ -1,0 +1,114 @@
+#include "alchemy/PrefabDatas.h"
+
+#include "alchemy/ModeLinks.h"
+#include "alchemy/ReconcileDataUser.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/services/device_services.h"
+#include "platform/services/save_store_records.h"
+#include "shell/KeyES3Manager.h"
+
+namespace Little {
+namespace {
+
+services::SaveStore* Store() {
+    return services::Devices().save_store;
+}
+
+}  // namespace
+
+bool PrefabDatas::IsFirstTime() const {
+    services::SaveStore* store = Store();
+    return store ? store->LoadBool(KeyES3Manager::KeyFistOpenGame, true) : true;
+}
+
+void PrefabDatas::SetIsFirstTime(bool value) {
+    if (services::SaveStore* store = Store()) store->SaveBool(KeyES3Manager::KeyFistOpenGame, value);
+}
+
+void PrefabDatas::OnEnable() {
+    SetUpDataUser();
+}
+
+void PrefabDatas::Start() {
+    PlayMusic(SoundType::BGInGame);
+    const bool first = IsFirstTime();
+    if (first) SetIsFirstTime(false);
+    // The intro story leads to the play screen by itself; without one the play screen opens at once.
+    if (first && _history) {
+        _history->SetActive(true);
+    } else if (engine::GameObject* gamePlay = _gamePlay.Get()) {
+        gamePlay->SetActive(true);
+    }
+}
+
+void PrefabDatas::OnDisable() {
+    pendingSave_.Stop();
+    SaveData();
+}
+
+void PrefabDatas::OnApplicationFocus(bool focused) {
+    if (!focused) SaveData();
+}
+
+void PrefabDatas::OnApplicationPause(bool paused) {
+    if (paused) SaveData();
+}
+
+void PrefabDatas::SetUpDataUser() {
+    dataMergeSuccessfully = LittleDataLevel();
+    services::SaveStore* store = Store();
+    std::optional<DataUser> stored =
+        store ? services::LoadRecord<DataUser>(*store, KeyES3Manager::Little_KeyDataUser) : std::nullopt;
+    if (stored) {
+        dataUser = std::move(*stored);
+        // A record from an older catalogue is fitted to this one and kept in its fitted form.
+        if (ReconcileDataUser(dataUser, elementDataAll))
+            services::SaveRecord(*store, KeyES3Manager::Little_KeyDataUser, dataUser);
+    } else {
+        dataUser = DataUser(elementDataAll);
+    }
+    datasElementInMenu = store ? services::LoadRecord<DataListElementInMenu>(*store, KeyES3Manager::KeyDataElementMenu,
+                                                                             DataListElementInMenu())
+                               : DataListElementInMenu();
+    listElementInFavorite =
+        store ? services::LoadRecord<DataListElementInFavorite>(*store, KeyES3Manager::KeyDataElementFavorite,
+                                                                DataListElementInFavorite())
+              : DataListElementInFavorite();
+}
+
+void PrefabDatas::SaveData() {
+    if (!IsDoneTut()) return;
+    services::SaveStore* store = Store();
+    if (!store) {
+        engine::Log::Error("Alchemy: no save store; progress stays in memory");
+        return;
+    }
+    services::SaveRecord(*store, KeyES3Manager::Little_KeyDataUser, dataUser);
+    services::SaveRecord(*store, KeyES3Manager::KeyDataElementMenu, datasElementInMenu);
+    services::SaveRecord(*store, KeyES3Manager::KeyDataElementFavorite, listElementInFavorite);
+    services::SaveRecord(*store, KeyES3Manager::Little_KeyDataMergeSuccessfully, dataMergeSuccessfully);
+}
+
+void PrefabDatas::SaveSoon() {
+    if (!IsDoneTut() || pendingSave_.IsRunning()) return;
+    // Real time: a paused game clock must not hold progress back from the disk.
+    engine::Handle<PrefabDatas> self(this);
+    pendingSave_ = engine::Scheduler::Of(GetWorld()).Invoke(
+        this, kSaveAfterMergeSeconds,
+        [self] {
+            if (PrefabDatas* datas = self.Get()) datas->SaveData();
+        },
+        engine::TimeMode::Unscaled);
+}
+
+void PrefabDatas::AddDataMergeSuccessfully(TypeElement element) {
+    dataMergeSuccessfully.typeElements.push_back(element);
+}
+
+void PrefabDatas::SetUpDataMergeSuccessfully(int level) {
+    dataMergeSuccessfully.typeElements.clear();
+    dataMergeSuccessfully.Level = level;
+}
+
+}  // namespace Little

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "ads/AdOverlays.h"
+#include "ads/AdmobManager.h"
+#include "ads/AdsManager.h"
+#include "ads/GoogleMobileAdsController.h"
+#include "analytics/RemoteConfigControl.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/button.h"
+#include "platform/services/vendors/vendor_services.h"
+#include "shell/Theme.h"
+#include "tests/ads/ads_test_support.h"
+#include "tests/support/ui_builder.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+using ads_test::AdsRun;
+using ads_test::RunOptions;
+
+RunOptions OnScreen() {
+    RunOptions options;
+    options.screen = true;
+    options.overlays = true;
+    return options;
+}
+
+// A game screen under the overlays: one big button that counts the taps reaching it.
+int* MakeGameButton(engine::GameObject*& button_object) {
+    static int taps = 0;
+    taps = 0;
+    engine::GameObject* canvas = engine::MakeCanvas("Game");
+    button_object = engine::MakeImageBox(canvas, "Play", {140, 700, 800, 500}, engine::Color::Hex(0x7EE0C3));
+    auto* button = button_object->AddComponent<engine::Button>();
+    button->OnClick().AddListener([] { ++taps; });
+    return &taps;
+}
+
+bool Near(engine::Color a, engine::Color b) {
+    return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
+}
+
+TEST(AdOverlays, AFullScreenAdTakesEveryTouchUntilItClosesThenGivesThemBack) {
+    AdsRun run(OnScreen());
+    engine::GameObject* play = nullptr;
+    int* taps = MakeGameButton(play);
+    run.Wait(1.5);
+    ASSERT_TRUE(run.Engine().Tap("Game/Play"));
+    ASSERT_EQ(*taps, 1);
+
+    int done = 0;
+    AdsManager::Instance->ShowInterstitial([&done] { ++done; }, "", GameType::Little, false);
+    ASSERT_TRUE(AdOverlays::Default().FullScreenShowing());
+    run.Step();
+    ASSERT_TRUE(run.Engine().Tap("Game/Play"));
+    run.Step();
+    EXPECT_EQ(*taps, 1) << "the game beneath the ad never hears the touch";
+    EXPECT_TRUE(run.Vendors().Mediation().ShowingFullScreen()) << "a tap on the ad's body only counts as a click";
+    EXPECT_EQ(done, 0);
+
+    engine::GameObject* close = run.Engine().Find("AdOverlays/FullScreenAd/Close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->ActiveSelf());
+    run.Wait(5.1);
+    ASSERT_TRUE(close->ActiveSelf()) << "the close button comes after its delay";
+    ASSERT_TRUE(run.Engine().Tap("AdOverlays/FullScreenAd/Close"));
+    run.Step();
+    EXPECT_FALSE(AdOverlays::Default().FullScreenShowing());
+    EXPECT_EQ(done, 1);
+    ASSERT_TRUE(run.Engine().Tap("Game/Play"));
+    EXPECT_EQ(*taps, 2) << "after the close the game has its touches back";
+}
+
+TEST(AdOverlays, ARewardedAdClosedBeforeItsRingEmptiesForfeitsTheReward) {
+    AdsRun run(OnScreen());
+    run.Wait(1.5);
+    int rewards = 0;
+    AdsManager::Instance->ShowRewarded([&rewards] { ++rewards; }, "");
+    run.Wait(1.2);
+    ASSERT_TRUE(run.Engine().Tap("AdOverlays/FullScreenAd/Close"));
+    run.Wait(0.2);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_FALSE(AdOverlays::Default().FullScreenShowing());
+
+    run.Wait(1);
+    AdsManager::Instance->ShowRewarded([&rewards] { ++rewards; }, "");
+    run.Wait(10.2);
+    EXPECT_EQ(rewards, 1) << "the reward comes when the ring empties";
+    ASSERT_TRUE(run.Engine().Tap("AdOverlays/FullScreenAd/Close"));
+    run.Wait(0.2);
+    EXPECT_EQ(rewards, 1);
+}
+
+TEST(AdOverlays, TheConsentSheetAnswersWithThePlayersChoice) {
+    RunOptions options = OnScreen();
+    options.ads.region = services::StandInAdSettings::Region::Eea;
+    AdsRun run(options);
+    run.Wait(0.5);
+    ASSERT_TRUE(AdOverlays::Default().ConsentFormShowing());
+    ASSERT_TRUE(run.Engine().Tap("AdOverlays/ConsentForm/Sheet/DoNotConsent"));
+    run.Wait(0.5);
+    EXPECT_FALSE(AdOverlays::Default().ConsentFormShowing());
+    EXPECT_EQ(run.Vendors().Consent().StoredChoice(), "reject");
+    EXPECT_EQ(run.Vendors().Network().InitializeCalls(), 1);
+}
+
+// Each kind of overlay, drawn by the real renderer: the frame colour where the piece should be,
+// and a picture for people to look at when MIXMERGE_AD_SHOTS names a folder.
+struct ShotCase {
+    const char* name;
+    std::function<void(AdsRun&)> show;
+    int x;  // a pixel of the piece, in the 540 x 960 frame
+    int y;
+    engine::Color expected;
+};
+
+class OverlayShots : public ::testing::TestWithParam<ShotCase> {};
+
+TEST_P(OverlayShots, DrawsWhereTheLookSheetSays) {
+    const ShotCase& c = GetParam();
+    RunOptions options = OnScreen();
+    if (std::string(c.name) == "consent_form" || std::string(c.name) == "privacy_options")
+        options.ads.region = services::StandInAdSettings::Region::Eea;
+    AdsRun run(options);
+    engine::GameObject* play = nullptr;
+    MakeGameButton(play);
+    run.Wait(1.5);
+    c.show(run);
+    const std::optional<engine::Color> pixel = run.Engine().PixelAt(c.x, c.y);
+    ASSERT_TRUE(pixel.has_value());
+    EXPECT_TRUE(Near(*pixel, c.expected)) << c.name << ": " << pixel->r << " " << pixel->g << " " << pixel->b;
+    if (const char* dir = std::getenv("MIXMERGE_AD_SHOTS")) {
+        EXPECT_TRUE(run.Engine().Screenshot(std::string(dir) + "/" + c.name + ".png"));
+    }
+}
+
+void Interstitial(AdsRun& run) {
+    AdsManager::Instance->ShowInterstitial([] {}, "", GameType::Little, false);
+    run.Wait(5.2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OverlayShots,
+    ::testing::Values(
+        ShotCase{"interstitial", Interstitial, 10, 85, theme::kAdFrame},
+        ShotCase{"rewarded_countdown",
+                 [](AdsRun& run) {
+                     AdsManager::Instance->ShowRewarded([] {}, "");
+                     run.Wait(3);
+                 },
+                 10, 85, theme::kAdFrame},
+        ShotCase{"banner",
+                 [](AdsRun& run) {
+                     RemoteConfigControl::Instance->collapsible_ad_on_off = false;
+                     AdmobManager::Instance->ShowBanner();
+                     run.Step();
+                 },
+                 270, 955, theme::kAdFrame},
+        ShotCase{"collapsible_expanded",
+                 [](AdsRun& run) {
+                     AdmobManager::Instance->ShowBanner();
+                     run.Wait(0.5);
+                 },
+                 5, 800, theme::kAdFrame},
+        ShotCase{"mrec",
+                 [](AdsRun& run) {
+                     AdsManager::Instance->ShowMRec();
+                     run.Step();
+                 },
+                 50, 700, theme::kAdFrame},
+        ShotCase{"app_open",
+                 [](AdsRun& run) {
+                     AdsManager::Instance->ShowAOA(true);
+                     run.Wait(2.2);
+                 },
+                 10, 85, theme::kAdFrame},
+        ShotCase{"consent_form", [](AdsRun&) {}, 270, 900, theme::kConsentSheet},
+        ShotCase{"privacy_options",
+                 [](AdsRun& run) {
+                     run.Vendors().Consent().AnswerForm(services::ConsentChoice::Accept);
+                     run.Wait(0.2);
+                     Nuvo::GoogleMobileAds::GoogleMobileAdsController::Instance->OpenPrivacyOptions();
+                     run.Step();
+                 },
+                 270, 900, theme::kConsentSheet},
+        ShotCase{"fake_interstitial",
+                 [](AdsRun& run) {
+                     AdsManager& ads = *AdsManager::Instance;
+                     ads.ShowInterstitial([] {}, "", GameType::Little, true);
+                     run.Vendors().Mediation().SetFillRate(0);
+                     run.Vendors().Mediation().CloseShownAd();
+                     run.Wait(1);
+                     ads.ShowInterstitial([] {}, "", GameType::Little, true);
+                     run.Wait(5.2);
+                 },
+                 20, 400, engine::Color::Hex(0x3A424D)}),
+    [](const ::testing::TestParamInfo<ShotCase>& param) { return std::string(param.param.name); });
+
+}  // namespace

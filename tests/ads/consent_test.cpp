@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "ads/ButtonPrivacyOption.h"
+#include "ads/GoogleMobileAdsConsentController.h"
+#include "ads/GoogleMobileAdsController.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/engine/ui/button.h"
+#include "platform/services/vendors/vendor_services.h"
+#include "tests/ads/ads_test_support.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui_builder.h"
+
+namespace {
+
+using ads_test::AdsRun;
+using ads_test::RunOptions;
+using Nuvo::GoogleMobileAds::ButtonPrivacyOption;
+using Nuvo::GoogleMobileAds::ButtonPrivacyOptionChecker;
+using Nuvo::GoogleMobileAds::GoogleMobileAdsConsentController;
+using Nuvo::GoogleMobileAds::GoogleMobileAdsController;
+using services::StandInAdSettings;
+
+RunOptions InTheEea(StandInAdSettings::FormAnswer answer, double form_delay, double latency) {
+    RunOptions options;
+    options.ads.region = StandInAdSettings::Region::Eea;
+    options.ads.form_answer = answer;
+    options.ads.form_delay = form_delay;
+    options.ads.load_latency = latency;
+    return options;
+}
+
+float TimeScale(AdsRun& run) {
+    return run.World().GetTime().TimeScale();
+}
+
+TEST(Consent, StoredConsentUnfreezesAtOnceAndInitialisesTheAdsOnce) {
+    test_support::TempDir dir("consent");
+    {
+        RunOptions first = InTheEea(StandInAdSettings::FormAnswer::Accept, 0, 0);
+        first.data_dir = dir.path();
+        AdsRun run(first);
+        run.Wait(0.5);
+        ASSERT_EQ(run.Vendors().Consent().StoredChoice(), "accept");
+        ASSERT_EQ(run.Vendors().Consent().FormsShown(), 1);
+    }
+    // The next launch: the consent server is slow to answer the refresh.
+    RunOptions second = InTheEea(StandInAdSettings::FormAnswer::Player, 0, 5);
+    second.data_dir = dir.path();
+    AdsRun run(second);
+    run.Step();
+    EXPECT_EQ(TimeScale(run), 1.0f) << "no freeze with consent from an earlier run";
+    EXPECT_EQ(run.Vendors().Network().InitializeCalls(), 1) << "ads start before the refresh answers";
+    EXPECT_EQ(GoogleMobileAdsController::_isInitialized, std::optional<bool>(false));
+    run.Wait(6);
+    EXPECT_TRUE(run.log.Contains("Consent status: Obtained"));
+    EXPECT_EQ(run.Vendors().Network().InitializeCalls(), 1) << "the refresh's completion does not start them twice";
+    EXPECT_EQ(run.Vendors().Consent().FormsShown(), 0);
+    EXPECT_EQ(GoogleMobileAdsController::_isInitialized, std::optional<bool>(true));
+}
+
+// The player takes 40 s over the form: the game comes back after 30 s of real time, the ads
+// only when the form closes.
+TEST(Consent, ASlowFormUnfreezesAtThirtySecondsAndStartsTheAdsWhenItCloses) {
+    AdsRun run(InTheEea(StandInAdSettings::FormAnswer::Accept, 40, 0));
+    run.Wait(0.5);
+    ASSERT_TRUE(run.Vendors().Consent().FormOpen());
+    run.Wait(29.3);
+    EXPECT_EQ(TimeScale(run), 0.0f);
+    EXPECT_NEAR(run.GameClock(), 0, 0.05) << "the game clock stands still while frozen";
+    run.Wait(0.4);
+    EXPECT_EQ(TimeScale(run), 1.0f);
+    EXPECT_TRUE(run.Vendors().Consent().FormOpen());
+    EXPECT_EQ(run.Vendors().Network().InitializeCalls(), 0);
+    run.Wait(10.5);
+    EXPECT_FALSE(run.Vendors().Consent().FormOpen());
+    EXPECT_EQ(run.Vendors().Network().InitializeCalls(), 1);
+    EXPECT_TRUE(run.Vendors().Mediation().IsInitialized());
+}
+
+TEST(Consent, ADeclinedFormStillStartsTheAds) {
+    AdsRun run(InTheEea(StandInAdSettings::FormAnswer::Decline, 1, 0));
+    run.Wait(2);
+    EXPECT_EQ(run.Vendors().Consent().StoredChoice(), "reject");
+    EXPECT_EQ(run.Vendors().Network().InitializeCalls(), 1);
+    EXPECT_EQ(TimeScale(run), 1.0f);
+}
+
+TEST(Consent, AConsentServerThatNeverAnswersUnfreezesAndStartsNothing) {
+    AdsRun run(InTheEea(StandInAdSettings::FormAnswer::Never, 0, 0));
+    run.Wait(29.5);
+    EXPECT_EQ(TimeScale(run), 0.0f);
+    run.Wait(1);
+    EXPECT_EQ(TimeScale(run), 1.0f);
+    run.Wait(30);
+    EXPECT_EQ(run.Vendors().Network().InitializeCalls(), 0);
+    EXPECT_FALSE(run.Vendors().Mediation().IsInitialized());
+}
+
+struct PrivacyButton {
+    engine::GameObject* button = nullptr;
+    ButtonPrivacyOptionChecker* checker = nullptr;
+    int on = 0;
+    int off = 0;
+};
+
+void MakePrivacyButton(engine::GameObject* canvas, const std::string& name, PrivacyButton& out) {
+    out.button = engine::MakeImageBox(canvas, name, {100, 100, 200, 200});
+    out.button->AddComponent<engine::Button>();
+    auto* option = out.button->AddComponent<ButtonPrivacyOption>();
+    engine::GameObject* holder = engine::MakeBox(canvas, name + "Checker", {0, 0, 10, 10});
+    // Wired as a scene is: every reference set before anything wakes.
+    holder->SetActive(false);
+    out.checker = holder->AddComponent<ButtonPrivacyOptionChecker>();
+    out.checker->_buttonPrivacyOption = option;
+    out.checker->_onButtonStatusOn.push_back([&out] { ++out.on; });
+    out.checker->_onButtonStatusOff.push_back([&out] { ++out.off; });
+    holder->SetActive(true);
+}
+
+TEST(PrivacyOptions, EveryEnabledCheckerFollowsTheRequirementAndTheButtonOpensTheForm) {
+    AdsRun run(InTheEea(StandInAdSettings::FormAnswer::Player, 0, 0.5));
+    engine::GameObject* canvas = engine::MakeCanvas("Screen");
+    PrivacyButton first, second, asleep;
+    MakePrivacyButton(canvas, "PrivacyA", first);
+    MakePrivacyButton(canvas, "PrivacyB", second);
+    MakePrivacyButton(canvas, "PrivacyC", asleep);
+    asleep.checker->Owner().SetActive(false);
+    run.Step();
+    EXPECT_FALSE(first.button->ActiveSelf());
+    EXPECT_FALSE(second.button->ActiveSelf());
+    ASSERT_FALSE(asleep.button->ActiveSelf());
+
+    // The consent information arrives: privacy options are required here.
+    run.Wait(0.6);
+    EXPECT_TRUE(first.button->ActiveSelf());
+    EXPECT_TRUE(second.button->ActiveSelf());
+    EXPECT_FALSE(asleep.button->ActiveSelf()) << "a disabled checker does not listen";
+    EXPECT_GE(first.on, 1);
+    EXPECT_GE(second.on, 1);
+
+    // The player answers the consent form, then opens the privacy options from the button.
+    run.Vendors().Consent().AnswerForm(services::ConsentChoice::Accept);
+    run.Wait(0.2);
+    ASSERT_FALSE(run.Vendors().Consent().FormOpen());
+    ASSERT_TRUE(run.Engine().Tap("Screen/PrivacyA"));
+    EXPECT_TRUE(run.Vendors().Consent().FormOpen());
+    run.Vendors().Consent().AnswerForm(services::ConsentChoice::Close);
+    run.Wait(0.2);
+    EXPECT_TRUE(run.log.Contains("Privacy form opened successfully."));
+
+    const int first_off = first.off;
+    GoogleMobileAdsConsentController::Instance->ResetConsentInformation();
+    EXPECT_FALSE(first.button->ActiveSelf());
+    EXPECT_FALSE(second.button->ActiveSelf());
+    EXPECT_EQ(first.off, first_off + 1);
+}
+
+TEST(PrivacyOptions, OutsideTheRegionTheFormIsRefusedWithAnError) {
+    AdsRun run;
+    run.Wait(0.5);
+    GoogleMobileAdsController::Instance->OpenPrivacyOptions();
+    run.Step();
+    EXPECT_TRUE(run.log.ContainsError("Failed to show consent privacy form with error: "));
+    EXPECT_FALSE(GoogleMobileAdsConsentController::Instance->PrivacyButtonStatus());
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "tests/alchemy/alchemy_fixture.h"
+
+#include "alchemy/AlchemyScene.h"
+#include "alchemy/Element.h"
+#include "alchemy/ElementHolder.h"
+#include "alchemy/GameController.h"
+#include "alchemy/PrefabDatas.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/scroll_snap.h"
+#include "platform/engine/ui/text.h"
+#include "shell/GameManager.h"
+#include "shell/GameType.h"
+#include "shell/KeyES3Manager.h"
+#include "shell/SceneIndex.h"
+
+namespace alchemy_test {
+
+using Little::TypeElement;
+
+AlchemyScene::AlchemyScene(Options options) : options_(options) {
+    Open();
+}
+
+AlchemyScene::~AlchemyScene() {
+    game_.reset();
+}
+
+void AlchemyScene::Open() {
+    test_support::GameHarnessOptions harness;
+    harness.screen = options_.screen;
+    harness.width = options_.width;
+    harness.height = options_.height;
+    harness.data_dir = dir_.path() / "data";
+    const bool first = first_;
+    const bool tutorialDone = options_.tutorialDone;
+    harness.before_start = [first, tutorialDone](services::SaveStore& store) {
+        if (!first) return;
+        store.SaveBool(KeyES3Manager::KeyTuT, tutorialDone);
+        // The rating prompt is another screen's business; it stays out of these games.
+        store.SaveBool("IS_SHOW_RATE", true);
+    };
+    first_ = false;
+    game_ = std::make_unique<test_support::GameHarness>(harness);
+    // A returning player reaches the home screen; a new one the Emoji tutorial. Either way the
+    // Alchemy mode is chosen next.
+    game_->RunUntil(
+        [this] {
+            engine::GameObject* home = game_->Find("HomeCanvas/HomeScreen");
+            return (home && home->ActiveInHierarchy()) || game_->ActiveScene() == kEmojiSceneIndex;
+        },
+        20);
+    GameManager::Instance->SelectMode(GameType::Little);
+    game_->WaitForScene(kAlchemySceneIndex, 5);
+    game_->WaitForObject("AlchemyCanvas/GamePlay", 5);
+    game_->Frames(3);
+}
+
+void AlchemyScene::Restart() {
+    game_.reset();
+    Open();
+}
+
+void AlchemyScene::Pause() {
+    game_->GetWorld().SendApplicationPause(true);
+    game_->Engine().GetWorld().SendApplicationPause(false);
+}
+
+Little::GameController& AlchemyScene::Game() const {
+    return *Little::GameController::Instance;
+}
+
+Little::PrefabDatas& AlchemyScene::Datas() const {
+    return *Little::PrefabDatas::I();
+}
+
+const Little::ElementDataAll& AlchemyScene::Catalogue() const {
+    return Datas().elementDataAll;
+}
+
+std::string AlchemyScene::SlotElement(TypeElement type) const {
+    const auto* holder = Game().DictElementInMenu.Find(type);
+    if (!holder || !*holder) return "(no slot)";
+    Little::ElementHolder& slot = **holder;
+    int page = 0;
+    for (std::size_t i = 0; i < Game().listContent.size(); ++i) {
+        if (slot.Owner().Parent() == Game().listContent[i].Get()) page = static_cast<int>(i);
+    }
+    return "AlchemyCanvas/GamePlay/Menu/View/Content/Page[" + std::to_string(page) + "]/" + slot.Owner().Name() + "/" +
+           slot.m_CurrentElement->Owner().Name();
+}
+
+std::string AlchemyScene::WorkspaceElement(TypeElement type, int index) const {
+    const Little::ElementData* entry = Catalogue().Datas.Find(type);
+    return "AlchemyCanvas/GamePlay/Elements/" + (entry ? entry->name : std::string("?")) + "[" +
+           std::to_string(index) + "]";
+}
+
+void AlchemyScene::ShowSlot(TypeElement type) {
+    const auto* holder = Game().DictElementInMenu.Find(type);
+    if (!holder || !*holder) return;
+    for (std::size_t i = 0; i < Game().listContent.size(); ++i) {
+        if ((*holder)->Owner().Parent() == Game().listContent[i].Get()) {
+            if (Game().ScrollSnap()->CurrentPage() != static_cast<int>(i)) {
+                Game().ScrollSnap()->GoToPage(static_cast<int>(i), false);
+                game_->Engine().Frames(2);
+            }
+        }
+    }
+}
+
+bool AlchemyScene::DragOut(TypeElement type, engine::Vec2 canvas_point) {
+    ShowSlot(type);
+    return game_->Engine().Auto().DragToCanvasPoint(SlotElement(type), canvas_point, 0.3);
+}
+
+bool AlchemyScene::DragOnto(TypeElement type, TypeElement target) {
+    ShowSlot(type);
+    return game_->Engine().Drag(SlotElement(type), WorkspaceElement(target), 0.3);
+}
+
+void AlchemyScene::ConfirmPopups() {
+    game_->Engine().Wait(1.0);
+    if (IsOpen("PopupNewElement")) game_->Engine().Tap("AlchemyCanvas/PopupNewElement/Card/Okay");
+    game_->Engine().Wait(0.8);
+    if (IsOpen("PopoupCompleted")) {
+        game_->Engine().Tap("AlchemyCanvas/PopoupCompleted/Card/Continue");
+        game_->Engine().Wait(0.5);
+    }
+}
+
+bool AlchemyScene::MergeFromMenu(TypeElement first, TypeElement second) {
+    if (!DragOut(first, kBenchLeft)) return false;
+    if (!DragOnto(second, first)) return false;
+    ConfirmPopups();
+    // The result goes back into the menu's keeping: dropped onto a menu element, it disappears.
+    std::vector<Little::Element*> left = Game().ElementsOnWorkspace();
+    if (left.empty()) return true;
+    const std::string menuTarget = SlotElement(Game().ListElementHolder.front()->m_Data->TypeElement);
+    ShowSlot(Game().ListElementHolder.front()->m_Data->TypeElement);
+    auto to = game_->Engine().Auto().ScreenPointOf(menuTarget);
+    if (!to) return false;
+    game_->Engine().Auto().DragBetween(game_->Engine().Auto().ScreenPointOf(left.back()->Owner()), *to, 0.2);
+    return true;
+}
+
+int AlchemyScene::WorkspaceCount() const {
+    return static_cast<int>(Game().ElementsOnWorkspace().size());
+}
+
+bool AlchemyScene::IsOpen(const std::string& popup) const {
+    engine::GameObject* object = game_->Engine().Find("AlchemyCanvas/" + popup);
+    return object && object->ActiveInHierarchy();
+}
+
+std::string AlchemyScene::Text(const std::string& path) const {
+    return game_->Engine().Auto().TextOf(path).value_or("(no text at " + path + ")");
+}
+
+}  // namespace alchemy_test

@@ -1,0 +1,93 @@
+// alchemy_screens OUT_DIR [WIDTHxHEIGHT]: plays a short Alchemy session headless and writes
+// OUT_DIR/alchemy_<moment>.png at each moment worth looking at.
+#include <cstdio>
+#include <string>
+
+#include "alchemy/GameController.h"
+#include "alchemy/PanelHomeController.h"
+#include "alchemy/PrefabDatas.h"
+#include "platform/engine/ui/scroll_snap.h"
+#include "tests/alchemy/alchemy_fixture.h"
+
+namespace {
+
+using Little::TypeElement;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = argc > 1 ? argv[1] : "/tmp";
+    int width = 540, height = 960;
+    if (argc > 2) std::sscanf(argv[2], "%dx%d", &width, &height);
+    alchemy_test::AlchemyScene scene({.tutorialDone = true, .screen = true, .width = width, .height = height});
+    int failures = 0;
+    auto shot = [&](const std::string& name) {
+        scene.H().Frames(2);
+        const std::string path = folder + "/alchemy_" + name + ".png";
+        const bool ok = scene.H().Screenshot(path);
+        std::printf("%s: %s\n", path.c_str(), ok ? "written" : "FAILED");
+        failures += ok ? 0 : 1;
+    };
+    shot("start");
+
+    // A first page filled with finds (level 3, two of its three merges made) and a few elements
+    // lying on the bench.
+    using T = TypeElement;
+    const std::pair<T, T> finds[] = {
+        {T::Tier00_T01_Air, T::Tier00_T02_Earth},  {T::Tier00_T03_Fire, T::Tier00_T03_Fire},
+        {T::Tier00_T02_Earth, T::Tier00_T02_Earth}, {T::Tier00_T01_Air, T::Tier00_T04_Water},
+        {T::Tier00_T02_Earth, T::Tier00_T04_Water}, {T::Tier00_T01_Air, T::Tier00_T01_Air},
+        {T::Tier00_T04_Water, T::Tier00_T04_Water}, {T::Tier00_T01_Air, T::Tier00_T03_Fire},
+    };
+    for (const auto& [a, b] : finds) scene.MergeFromMenu(a, b);
+    scene.DragOut(T::Tier00_T01_Air, {260, 1500});
+    scene.DragOut(T::Tier00_T04_Water, {560, 1380});
+    scene.DragOut(T::Tier01_T03_Land, {820, 1560});
+    scene.DragOut(T::Tier01_T02_Energy, {420, 1180});
+    scene.H().Wait(0.5);
+    shot("play");
+
+    // A refusal: Earth onto Air again makes Dust, which the player has found that way already.
+    scene.DragOnto(T::Tier00_T02_Earth, T::Tier00_T01_Air);
+    scene.H().Wait(0.12);
+    shot("refusal");
+    scene.H().Wait(1.0);
+
+    // The third merge of the level: its popup, then the level-completed popup.
+    scene.DragOnto(T::Tier00_T03_Fire, T::Tier00_T04_Water);
+    scene.H().Wait(1.2);
+    shot("new_element");
+    scene.H().Tap("AlchemyCanvas/PopupNewElement/Card/Okay");
+    scene.H().Wait(0.9);
+    shot("level_completed");
+    scene.H().Tap("AlchemyCanvas/PopoupCompleted/Card/Continue");
+    scene.H().Wait(0.5);
+
+    // Continent by both of its recipes, for an information popup with two pages.
+    scene.MergeFromMenu(T::Tier01_T03_Land, T::Tier01_T03_Land);
+    scene.MergeFromMenu(T::Tier01_T03_Land, T::Tier00_T02_Earth);
+    scene.H().Tap("AlchemyCanvas/GamePlay/Library");
+    scene.H().Wait(0.5);
+    shot("library");
+    scene.H().Tap("AlchemyCanvas/PanelHome/AllPage/Grid/Continent/Back");
+    scene.H().Wait(0.5);
+    shot("information");
+    scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Paging/Next");
+    scene.H().Wait(0.6);
+    shot("information_page2");
+    scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Favorite");
+    scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Close");
+    scene.H().Wait(0.5);
+    scene.H().Tap("AlchemyCanvas/PanelHome/AllPage/Grid/Dust/Back");
+    scene.H().Wait(0.5);
+    scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Favorite");
+    scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Close");
+    scene.H().Wait(0.5);
+    scene.H().Tap("AlchemyCanvas/PanelHome/TabFavorites");
+    scene.H().Wait(0.3);
+    shot("favourites");
+    scene.H().Tap("AlchemyCanvas/PanelHome/Settings");
+    scene.H().Wait(0.5);
+    shot("settings");
+    return failures == 0 ? 0 : 1;
+}
