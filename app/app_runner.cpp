@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -21,6 +22,24 @@ namespace {
 
 constexpr double kFixedStep = 1.0 / 60.0;
 
+// Ctrl+C and SIGTERM (a desktop logging out, a service manager stopping the game) end the run the
+// way closing the window does: the frame loop sees the flag, the scene is left and every object
+// goes through its disable and destroy hooks, so what is saved on leaving a scene is saved.
+volatile std::sig_atomic_t quit_signal = 0;
+
+extern "C" void OnQuitSignal(int /*signal*/) {
+    quit_signal = 1;
+}
+
+// Installed after SDL started, so these replace the handlers SDL puts in for its own quit event.
+void CatchQuitSignals() {
+    struct sigaction action{};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 class Runner {
   public:
     Runner(const AppOptions& options, SdlPlatform& platform, World& world, UiSystem& ui)
@@ -29,7 +48,7 @@ class Runner {
     // One frame: input, the world's frame, drawing. A window also paces to the target rate.
     void Frame(double seconds) {
         SdlPlatform::Pumped pumped = platform_.PumpEvents(ui_);
-        if (pumped.quit) quit_ = true;
+        if (pumped.quit || quit_signal != 0) quit_ = true;
         for (const SdlPlatform::AppChange& change : pumped.changes) {
             if (change.kind == SdlPlatform::AppChange::Focus) {
                 world_.SendApplicationFocus(change.value);
@@ -63,7 +82,7 @@ class Runner {
         }
     }
 
-    bool Quit() const { return quit_; }
+    bool Quit() const { return quit_ || quit_signal != 0; }
 
   private:
     // The game may switch vertical sync at any time; the window follows its setting.
@@ -126,6 +145,8 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
     sdl.decode_picture = CheckedPictureDecoder();
     SdlPlatform platform(sdl);
     if (!platform.Ok()) return 1;
+    quit_signal = 0;
+    CatchQuitSignals();
 
     int exit_code = 0;
     {

@@ -295,12 +295,18 @@ void World::SwapScene() {
 }
 
 void World::Clear() {
-    std::vector<Handle<GameObject>> all;
-    for (const auto& root : roots_) all.emplace_back(root.get());
-    for (auto& handle : all) {
-        if (GameObject* root = handle.Get()) Destroy(root);
+    // The scene goes first, as when it is left for another one: its components' disable and destroy
+    // hooks (the saves made on leaving a scene) still find the objects kept across loads.
+    for (bool persistent : {false, true}) {
+        std::vector<Handle<GameObject>> batch;
+        for (const auto& root : roots_) {
+            if (root->persistent_ == persistent) batch.emplace_back(root.get());
+        }
+        for (auto& handle : batch) {
+            if (GameObject* root = handle.Get()) Destroy(root);
+        }
+        FlushDestroyed();
     }
-    FlushDestroyed();
     roots_.clear();
     pending_starts_.clear();
 }

@@ -60,26 +60,44 @@ TEST(FirstLaunch, APlayerWithNoTutorialGoesStraightToTheEmojiModeEvenWithItsSwit
     EXPECT_FALSE(GameManager::Instance->IsFirstTime());
 }
 
-TEST(FirstLaunch, TheBarFillsThenTheHomeScreenOpensThreeSecondsLater) {
-    GameHarness game(ReturningPlayer());
-    const double bar = BarSeconds();
-    auto* fill = game.Find(kFill)->GetComponent<engine::Image>();
-    ASSERT_NE(fill, nullptr);
-    EXPECT_FLOAT_EQ(fill->FillAmount(), 0);
-    EXPECT_FALSE(Active(game, kHome));
+TEST(FirstLaunch, TheBarTakesSixSecondsWhenAnAppOpenAdMayFollowElseOneThenHomeThreeSecondsLater) {
+    struct Case {
+        const char* name;
+        const char* key;  // a stored switch that takes the app-open ad away; none for the default
+        bool value;
+        double bar;
+    };
+    const Case cases[] = {
+        {"app-open ads on", nullptr, false, LoadingScreen::kLongLoadSeconds},
+        {"app-open ads switched off remotely", "open_ad_on_off", false, LoadingScreen::kShortLoadSeconds},
+        {"ads removed", "IsRemoveAds", true, LoadingScreen::kShortLoadSeconds},
+    };
+    for (const Case& c : cases) {
+        GameHarnessOptions options = ReturningPlayer();
+        options.before_start = [c](services::SaveStore& store) {
+            store.SaveBool(KeyES3Manager::KeyTuT, true);
+            if (c.key) store.SaveBool(c.key, c.value);
+        };
+        GameHarness game(options);
+        ASSERT_DOUBLE_EQ(BarSeconds(), c.bar) << c.name;
+        auto* fill = game.Find(kFill)->GetComponent<engine::Image>();
+        ASSERT_NE(fill, nullptr);
+        EXPECT_FLOAT_EQ(fill->FillAmount(), 0) << c.name;
+        EXPECT_FALSE(Active(game, kHome));
 
-    game.Wait(bar / 2);
-    EXPECT_GT(fill->FillAmount(), 0.2f);
-    EXPECT_LT(fill->FillAmount(), 0.8f);
-    game.Wait(bar / 2 + 0.05);
-    EXPECT_FLOAT_EQ(fill->FillAmount(), 1);
+        game.Wait(c.bar / 2);
+        EXPECT_GT(fill->FillAmount(), 0.2f) << c.name;
+        EXPECT_LT(fill->FillAmount(), 0.8f) << c.name;
+        game.Wait(c.bar / 2 + 0.05);
+        EXPECT_FLOAT_EQ(fill->FillAmount(), 1) << c.name;
 
-    game.Wait(LoadingScreen::kHomeAfterRequestSeconds - 0.2);
-    EXPECT_FALSE(Active(game, kHome)) << "the home screen opened before the 3 s after the app-open request";
-    ASSERT_TRUE(game.WaitForObject(kHome, 0.4));
-    EXPECT_FALSE(Active(game, "HomeCanvas/LoadingScreen/Content"));
-    EXPECT_EQ(game.ActiveScene(), kHomeSceneIndex);
-    EXPECT_TRUE(GameManager::Instance->IsFirstTime()) << "no mode was chosen yet";
+        game.Wait(LoadingScreen::kHomeAfterRequestSeconds - 0.2);
+        EXPECT_FALSE(Active(game, kHome)) << c.name << ": the home screen opened before 3 s after the request";
+        ASSERT_TRUE(game.WaitForObject(kHome, 0.4)) << c.name;
+        EXPECT_FALSE(Active(game, "HomeCanvas/LoadingScreen/Content"));
+        EXPECT_EQ(game.ActiveScene(), kHomeSceneIndex);
+        EXPECT_TRUE(GameManager::Instance->IsFirstTime()) << "no mode was chosen yet";
+    }
 }
 
 TEST(ReturningHome, ShowsTheHomeScreenAtOnceWithOneOfEachManagerAndOneReadyPerLoad) {
