@@ -1,13 +1,315 @@
 #include "emoji/EmojiScene.h"
 
+#include <string>
+
+#include "content/content_dir.h"
+#include "emoji/Element.h"
+#include "emoji/ElementHolder.h"
+#include "emoji/ElementMergeFail.h"
+#include "emoji/EmojiLayout.h"
+#include "emoji/EmojiSceneParts.h"
+#include "emoji/EventTrigger.h"
+#include "emoji/GameController.h"
+#include "emoji/PlayWidgets.h"
+#include "emoji/PopoupCompleted.h"
+#include "emoji/PopupNewCatergory.h"
+#include "emoji/PrefabDatas.h"
+#include "emoji/SuccessfulMergeElement.h"
+#include "emoji/TuTController.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/camera.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/layout.h"
+#include "platform/engine/ui/particle_burst.h"
+#include "platform/engine/ui/scroll_snap.h"
+#include "platform/engine/ui/text.h"
+#include "retention/PanelRating.h"
+#include "retention/PanelRatingView.h"
+#include "shell/Theme.h"
+#include "shell/kit/LookKit.h"
 
 namespace Emoji {
 
+namespace {
+
+using engine::GameObject;
+using kit::TopRect;
+namespace L = Layout;
+const theme::Palette& kLook = theme::kEmoji;
+
+// The piece template: a clear hit area with the emoji glyph, faded through its group while dragged.
+Element* MakePieceTemplate() {
+    GameObject* piece = GameObject::CreateTemplate("Piece");
+    piece->SetTag(Element::kTagMenu);
+    piece->Transform().SetSizeDelta({L::kPieceSize, L::kPieceSize});
+    auto* hit = piece->AddComponent<engine::Image>();
+    hit->SetColor(engine::Color::Clear());
+    auto* group = piece->AddComponent<engine::CanvasGroup>();
+    engine::Text* glyph = kit::MakeIcon(piece, "Icon", {0, 0, L::kPieceSize, L::kPieceSize}, "", L::kPieceGlyph);
+    glyph->SetRaycastTarget(false);
+    auto* element = piece->AddComponent<Element>();
+    element->m_IconImage = glyph;
+    element->m_CanvasGroup = group;
+    return element;
+}
+
+// The slot template: the rounded cell with one piece in it.
+ElementHolder* MakeSlotTemplate(Element& pieceTemplate) {
+    GameObject* slot = GameObject::CreateTemplate("Slot");
+    slot->Transform().SetSizeDelta({theme::kEmojiCell, theme::kEmojiCell});
+    engine::Image* cell = kit::MakeSlot(slot, "Cell", {0, 0, theme::kEmojiCell, theme::kEmojiCell}, kLook);
+    cell->SetRaycastTarget(false);
+    // The menu card is white: the cells take the soft sky colour to stand out from it.
+    cell->SetColor(kLook.secondary);
+    GameObject* piece = engine::Instantiate(pieceTemplate.Owner(), slot);
+    piece->Transform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    piece->Transform().SetAnchoredPosition({0, 0});
+    auto* holder = slot->AddComponent<ElementHolder>();
+    holder->CurrentElement = &pieceTemplate;
+    return holder;
+}
+
+// A grid of 6 x 3 square cells that fills its page.
+GameObject* MakeMenuGrid(GameObject* page) {
+    GameObject* grid = GameObject::Create("Grid", page);
+    grid->Transform().Stretch();
+    auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
+    layout->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount, 6);
+    layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    auto* fitter = grid->AddComponent<SizeFitter>();
+    fitter->_space = {L::kCellGap, L::kCellGap};
+    return grid;
+}
+
+// The extra page template: its grid, and the cover that keeps a locked page's pieces out of reach.
+GameObject* MakeCategoryPageTemplate() {
+    GameObject* page = GameObject::CreateTemplate("NewCategoryPage");
+    MakeMenuGrid(page);
+    GameObject* cover = GameObject::Create("Lock", page);
+    cover->Transform().Stretch();
+    auto* shade = cover->AddComponent<engine::Image>();
+    shade->SetColor(engine::Color::Hex(0xFFFFFF, 0.82f));
+    kit::MakeGlyph(cover, "Padlock", {440, 60, 120, 120}, kit::Glyph::Padlock, kLook.panel_text);
+    engine::Text* level =
+        kit::MakeLabel(cover, "TxtLevel", {300, 190, 400, 70}, "Level 3", theme::kHeading, kLook.panel_text, true);
+    engine::Button* unlock = kit::MakeButton(cover, "BtnUnlock", {330, 280, 340, theme::kButtonHeight}, "Unlock", kLook);
+    auto* lock = page->AddComponent<UINewCatergory>();
+    lock->_uiLock = cover;
+    lock->_unlockButton = unlock;
+    lock->_txtLevel = level;
+    return page;
+}
+
+engine::ParticleBurst* MakeBurst(GameObject* parent, const std::string& name, bool playOnEnable) {
+    GameObject* object = GameObject::Create(name, parent);
+    object->Transform().SetSizeDelta({10, 10});
+    auto* burst = object->AddComponent<engine::ParticleBurst>();
+    burst->GetSettings().start_color = kLook.accent;
+    burst->GetSettings().end_color = engine::Color::Hex(0xFF8A3D, 0);
+    burst->GetSettings().play_on_enable = playOnEnable;
+    return burst;
+}
+
+void BuildTopBar(GameObject* screen, GameController& game) {
+    GameObject* bar = kit::Box(screen, "TopBar", {0, 0, theme::kCanvasWidth, L::kTopBarBottom});
+    game.btnHome = kit::MakeIconButton(bar, "BtnHome", {120, 110}, "🏠", kLook);
+    game.btnSetting = kit::MakeIconButton(bar, "BtnSetting", {960, 110}, "⚙️", kLook);
+
+    GameObject* levelBar = kit::Box(bar, "LevelBar", {250, 20, 580, 190});
+    kit::MakePanel(levelBar, "Back", {0, 0, 580, 190}, engine::Color::Hex(0xFFFFFF, 0.7f), theme::kCardRadius, false)
+        ->SetRaycastTarget(false);
+    auto* levels = levelBar->AddComponent<SuccessfulMergeElement>();
+    levels->txtLevel = kit::MakeLabel(levelBar, "TxtLevel", {0, 8, 580, 70}, "level 1", theme::kHeading,
+                                      kLook.panel_text, true);
+    for (int i = 0; i < 3; ++i) {
+        const float x = 290 + static_cast<float>(i - 1) * 150 - L::kLevelSocket / 2;
+        engine::Image* socket = kit::MakePanel(levelBar, "Socket" + std::to_string(i), {x, 84, L::kLevelSocket, L::kLevelSocket},
+                                               kLook.secondary, L::kLevelSocket / 2, false);
+        auto* item = socket->Owner().AddComponent<ItemElementMerge>();
+        GameObject* icon = GameObject::Create("Icon", &socket->Owner());
+        auto* image = icon->AddComponent<engine::Image>();
+        image->SetPreserveAspect(true);
+        image->SetRaycastTarget(false);
+        icon->SetActive(false);
+        item->imageIconElement = image;
+        item->iconSize = L::kLevelSocket - 8;
+        levels->listItemElementMerges.emplace_back(item);
+    }
+    game.SuccessfulMergeElement = levels;
+
+    // The hint strip takes the level bar's place while a hinted pair is shown.
+    GameObject* strip = kit::Box(bar, "HintStrip", {250, 20, 580, 190});
+    kit::MakePanel(strip, "Back", {0, 0, 580, 190}, kLook.panel, theme::kCardRadius, false);
+    strip->SetActive(false);
+    game.hintShowGamePlay = strip;
+}
+
+void BuildWorkspace(GameObject* screen, GameController& game) {
+    const float height = L::kWorkspaceBottom - L::kWorkspaceTop;
+    engine::Image* area = kit::MakePanel(screen, "Workspace", {L::kEdge, L::kWorkspaceTop, theme::kCanvasWidth - 2 * L::kEdge, height},
+                                         kLook.workspace, theme::kPopupRadius, false);
+    area->Owner().AddComponent<EventTrigger>()->isWorkShop = true;
+    // The pieces' container: its origin is the workspace's bottom centre.
+    GameObject* pieces = GameObject::Create("Pieces", &area->Owner());
+    pieces->Transform().SetAnchors({0.5f, 0}, {0.5f, 0});
+    pieces->Transform().SetPivot({0.5f, 0});
+    pieces->Transform().SetAnchoredPosition({0, 0});
+    pieces->Transform().SetSizeDelta({0, 0});
+    game.transformParentElementMerge = pieces;
+
+    // The clear-workspace wipe: a cover that fills across the workspace and empties again.
+    GameObject* wipe = kit::Box(screen, "BgClearWorkSpace", {L::kEdge, L::kWorkspaceTop, theme::kCanvasWidth - 2 * L::kEdge, height});
+    GameObject* cover = GameObject::Create("Wipe", wipe);
+    cover->Transform().Stretch();
+    auto* image = cover->AddComponent<engine::Image>();
+    image->SetColor(engine::Color::Hex(0xFFFFFF, 0.92f));
+    image->SetType(engine::Image::Type::Filled);
+    image->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    image->SetFillOrigin(engine::Image::FillOrigin::Left);
+    image->SetFillAmount(0);
+    cover->AddComponent<UIBgClearWorkspace>()->imgBgClear = image;
+    wipe->SetActive(false);
+    game.BgClearWorkSpace = wipe;
+}
+
+void BuildButtonRow(GameObject* screen, GameController& game, GameObject* controllers) {
+    GameObject* row = kit::Box(screen, "ButtonRow", {0, L::kButtonRowTop, theme::kCanvasWidth, theme::kButtonHeight});
+    const float y = theme::kButtonHeight / 2;
+    engine::Button* library = kit::MakeIconButton(row, "BtnMenu", {180, y}, "📚", kLook);
+    game.btnMenu = library;
+    game.balloonRedBtnMenu = kit::MakeRedBalloon(&library->Owner());
+    game.btnClearWorkspace = kit::MakeIconButton(row, "BtnClearWorkspace", {540, y}, "🧹", kLook);
+    engine::Button* hint = kit::MakeIconButton(row, "BtnHintOff", {900, y}, "💡", kLook);
+    game.btnHintOff = hint;
+    engine::Button* counting = kit::MakeIconButton(row, "BtnHintOn", {900, y}, "⏳", kLook);
+    counting->Owner().SetActive(false);
+    game.BtnHintOn = &counting->Owner();
+
+    // The idle nudge toward the hint.
+    auto* idle = controllers->AddComponent<CheckUserInteraction>();
+    idle->balloonRed = kit::MakeRedBalloon(&hint->Owner());
+    engine::Button* bubble = kit::MakeButton(screen, "ChatBubble", {560, L::kButtonRowTop - 130, 480, 110},
+                                             "Stuck? Try a hint!", kLook, kit::ButtonStyle::Secondary);
+    bubble->Owner().SetActive(false);
+    idle->chatBubble = bubble;
+}
+
+void BuildMenu(GameObject* screen, GameController& game, const PrefabDatas& datas) {
+    const float width = theme::kCanvasWidth - 2 * L::kEdge;
+    const float height = L::kMenuBottom - L::kMenuTop;
+    engine::Image* panel = kit::MakePanel(screen, "Menu", {L::kEdge, L::kMenuTop, width, height}, kLook.panel);
+    GameObject* menu = &panel->Owner();
+    menu->AddComponent<EventTrigger>()->isWorkShop = false;
+
+    // One toggle per page; 4 to 7 wait hidden until their page exists.
+    const float gap = (width - kMenuPageCount * L::kToggle) / (kMenuPageCount + 1);
+    for (int i = 0; i < kMenuPageCount; ++i) {
+        const float x = gap + static_cast<float>(i) * (L::kToggle + gap);
+        engine::Image* look = kit::MakePanel(menu, "Toggle" + std::to_string(i), {x, theme::kGrid, L::kToggle, L::kToggle},
+                                             kLook.secondary, L::kToggle / 2, false);
+        GameObject* toggle = &look->Owner();
+        auto* button = toggle->AddComponent<engine::Button>();
+        button->SetTargetGraphic(look);
+        kit::AddPressFeedback(*button);
+        const EmojiDataContainer* page = datas.Catalogues.Page(i);
+        const std::string glyph = page && !page->Datas.Empty() ? page->Datas.begin()->second : "";
+        engine::Text* icon = kit::MakeIcon(toggle, "Icon", {0, 0, L::kToggle, L::kToggle}, glyph, 64);
+        icon->SetRaycastTarget(false);
+        game.ListTogges.emplace_back(button);
+        if (i >= 4) {
+            game.balloonReds.emplace_back(kit::MakeRedBalloon(toggle));
+            toggle->SetActive(false);
+        }
+    }
+    game.spritesTogge = {kLook.secondary, kLook.accent};
+
+    // The pages: a snapping page view whose drags pass mostly vertical moves to the pieces.
+    GameObject* pages = kit::Box(menu, "Pages", {theme::kGrid, L::kToggleRow, width - 2 * theme::kGrid,
+                                                 height - L::kToggleRow - theme::kGrid});
+    pages->AddComponent<engine::Image>()->SetColor(engine::Color::Clear());
+    pages->AddComponent<engine::RectMask>();
+    auto* scroll = pages->AddComponent<MyScrollRect>();
+    scroll->SetAxes(true, false);
+    scroll->SetInertia(false);
+    GameObject* content = GameObject::Create("Content", pages);
+    scroll->SetContent(content);
+    auto* snap = pages->AddComponent<engine::ScrollSnap>();
+    game._scrollSnap = snap;
+    const char* names[] = {"PageEmoji", "PageAnimal", "PageFood", "PageSpecial"};
+    engine::Handle<GameObject>* grids[] = {&game.m_ContainerEmoji, &game.m_ContainerAnimal, &game.m_ContainerFood,
+                                           &game.m_ContainerSpecial};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* page = GameObject::Create(names[i], content);
+        *grids[i] = MakeMenuGrid(page);
+    }
+}
+
+}  // namespace
+
 void BuildEmojiScene(engine::World& /*world*/) {
-    // The play screen is built here as the mode grows; for now the scene holds its root only.
-    engine::GameObject::Create("EmojiScene");
+    GameObject* canvas = kit::MakeScreen("EmojiCanvas");
+    canvas->AddComponent<engine::Camera>();
+    kit::MakeBackground(canvas, kLook);
+    GameObject* controllers = GameObject::Create("Controllers", canvas);
+
+    auto* datas = controllers->AddComponent<PrefabDatas>();
+    datas->Catalogues = LoadShippedEmojiCatalogues();
+    auto* game = controllers->AddComponent<GameController>();
+    game->cam = canvas->GetComponent<engine::Camera>();
+    content::ReadTextFile(content::ContentPath("emoji/pair_data.json"), game->_emojiDataJson);
+    game->TuTController = controllers->AddComponent<TuTController>();
+
+    // The play screen waits hidden until the progress is loaded.
+    GameObject* gameplay = kit::Box(canvas, "Gameplay", {0, 0, theme::kCanvasWidth, theme::kCanvasHeight});
+    gameplay->SetActive(false);
+    datas->gameplayRoot = gameplay;
+    BuildTopBar(gameplay, *game);
+    BuildWorkspace(gameplay, *game);
+    BuildButtonRow(gameplay, *game, controllers);
+    BuildMenu(gameplay, *game, *datas);
+
+    Element* piece = MakePieceTemplate();
+    game->elementHolderTemplate = MakeSlotTemplate(*piece);
+    game->newCatergoryPageTemplate = MakeCategoryPageTemplate();
+
+    GameObject* floatTemplate = GameObject::CreateTemplate("ElementMergeFail");
+    floatTemplate->Transform().SetSizeDelta({220, 220});
+    auto* floatImage = floatTemplate->AddComponent<engine::Image>();
+    floatImage->SetPreserveAspect(true);
+    floatImage->SetRaycastTarget(false);
+    auto* floating = floatTemplate->AddComponent<ElementMergeFail>();
+    floating->m_IconImage = floatImage;
+    game->ElementMergeFail = floating;
+
+    GameObject* fxTemplate = GameObject::CreateTemplate("FxMerge");
+    fxTemplate->Transform().SetSizeDelta({10, 10});
+    auto* fx = fxTemplate->AddComponent<engine::ParticleBurst>();
+    fx->GetSettings().start_color = kLook.accent;
+    fx->GetSettings().end_color = engine::Color::Hex(0xFF8A3D, 0);
+    fx->GetSettings().play_on_enable = false;
+    game->FxMerge = fx;
+
+    // The hint popup comes with the hints; until then it is an empty, hidden place.
+    GameObject* hint = GameObject::Create("PopupHint", canvas);
+    hint->SetActive(false);
+    game->popupHint = hint;
+
+    // The rate-us prompt opens over everything else.
+    if (Emoji::PopoupCompleted* completed = game->PopoupCompleted.Get()) {
+        completed->_panelRating = AddPanelRating(canvas, kLook);
+    }
+
+    // Each extra page's toggle gets its arrival burst.
+    if (PopupNewCatergory* offer = SceneParts::BuildPopups(canvas, *game)) {
+        for (int i = 4; i < kMenuPageCount; ++i) {
+            engine::Button* toggle = game->ListTogges[static_cast<std::size_t>(i)].Get();
+            offer->listIconCatergory.emplace_back(toggle->Owner().Find("Icon"));
+            offer->fxSpaws.emplace_back(MakeBurst(&toggle->Owner(), "Fx", false));
+        }
+    }
 }
 
 }  // namespace Emoji

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ class SaveStore {
     virtual bool SaveIntList(std::string_view key, const std::vector<std::int32_t>& value) = 0;
     // Takes the document by value so a caller can move a large record in without a copy.
     virtual bool SaveJson(std::string_view key, nlohmann::ordered_json document) = 0;
+
+    // A second connection to the same store for one other thread (a writer that keeps large
+    // records off the frame), or null when the store cannot have one (it lives in memory). Each
+    // connection is used by one thread only; they see each other's saves.
+    virtual std::unique_ptr<SaveStore> OpenWriterConnection() { return nullptr; }
 
     bool LoadBool(std::string_view key, bool fallback) { return LoadBool(key).value_or(fallback); }
     std::int32_t LoadInt(std::string_view key, std::int32_t fallback) {

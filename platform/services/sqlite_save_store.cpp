@@ -181,6 +181,12 @@ std::filesystem::path SqliteSaveStore::File() const {
     return impl_->file.InMemory() ? std::filesystem::path() : impl_->file.Path();
 }
 
+std::unique_ptr<SaveStore> SqliteSaveStore::OpenWriterConnection() {
+    const std::filesystem::path file = File();
+    if (file.empty()) return nullptr;
+    return std::make_unique<SqliteSaveStore>(file);
+}
+
 std::vector<std::filesystem::path> SqliteSaveStore::SetAsideFiles() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->file.SetAsideFiles();

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "emoji/TypeEmoji.h"
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/ui/pointer_events.h"
+#include "platform/engine/ui/textures.h"
+
+namespace engine {
+class Canvas;
+class CanvasGroup;
+class GameObject;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace Emoji {
+
+class GameController;
+
+// A piece: one base emoji in a menu slot or on the workspace. Dragged out of its slot it becomes a
+// workspace piece (the slot makes a new one); a quick sideways swipe on a menu piece turns the page
+// instead. A double tap copies it; dropped on another piece it tries to merge; dropped on the menu
+// it is deleted. Menu pieces carry the tag "ElementHolder", workspace pieces "Element".
+class Element final : public engine::Behaviour<Element>,
+                      public engine::PointerUpHandler,
+                      public engine::BeginDragHandler,
+                      public engine::DragHandler,
+                      public engine::EndDragHandler,
+                      public engine::DropHandler {
+  public:
+    static constexpr const char* kTagMenu = "ElementHolder";
+    static constexpr const char* kTagWorkspace = "Element";
+    // Two releases closer than this make a copy.
+    static constexpr double kDoubleTapSeconds = 0.2;
+
+    // Scene settings.
+    engine::Handle<engine::Text> m_IconImage;
+    engine::Handle<engine::CanvasGroup> m_CanvasGroup;
+
+    engine::Handle<engine::Canvas> m_Canvas;
+    std::function<void()> onBeginDrag;
+    Emoji::TypeEmoji TypeEmoji = Emoji::TypeEmoji::none;
+    std::string SpriteIcon;
+    engine::Handle<engine::GameObject> transformElementClone;
+    double time = 0;
+    bool isDrangUp = false;
+    bool isLockClick = false;
+    bool isLockDrang = false;
+    bool isRessetPostionInTuT = false;
+    engine::Handle<GameController> gameController;
+
+    engine::RectTransform& RectTransform() const;
+    engine::Vec3 StartPoint() const { return startPoint_; }
+
+    void Init(Emoji::TypeEmoji typeEmoji, const std::string& spriteIcon);
+    // `OnUp`: the release, wired to the piece's pointer-up.
+    void OnUp();
+
+    void OnPointerUp(engine::PointerEventData& data) override;
+    void OnBeginDrag(engine::PointerEventData& data) override;
+    void OnDrag(engine::PointerEventData& data) override;
+    void OnEndDrag(engine::PointerEventData& data) override;
+    void OnDrop(engine::PointerEventData& data) override;
+
+    // The refusal feedback: both pieces shake, and the pair's earlier picture (if any) floats up.
+    static void ShowMergeFail(Element& target, Element& dragged, engine::Sprite earlierPicture);
+
+  protected:
+    void Awake() override;
+
+  private:
+    void Lift(const engine::PointerEventData& data);
+
+    engine::Vec3 startPoint_;
+};
+
+// Whether `object` is a piece, and which.
+Element* PieceOf(engine::GameObject* object);
+
+}  // namespace Emoji

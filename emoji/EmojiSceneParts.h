@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "shell/kit/LookKit.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+// Building blocks of the Emoji scene, shared by the play-screen and popup builders.
+namespace Emoji::SceneParts {
+
+struct Popup {
+    engine::GameObject* root = nullptr;
+    engine::GameObject* card = nullptr;
+    engine::Button* close = nullptr;  // the X at the card's top right, when asked for
+};
+
+// A hidden popup of the look kit: the dim that takes every tap behind it and the centred card.
+Popup MakePopup(engine::GameObject* parent, const std::string& name, float cardHeight, bool withClose);
+
+}  // namespace Emoji::SceneParts
+
+namespace Emoji {
+class GameController;
+class PopupNewCatergory;
+}  // namespace Emoji
+
+namespace Emoji::SceneParts {
+
+// The popups, the library and the templates they use, filled into the controller's settings.
+// Returns the new-category offer (its targets are the menu's toggles).
+PopupNewCatergory* BuildPopups(engine::GameObject* canvas, GameController& game);
+
+}  // namespace Emoji::SceneParts

@@ -1,0 +1,75 @@
+#include "emoji/PictureFetch.h"
+
+#include <span>
+
+#include "platform/engine/log.h"
+#include "platform/services/device_services.h"
+#include "platform/services/http_client.h"
+#include "platform/services/png_codec.h"
+
+namespace Emoji {
+
+namespace {
+
+// Filled on the transfer thread, read on the main thread after the completion was posted.
+struct Decoded {
+    std::shared_ptr<const services::Image> image;
+};
+
+}  // namespace
+
+void FetchMixedPicture(const std::string& url, std::function<void(FetchedPicture)> done) {
+    services::HttpClient* http = services::Devices().http;
+    if (!http) {
+        FetchedPicture failed;
+        failed.error = "no network client";
+        engine::Log::Error("Emoji picture " + url + ": " + failed.error);
+        done(std::move(failed));
+        return;
+    }
+    auto decoded = std::make_shared<Decoded>();
+    services::HttpRequest request;
+    request.url = url;
+    request.on_worker = [decoded](services::HttpResponse& response) {
+        if (!response.ok) return;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(response.body.data());
+        const std::span<const std::uint8_t> body(bytes, response.body.size());
+        // Only a PNG is kept: the made emoji stores these very bytes and shows them again later.
+        std::string error;
+        std::optional<services::Image> image =
+            services::LooksLikePng(body) ? services::DecodePng(body, &error) : std::nullopt;
+        if (!image || image->Empty()) {
+            response.ok = false;
+            response.error = error.empty() ? "the answer is not a PNG picture" : error;
+            return;
+        }
+        decoded->image = std::make_shared<const services::Image>(std::move(*image));
+    };
+    http->Send(std::move(request), [url, decoded, done = std::move(done)](services::HttpResponse response) {
+        FetchedPicture result;
+        if (response.ok && decoded->image) {
+            result.ok = true;
+            result.png.assign(response.body.begin(), response.body.end());
+            result.image = decoded->image;
+        } else {
+            result.error = response.error.empty() ? "status " + std::to_string(response.status) : response.error;
+            engine::Log::Error("Emoji picture " + url + ": " + result.error);
+        }
+        done(std::move(result));
+    });
+}
+
+engine::Sprite MakeSprite(const services::Image& image, std::string name) {
+    engine::Textures* textures = engine::Textures::Active();
+    if (!textures || image.Empty()) return {};
+    return textures->SpriteOf(textures->CreateRgba(image.width, image.height, image.rgba.data()), std::move(name));
+}
+
+void ReleaseSprite(engine::Sprite& sprite) {
+    if (sprite.IsValid()) {
+        if (engine::Textures* textures = engine::Textures::Active()) textures->Release(sprite.texture);
+    }
+    sprite = {};
+}
+
+}  // namespace Emoji

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "emoji/EmojiMergeData.h"
+#include "platform/services/image.h"
+
+namespace Emoji {
+
+// Decodes made-emoji pictures into small thumbnails on a thread of its own, newest request first
+// (the items the player looks at now), and hands each back on the main thread. A request that is
+// no longer wanted is dropped by the caller's `done` (it checks whether the item still needs it).
+class ThumbnailDecoder {
+  public:
+    using Done = std::function<void(std::shared_ptr<const services::Image> thumbnail)>;
+
+    // `side`: the thumbnail's longest side in pixels.
+    explicit ThumbnailDecoder(int side);
+    ~ThumbnailDecoder();
+    ThumbnailDecoder(const ThumbnailDecoder&) = delete;
+    ThumbnailDecoder& operator=(const ThumbnailDecoder&) = delete;
+
+    // `done` runs on the main thread; with null when the bytes are no picture.
+    void Request(std::shared_ptr<const EmojiMergeData> record, Done done);
+    // Forgets requests not started yet (the library closed).
+    void CancelWaiting();
+
+    // A picture shrunk so its longer side is at most `side` (box filter; never enlarged).
+    static services::Image Shrink(const services::Image& picture, int side);
+
+  private:
+    struct Job {
+        std::shared_ptr<const EmojiMergeData> record;
+        Done done;
+    };
+    void Run();
+
+    int side_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace Emoji
