@@ -31,6 +31,7 @@
 #include "shell/Theme.h"
 #include "shell/kit/LookKit.h"
 #include "shell/kit/PopupPanel.h"
+#include "shell/kit/UiSprites.h"
 
 namespace Little {
 namespace {
@@ -309,7 +310,18 @@ PlayScreen BuildPlayScreen(GameObject* canvas) {
     screen.hintButtonRow = hintSlot;
     engine::Button* waiting = MakeSecondaryButton(hintSlot, "HintCooldown", {0, 0, 304, theme::kButtonHeight}, "Hint");
     waiting->SetInteractable(false);
-    game->BtnHintOn = waiting->Owner().AddComponent<ButtonCooldown>();
+    auto* cooldown = waiting->Owner().AddComponent<ButtonCooldown>();
+    // A ring that turns down the seconds at the left, the label beside it.
+    if (GameObject* label = waiting->Owner().Find("Label")) label->Transform().SetAnchoredPosition({48, 0});
+    GameObject* ring = kit::Box(&waiting->Owner(), "Ring", {28, 24, 96, 96});
+    auto* ringImage = ring->AddComponent<engine::Image>();
+    ringImage->SetSprite(kit::GetUiSprite(kit::UiSprite::SpinnerRing));
+    ringImage->SetColor(P.accent);
+    ringImage->SetRaycastTarget(false);
+    cooldown->imageCooldown = ringImage;
+    cooldown->textCooldown =
+        kit::MakeLabel(&waiting->Owner(), "Seconds", {28, 24, 96, 96}, "8", theme::kBody, P.secondary_text, true);
+    game->BtnHintOn = cooldown;
     engine::Button* ready = kit::MakeButton(hintSlot, "HintReady", {0, 0, 304, theme::kButtonHeight}, "Hint", P);
     ready->Owner().SetActive(false);
     game->btnHintOff = ready;
@@ -564,6 +576,39 @@ PopupSetting* BuildSettingsPopup(GameObject* canvas) {
     return setting;
 }
 
+PopupHint* BuildHintPopup(GameObject* canvas) {
+    kit::PopupPanel* popup = MakeModal(canvas, "PopupHint", 900, true);
+    GameObject* card = popup->Card();
+    auto* hint = popup->Owner().AddComponent<PopupHint>();
+    hint->btnX = MakeCloseButton(card);
+    hint->txtHint = kit::MakeLabel(card, "Title", {48, 56, 700, 100}, PopupHint::stringNeedHint, theme::kTitle,
+                                   P.panel_text, true);
+    engine::Handle<ElementIconImage>* icons[] = {&hint->iconsElement, &hint->iconsElement1, &hint->IconElementMerge};
+    engine::Handle<engine::Text>* names[] = {&hint->txtName1, &hint->txtName2, &hint->txtName3};
+    engine::Handle<GameObject>* asks[] = {&hint->IconAsk, &hint->IconAsk1, &hint->IconAsk2};
+    engine::Handle<GameObject>* groups[] = {&hint->ShowIcon, &hint->ShowIcon1, &hint->ShowIcon2};
+    for (int i = 0; i < 3; ++i) {
+        const float left = 60 + static_cast<float>(i) * 290;
+        engine::Image* well = kit::MakePanel(card, "Place" + std::to_string(i), {left, 220, 200, 200}, P.workspace, 100,
+                                             false);
+        well->SetRaycastTarget(false);
+        *asks[i] = &kit::MakeLabel(&well->Owner(), "Ask", {0, 0, 200, 200}, "?", theme::kTitle, P.accent, true)->Owner();
+        GameObject* group = kit::Box(card, "Show" + std::to_string(i), {left - 20, 220, 240, 260});
+        *icons[i] = MakeElementIcon(group, "Icon", {30, 10, 180, 180});
+        *names[i] = kit::MakeCaption(group, "Name", {0, 210, 240, 44}, "", P.panel_text);
+        group->SetActive(false);
+        *groups[i] = group;
+        if (i < 2) {
+            kit::MakeLabel(card, i == 0 ? "Plus" : "Equals", {left + 200, 220, 90, 200}, i == 0 ? "+" : "=",
+                           theme::kTitle, P.panel_text, true);
+        }
+    }
+    hint->btnShowHint = kit::MakeButton(card, "ShowHint", {210, 620, 480, theme::kButtonHeight}, "Show me", P);
+    hint->btnOkay = kit::MakeButton(card, "Okay", {210, 620, 480, theme::kButtonHeight}, "OK", P);
+    hint->btnOkay->Owner().SetActive(false);
+    return hint;
+}
+
 void BuildIdleBubble(GameObject* canvas, GameObject* playRoot, GameObject* hintButton) {
     GameObject* object = GameObject::Create("CheckUserInteraction", canvas);
     auto* check = object->AddComponent<CheckUserInteraction>();
@@ -617,6 +662,7 @@ void BuildAlchemyScene(engine::World& /*world*/) {
     home->TranfomParentNotication = toasts;
     home->prefabNotication = MakeToastTemplate();
 
+    game->popupHint = BuildHintPopup(canvas);
     BuildIdleBubble(canvas, play.root, play.hintButtonRow);
 }
 

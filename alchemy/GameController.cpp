@@ -128,7 +128,7 @@ void GameController::CountFailure() {
     if (++numberOfFailedMerges < kFailedMergesForHint) return;
     numberOfFailedMerges = 0;
     // Seven misses in a row: the hint popup offers help.
-    if (PopupHint* hint = popupHint.Get()) hint->Owner().SetActive(true);
+    if (PopupHint* hint = popupHint.Get()) OpenPopup(hint->Owner());
 }
 
 bool GameController::CanMerge(const Recipe& recipe, const ElementData*& elementData) {
@@ -398,7 +398,7 @@ void GameController::OnClickBtnHint() {
         if (!game) return;
         game->OnClickButtonHintOff(true);
         if (PopupHint* hint = game->popupHint.Get()) {
-            hint->Owner().SetActive(true);
+            OpenPopup(hint->Owner());
             hint->ActiionButtonHint();
         }
     });

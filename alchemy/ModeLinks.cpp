@@ -102,6 +102,16 @@ void UnpacedInterstitial(std::function<void()> done) {
     Interstitial(std::move(done), true);
 }
 
+bool IsShowAds() {
+    const DataManager* data = DataManager::Instance;
+    return data && data->IsShowAds();
+}
+
+bool IsReadyInterstitial() {
+    const AdsManager* ads = AdsManager::Instance;
+    return ads && ads->IsReadyInterstitail();
+}
+
 void ShowMRec() {
     if (AdsManager* ads = AdsManager::Instance) ads->ShowMRec();
 }

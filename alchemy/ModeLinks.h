@@ -37,6 +37,9 @@ void TapFeedback();
 void PacedInterstitial(std::function<void()> done = {});
 // An unpaced one (capping ignored), used by the hint buttons.
 void UnpacedInterstitial(std::function<void()> done);
+// The show-ads flag ("KeyShowAds") and whether an interstitial is loaded and ready.
+bool IsShowAds();
+bool IsReadyInterstitial();
 // Modal popups show the medium rectangle while open; hiding it brings the banner back.
 void ShowMRec();
 void HideMRecThenBanner();

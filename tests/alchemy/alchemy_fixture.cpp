@@ -33,9 +33,11 @@ void AlchemyScene::Open() {
     harness.data_dir = options_.dataDir.empty() ? dir_.path() / "data" : options_.dataDir;
     const bool first = first_;
     const bool tutorialDone = options_.tutorialDone;
-    harness.before_start = [first, tutorialDone](services::SaveStore& store) {
+    const bool showAds = options_.showAds;
+    harness.before_start = [first, tutorialDone, showAds](services::SaveStore& store) {
         if (!first) return;
         store.SaveBool(KeyES3Manager::KeyTuT, tutorialDone);
+        store.SaveBool(KeyES3Manager::KeyShowAds, showAds);
         // The rating prompt is another screen's business; it stays out of these games.
         store.SaveBool("IS_SHOW_RATE", true);
     };

@@ -27,6 +27,8 @@ class AlchemyScene {
   public:
     struct Options {
         bool tutorialDone = true;
+        // The show-ads flag: with it off the hint never waits.
+        bool showAds = false;
         bool screen = false;
         int width = 540;
         int height = 960;

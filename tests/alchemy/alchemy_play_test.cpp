@@ -141,7 +141,7 @@ TEST(AlchemyMerge, ANewRecipeOfAKnownElementCountsButAFoundRecipeIsRefused) {
     EXPECT_FALSE(scene.IsOpen("PopupNewElement"));
 }
 
-TEST(AlchemyMerge, APairWithNoRecipeIsRefusedAndSevenMissesStartTheCountAgain) {
+TEST(AlchemyMerge, TheSeventhMissInARowOpensTheHintPopupAndStartsTheCountAgain) {
     AlchemyScene scene;
     ASSERT_TRUE(scene.MergeFromMenu(kAir, kEarth));  // Dust
     ASSERT_TRUE(scene.DragOut(kDust, kBenchLeft));
@@ -149,6 +149,15 @@ TEST(AlchemyMerge, APairWithNoRecipeIsRefusedAndSevenMissesStartTheCountAgain) {
         // Dust + Water makes nothing.
         ASSERT_TRUE(scene.DragOnto(kWater, kDust));
         EXPECT_EQ(scene.Game().numberOfFailedMerges, miss % 7) << "after miss " << miss;
+        scene.H().Wait(0.4);
+        EXPECT_EQ(scene.IsOpen("PopupHint"), miss == 7) << "after miss " << miss;
+        if (miss == 7) {
+            // It opens asking; the player may just close it.
+            EXPECT_EQ(scene.Text("AlchemyCanvas/PopupHint/Card/Title"), "NEED A HINT?");
+            ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PopupHint/Card/Close"));
+            scene.H().Wait(0.4);
+            EXPECT_FALSE(scene.IsOpen("PopupHint"));
+        }
         ASSERT_EQ(OnWorkspace(scene), (std::vector<TypeElement>{kDust, kWater}));
         // The refused Water goes back into the menu's keeping.
         ASSERT_TRUE(scene.H().Drag(scene.WorkspaceElement(kWater), scene.SlotElement(kAir)));
