@@ -4,7 +4,8 @@
 
 #include "alchemy/Element.h"
 #include "alchemy/ElementHolder.h"
-#include "alchemy/HintAndTutorial.h"
+#include "alchemy/Hints.h"
+#include "alchemy/Tutorial.h"
 #include "alchemy/ModeLinks.h"
 #include "alchemy/PanelHomeController.h"
 #include "alchemy/Popups.h"
@@ -352,6 +353,12 @@ void GameController::SetShowBtn(bool isShow) {
     SetVisible(btnMenu, isShow);
     SetVisible(btnSetting, isShow);
     SetVisible(btnClearWorkspace, isShow);
+    // The round buttons' labels sit beside them and go with them.
+    for (const engine::Handle<engine::Button>* button : {&btnHome, &btnSetting}) {
+        engine::Button* found = button->Get();
+        engine::GameObject* parent = found ? found->Owner().Parent() : nullptr;
+        if (parent) SetVisible(parent->Find(found->Owner().Name() + "Caption"), isShow);
+    }
 }
 
 void GameController::OnClickButtonHintOff(bool isShow) {

@@ -134,6 +134,10 @@ void ReloadBanner() {
     if (AdmobManager* admob = AdmobManager::Instance) admob->ReloadBanner();
 }
 
+void ShowAppOpenAd() {
+    if (AdsManager* ads = AdsManager::Instance) ads->ShowAOA(true);
+}
+
 void LogEvent(const std::string& name) {
     AnalyticsManager::LogEvent(name);
 }

@@ -46,6 +46,8 @@ void HideMRecThenBanner();
 bool IsMrecShow();
 void HideMRec();
 void ReloadBanner();
+// The app-open ad the mode's loading cover asks for as it lifts.
+void ShowAppOpenAd();
 
 void LogEvent(const std::string& name);
 // Back to the home scene.

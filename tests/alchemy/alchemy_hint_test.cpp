@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "alchemy/GameController.h"
-#include "alchemy/HintAndTutorial.h"
+#include "alchemy/Hints.h"
+#include "alchemy/Tutorial.h"
 #include "alchemy/PrefabDatas.h"
 #include "alchemy/SuccessfulMergeElement.h"
 #include "platform/engine/game_object.h"
@@ -17,8 +18,8 @@ namespace {
 using alchemy_test::AlchemyScene;
 using Little::TypeElement;
 
-const std::string kCooldown = "AlchemyCanvas/GamePlay/Hint/HintCooldown";
-const std::string kReady = "AlchemyCanvas/GamePlay/Hint/HintReady";
+const std::string kCooldown = "AlchemyCanvas/Game/GamePlay/Hint/HintCooldown";
+const std::string kReady = "AlchemyCanvas/Game/GamePlay/Hint/HintReady";
 const std::string kPopup = "AlchemyCanvas/PopupHint/Card/";
 
 bool Active(AlchemyScene& scene, const std::string& path) {
@@ -46,16 +47,16 @@ TEST(AlchemyHint, WithAdsOffTheReadyButtonShowsAtOnceAndHintsFollowCatalogueOrde
     EXPECT_EQ(AskForHint(scene), "Dust");
     EXPECT_EQ(scene.Text(kPopup + "Title"), "HINT");
     // The strip shows it in the level bar's place.
-    EXPECT_TRUE(Active(scene, "AlchemyCanvas/GamePlay/TopBar/HintStrip"));
-    EXPECT_FALSE(Active(scene, "AlchemyCanvas/GamePlay/TopBar/LevelBar"));
+    EXPECT_TRUE(Active(scene, "AlchemyCanvas/Game/GamePlay/TopBar/HintStrip"));
+    EXPECT_FALSE(Active(scene, "AlchemyCanvas/Game/GamePlay/TopBar/LevelBar"));
     // Dust is recent now: the next hint is the next element.
     scene.H().Frames(2);
     EXPECT_EQ(AskForHint(scene), "Energy");
     EXPECT_EQ(AskForHint(scene), "Land");
     // A successful merge takes the strip away.
     ASSERT_TRUE(scene.MergeFromMenu(TypeElement::Tier00_T01_Air, TypeElement::Tier00_T02_Earth));
-    EXPECT_TRUE(Active(scene, "AlchemyCanvas/GamePlay/TopBar/LevelBar"));
-    EXPECT_FALSE(Active(scene, "AlchemyCanvas/GamePlay/TopBar/HintStrip"));
+    EXPECT_TRUE(Active(scene, "AlchemyCanvas/Game/GamePlay/TopBar/LevelBar"));
+    EXPECT_FALSE(Active(scene, "AlchemyCanvas/Game/GamePlay/TopBar/HintStrip"));
 }
 
 TEST(AlchemyHint, TheLatestFindIsNotSuggestedUntilEveryOtherIsRecent) {

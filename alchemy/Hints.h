@@ -91,22 +91,4 @@ class PopupHint final : public engine::Behaviour<PopupHint> {
     void OnEnable() override;
 };
 
-// The God character who leads the tutorial.
-class GodController final : public engine::Behaviour<GodController> {
-  public:
-    bool isStep2Tut = false;
-    bool isStep3Tut = false;
-    bool isStep5Tut = false;
-    bool isStep6Tut = false;
-    bool isStep8Tut = false;
-
-    void ShowTuT();
-    void Step3Tut(engine::GameObject& elementAri);
-    void Step5Tut();
-    void Step6Tut();
-    void Step8Tut();
-    void EndTuT();
-    void SetUpGameMouseTuT8();
-};
-
 }  // namespace Little

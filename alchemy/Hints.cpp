@@ -1,4 +1,4 @@
-#include "alchemy/HintAndTutorial.h"
+#include "alchemy/Hints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -227,14 +227,5 @@ bool PopupHint::ActiionButtonHint() {
     if (!found) SetActive(btnX, true);
     return found;
 }
-
-// The guided tutorial comes with the God character; until then these steps have nothing to show.
-void GodController::ShowTuT() {}
-void GodController::Step3Tut(engine::GameObject& /*elementAri*/) {}
-void GodController::Step5Tut() {}
-void GodController::Step6Tut() {}
-void GodController::Step8Tut() {}
-void GodController::EndTuT() {}
-void GodController::SetUpGameMouseTuT8() {}
 
 }  // namespace Little
