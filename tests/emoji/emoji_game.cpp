@@ -132,14 +132,26 @@ bool EmojiGame::MakeEmoji(TypeEmoji target, TypeEmoji dragged) {
     // Up in the workspace's top corners, clear of pieces a test keeps in the middle.
     Element* a = PlaceOnWorkspace(target, 200, 330);
     Element* b = PlaceOnWorkspace(dragged, 880, 330);
-    if (!a || !b) return false;
-    const std::size_t before = Datas().dataUser.AllElementMerge.Size();
-    DropOnto(*b, *a);
-    Emoji::PopupNewElement* popup = Controller().popupNewElement.Get();
-    if (!RunPaced([&] { return Datas().dataUser.AllElementMerge.Size() > before || popup->IsFailed(); }, 15)) {
+    if (!a || !b) {
+        ADD_FAILURE() << "no menu piece to place";
         return false;
     }
-    if (Datas().dataUser.AllElementMerge.Size() == before) return false;
+    const std::size_t pieces = Controller().ListElement.size();
+    const std::size_t before = Datas().dataUser.AllElementMerge.Size();
+    DropOnto(*b, *a);
+    if (Controller().MergesInFlight() == 0) {
+        ADD_FAILURE() << "the drop started no merge (" << pieces << " workspace pieces before)";
+        return false;
+    }
+    Emoji::PopupNewElement* popup = Controller().popupNewElement.Get();
+    if (!RunPaced([&] { return Datas().dataUser.AllElementMerge.Size() > before || popup->IsFailed(); }, 15)) {
+        ADD_FAILURE() << "no picture and no failure within 15 s";
+        return false;
+    }
+    if (Datas().dataUser.AllElementMerge.Size() == before) {
+        ADD_FAILURE() << "the picture did not come";
+        return false;
+    }
     game_->Frames(2);
     popup->btnOkay.Get()->Press();
     game_->Wait(0.8);
