@@ -20,6 +20,7 @@
 #include "platform/services/save_store.h"
 #include "shell/KeyES3Manager.h"
 #include "shell/SceneIndex.h"
+#include "tests/support/temp_dir.h"
 
 namespace emoji_test {
 
@@ -46,7 +47,12 @@ EmojiGame::EmojiGame(EmojiGameOptions options) {
     game.height = options.height;
     game.data_dir = options.data_dir;
     const std::string root = server_->RootUrl();
-    game.configure = [root](ServiceOptions& service) { service.picture_root = root; };
+    pictures_ = std::make_unique<test_support::TempDir>();
+    const std::filesystem::path pictures = pictures_->path();
+    game.configure = [root, pictures](ServiceOptions& service) {
+        service.picture_root = root;
+        service.pictures_dir = pictures;
+    };
     const bool done = options.tutorialDone;
     auto before = options.before_start;
     game.before_start = [done, before](services::SaveStore& store) {
@@ -65,6 +71,10 @@ EmojiGame::EmojiGame(EmojiGameOptions options) {
 EmojiGame::~EmojiGame() {
     game_.reset();
     server_->Stop();
+}
+
+const std::filesystem::path& EmojiGame::PicturesDir() const {
+    return pictures_->path();
 }
 
 Emoji::GameController& EmojiGame::Controller() {
