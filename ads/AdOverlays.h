@@ -16,8 +16,11 @@ class GameObject;
 // first needed.
 class AdOverlays final : public services::AdSurface {
   public:
-    // Above every scene canvas and the fake interstitial panel.
-    static constexpr int kSortOrder = 900;
+    // Above every canvas of the game (the offline gate included), as an ad network's own views sit
+    // above the app on a phone.
+    static constexpr int kSortOrder = 1000;
+    // The fake interstitial panel: above the game screens, below the offline gate and the MREC.
+    static constexpr int kFakePanelSortOrder = 850;
 
     static AdOverlays& Default();
 

@@ -23,7 +23,7 @@ void BuildIntersFakePanel(engine::GameObject& services, AdsManager& ads) {
     engine::GameObject* canvas_object = engine::GameObject::Create("AdsCanvas", &services);
     auto* canvas = canvas_object->AddComponent<engine::Canvas>();
     // Above the game, below the ad overlays: the MREC shows on top of this panel.
-    canvas->SetSortOrder(AdOverlays::kSortOrder - 50);
+    canvas->SetSortOrder(AdOverlays::kFakePanelSortOrder);
 
     engine::GameObject* panel = adlook::Stretched(canvas_object, "PanelIntersFake");
     adlook::Fill(panel, kPanel);  // takes every touch while it is up

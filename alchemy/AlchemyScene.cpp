@@ -127,7 +127,7 @@ ElementHolder* MakeSlotTemplate(Element& elementTemplate) {
     kit::MakeSlot(object, "Back", {0, 0, L::kSlot, L::kSlot}, P);
     GameObject* element = engine::Instantiate(elementTemplate.Owner(), object);
     element->Transform().SetAnchors({0.5f, 1}, {0.5f, 1});
-    element->Transform().SetAnchoredPosition({0, -(8 + L::kSlotElement / 2)});
+    element->Transform().SetAnchoredPosition({0, -(10 + L::kSlotElement / 2)});
     engine::Text* label = kit::MakeCaption(object, "Label", {8, L::kSlot - L::kSlotLabelHeight - 4, L::kSlot - 16,
                                                              L::kSlotLabelHeight}, "", P.panel_text);
     auto* holder = object->AddComponent<ElementHolder>();
@@ -348,6 +348,14 @@ PlayScreen BuildPlayScreen(GameObject* canvas) {
 
 // --- The library panel ---------------------------------------------------------------------------
 
+void ShowTab(engine::Button* tab, bool selected) {
+    if (!tab) return;
+    if (auto* face = tab->Owner().GetComponent<engine::Image>()) face->SetColor(selected ? P.primary : P.secondary);
+    GameObject* label = tab->Owner().Find("Label");
+    if (auto* text = label ? label->GetComponent<engine::Text>() : nullptr)
+        text->SetColor(selected ? P.primary_text : P.secondary_text);
+}
+
 struct LibraryPage {
     GameObject* page = nullptr;
     GameObject* grid = nullptr;
@@ -409,15 +417,22 @@ PanelHomeController* BuildLibrary(GameObject* canvas, ItemElement& cardTemplate)
     engine::Handle<GameObject> allPage(all.page);
     engine::Handle<GameObject> favoritesPage(favourites.page);
     engine::Handle<PanelHomeController> homeHandle(home);
-    tabAll->OnClick().AddListener([allPage, favoritesPage, homeHandle] {
+    // The tab of the page in view wears the primary colours.
+    engine::Handle<engine::Button> allTab(tabAll);
+    engine::Handle<engine::Button> favoritesTab(tabFavorites);
+    auto select = [allPage, favoritesPage, allTab, favoritesTab](bool favorites) {
+        if (GameObject* a = allPage.Get()) a->SetActive(!favorites);
+        if (GameObject* f = favoritesPage.Get()) f->SetActive(favorites);
+        ShowTab(allTab.Get(), !favorites);
+        ShowTab(favoritesTab.Get(), favorites);
+    };
+    tabAll->OnClick().AddListener([select, homeHandle] {
         if (PanelHomeController* h = homeHandle.Get()) h->OnClickBtnPreviousPanel();
-        if (GameObject* a = allPage.Get()) a->SetActive(true);
-        if (GameObject* f = favoritesPage.Get()) f->SetActive(false);
+        select(false);
     });
-    tabFavorites->OnClick().AddListener([allPage, favoritesPage, homeHandle] {
+    tabFavorites->OnClick().AddListener([select, homeHandle] {
         if (PanelHomeController* h = homeHandle.Get()) h->OnClickBtnNextPanel();
-        if (GameObject* a = allPage.Get()) a->SetActive(false);
-        if (GameObject* f = favoritesPage.Get()) f->SetActive(true);
+        select(true);
     });
 
     engine::Button* play = kit::MakeButton(root, "Play", {48, 1596, 984, theme::kButtonHeight}, "Play", P);
@@ -459,7 +474,7 @@ PopupInfomationElement* BuildInformationPopup(GameObject* canvas) {
     const float iconLeft = (theme::kPopupWidth - L::kPopupBigIcon) / 2;
     info->imageIcon = MakeElementIcon(card, "Icon", {iconLeft, 72, L::kPopupBigIcon, L::kPopupBigIcon});
     info->txtNameElement = kit::MakeLabel(card, "Name", {48, 444, 804, 96}, "", theme::kTitle, P.panel_text, true);
-    kit::MakeCaption(card, "RecipesTitle", {48, 548, 804, 44}, "Recipes you found", P.panel_text);
+    info->txtRecipes = kit::MakeCaption(card, "RecipesTitle", {48, 548, 804, 44}, "", P.panel_text);
 
     // Recipe pages: one per found recipe, "a + b", with dots and arrows when there are several.
     GameObject* view = kit::Box(card, "Recipes", {0, 600, theme::kPopupWidth, 260});

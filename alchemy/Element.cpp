@@ -14,6 +14,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/engine/world.h"
+#include "shell/Theme.h"
 
 namespace Little {
 namespace {
@@ -245,6 +246,23 @@ void Element::Refuse(Element& dragged, const ElementData* result) {
     }
     engine::ShakeAnchorPos(dragged.Owner(), kShakeSeconds, RefusalShake());
     engine::ShakeAnchorPos(Owner(), kShakeSeconds, RefusalShake());
+    dragged.FlashRefusal();
+    FlashRefusal();
+}
+
+void Element::FlashRefusal() {
+    ElementIconImage* icon = m_IconImage.Get();
+    if (!icon) return;
+    // The icon reddens with the shake and clears as it settles.
+    const engine::Color flash = theme::kRefusalFlash;
+    engine::TweenValue(
+        1, 0, kShakeSeconds,
+        [icon, flash](float amount) {
+            const float keep = 1 - flash.a * amount;
+            icon->SetTint({keep + flash.r * flash.a * amount, keep + flash.g * flash.a * amount,
+                           keep + flash.b * flash.a * amount, 1});
+        },
+        icon);
 }
 
 void ElementMergeFail::Init(const ElementData& data) {

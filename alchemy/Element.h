@@ -75,6 +75,7 @@ class Element final : public engine::Behaviour<Element>,
   private:
     void Refuse(Element& dragged, const ElementData* result);
     void SetDraggedLook(bool dragged);
+    void FlashRefusal();
 };
 
 // The marker that floats up from a refused pair, showing what the pair would make.

@@ -14,7 +14,7 @@ inline constexpr float kMenuBottom = 1770;
 
 // Side menu: four columns and three rows per page.
 inline constexpr float kSlot = 180;
-inline constexpr float kSlotElement = 120;  // the element resting in a slot (and on the workspace)
+inline constexpr float kSlotElement = 112;  // the element resting in a slot (and on the workspace)
 inline constexpr float kSlotLabelHeight = 44;
 inline constexpr float kMenuRowHeight = 196;
 inline constexpr float kMenuDotsHeight = 40;

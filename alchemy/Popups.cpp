@@ -253,6 +253,10 @@ void PopupInfomationElement::ShowListRecipe(const std::vector<bool>& isRecipes, 
         snap->GoToPage(0, false);
     }
     if (engine::GameObject* controls = uiScrollView.Get()) controls->SetActive(pages > 1);
+    const bool basic = entry && entry->recipes.empty();
+    SetText(txtRecipes, basic ? "One of the four basics: everything starts here"
+                              : pages == 0 ? "No recipe found yet" : pages == 1 ? "The recipe you found"
+                                                                                 : "The recipes you found");
 }
 
 void PopupInfomationElement::OnClickBack() {

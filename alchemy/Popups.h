@@ -73,6 +73,8 @@ class PopupInfomationElement final : public engine::Behaviour<PopupInfomationEle
 
     engine::Handle<ElementIconImage> imageIcon;
     engine::Handle<engine::Text> txtNameElement;
+    // Over the recipe pages: what they are, or that the element is one nobody makes.
+    engine::Handle<engine::Text> txtRecipes;
     engine::Handle<engine::Button> btnFavorite;
     engine::Handle<engine::Button> btnRemoveFavorite;
     engine::Handle<engine::Button> btnAddToMenu;

@@ -10,9 +10,11 @@
 #include "app/game_services.h"
 #include "emoji/EmojiScene.h"
 #include "platform/engine/world.h"
+#include "retention/PanelNoInternetView.h"
 #include "retention/RetentionServices.h"
 #include "shell/HomeScene.h"
 #include "shell/SceneIndex.h"
+#include "shell/Theme.h"
 
 namespace {
 
@@ -36,9 +38,19 @@ void InstallGameServices(GameServices& game_services) {
 }
 
 void RegisterGameScenes(engine::World& world) {
-    world.RegisterScene(kHomeSceneIndex, "Home", BuildHomeScene);
-    world.RegisterScene(kEmojiSceneIndex, "Emoji", Emoji::BuildEmojiScene);
-    world.RegisterScene(kAlchemySceneIndex, "Alchemy", Little::BuildAlchemyScene);
+    // Every scene can be reached offline, so each gets the connectivity gate over all it shows.
+    world.RegisterScene(kHomeSceneIndex, "Home", [](engine::World& loading) {
+        BuildHomeScene(loading);
+        AddPanelNoInternet(theme::kEmoji);
+    });
+    world.RegisterScene(kEmojiSceneIndex, "Emoji", [](engine::World& loading) {
+        Emoji::BuildEmojiScene(loading);
+        AddPanelNoInternet(theme::kEmoji);
+    });
+    world.RegisterScene(kAlchemySceneIndex, "Alchemy", [](engine::World& loading) {
+        Little::BuildAlchemyScene(loading);
+        AddPanelNoInternet(theme::kAlchemy);
+    });
 }
 
 void StartGame(engine::World& world) {

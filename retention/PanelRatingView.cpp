@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kCardHeight = 1020;
+constexpr float kCardHeight = 880;
 constexpr float kInner = theme::kPopupWidth - 2 * theme::kScreenEdge;
 constexpr float kHalf = (kInner - theme::kInsideCard) / 2;
 
@@ -32,13 +32,13 @@ PanelRating* AddPanelRating(engine::GameObject* parent, const theme::Palette& pa
     engine::GameObject* step1 = Step(card, "Step1");
     kit::MakeLabel(step1, "Title", {theme::kScreenEdge, 72, kInner, 96}, "Enjoying the game?", theme::kHeading,
                    palette.panel_text, true);
-    kit::MakeLabel(step1, "Body", {theme::kScreenEdge, 180, kInner, 120},
-                   "Tap the stars to tell us how much you like it.", theme::kBody, palette.panel_text);
+    kit::MakeLabel(step1, "Body", {theme::kScreenEdge, 176, kInner, 72}, "Tap a star to rate the game.", theme::kBody,
+                   palette.panel_text);
     constexpr float kCell = theme::kMinTouch;
     const float left = (theme::kPopupWidth - 5 * kCell) / 2;
     constexpr float kInset = (kCell - theme::kRatingStar) / 2;
     for (int i = 0; i < 5; ++i) {
-        engine::GameObject* cell = kit::Box(step1, "Star" + std::to_string(i + 1), {left + i * kCell, 340, kCell, kCell});
+        engine::GameObject* cell = kit::Box(step1, "Star" + std::to_string(i + 1), {left + i * kCell, 280, kCell, kCell});
         engine::Image* star = kit::MakeGlyph(cell, "Icon", {kInset, kInset, theme::kRatingStar, theme::kRatingStar},
                                              kit::Glyph::Star, theme::kStarSilver);
         // The whole cell takes the tap, the star only shows it.
@@ -54,9 +54,9 @@ PanelRating* AddPanelRating(engine::GameObject* parent, const theme::Palette& pa
             panel->_silverStar = {star->GetSprite(), theme::kStarSilver};
         }
     }
-    panel->_btnRate = kit::MakeButton(step1, "BtnRate", {theme::kScreenEdge, 560, kInner, theme::kButtonHeight},
+    panel->_btnRate = kit::MakeButton(step1, "BtnRate", {theme::kScreenEdge, 484, kInner, theme::kButtonHeight},
                                       "Rate", palette);
-    const float row = 560 + theme::kButtonHeight + theme::kBetweenCards;
+    const float row = 484 + theme::kButtonHeight + theme::kBetweenCards;
     panel->_btnLater = kit::MakeButton(step1, "BtnLater", {theme::kScreenEdge, row, kHalf, theme::kButtonHeight},
                                        "Later", palette, kit::ButtonStyle::Secondary);
     panel->_btnNever = kit::MakeButton(step1, "BtnNever",
@@ -66,11 +66,11 @@ PanelRating* AddPanelRating(engine::GameObject* parent, const theme::Palette& pa
     engine::GameObject* step2 = Step(card, "Step2");
     kit::MakeLabel(step2, "Title", {theme::kScreenEdge, 72, kInner, 96}, "Thank you!", theme::kHeading,
                    palette.panel_text, true);
-    kit::MakeLabel(step2, "Body", {theme::kScreenEdge, 200, kInner, 300},
+    kit::MakeLabel(step2, "Body", {theme::kScreenEdge, 184, kInner, 240},
                    "Every rating helps. We read what players tell us and keep making the game better.",
                    theme::kBody, palette.panel_text);
     panel->_btnGiveFeedback = kit::MakeButton(
-        step2, "BtnGiveFeedback", {theme::kScreenEdge, 560, kInner, theme::kButtonHeight}, "Give feedback", palette);
+        step2, "BtnGiveFeedback", {theme::kScreenEdge, 484, kInner, theme::kButtonHeight}, "Give feedback", palette);
     panel->_btnNoThanks = kit::MakeButton(step2, "BtnNoThanks", {theme::kScreenEdge, row, kInner, theme::kButtonHeight},
                                           "No, thanks", palette, kit::ButtonStyle::Secondary);
     step2->SetActive(false);

@@ -11,6 +11,7 @@ packages=(
   fonts-quicksand fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core
   xvfb xauth curl
   libpng-dev libfreetype-dev libharfbuzz-dev libxxhash-dev libssl-dev libturbojpeg0-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

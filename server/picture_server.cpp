@@ -144,6 +144,9 @@ struct PictureServer::Impl {
             int yes = 1;
             setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
         });
+        // An answer goes out as two writes (head, then body); without this the body of every
+        // answer on a kept-alive connection waits for the client's delayed acknowledgement.
+        http.set_tcp_nodelay(true);
         http.set_payload_max_length(kMaxBody);
         // A body announced as too large is refused before the library would read (and drop) it
         // byte by byte until its read timeout.

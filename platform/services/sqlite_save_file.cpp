@@ -63,7 +63,10 @@ int SaveFile::OpenAndCheck(const std::string& path, std::string& why) {
     sqlite3_busy_timeout(db_, 5000);
 
     sqlite3_stmt* check = nullptr;
-    code = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    // The full check, not the quick one: an index that disagrees with its table passes the quick
+    // check, and saves into such a file may not read back. On a store of pictures the full check
+    // costs a few per cent more than the quick one.
+    code = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
     if (code == SQLITE_OK) {
         code = sqlite3_step(check);
         if (code == SQLITE_ROW) {

@@ -30,7 +30,7 @@ void AlchemyScene::Open() {
     harness.screen = options_.screen;
     harness.width = options_.width;
     harness.height = options_.height;
-    harness.data_dir = dir_.path() / "data";
+    harness.data_dir = options_.dataDir.empty() ? dir_.path() / "data" : options_.dataDir;
     const bool first = first_;
     const bool tutorialDone = options_.tutorialDone;
     harness.before_start = [first, tutorialDone](services::SaveStore& store) {

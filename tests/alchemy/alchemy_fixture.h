@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +30,21 @@ class AlchemyScene {
         bool screen = false;
         int width = 540;
         int height = 960;
+        // The player's data folder; empty: one of the scene's own, removed with it.
+        std::filesystem::path dataDir;
     };
+    // A player who has done a tutorial, on a folder of the scene's own.
+    static Options Returning() { return Options{}; }
+    static Options NewPlayer() {
+        Options options;
+        options.tutorialDone = false;
+        return options;
+    }
+    static Options OnFolder(std::filesystem::path folder) {
+        Options options;
+        options.dataDir = std::move(folder);
+        return options;
+    }
     AlchemyScene() : AlchemyScene(Options{}) {}
     explicit AlchemyScene(Options options);
     ~AlchemyScene();

@@ -368,7 +368,7 @@ TEST(AlchemyLevels, LeavingBeforeTheThirdConfirmationRaisesTheLevelSilentlyAtThe
 }
 
 TEST(AlchemyProgress, NothingIsStoredUntilATutorialIsDone) {
-    AlchemyScene scene({.tutorialDone = false});
+    AlchemyScene scene(AlchemyScene::NewPlayer());
     ASSERT_TRUE(scene.DragOut(kAir, kBenchLeft));
     ASSERT_TRUE(scene.DragOnto(kEarth, kAir));
     EXPECT_TRUE(scene.Datas().dataUser.AllElements.Contains(kDust));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/button.h"
@@ -66,13 +69,16 @@ TEST(HoleCover, DrawsTheCoverAroundTheHoleAtAnySize) {
     Harness harness(HarnessOptions{540, 960, true});
     CoveredScreen built;
     auto pixel = [&](float x, float y_up) {
-        return *harness.PixelAt(static_cast<int>(x / 2), static_cast<int>((1920 - y_up) / 2));
+        std::optional<Color> color = harness.PixelAt(static_cast<int>(x / 2), static_cast<int>((1920 - y_up) / 2));
+        EXPECT_TRUE(color.has_value()) << x << "," << y_up << " is off the screen";
+        return color.value_or(Color::Clear());
     };
     for (float radius : {40.f, 300.f, 900.f}) {
         built.cover->SetCircle({0, 0}, radius);
         harness.Step();
         EXPECT_GT(pixel(540, 960).r, 0.9f) << "hole centre, radius " << radius;
-        EXPECT_GT(pixel(540 + radius * 0.9f, 960).r, 0.9f) << "inside the edge, radius " << radius;
+        float inside = std::min(radius * 0.9f, 530.f);
+        EXPECT_GT(pixel(540 + inside, 960).r, 0.9f) << "inside the edge, radius " << radius;
         // Outside the circle, and the screen's corners (the cover keeps its corners).
         if (radius * 1.1f < 540) {
             EXPECT_LT(pixel(540 + radius * 1.1f, 960).r, 0.1f) << "radius " << radius;

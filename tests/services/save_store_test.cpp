@@ -346,6 +346,43 @@ TEST(SaveStore, GarbageFileIsSetAsideAndPlayContinues) {
     EXPECT_EQ(SqliteSaveStore(DbFile(dir)).LoadBool("KeyTuT"), true);
 }
 
+// An index that no longer matches its table passes the quick check, yet a save into it may
+// not read back: such a file is damaged too.
+TEST(SaveStore, FileWhoseKeyIndexDisagreesWithItsRowsIsSetAside) {
+    TempDir dir("store");
+    {
+        SqliteSaveStore store(DbFile(dir));
+        ASSERT_TRUE(store.SaveInt("Emoiji_Level", 7));
+        ASSERT_TRUE(store.SaveString("Emoiji_Name", "x"));
+    }
+    long long page = 0, page_size = 0;
+    {
+        RawDb raw(DbFile(dir));
+        page = raw.Number("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_entries_1'");
+        page_size = raw.Number("PRAGMA page_size");
+    }
+    // Change the key in the index only, keeping the index in order: "Emoiji_Level" -> "Emoiji_Lfvel".
+    std::fstream file(DbFile(dir), std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(page_size), '\0');
+    file.seekg((page - 1) * page_size);
+    file.read(bytes.data(), page_size);
+    const std::size_t at = bytes.find("Emoiji_Level");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 8] = 'f';
+    file.seekp((page - 1) * page_size);
+    file.write(bytes.data(), page_size);
+    file.close();
+    ASSERT_EQ(RawDb(DbFile(dir)).Text("PRAGMA quick_check"), "ok") << "the damage the quick check misses";
+
+    engine::LogCapture log;
+    SqliteSaveStore store(DbFile(dir));
+    EXPECT_EQ(store.SetAsideFiles().size(), 1u);
+    EXPECT_TRUE(log.ContainsError("integrity check"));
+    EXPECT_TRUE(store.SaveInt("Emoiji_Level", 3));
+    EXPECT_EQ(store.LoadInt("Emoiji_Level"), 3);
+    EXPECT_EQ(RawDb(DbFile(dir)).Text("PRAGMA integrity_check"), "ok");
+}
+
 TEST(SaveStore, FileWithDamagedPagesIsSetAside) {
     TempDir dir("store");
     {

@@ -6,6 +6,7 @@
 #include "platform/engine/world.h"
 #include "platform/services/device_services.h"
 #include "platform/services/reachability.h"
+#include "platform/services/save_store.h"
 #include "tests/support/temp_dir.h"
 
 namespace test_support {
@@ -43,6 +44,7 @@ GameHarness::GameHarness(GameHarnessOptions options) {
     // The parts of the "Services" object are collected per run; an earlier harness in this process
     // left its own.
     ServicesTemplate::Reset();
+    if (!options.offline_gate) services_->Store().SaveBool("offline_play_on_off", false);
     if (options.before_start) options.before_start(services_->Store());
     InstallGameServices(*services_);
     StartGame(GetWorld());

@@ -33,6 +33,9 @@ struct GameHarnessOptions {
     std::filesystem::path data_dir;
     // Adjusts the run's service options (network, vendor stand-ins) before they are built.
     std::function<void(ServiceOptions&)> configure;
+    // The connectivity gate (remote switch "offline_play_on_off"). Off by default: the harness is
+    // offline, and with the gate on every scene would wait behind it.
+    bool offline_gate = false;
     // Runs on the real save store before anything of the game wakes: what an earlier run left.
     std::function<void(services::SaveStore&)> before_start;
 };

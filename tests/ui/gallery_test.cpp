@@ -73,5 +73,36 @@ TEST(Gallery, TheMaskSwallowsTapsOutsideItsHole) {
               harness.Find("Gallery/Mask/Cover"));
 }
 
+// The look kit's page of the gallery: it opens, its popup opens and closes, the iris runs and
+// leaves the page uncovered.
+TEST(Gallery, TheKitPageShowsItsPiecesAndTheyWork) {
+    Harness harness(HarnessOptions{540, 960, true});
+    BuildWidgetGallery();
+    harness.Step();
+    std::string script = R"(
+        expect-inactive KitGallery
+        tap Gallery/KitButton
+        wait 0.3
+        expect-active KitGallery
+        expect KitGallery/Alchemy/Panel/Caption2 "Philosopher's stone"
+        tap KitGallery/Emoji/OpenPopup
+        wait 0.5
+        expect-active KitGallery/Emoji/Popup
+        tap KitGallery/Emoji/Popup/Card/Close
+        wait 0.5
+        expect-inactive KitGallery/Emoji/Popup
+        tap KitGallery/Alchemy/Library
+        wait 0.3
+        expect-active KitGallery/Iris
+        wait 1.5
+        expect-inactive KitGallery/Iris
+        tap KitGallery/Back
+        wait 0.3
+        expect-inactive KitGallery
+    )";
+    ScriptResult result = RunScript(harness.Auto(), script);
+    ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.error;
+}
+
 }  // namespace
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include "alchemy/GameController.h"
 #include "alchemy/PanelHomeController.h"
 #include "alchemy/PrefabDatas.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/scroll_snap.h"
 #include "tests/alchemy/alchemy_fixture.h"
 
@@ -19,7 +21,11 @@ int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     int width = 540, height = 960;
     if (argc > 2) std::sscanf(argv[2], "%dx%d", &width, &height);
-    alchemy_test::AlchemyScene scene({.tutorialDone = true, .screen = true, .width = width, .height = height});
+    alchemy_test::AlchemyScene::Options options;
+    options.screen = true;
+    options.width = width;
+    options.height = height;
+    alchemy_test::AlchemyScene scene(options);
     int failures = 0;
     auto shot = [&](const std::string& name) {
         scene.H().Frames(2);
@@ -69,6 +75,12 @@ int main(int argc, char** argv) {
     scene.H().Tap("AlchemyCanvas/GamePlay/Library");
     scene.H().Wait(0.5);
     shot("library");
+    // Continent is the last card: the grid scrolls down to it.
+    if (auto* grid = scene.H().Find("AlchemyCanvas/PanelHome/AllPage")) {
+        grid->GetComponent<engine::ScrollRect>()->SetNormalizedPosition({0, 0});
+        scene.H().Frames(3);
+    }
+    shot("library_scrolled");
     scene.H().Tap("AlchemyCanvas/PanelHome/AllPage/Grid/Continent/Back");
     scene.H().Wait(0.5);
     shot("information");
@@ -78,6 +90,10 @@ int main(int argc, char** argv) {
     scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Favorite");
     scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Close");
     scene.H().Wait(0.5);
+    if (auto* grid = scene.H().Find("AlchemyCanvas/PanelHome/AllPage")) {
+        grid->GetComponent<engine::ScrollRect>()->SetNormalizedPosition({0, 1});
+        scene.H().Frames(3);
+    }
     scene.H().Tap("AlchemyCanvas/PanelHome/AllPage/Grid/Dust/Back");
     scene.H().Wait(0.5);
     scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Favorite");

@@ -180,6 +180,7 @@ void StandInAdMediation::ShowFullScreen(AdFormat format, const std::string& unit
 void StandInAdMediation::ClickShownAd() {
     if (!showing_) return;
     const Showing shown = *showing_;
+    engine::Log::Info(std::string("Stand-in mediation: the player tapped the ") + FormatWord(shown.format) + " ad");
     Later(0, [shown](MediationListener& listener) { listener.OnAdClicked(shown.format, shown.unit, shown.info); });
 }
 
@@ -316,6 +317,7 @@ void StandInAdMediation::RefreshView(AdFormat format) {
     const std::string unit = view.unit;
     look.clicked = [this, format, unit, alive = std::weak_ptr<bool>(alive_)] {
         if (!alive.lock()) return;
+        engine::Log::Info(std::string("Stand-in mediation: the player tapped the ") + FormatWord(format) + " ad");
         Later(0, [this, format, unit](MediationListener& listener) {
             listener.OnAdClicked(format, unit, InfoFor(format, unit, ""));
         });

@@ -6,6 +6,7 @@
 #include "platform/services/vendors/http_remote_config_service.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace services {
 
@@ -96,10 +97,14 @@ void StandInVendors::Install() {
 
 namespace {
 
+// Up to an hour: "inf" or a huge delay would overflow the timer's conversion to ticks.
 bool ParseSeconds(std::string_view text, double& out) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0) return false;
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0 ||
+        value > 3600) {
+        return false;
+    }
     out = value;
     return true;
 }

@@ -1,0 +1,21 @@
+// The file of valid emoji pairs, as the picture server reads it at start.
+#include "fuzz/fuzz_support.h"
+#include "server/pair_data.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::Quiet();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const services::PairData pairs =
+        services::PairData::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    for (const auto& [left, right] : pairs.Pairs()) {
+        if (!pairs.Has(left, right)) __builtin_trap();
+    }
+    return 0;
+}

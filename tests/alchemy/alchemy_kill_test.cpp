@@ -1,0 +1,71 @@
+// A desktop game can end without warning (a crash, a kill): the Alchemy progress of a counted merge
+// is on disk within a second of it, without waiting for a pause that never comes.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "alchemy/GameController.h"
+#include "alchemy/PrefabDatas.h"
+#include "alchemy/SuccessfulMergeElement.h"
+#include "tests/alchemy/alchemy_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Starts the probe on `data_dir` with its stdout on a pipe; returns its pid and the pipe's read end.
+pid_t StartProbe(const std::string& data_dir, int& out) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipe_fds[1], STDOUT_FILENO);
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+        execl(MIXMERGE_KILL_PROBE, MIXMERGE_KILL_PROBE, data_dir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipe_fds[1]);
+    out = pipe_fds[0];
+    return pid;
+}
+
+// Reads the probe's output until `word` shows, or the pipe closes.
+bool WaitFor(int fd, const std::string& word) {
+    std::string seen;
+    char buffer[256];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        seen.append(buffer, static_cast<std::size_t>(n));
+        if (seen.find(word) != std::string::npos) return true;
+    }
+}
+
+TEST(AlchemyKill, ACountedMergeSurvivesAKillOneAndAHalfSecondsLater) {
+    test_support::TempDir dir("alchemy-kill");
+    const std::string data = (dir / "data").string();
+    int out = -1;
+    const pid_t probe = StartProbe(data, out);
+    ASSERT_GT(probe, 0);
+    ASSERT_TRUE(WaitFor(out, "merged")) << "the probe did not get to its merge";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_EQ(kill(probe, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(probe, &status, 0), probe);
+    close(out);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the probe ended by itself";
+
+    alchemy_test::AlchemyScene scene(alchemy_test::AlchemyScene::OnFolder(dir / "data"));
+    EXPECT_TRUE(scene.Datas().dataUser.AllElements.Contains(Little::TypeElement::Tier01_T01_Dust));
+    EXPECT_TRUE(scene.Game().DictElementInMenu.Contains(Little::TypeElement::Tier01_T01_Dust));
+    EXPECT_EQ(scene.Game().SuccessfulMergeElement->acountItemElement, 1);
+}
+
+}  // namespace

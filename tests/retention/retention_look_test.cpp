@@ -1,0 +1,146 @@
+// The rating prompt and the connectivity gate as the player sees them over the real scenes, drawn
+// with the real renderer at the phone's two reference sizes (PNGs go to $MIXMERGE_SCREENSHOT_DIR
+// when it is set, for looking at them).
+
+#include "retention/PanelNoInternet.h"
+#include "retention/PanelRating.h"
+#include "retention/PanelRatingView.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/world.h"
+#include "platform/services/device_services.h"
+#include "platform/services/reachability.h"
+#include "platform/services/save_store.h"
+#include "shell/SceneIndex.h"
+#include "shell/Theme.h"
+#include "shell/kit/LookKit.h"
+#include "tests/support/game_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using services::NetworkReachability;
+using test_support::GameHarness;
+using test_support::GameHarnessOptions;
+
+struct Size {
+    int width;
+    int height;
+};
+
+struct Mode {
+    const char* name;
+    int scene;
+    const theme::Palette* palette;
+};
+
+const Mode kModes[] = {{"alchemy", kAlchemySceneIndex, &theme::kAlchemy},
+                       {"emoji", kEmojiSceneIndex, &theme::kEmoji}};
+
+std::filesystem::path ShotPath(const GameHarness& game, const std::string& name, Size size) {
+    const char* dir = std::getenv("MIXMERGE_SCREENSHOT_DIR");
+    std::filesystem::path folder = dir && *dir ? std::filesystem::path(dir) : game.DataDir();
+    std::filesystem::create_directories(folder);
+    return folder / (name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+}
+
+engine::Color CanvasPixel(GameHarness& game, Size size, float x, float y) {
+    const float scale = static_cast<float>(size.width) / theme::kCanvasWidth;
+    return game.Engine().PixelAt(static_cast<int>(x * scale), static_cast<int>(y * scale)).value_or(engine::Color{});
+}
+
+void ExpectColor(engine::Color actual, engine::Color expected, const std::string& where) {
+    const float tolerance = 6.0f / 255;
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << where;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << where;
+}
+
+// Online with the gate switched on, so the game can be taken offline at will.
+GameHarnessOptions OnlineOn(Size size) {
+    GameHarnessOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    options.screen = true;
+    options.offline_gate = true;
+    options.configure = [](ServiceOptions& service_options) {
+        service_options.network = NetworkReachability::ReachableViaLocalAreaNetwork;
+    };
+    return options;
+}
+
+void SetNetwork(NetworkReachability state) {
+    auto* reachability = dynamic_cast<services::InterfaceReachability*>(services::Devices().reachability);
+    ASSERT_NE(reachability, nullptr);
+    reachability->SetOverride(state);
+}
+
+class RetentionLook : public testing::TestWithParam<Size> {};
+
+TEST_P(RetentionLook, TheGateCoversEachModeAndLiftsWhenOnlineAgain) {
+    const Size size = GetParam();
+    GameHarness game(OnlineOn(size));
+    for (const Mode& mode : kModes) {
+        game.GetWorld().LoadSceneAsync(mode.scene);
+        ASSERT_TRUE(game.WaitForScene(mode.scene));
+        game.Wait(0.3);
+        SetNetwork(NetworkReachability::NotReachable);
+        game.Wait(0.1);
+        ASSERT_TRUE(game.Screenshot(ShotPath(game, std::string("offline-") + mode.name, size)));
+        EXPECT_EQ(game.TextOf("PanelNoInternet/Content/Card/Title"), "No Internet Connection");
+        // The card spans y 550 to 1370; its button 1150 to 1294.
+        ExpectColor(CanvasPixel(game, size, 110, 1000), mode.palette->panel, std::string(mode.name) + " card");
+        ExpectColor(CanvasPixel(game, size, 200, 1222), mode.palette->primary, std::string(mode.name) + " button");
+        EXPECT_EQ(game.GetWorld().GetTime().TimeScale(), 0);
+
+        SetNetwork(NetworkReachability::ReachableViaLocalAreaNetwork);
+        game.Step();
+        EXPECT_FALSE(game.Find("PanelNoInternet/Content")->ActiveSelf()) << mode.name;
+        EXPECT_EQ(game.GetWorld().GetTime().TimeScale(), 1);
+    }
+}
+
+TEST_P(RetentionLook, BothRatingStepsOverEachMode) {
+    const Size size = GetParam();
+    GameHarness game(OnlineOn(size));
+    for (const Mode& mode : kModes) {
+        game.GetWorld().LoadSceneAsync(mode.scene);
+        ASSERT_TRUE(game.WaitForScene(mode.scene));
+        game.Wait(0.3);
+        // The level-completed popup owns the prompt in play; here it stands on a screen of its own.
+        PanelRating* panel = AddPanelRating(kit::MakeScreen("RatingScreen", 100), *mode.palette);
+        ASSERT_TRUE(panel->ShowIfSatisfiedCondition(2, true, nullptr));
+        game.Wait(0.4);
+        panel->OnChooseStar(2);
+        game.Wait(0.5);
+        ASSERT_TRUE(game.Screenshot(ShotPath(game, std::string("rating-stars-") + mode.name, size)));
+        // Stars are 144-unit cells from x 180, their tops 280 below the card's top (520).
+        ExpectColor(CanvasPixel(game, size, 252, 872), theme::kStarGold, "the first star");
+        ExpectColor(CanvasPixel(game, size, 540, 872), theme::kStarGold, "the third star");
+        ExpectColor(CanvasPixel(game, size, 828, 872), theme::kStarSilver, "the fifth star");
+
+        panel->_btnRate.Get()->Press();
+        game.Wait(0.2);
+        ASSERT_TRUE(game.Screenshot(ShotPath(game, std::string("rating-thanks-") + mode.name, size)));
+        EXPECT_EQ(game.TextOf("RatingScreen/PanelRating/Card/Step2/Title"), "Thank you!");
+        ExpectColor(CanvasPixel(game, size, 200, 1076), mode.palette->primary, "the feedback button");
+        panel->_btnNoThanks.Get()->Press();
+        game.Wait(0.3);
+        EXPECT_FALSE(PanelRating::IsShow);
+        // The next mode asks again: this run's answer is on the store, so clear it for the look.
+        game.Store().SaveBool(PanelRating::kKeyIsShowRate, false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, RetentionLook, testing::Values(Size{540, 960}, Size{1080, 1920}),
+                         [](const testing::TestParamInfo<Size>& param) {
+                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
+                         });
+
+}  // namespace
