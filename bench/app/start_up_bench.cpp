@@ -1,0 +1,166 @@
+// How quickly the game shows its first frame, and how much memory the home screen needs.
+//
+// StartToFirstFrame: the start of a run up to the first frame that shows the game (the loading
+// screen), in this process: SDL and the renderer, the run's services on a fresh data dir, the
+// long-lived "Services" object, the scene table, the home scene built and drawn. The fixed waits of
+// the loading sequence come after it and are not part of it. Headless always; the window variant
+// needs a display (run under xvfb-run).
+// ProcessToFirstFrame: the same from outside, the executable started with --frames 2 until it has
+// exited (exec, dynamic linking and the whole shutdown included, so an upper bound).
+// HomeScreenPeakMemory: the process's peak resident memory once a returning player's home screen is
+// drawn at 1080 x 1920.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "analytics/ServicesTemplate.h"
+#include "app/game_launch.h"
+#include "app/game_services.h"
+#include "app/service_options.h"
+#include "platform/engine/ui/draw_list.h"
+#include "platform/engine/ui/ui_system.h"
+#include "platform/engine/world.h"
+#include "platform/services/reachability.h"
+#include "platform/services/save_store.h"
+#include "platform/sdl/sdl_platform.h"
+#include "shell/KeyES3Manager.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::filesystem::path FreshDir(const std::string& tag) {
+    std::string pattern = (std::filesystem::temp_directory_path() / ("mixmerge-bench-" + tag + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+ServiceOptions OfflineOptions(const std::filesystem::path& dir) {
+    ServiceOptions options;
+    options.data_dir = dir / "data";
+    options.pictures_dir = dir / "pictures";
+    options.network = services::NetworkReachability::NotReachable;
+    return options;
+}
+
+// One frame as the app's loop runs it.
+void Frame(engine::SdlPlatform& platform, engine::World& world, engine::UiSystem& ui, engine::DrawList& list) {
+    platform.PumpEvents(ui);
+    world.Step(1.0 / 60.0);
+    ui.BuildDrawList(list);
+    platform.Draw(list, ui.GetViewport());
+    platform.Present();
+}
+
+// Starts the game and runs until its first frame is drawn; returns that time, then tears down.
+double StartOnce(bool window, bool returning_player, bool measure_memory, long* peak_kib) {
+    const std::filesystem::path dir = FreshDir("start");
+    const Clock::time_point start = Clock::now();
+    double seconds = 0;
+    {
+        engine::SdlPlatformOptions sdl;
+        sdl.headless = !window;
+        sdl.width = measure_memory ? 1080 : 540;
+        sdl.height = measure_memory ? 1920 : 960;
+        sdl.audio = false;
+        engine::SdlPlatform platform(sdl);
+        engine::World world;
+        world.MakeCurrent();
+        engine::UiSystem ui(world);
+        ui.SetViewport(platform.CurrentViewport());
+        ServicesTemplate::Reset();
+        GameServices game_services(OfflineOptions(dir));
+        if (returning_player) game_services.Store().SaveBool(KeyES3Manager::KeyTuT, true);
+        InstallGameServices(game_services);
+        StartGame(world);
+        engine::DrawList list;
+        // The home scene is built at the end of the first frame; the second one draws it.
+        Frame(platform, world, ui, list);
+        Frame(platform, world, ui, list);
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (measure_memory) {
+            // On to the home screen (bar, app-open request, 3 s), then draw it a few times.
+            const engine::GameObject* home = nullptr;
+            for (int frame = 0; frame < 60 * 60; ++frame) {
+                Frame(platform, world, ui, list);
+                home = world.FindObject("HomeCanvas/HomeScreen");
+                if (home && home->ActiveInHierarchy()) break;
+            }
+            for (int frame = 0; frame < 30; ++frame) Frame(platform, world, ui, list);
+            std::ifstream status("/proc/self/status");
+            for (std::string line; std::getline(status, line);) {
+                if (line.rfind("VmHWM:", 0) == 0) *peak_kib = std::stol(line.substr(6));
+            }
+        }
+        world.Clear();
+    }
+    ServicesTemplate::Reset();
+    std::filesystem::remove_all(dir);
+    return seconds;
+}
+
+void StartToFirstFrame(benchmark::State& state) {
+    const bool window = state.range(0) == 1;
+    if (window && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run for the window variant");
+        return;
+    }
+    for (auto _ : state) state.SetIterationTime(StartOnce(window, false, false, nullptr));
+    state.SetLabel(window ? "window" : "headless");
+}
+BENCHMARK(StartToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void ProcessToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::filesystem::path dir = FreshDir("process");
+        const std::string data = (dir / "data").string();
+        std::vector<std::string> args = {MIXMERGE_GAME_BINARY, "--headless", "--mute", "--frames", "2",
+                                         "--network", "offline", "--data-dir", data};
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        state.ResumeTiming();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("the game could not be started");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        state.PauseTiming();
+        posix_spawn_file_actions_destroy(&actions);
+        std::filesystem::remove_all(dir);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the game did not exit cleanly");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ProcessToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void HomeScreenPeakMemory(benchmark::State& state) {
+    long peak_kib = 0;
+    for (auto _ : state) {
+        // Forget the peak of whatever ran before in this process.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        StartOnce(false, true, true, &peak_kib);
+    }
+    state.counters["peak_rss_MiB"] = static_cast<double>(peak_kib) / 1024.0;
+}
+BENCHMARK(HomeScreenPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
