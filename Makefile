@@ -6,6 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # Fuzz targets run side by side, this many at a time.
 FUZZ_PARALLEL ?= 1
+SOAK_KILLS ?= 1000
 TYPE       ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 WERROR     ?= OFF
@@ -15,7 +16,7 @@ PORT       ?= $(shell sed -n 's/^inline constexpr int kPictureServerPort = \([0-
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) -DMIXMERGE_WERROR=$(WERROR)
 
-.PHONY: all deps configure build test test-asan bench fuzz play clean
+.PHONY: all deps configure build test test-asan bench fuzz soak play clean
 
 all: build
 
@@ -52,6 +53,11 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DMIXMERGE_FUZZ=ON -DMIXMERGE_BENCH=OFF -DMIXMERGE_WERROR=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target mixmerge_fuzzers
 	FUZZ_PARALLEL=$(FUZZ_PARALLEL) bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Kills a process saving progress with SIGKILL SOAK_KILLS times; every acknowledged save must survive.
+soak: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target save_store_soak
+	$(BUILD)/tests/soak/save_store_soak --kills $(SOAK_KILLS)
 
 play: build
 	@bash scripts/play.sh $(BUILD) $(PORT) $(DATA_DIR)

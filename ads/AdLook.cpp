@@ -14,8 +14,12 @@ namespace adlook {
 namespace {
 
 constexpr engine::Color kBadgeText = engine::Color::Hex(0x2B1F00);
+constexpr engine::Color kCloseDisc = engine::Color::Hex(0x1E1E28, 0.85f);
+constexpr float kBadgeRadius = 12;
+constexpr float kButtonRadius = 24;
 
-// The disc texture of the current texture set, made once.
+// A filled disc in the current texture set, made once per set; radial fills cut it into a ring's
+// worth of pie, which the hole drawn over it turns into the ring.
 engine::Sprite DiscSprite() {
     static engine::Textures* made_for = nullptr;
     static engine::Sprite sprite;
@@ -43,14 +47,6 @@ engine::Sprite DiscSprite() {
 
 }  // namespace
 
-engine::GameObject* Box(engine::GameObject* parent, const std::string& name, TopRect rect, float parent_h) {
-    engine::GameObject* box = engine::GameObject::Create(name, parent);
-    box->Transform().SetAnchors({0, 0}, {0, 0});
-    box->Transform().SetSizeDelta({rect.w, rect.h});
-    box->Transform().SetAnchoredPosition({rect.x + rect.w / 2, parent_h - rect.y - rect.h / 2});
-    return box;
-}
-
 engine::GameObject* Stretched(engine::GameObject* parent, const std::string& name) {
     engine::GameObject* box = engine::GameObject::Create(name, parent);
     box->Transform().Stretch();
@@ -69,47 +65,40 @@ engine::Image* FillDisc(engine::GameObject* object, engine::Color color) {
     return image;
 }
 
-engine::Text* Label(engine::GameObject* parent, const std::string& name, TopRect rect, float parent_h,
-                    const std::string& text, float size, engine::Color color, bool bold,
-                    engine::TextAnchor alignment) {
-    engine::GameObject* object = Box(parent, name, rect, parent_h);
-    auto* label = object->AddComponent<engine::Text>();
-    label->SetRichText(bold);
-    label->SetText(bold ? "<b>" + text + "</b>" : text);
-    label->SetFontSize(std::max(size, theme::kMinTextSize));
-    label->SetColor(color);
+engine::Text* Label(engine::GameObject* parent, const std::string& name, TopRect rect, const std::string& text,
+                    float size, engine::Color color, bool bold, engine::TextAnchor alignment) {
+    engine::Text* label = kit::MakeLabel(parent, name, rect, text, size, color, bold);
     label->SetAlignment(alignment);
     label->SetWrap(true);
-    label->SetRaycastTarget(false);
     return label;
 }
 
-engine::GameObject* Badge(engine::GameObject* parent, TopRect rect, float parent_h) {
-    engine::GameObject* badge = Box(parent, "AdBadge", rect, parent_h);
-    Fill(badge, theme::kAdBadge)->SetRaycastTarget(false);
-    Label(badge, "Label", {0, 0, rect.w, rect.h}, rect.h, "Ad", theme::kCaption, kBadgeText, true);
-    return badge;
+engine::GameObject* Badge(engine::GameObject* parent, TopRect rect) {
+    engine::Image* badge = kit::MakePanel(parent, "AdBadge", rect, theme::kAdBadge, kBadgeRadius, false);
+    badge->SetRaycastTarget(false);
+    Label(&badge->Owner(), "Label", {0, 0, rect.w, rect.h}, "Ad", theme::kCaption, kBadgeText, true);
+    return &badge->Owner();
 }
 
-engine::Button* FlatButton(engine::GameObject* parent, const std::string& name, TopRect rect, float parent_h,
-                           const std::string& label, engine::Color fill, engine::Color text,
-                           std::function<void()> on_click) {
-    engine::GameObject* object = Box(parent, name, rect, parent_h);
-    engine::Image* image = Fill(object, fill);
-    auto* button = object->AddComponent<engine::Button>();
-    button->SetTargetGraphic(image);
-    Label(object, "Label", {0, 0, rect.w, rect.h}, rect.h, label, theme::kButtonLabel, text, true);
+engine::Button* FlatButton(engine::GameObject* parent, const std::string& name, TopRect rect, const std::string& label,
+                           engine::Color fill, engine::Color text, std::function<void()> on_click) {
+    engine::Image* face = kit::MakePanel(parent, name, rect, fill, kButtonRadius, false);
+    auto* button = face->Owner().AddComponent<engine::Button>();
+    button->SetTargetGraphic(face);
+    kit::AddPressFeedback(*button);
+    Label(&face->Owner(), "Label", {0, 0, rect.w, rect.h}, label, theme::kButtonLabel, text, true);
     if (on_click) button->OnClick().AddListener(std::move(on_click));
     return button;
 }
 
-engine::Button* CloseButton(engine::GameObject* parent, const std::string& name, TopRect rect, float parent_h,
+engine::Button* CloseButton(engine::GameObject* parent, const std::string& name, TopRect rect,
                             std::function<void()> on_click) {
-    engine::GameObject* object = Box(parent, name, rect, parent_h);
-    engine::Image* image = FillDisc(object, engine::Color::Hex(0x1E1E28, 0.85f));
-    auto* button = object->AddComponent<engine::Button>();
-    button->SetTargetGraphic(image);
-    Label(object, "Label", {0, 0, rect.w, rect.h}, rect.h, "X", theme::kButtonLabel, theme::kAdText, true);
+    engine::Image* disc = kit::MakePanel(parent, name, rect, kCloseDisc, std::min(rect.w, rect.h) / 2, false);
+    auto* button = disc->Owner().AddComponent<engine::Button>();
+    button->SetTargetGraphic(disc);
+    kit::AddPressFeedback(*button);
+    kit::MakeGlyph(&disc->Owner(), "Glyph", {rect.w * 0.3f, rect.h * 0.3f, rect.w * 0.4f, rect.h * 0.4f},
+                   kit::Glyph::Close, theme::kAdText);
     if (on_click) button->OnClick().AddListener(std::move(on_click));
     return button;
 }

@@ -48,10 +48,10 @@ class RewardCountdown : public engine::Behaviour<RewardCountdown> {
         elapsed_ += GetWorld().GetTime().UnscaledDeltaTime();
         const double left = seconds - elapsed_;
         if (engine::Image* image = ring.Get()) image->SetFillAmount(static_cast<float>(left > 0 ? left / seconds : 0));
-        if (engine::Text* text = number.Get()) text->SetText("<b>" + std::to_string(static_cast<int>(std::ceil(left > 0 ? left : 0))) + "</b>");
+        if (engine::Text* text = number.Get()) text->SetText(std::to_string(static_cast<int>(std::ceil(left > 0 ? left : 0))));
         if (left > 0) return;
         done_ = true;
-        if (engine::Text* text = number.Get()) text->SetText("<b>OK</b>");
+        if (engine::Text* text = number.Get()) text->SetText("OK");
         if (engine::Text* text = caption.Get()) text->SetText("Reward earned: close the ad to collect it");
         if (earned) earned();
     }
@@ -92,10 +92,11 @@ bool AtTop(services::AdViewPosition position) {
 void BuildCreative(GameObject* parent, float top, float width, float height, const std::string& headline,
                    const std::string& line) {
     const float left = (kW - width) / 2;
-    GameObject* card = adlook::Box(parent, "Creative", {left, top, width, height}, kH);
-    adlook::Fill(card, kCreative)->SetRaycastTarget(false);
-    adlook::Label(card, "Headline", {48, 96, width - 96, 180}, height, headline, theme::kTitle, theme::kAdText, true);
-    adlook::Label(card, "Line", {48, 300, width - 96, 220}, height, line, theme::kBody, theme::kAdText);
+    engine::Image* face = kit::MakePanel(parent, "Creative", {left, top, width, height}, kCreative, theme::kCardRadius, false);
+    face->SetRaycastTarget(false);
+    GameObject* card = &face->Owner();
+    adlook::Label(card, "Headline", {48, 96, width - 96, 180}, headline, theme::kTitle, theme::kAdText, true);
+    adlook::Label(card, "Line", {48, 300, width - 96, 220}, line, theme::kBody, theme::kAdText);
 }
 
 }  // namespace
@@ -144,20 +145,20 @@ void AdOverlays::ShowFullScreen(const services::FullScreenAdLook& look, services
     body->SetColors(Color::White(), Color::White(), Color::White());
     if (hooks.clicked) body->OnClick().AddListener(hooks.clicked);
 
-    GameObject* frame = adlook::Box(ad, "Frame", {0, 0, kW, 180}, kH);
+    GameObject* frame = kit::Box(ad, "Frame", {0, 0, kW, 180});
     adlook::Fill(frame, theme::kAdFrame)->SetRaycastTarget(false);
-    adlook::Badge(ad, {theme::kScreenEdge, 60, 96, 60}, kH);
-    adlook::Label(ad, "Caption", {170, 40, 640, 100}, kH, look.network + " \xC2\xB7 " + look.format,
+    adlook::Badge(ad, {theme::kScreenEdge, 60, 96, 60});
+    adlook::Label(ad, "Caption", {170, 40, 640, 100}, look.network + " \xC2\xB7 " + look.format,
                   theme::kCaption, theme::kAdText, false, engine::TextAnchor::MiddleLeft);
 
     const bool rewarded = look.reward_seconds > 0;
     BuildCreative(ad, 420, 900, 900, rewarded ? "Watch to earn" : "Stand-in " + look.format,
                   rewarded ? "Stay until the ring empties to get your reward."
                            : "An advertiser's picture would be here. Tap it to visit them, or close it when the button shows.");
-    adlook::FlatButton(ad, "LearnMore", {240, 1400, 600, 144}, kH, "Learn more", theme::kAdBadge,
+    adlook::FlatButton(ad, "LearnMore", {240, 1400, 600, 144}, "Learn more", theme::kAdBadge,
                        Color::Hex(0x2B1F00), hooks.clicked);
 
-    engine::Button* close = adlook::CloseButton(ad, "Close", {kW - 48 - 120, 30, 120, 120}, kH, [hooks] {
+    engine::Button* close = adlook::CloseButton(ad, "Close", {kW - 48 - 120, 30, 120, 120}, [hooks] {
         if (hooks.closed) hooks.closed();
     });
     // Closing takes the picture away at once, before the network's closed event arrives.
@@ -173,17 +174,17 @@ void AdOverlays::ShowFullScreen(const services::FullScreenAdLook& look, services
 
     if (rewarded) {
         // The ring sits left of the close button's place; the close shows early, and forfeits.
-        GameObject* ring_box = adlook::Box(ad, "Countdown", {kW - 48 - 120 - 36 - 132, 24, 132, 132}, kH);
+        GameObject* ring_box = kit::Box(ad, "Countdown", {kW - 48 - 120 - 36 - 132, 24, 132, 132});
         engine::Image* ring = adlook::FillDisc(ring_box, kRing);
         ring->SetType(engine::Image::Type::Filled);
         ring->SetFillMethod(engine::Image::FillMethod::Radial360);
         ring->SetFillAmount(1);
         ring->SetRaycastTarget(false);
-        GameObject* hole = adlook::Box(ring_box, "Hole", {18, 18, 96, 96}, 132);
+        GameObject* hole = kit::Box(ring_box, "Hole", {18, 18, 96, 96});
         adlook::FillDisc(hole, kAdBackdrop)->SetRaycastTarget(false);
-        engine::Text* number = adlook::Label(ring_box, "Seconds", {0, 0, 132, 132}, 132, "", theme::kButtonLabel,
+        engine::Text* number = adlook::Label(ring_box, "Seconds", {0, 0, 132, 132}, "", theme::kButtonLabel,
                                              theme::kAdText, true);
-        engine::Text* caption = adlook::Label(ad, "RewardNote", {120, 1600, kW - 240, 120}, kH,
+        engine::Text* caption = adlook::Label(ad, "RewardNote", {120, 1600, kW - 240, 120},
                                               "Closing early forfeits the reward", theme::kBody, theme::kAdText);
         auto* countdown = ad->AddComponent<RewardCountdown>();
         countdown->seconds = look.reward_seconds;
@@ -204,20 +205,22 @@ void AdOverlays::ShowView(services::AdSlot slot, const services::AdViewLook& loo
     if (slot == services::AdSlot::Mrec) {
         const float width = theme::kAdMrecWidth;
         const float height = theme::kAdMrecHeight;
-        view = adlook::Box(&root, name, {(kW - width) / 2, MrecTop(look.position), width, height}, kH);
+        view = kit::Box(&root, name, {(kW - width) / 2, MrecTop(look.position), width, height});
         engine::Image* fill = adlook::Fill(view, theme::kAdFrame);
         auto* body = view->AddComponent<engine::Button>();
         body->SetTargetGraphic(fill);
         body->SetColors(Color::White(), Color::White(), Color::White());
         if (look.clicked) body->OnClick().AddListener(look.clicked);
-        adlook::Badge(view, {24, 24, 96, 60}, height);
-        adlook::Label(view, "Caption", {140, 14, width - 164, 80}, height, look.network + " \xC2\xB7 " + look.format,
+        adlook::Badge(view, {24, 24, 96, 60});
+        adlook::Label(view, "Caption", {140, 14, width - 164, 80}, look.network + " \xC2\xB7 " + look.format,
                       theme::kCaption, theme::kAdText, false, engine::TextAnchor::MiddleLeft);
-        GameObject* creative = adlook::Box(view, "Creative", {24, 108, width - 48, height - 132}, height);
-        adlook::Fill(creative, kCreative)->SetRaycastTarget(false);
-        adlook::Label(creative, "Headline", {24, 140, width - 96, 140}, height - 132, "Stand-in MREC", theme::kHeading,
+        engine::Image* face = kit::MakePanel(view, "Creative", {24, 108, width - 48, height - 132}, kCreative,
+                                             theme::kCardRadius, false);
+        face->SetRaycastTarget(false);
+        GameObject* creative = &face->Owner();
+        adlook::Label(creative, "Headline", {24, 140, width - 96, 140}, "Stand-in MREC", theme::kHeading,
                       theme::kAdText, true);
-        adlook::Label(creative, "Line", {24, 300, width - 96, 200}, height - 132,
+        adlook::Label(creative, "Line", {24, 300, width - 96, 200},
                       "A 300 x 250 advertisement would show here.", theme::kBody, theme::kAdText);
     } else {
         const float expanded = look.collapsible ? theme::kAdCollapsibleExpanded : theme::kAdBanner;
@@ -239,10 +242,10 @@ void AdOverlays::ShowView(services::AdSlot slot, const services::AdViewLook& loo
         strip->Transform().SetAnchors({0, 1}, {1, 1});
         strip->Transform().SetPivot({0.5f, 1});
         strip->Transform().SetSizeDelta({0, theme::kAdBanner});
-        adlook::Badge(strip, {24, 45, 96, 60}, theme::kAdBanner);
-        adlook::Label(strip, "Caption", {140, 20, 640, 110}, theme::kAdBanner, look.network + " \xC2\xB7 " + look.format,
+        adlook::Badge(strip, {24, 45, 96, 60});
+        adlook::Label(strip, "Caption", {140, 20, 640, 110}, look.network + " \xC2\xB7 " + look.format,
                       theme::kCaption, theme::kAdText, false, engine::TextAnchor::MiddleLeft);
-        adlook::FlatButton(strip, "Install", {kW - 24 - 220, 21, 220, 108}, theme::kAdBanner, "Install",
+        adlook::FlatButton(strip, "Install", {kW - 24 - 220, 21, 220, 108}, "Install",
                            theme::kAdBadge, Color::Hex(0x2B1F00), look.clicked);
         if (look.collapsible) {
             GameObject* creative = engine::GameObject::Create("Creative", view);
@@ -262,7 +265,7 @@ void AdOverlays::ShowView(services::AdSlot slot, const services::AdViewLook& loo
 
             engine::Handle<GameObject> view_handle(view);
             engine::Handle<GameObject> creative_handle(creative);
-            engine::Button* fold = adlook::FlatButton(strip, "Fold", {kW / 2 - 110, -84, 220, 84}, theme::kAdBanner,
+            engine::Button* fold = adlook::FlatButton(strip, "Fold", {kW / 2 - 110, -84, 220, 84},
                                                       "Fold", theme::kAdFrame, theme::kAdText, nullptr);
             engine::Handle<GameObject> fold_handle(&fold->Owner());
             fold->OnClick().AddListener([view_handle, creative_handle, fold_handle] {
@@ -304,12 +307,12 @@ void AdOverlays::ShowConsentForm(services::ConsentFormKind kind, std::function<v
 
     const bool privacy = kind == services::ConsentFormKind::PrivacyOptions;
     const float sheet_h = privacy ? 1180 : 1100;
-    GameObject* sheet = adlook::Box(form, "Sheet", {0, kH - sheet_h, kW, sheet_h}, kH);
+    GameObject* sheet = kit::Box(form, "Sheet", {0, kH - sheet_h, kW, sheet_h});
     adlook::Fill(sheet, theme::kConsentSheet);
-    adlook::Label(sheet, "Title", {72, 48, kW - 144, 170}, sheet_h,
+    adlook::Label(sheet, "Title", {72, 48, kW - 144, 170},
                   privacy ? "Privacy options" : "This game asks for your consent", theme::kHeading,
                   theme::kConsentText, true, engine::TextAnchor::MiddleLeft);
-    adlook::Label(sheet, "Body", {72, 250, kW - 144, 360}, sheet_h,
+    adlook::Label(sheet, "Body", {72, 250, kW - 144, 360},
                   privacy ? "Change whether our partners may use your data to show you ads that fit your interests. "
                             "You can come back here at any time from the settings."
                           : "We and our partners use data from this device to show ads, measure them and improve "
@@ -323,14 +326,14 @@ void AdOverlays::ShowConsentForm(services::ConsentFormKind kind, std::function<v
         if (answered) answered(choice);
     };
     float y = 640;
-    adlook::FlatButton(sheet, "Consent", {72, y, kW - 144, 144}, sheet_h, "Consent", theme::kConsentButton,
+    adlook::FlatButton(sheet, "Consent", {72, y, kW - 144, 144}, "Consent", theme::kConsentButton,
                        Color::White(), [answer] { answer(services::ConsentChoice::Accept); });
     y += 144 + 36;
-    adlook::FlatButton(sheet, "DoNotConsent", {72, y, kW - 144, 144}, sheet_h, "Do not consent", kConsentOutline,
+    adlook::FlatButton(sheet, "DoNotConsent", {72, y, kW - 144, 144}, "Do not consent", kConsentOutline,
                        theme::kConsentButton, [answer] { answer(services::ConsentChoice::Reject); });
     if (privacy) {
         y += 144 + 36;
-        adlook::FlatButton(sheet, "Close", {72, y, kW - 144, 144}, sheet_h, "Close", theme::kConsentSheet,
+        adlook::FlatButton(sheet, "Close", {72, y, kW - 144, 144}, "Close", theme::kConsentSheet,
                            theme::kConsentText, [answer] { answer(services::ConsentChoice::Close); });
     }
 }

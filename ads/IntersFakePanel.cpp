@@ -27,13 +27,13 @@ void BuildIntersFakePanel(engine::GameObject& services, AdsManager& ads) {
 
     engine::GameObject* panel = adlook::Stretched(canvas_object, "PanelIntersFake");
     adlook::Fill(panel, kPanel);  // takes every touch while it is up
-    adlook::Badge(panel, {theme::kScreenEdge, 60, 96, 60}, kH);
-    adlook::Label(panel, "Caption", {170, 40, 640, 100}, kH, "Sponsored", theme::kCaption, theme::kAdText, false,
+    adlook::Badge(panel, {theme::kScreenEdge, 60, 96, 60});
+    adlook::Label(panel, "Caption", {170, 40, 640, 100}, "Sponsored", theme::kCaption, theme::kAdText, false,
                   engine::TextAnchor::MiddleLeft);
-    adlook::Label(panel, "Headline", {90, 420, kW - 180, 200}, kH, "A word from our sponsors", theme::kTitle,
+    adlook::Label(panel, "Headline", {90, 420, kW - 180, 200}, "A word from our sponsors", theme::kTitle,
                   theme::kAdText, true);
     engine::Handle<AdsManager> owner(&ads);
-    engine::Button* close = adlook::CloseButton(panel, "BtnCloseMrecFake", {kW - 48 - 120, 30, 120, 120}, kH, [owner] {
+    engine::Button* close = adlook::CloseButton(panel, "BtnCloseMrecFake", {kW - 48 - 120, 30, 120, 120}, [owner] {
         if (AdsManager* manager = owner.Get()) manager->CloseIntersFake_OnClick();
     });
     close->Owner().SetActive(false);
@@ -42,9 +42,9 @@ void BuildIntersFakePanel(engine::GameObject& services, AdsManager& ads) {
     ads._btnCloseMrecFake = &close->Owner();
 
     // Slides down from above the screen when shown.
-    engine::GameObject* warning = adlook::Box(canvas_object, "AdsWarning", {240, -160, 600, 120}, kH);
+    engine::GameObject* warning = kit::Box(canvas_object, "AdsWarning", {240, -160, 600, 120});
     adlook::Fill(warning, engine::Color::Hex(0x1E1E28, 0.9f))->SetRaycastTarget(false);
-    engine::Text* label = adlook::Label(warning, "Content", {0, 0, 600, 120}, 120, "", theme::kBody, theme::kAdText);
+    engine::Text* label = adlook::Label(warning, "Content", {0, 0, 600, 120}, "", theme::kBody, theme::kAdText);
     auto* component = warning->AddComponent<AdsWarning>();
     component->_tmpContent = label;
     const engine::Vec2 hidden = warning->Transform().AnchoredPosition();

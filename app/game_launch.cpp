@@ -1,6 +1,7 @@
 #include "app/game_launch.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "ads/AdsServices.h"
@@ -12,6 +13,8 @@
 #include "platform/engine/world.h"
 #include "retention/PanelNoInternetView.h"
 #include "retention/RetentionServices.h"
+#include "shell/GameManager.h"
+#include "shell/GameType.h"
 #include "shell/HomeScene.h"
 #include "shell/SceneIndex.h"
 #include "shell/Theme.h"
@@ -53,7 +56,14 @@ void RegisterGameScenes(engine::World& world) {
     });
 }
 
-void StartGame(engine::World& world) {
+void StartGame(engine::World& world, int first_scene) {
     RegisterGameScenes(world);
     world.LoadSceneAsync(kHomeSceneIndex);
+    if (first_scene != kEmojiSceneIndex && first_scene != kAlchemySceneIndex) return;
+    auto pending = std::make_shared<bool>(true);
+    world.AddSceneLoadedListener([pending, first_scene](int build_index) {
+        if (!*pending || build_index != kHomeSceneIndex || !GameManager::Instance) return;
+        *pending = false;
+        GameManager::Instance->SelectMode(first_scene == kAlchemySceneIndex ? GameType::Little : GameType::Emoji);
+    });
 }

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         if (options.gallery) {
             engine::BuildWidgetGallery();
         } else {
-            StartGame(world);
+            StartGame(world, static_cast<int>(options.start_scene));
         }
     });
 }

@@ -41,6 +41,7 @@ struct AppOptions {
     int width = 540;         // window size in points, or the headless frame in pixels
     int height = 960;
     long frames = -1;  // quit after this many frames (headless default: 1)
+    long start_scene = 0;  // play-testing: go straight on from the home scene to this one
     bool audio = true;
 };
 

@@ -102,9 +102,6 @@ class Scheduler final : public WorldSystem {
 
 // Shorthands on the owner's world (the current world for calls without an owner).
 JobHandle StartSequence(Component* owner, Sequence sequence, SequenceLife life = SequenceLife::WhileActive);
-inline void StopSequence(const JobHandle& handle) {
-    handle.Stop();
-}
 void StopAllSequences(Component* owner);
 JobHandle Invoke(Component* owner, double delay, std::function<void()> call);
 JobHandle InvokeRepeating(Component* owner, double delay, double interval, std::function<void()> call);

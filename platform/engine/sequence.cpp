@@ -99,6 +99,11 @@ Wait WaitFrames(int frames) {
     return Wait(std::move(request));
 }
 
+Wait WaitWhile(std::function<bool()> predicate) {
+    if (!predicate) return WaitUntil(nullptr);
+    return WaitUntil([predicate = std::move(predicate)] { return !predicate(); });
+}
+
 Wait WaitForEndOfFrame() {
     detail::WaitRequest request;
     request.kind = detail::WaitKind::EndOfFrame;
@@ -110,11 +115,6 @@ Wait WaitUntil(std::function<bool()> predicate) {
     request.kind = detail::WaitKind::Until;
     request.predicate = std::move(predicate);
     return Wait(std::move(request));
-}
-
-Wait WaitWhile(std::function<bool()> predicate) {
-    if (!predicate) return WaitUntil(nullptr);
-    return WaitUntil([predicate = std::move(predicate)] { return !predicate(); });
 }
 
 Wait WaitFor(AsyncOperationPtr operation) {

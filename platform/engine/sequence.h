@@ -129,6 +129,7 @@ inline Wait NextFrame() {
 Wait WaitForEndOfFrame();
 // Checked now and then once per frame; does not wait when already true.
 Wait WaitUntil(std::function<bool()> predicate);
+// The same, waiting for the predicate to turn false.
 Wait WaitWhile(std::function<bool()> predicate);
 // Resumes once the operation is done (at once for a finished or null operation).
 Wait WaitFor(AsyncOperationPtr operation);

@@ -241,16 +241,6 @@ std::size_t TweenManager::KillAllIn(const GameObject& subtree, bool complete) {
     return killed;
 }
 
-std::size_t TweenManager::KillAll(bool complete) {
-    std::size_t killed = 0;
-    for (std::size_t i = 0; i < tweens_.Size(); ++i) {
-        if (tweens_[i].dead) continue;
-        Finish(tweens_[i], complete);
-        ++killed;
-    }
-    return killed;
-}
-
 std::size_t TweenManager::ActiveCount() const {
     std::size_t count = 0;
     for (const auto& tween : tweens_) count += IsLive(*tween) ? 1 : 0;
@@ -285,16 +275,6 @@ TweenHandle TweenFloat(const EngineObject* target, std::function<float()> getter
                        std::function<void(float)> setter, float end, double duration) {
     return TweenBetween<float>(target, std::move(getter), std::move(setter), end, duration,
                                [](float a, float b, float t) { return a + (b - a) * t; });
-}
-
-TweenHandle TweenVector2(const EngineObject* target, std::function<Vec2()> getter,
-                         std::function<void(Vec2)> setter, Vec2 end, double duration) {
-    return TweenBetween<Vec2>(target, std::move(getter), std::move(setter), end, duration, &Vec2::Lerp);
-}
-
-TweenHandle TweenVector3(const EngineObject* target, std::function<Vec3()> getter,
-                         std::function<void(Vec3)> setter, Vec3 end, double duration) {
-    return TweenBetween<Vec3>(target, std::move(getter), std::move(setter), end, duration, &Vec3::Lerp);
 }
 
 TweenHandle TweenColor(const EngineObject* target, std::function<Color()> getter,

@@ -89,7 +89,6 @@ class TweenManager final : public WorldSystem {
     std::size_t Kill(const EngineObject* target, bool complete = false);
     // Kills every tween whose target is `subtree` or lies in it (its objects and their components).
     std::size_t KillAllIn(const GameObject& subtree, bool complete = false);
-    std::size_t KillAll(bool complete = false);
 
     std::size_t ActiveCount() const;
     std::size_t ActiveCount(const EngineObject* target) const;
@@ -120,10 +119,6 @@ class TweenManager final : public WorldSystem {
 // it and is found by Kill(target). It may be null for tweens that belong to nothing.
 TweenHandle TweenFloat(const EngineObject* target, std::function<float()> getter,
                        std::function<void(float)> setter, float end, double duration);
-TweenHandle TweenVector2(const EngineObject* target, std::function<Vec2()> getter,
-                         std::function<void(Vec2)> setter, Vec2 end, double duration);
-TweenHandle TweenVector3(const EngineObject* target, std::function<Vec3()> getter,
-                         std::function<void(Vec3)> setter, Vec3 end, double duration);
 TweenHandle TweenColor(const EngineObject* target, std::function<Color()> getter,
                        std::function<void(Color)> setter, Color end, double duration);
 // Only the alpha channel moves; the colour is read afresh every step so other changes survive.

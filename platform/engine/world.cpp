@@ -295,7 +295,6 @@ void World::SwapScene() {
 }
 
 void World::Clear() {
-    clearing_ = true;
     // The scene goes first, as when it is left for another one: its components' disable and destroy
     // hooks (the saves made on leaving a scene) still find the objects kept across loads.
     for (bool persistent : {false, true}) {
@@ -310,7 +309,6 @@ void World::Clear() {
     }
     roots_.clear();
     pending_starts_.clear();
-    clearing_ = false;
 }
 
 ActivationBatch::ActivationBatch(World& world) : world_(world) {

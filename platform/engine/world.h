@@ -157,7 +157,6 @@ class World {
     std::vector<AsyncOperationPtr> pending_scene_ops_;
     std::vector<std::pair<int, SceneLoadedListener>> scene_loaded_listeners_;
     int next_listener_id_ = 1;
-    bool clearing_ = false;
     int activation_suspended_ = 0;
     friend class ActivationBatch;
 

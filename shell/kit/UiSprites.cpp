@@ -114,12 +114,32 @@ float PadlockShape(Vec2 p) {
     return std::max(lock, -keyhole);
 }
 
-float HandShape(Vec2 p) {
-    float finger = Capsule(p, {56, 22}, {56, 70}, 11);
-    float palm = RoundedBox(p, {70, 94}, {28, 24}, 14);
-    float knuckles = std::min(Capsule(p, {72, 64}, {72, 76}, 10), Capsule(p, {88, 70}, {88, 80}, 9));
-    float thumb = Capsule(p, {46, 94}, {32, 76}, 9);
-    return std::min(std::min(finger, palm), std::min(knuckles, thumb));
+// A hand pointing up with its index finger; the folded fingers are drawn as separate rounded
+// tips so the fist reads as a hand, not a lump.
+struct Hand {
+    float outline;  // the whole hand
+    float creases;  // the lines between the folded fingers, inside the hand
+};
+
+Hand HandShape(Vec2 p) {
+    float index = Capsule(p, {52, 14}, {52, 70}, 11);
+    const Vec2 tips[3][2] = {{{71, 58}, {71, 78}}, {{87, 62}, {87, 80}}, {{102, 68}, {102, 84}}};
+    const float radii[3] = {10, 9.5f, 8.5f};
+    float folded = 1e9f;
+    float creases = 1e9f;
+    for (int i = 0; i < 3; ++i) {
+        float tip = Capsule(p, tips[i][0], tips[i][1], radii[i]);
+        folded = std::min(folded, tip);
+        // Only the rounded top of each tip shows as a line, a little way down its sides: below
+        // that the palm carries on.
+        float crease = std::fabs(tip) - 2.5f;
+        crease = std::max(crease, p.y - (tips[i][0].y + 8));
+        creases = std::min(creases, crease);
+    }
+    float palm = RoundedBox(p, {76, 96}, {34, 24}, 18);
+    float thumb = Capsule(p, {46, 100}, {28, 80}, 9.5f);
+    float hand = std::min(std::min(index, folded), std::min(palm, thumb));
+    return {hand, std::max(creases, hand)};
 }
 
 float GearShape(Vec2 p) {
@@ -191,10 +211,10 @@ SpritePixels Draw(UiSprite which) {
         case UiSprite::HandPointer: {
             const engine::Color ink = engine::Color::Hex(0x2B2D42);
             return Paint(kGlyphPixels, kGlyphPixels, [ink](Vec2 p) {
-                float d = HandShape(p);
-                float outline = Coverage(d - 6);
+                Hand hand = HandShape(p);
+                float outline = Coverage(hand.outline - 6);
                 if (outline <= 0) return engine::Color::Clear();
-                float fill = Coverage(d) / outline;
+                float fill = Coverage(hand.outline) * (1 - Coverage(hand.creases)) / outline;
                 return engine::Color{ink.r + (1 - ink.r) * fill, ink.g + (1 - ink.g) * fill,
                                      ink.b + (1 - ink.b) * fill, outline};
             });

@@ -6,6 +6,7 @@
 #include "ads/GoogleMobileAdsController.h"
 #include "analytics/RemoteConfigControl.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/button.h"
 #include "platform/services/vendors/vendor_services.h"
 #include "shell/Theme.h"
@@ -106,6 +107,20 @@ TEST(AdOverlays, TheConsentSheetAnswersWithThePlayersChoice) {
     EXPECT_FALSE(AdOverlays::Default().ConsentFormShowing());
     EXPECT_EQ(run.Vendors().Consent().StoredChoice(), "reject");
     EXPECT_EQ(run.Vendors().Network().InitializeCalls(), 1);
+}
+
+TEST(AdOverlays, TheCollapsibleBannerOpensTallAndFoldsToAStripWhenAsked) {
+    AdsRun run(OnScreen());
+    run.Wait(1.5);
+    AdmobManager::Instance->ShowBanner();
+    run.Wait(0.5);
+    engine::GameObject* banner = run.Engine().Find("AdOverlays/NetworkBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FLOAT_EQ(banner->Transform().SizeDelta().y, theme::kAdCollapsibleExpanded);
+    ASSERT_TRUE(run.Engine().Tap("AdOverlays/NetworkBanner/Strip/Fold"));
+    run.Wait(0.4);
+    EXPECT_FLOAT_EQ(banner->Transform().SizeDelta().y, theme::kAdBanner);
+    EXPECT_TRUE(AdmobManager::Instance->IsCollapsibleShow()) << "folding is the player's; the cycle goes on";
 }
 
 // Each kind of overlay, drawn by the real renderer: the frame colour where the piece should be,

@@ -15,6 +15,7 @@ namespace {
 
 using ads_test::AdsRun;
 using ads_test::RunOptions;
+using Nuvo::GoogleMobileAds::AddPrivacyOptionsButton;
 using Nuvo::GoogleMobileAds::ButtonPrivacyOption;
 using Nuvo::GoogleMobileAds::ButtonPrivacyOptionChecker;
 using Nuvo::GoogleMobileAds::GoogleMobileAdsConsentController;
@@ -154,6 +155,22 @@ TEST(PrivacyOptions, EveryEnabledCheckerFollowsTheRequirementAndTheButtonOpensTh
     EXPECT_FALSE(first.button->ActiveSelf());
     EXPECT_FALSE(second.button->ActiveSelf());
     EXPECT_EQ(first.off, first_off + 1);
+}
+
+TEST(PrivacyOptions, TheSettingsButtonShowsWhereOptionsAreRequiredAndOpensTheForm) {
+    AdsRun run(InTheEea(StandInAdSettings::FormAnswer::Player, 0, 0));
+    engine::GameObject* canvas = engine::MakeCanvas("Settings");
+    AddPrivacyOptionsButton(canvas, {90, 400, 900, 144}, theme::kEmoji);
+    engine::GameObject* button = run.Engine().Find("Settings/PrivacyOptions");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->ActiveSelf());
+    run.Wait(0.5);
+    ASSERT_TRUE(button->ActiveSelf());
+    run.Vendors().Consent().AnswerForm(services::ConsentChoice::Accept);
+    run.Wait(0.2);
+    ASSERT_TRUE(run.Engine().Tap("Settings/PrivacyOptions"));
+    EXPECT_TRUE(run.Vendors().Consent().FormOpen());
+    EXPECT_EQ(run.Vendors().Consent().FormsShown(), 2);
 }
 
 TEST(PrivacyOptions, OutsideTheRegionTheFormIsRefusedWithAnError) {

@@ -205,6 +205,32 @@ TEST_F(ObjectTest, FindByPathAndSiblingOrder) {
     EXPECT_EQ(a->SiblingIndex(), 1);
 }
 
+TEST_F(ObjectTest, TagsAndTheComponentsBelowAnObject) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* shown = GameObject::Create("Shown", root);
+    GameObject* hidden = GameObject::Create("Hidden", root);
+    GameObject* under_hidden = GameObject::Create("UnderHidden", hidden);
+    Recorder* on_root = Record(root, "root");
+    Recorder* on_shown = Record(shown, "shown");
+    Recorder* doomed = Record(shown, "doomed");
+    Recorder* on_under_hidden = Record(under_hidden, "under hidden");
+    hidden->SetActive(false);
+    engine::Destroy(doomed);  // gone at the end of the frame, and already not found
+
+    using Found = std::vector<Recorder*>;
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(), (Found{on_root, on_shown}))
+        << "an inactive object hides its whole subtree";
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true), (Found{on_root, on_shown, on_under_hidden}));
+    EXPECT_EQ(hidden->GetComponentsInChildren<Recorder>(), Found{});
+    EXPECT_EQ(shown->GetComponentsInChildren<Recorder>(), Found{on_shown});
+
+    shown->SetTag("Element");
+    EXPECT_TRUE(shown->CompareTag("Element"));
+    EXPECT_FALSE(shown->CompareTag("ElementHolder"));
+    EXPECT_FALSE(shown->CompareTag("Elemen"));
+    EXPECT_FALSE(root->CompareTag("Element"));
+}
+
 TEST_F(ObjectTest, SetParentRefusesCyclesAndKeepsWorldPositionWhenAsked) {
     GameObject* left = GameObject::Create("left");
     left->Transform().SetAnchoredPosition({100, 0});

@@ -61,7 +61,7 @@ struct Runner : engine::Behaviour<Runner> {
     Sequence StopsItself(JobHandle* self) {
         co_await engine::NextFrame();
         self->Stop();
-        Note("after stop");  // runs on to the next wait, as in the engine
+        Note("after stop");  // a sequence that stops itself runs on to its next wait
         co_await engine::NextFrame();
         Note("never");
     }
@@ -81,6 +81,11 @@ struct Runner : engine::Behaviour<Runner> {
     Sequence Until(const bool* flag) {
         co_await engine::WaitUntil([flag] { return *flag; });
         Note("until");
+    }
+
+    Sequence While(const bool* flag) {
+        co_await engine::WaitWhile([flag] { return *flag; });
+        Note("while");
     }
 
     Sequence For(engine::AsyncOperationPtr operation) {
@@ -302,10 +307,12 @@ TEST_F(SequenceTest, FramesEndOfFrameConditionsAndOperations) {
     journal.clear();
 
     bool flag = false;
+    bool busy = true;
     auto operation = std::make_shared<engine::AsyncOperation>();
     engine::StartSequence(runner, runner->Frames(2));
     engine::StartSequence(runner, runner->EndOfFrame());
     engine::StartSequence(runner, runner->Until(&flag));
+    engine::StartSequence(runner, runner->While(&busy));
     engine::StartSequence(runner, runner->For(operation));
 
     Frame();
@@ -314,18 +321,20 @@ TEST_F(SequenceTest, FramesEndOfFrameConditionsAndOperations) {
 
     journal.clear();
     flag = true;
+    busy = false;
     queue.Post([operation] { operation->Complete(); });
     Frame();
-    EXPECT_EQ(journal, (Journal{"r:update@3", "r:frames@3", "r:until@3", "r:operation@3", "r:late@3", "draw",
-                                "r:end of next frame@3"}));
+    EXPECT_EQ(journal, (Journal{"r:update@3", "r:frames@3", "r:until@3", "r:while@3", "r:operation@3",
+                                "r:late@3", "draw", "r:end of next frame@3"}));
 
     // Conditions already met and finished operations do not wait at all.
     journal.clear();
     engine::StartSequence(runner, runner->Until(&flag));
+    engine::StartSequence(runner, runner->While(&busy));
     engine::StartSequence(runner, runner->For(operation));
     engine::StartSequence(runner, runner->For(nullptr));
     engine::StartSequence(runner, runner->Frames(0));
-    EXPECT_EQ(journal, (Journal{"r:until@3", "r:operation@3", "r:operation@3", "r:frames@3"}));
+    EXPECT_EQ(journal, (Journal{"r:until@3", "r:while@3", "r:operation@3", "r:operation@3", "r:frames@3"}));
 }
 
 TEST_F(SequenceTest, NestedSequencesRunInOrderAndStopTogether) {

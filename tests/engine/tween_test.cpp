@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -340,6 +341,88 @@ TEST(TextTyping, TypesVisibleCharactersOverWhatWasThere) {
         EXPECT_EQ(engine::TypeText(c.start, c.end, c.t, c.rich), c.expected) << c.end << " at " << c.t;
     }
     EXPECT_EQ(engine::VisibleLength("<b>Hi</b>\xF0\x9F\x98\x80", true), 3u);
+}
+
+// Each transform tween read back through the value it moves: where it starts (its first step, no
+// time gone), half way, at the end; and one whose object is destroyed half way ends quietly.
+TEST_F(TweenTest, TransformTweensRunTheirValueFromStartToEnd) {
+    using engine::RectTransform;
+    auto position = [](const RectTransform& rect) { return rect.LocalPosition(); };
+    auto size = [](const RectTransform& rect) { return Vec3{rect.SizeDelta().x, rect.SizeDelta().y, 0}; };
+    struct Case {
+        const char* name;
+        std::function<TweenHandle(GameObject&)> make;
+        std::function<Vec3(const RectTransform&)> read;
+        Vec3 start, middle, end;
+    };
+    const Case cases[] = {
+        {"local move",
+         [](GameObject& o) {
+             return engine::TweenLocalMove(o, {110, -80, 0}, 1.0);
+         },
+         position,
+         {10, 20, 30},
+         {60, -30, 15},
+         {110, -80, 0}},
+        {"local move, snapped",
+         [](GameObject& o) {
+             return engine::TweenLocalMove(o, {15, 25, 30}, 1.0, true);
+         },
+         position,
+         {10, 20, 30},
+         {13, 23, 30},
+         {15, 25, 30}},
+        {"local move x",
+         [](GameObject& o) { return engine::TweenLocalMoveX(o, 50, 1.0); },
+         position,
+         {10, 20, 30},
+         {30, 20, 30},
+         {50, 20, 30}},
+        {"local move y",
+         [](GameObject& o) { return engine::TweenLocalMoveY(o, 220, 1.0); },
+         position,
+         {10, 20, 30},
+         {10, 120, 30},
+         {10, 220, 30}},
+        {"size delta",
+         [](GameObject& o) {
+             return engine::TweenSizeDelta(o, {300, 150}, 1.0);
+         },
+         size,
+         {100, 50, 0},
+         {200, 100, 0},
+         {300, 150, 0}},
+    };
+    auto near = [](Vec3 a, Vec3 b) {
+        return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f && std::abs(a.z - b.z) < 1e-3f;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* moved = GameObject::Create(c.name);
+        GameObject* doomed = GameObject::Create("doomed");
+        for (GameObject* o : {moved, doomed}) {
+            o->Transform().SetLocalPosition({10, 20, 30});
+            o->Transform().SetSizeDelta({100, 50});
+        }
+        int completed = 0;
+        TweenHandle tween = c.make(*moved).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+        int doomed_completed = 0;
+        TweenHandle doomed_tween =
+            c.make(*doomed).SetEase(Ease::Linear).OnComplete([&] { ++doomed_completed; });
+
+        Frame(0);
+        EXPECT_TRUE(near(c.read(moved->Transform()), c.start));
+        Frames(2);
+        EXPECT_TRUE(near(c.read(moved->Transform()), c.middle));
+        EXPECT_TRUE(near(c.read(doomed->Transform()), c.middle));
+        engine::Destroy(doomed);
+        Frames(2);
+        EXPECT_TRUE(near(c.read(moved->Transform()), c.end));
+        EXPECT_FALSE(tween.IsActive());
+        EXPECT_EQ(completed, 1);
+        EXPECT_FALSE(doomed_tween.IsActive());
+        EXPECT_EQ(doomed_completed, 0) << "a tween of a destroyed object never completes";
+    }
 }
 
 // A component waiting for its tween inside a sequence.

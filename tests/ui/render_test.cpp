@@ -168,6 +168,35 @@ std::vector<std::uint8_t> CutBeforePixelsAfterATextChunk(const std::vector<std::
     return cut;
 }
 
+TEST_F(RenderTest, ASpriteFromAFileHasItsPixelSizeAndGivesItToItsImage) {
+    MakeImageBox(canvas_, "green", {0, 0, 1080, 1920}, Color::Hex(0x2a9d8f));
+    Draw();
+    test_support::TempDir folder("sprite");
+    const std::filesystem::path path = folder / "frame.png";
+    ASSERT_TRUE(harness_.Screenshot(path.string()));
+    Textures* textures = Textures::Active();
+    ASSERT_NE(textures, nullptr);
+
+    const Sprite sprite = textures->LoadSprite(path.string());
+    ASSERT_TRUE(sprite.IsValid());
+    EXPECT_EQ(sprite.size, (Vec2{540, 960}));
+    EXPECT_EQ(sprite.uv, (Rect{0, 0, 1, 1}));
+    EXPECT_EQ(sprite.name, path.string()) << "unnamed, a sprite is called after its file";
+    EXPECT_EQ(textures->LoadSprite(path.string(), "frame").name, "frame");
+    {
+        LogCapture log;
+        EXPECT_FALSE(textures->LoadSprite((folder / "missing.png").string()).IsValid());
+    }
+
+    GameObject* box = MakeImageBox(canvas_, "icon", {10, 10, 60, 60});
+    Image* image = ImageOf(box);
+    image->SetNativeSize();  // no picture yet: nothing to take a size from
+    EXPECT_EQ(box->Transform().Size(), (Vec2{60, 60}));
+    image->SetSprite(sprite);
+    image->SetNativeSize();
+    EXPECT_EQ(box->Transform().Size(), (Vec2{540, 960}));
+}
+
 TEST_F(RenderTest, TexturesComeFromPngBytesAndLettersWrapInTheirBox) {
     // Draw a known frame, save it through the PNG encoder, then load it back as a texture.
     MakeImageBox(canvas_, "green", {0, 0, 1080, 1920}, Color::Hex(0x2a9d8f));
@@ -193,8 +222,8 @@ TEST_F(RenderTest, TexturesComeFromPngBytesAndLettersWrapInTheirBox) {
         ASSERT_FALSE(cut.empty());
         EXPECT_EQ(textures->LoadPng(cut.data(), cut.size()), kNoTexture);
         const std::filesystem::path cut_file = folder / "cut.png";
-        std::ofstream(cut_file, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()),
-                                                        static_cast<std::streamsize>(cut.size()));
+        std::ofstream(cut_file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
         EXPECT_EQ(textures->LoadFile(cut_file.string()), kNoTexture);
         EXPECT_TRUE(log.ContainsError("Texture could not be loaded"));
         EXPECT_NE(textures->LoadFile(path.string()), kNoTexture);

@@ -5,10 +5,12 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/animator.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/camera.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/particle_burst.h"
 #include "platform/engine/ui/rich_text.h"
+#include "platform/engine/ui/signal.h"
 #include "platform/engine/ui/utf8.h"
 #include "tests/support/harness.h"
 #include "tests/support/ui_builder.h"
@@ -137,6 +139,49 @@ struct RichCase {
     const char* text;
     std::vector<TextSpan> spans;
 };
+
+TEST(Signal, ARemovedListenerHearsNothingFromTheNextCallOn) {
+    Signal<int> signal;
+    std::vector<std::string> heard;
+    const int first = signal.AddListener([&heard](int v) { heard.push_back("first " + std::to_string(v)); });
+    int second = 0;
+    second = signal.AddListener([&](int v) {
+        heard.push_back("second " + std::to_string(v));
+        // Removed while the call runs: both still hear this call, neither the next one.
+        signal.RemoveListener(first);
+        signal.RemoveListener(second);
+    });
+    const int third = signal.AddListener([&heard](int v) { heard.push_back("third " + std::to_string(v)); });
+    signal.Invoke(1);
+    signal.Invoke(2);
+    EXPECT_THAT(heard, ElementsAre("first 1", "second 1", "third 1", "third 2"));
+    signal.RemoveListener(first);  // an id already removed changes nothing
+    EXPECT_EQ(signal.ListenerCount(), 1u);
+    signal.RemoveListener(third);
+    EXPECT_EQ(signal.ListenerCount(), 0u);
+}
+
+TEST(Camera, TurnsScreenPointsIntoCanvasPointsAndBack) {
+    Harness harness;  // a 540 x 960 screen shows the 1080 x 1920 canvas at half size
+    GameObject* object = GameObject::Create("Main Camera");
+    auto* camera = object->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), camera);
+    const struct {
+        Vec3 screen;
+        Vec3 world;
+    } cases[] = {
+        {{0, 0, 5}, {0, 0, 5}},
+        {{270, 480, -1}, {540, 960, -1}},  // depth passes through
+        {{540, 960, 0}, {1080, 1920, 0}},
+        {{-10, 1000, 0}, {-20, 2000, 0}},  // off screen maps off canvas
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(camera->ScreenToWorldPoint(c.screen), c.world);
+        EXPECT_EQ(camera->WorldToScreenPoint(c.world), c.screen);
+    }
+    object->SetActive(false);
+    EXPECT_EQ(Camera::Main(), nullptr) << "a disabled camera is no main camera";
+}
 
 TEST(RichText, ParsesTheSubsetAndLeavesEverythingElseAsWritten) {
     TextSpan plain{"a", false, false, false, {}, 1};
