@@ -11,6 +11,9 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_builder.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using ads_test::AdsRun;
@@ -96,6 +99,32 @@ TEST(Consent, AConsentServerThatNeverAnswersUnfreezesAndStartsNothing) {
     run.Wait(30);
     EXPECT_EQ(run.Vendors().Network().InitializeCalls(), 0);
     EXPECT_FALSE(run.Vendors().Mediation().IsInitialized());
+}
+
+TEST(Consent, NoAdsAsksNoConsentAndFillsNothing) {
+    RunOptions options = InTheEea(StandInAdSettings::FormAnswer::Player, 0, 0);
+    options.ads.enabled = false;
+    AdsRun run(options);
+    run.Wait(2);
+    EXPECT_EQ(run.Vendors().Consent().FormsShown(), 0);
+    EXPECT_EQ(TimeScale(run), 1.0f);
+    EXPECT_TRUE(run.Vendors().Mediation().IsInitialized());
+    EXPECT_GT(run.Vendors().Mediation().LoadRequests(services::AdFormat::Interstitial), 0);
+    EXPECT_FALSE(run.Vendors().Mediation().IsInterstitialReady("000000000000001e"));
+    EXPECT_FALSE(run.Vendors().Network().ShowingFullScreen());
+}
+
+TEST(Consent, ADamagedStoredAnswerIsAskedAgain) {
+    test_support::TempDir dir("consent-damaged");
+    std::filesystem::create_directories(dir.path());
+    std::ofstream(dir.path() / "consent.json") << "{\"status\": \"obtai";
+    RunOptions options = InTheEea(StandInAdSettings::FormAnswer::Player, 0, 0);
+    options.data_dir = dir.path();
+    AdsRun run(options);
+    EXPECT_FALSE(run.Vendors().Consent().CanRequestAds());
+    run.Wait(0.5);
+    EXPECT_TRUE(run.Vendors().Consent().FormOpen());
+    EXPECT_TRUE(run.log.ContainsError("consent.json is damaged"));
 }
 
 struct PrivacyButton {
