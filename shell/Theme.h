@@ -53,7 +53,7 @@ inline constexpr Palette kEmoji{
     .panel_text = Color::Hex(0x2B2D42),
     .primary = Color::Hex(0xFF8A3D),
     .primary_text = Color::Hex(0xFFFFFF),
-    .primary_outline = Color::Hex(0xC85A17),
+    .primary_outline = Color::Hex(0xB85210),  // dark enough for the white label to read at 4.5:1
     .secondary = Color::Hex(0xE8F1FA),
     .secondary_text = Color::Hex(0x2B2D42),
     .accent = Color::Hex(0xFFD23F),
@@ -74,7 +74,7 @@ inline constexpr Color kAdText = Color::Hex(0xFFFFFF);
 inline constexpr Color kAdBadge = Color::Hex(0xF2C94C);
 inline constexpr Color kConsentSheet = Color::Hex(0xF7F7F7);
 inline constexpr Color kConsentText = Color::Hex(0x202124);
-inline constexpr Color kConsentButton = Color::Hex(0x1A73E8);
+inline constexpr Color kConsentButton = Color::Hex(0x1967D2);  // white on it reads at 5:1
 
 // Canvas.
 inline constexpr float kCanvasWidth = 1080;

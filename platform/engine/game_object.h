@@ -159,8 +159,8 @@ class GameObject final : public EngineObject {
 
 // Copies `original` and its subtree with every component under `parent` (null: a scene root).
 // Handles inside the copy that pointed into the original subtree point at the copies. The copy
-// keeps the original's name, local layout and active flag (unlike some engines it adds no
-// "(Clone)" suffix, so name paths stay stable). A copy of a template is an ordinary object.
+// keeps the original's name, local layout and active flag (no suffix is added to the name, so
+// name paths stay stable). A copy of a template is an ordinary object.
 GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
 
 // Destroys an object (with its subtree) or a component at the end of the current frame.

@@ -61,7 +61,7 @@ struct Runner : engine::Behaviour<Runner> {
     Sequence StopsItself(JobHandle* self) {
         co_await engine::NextFrame();
         self->Stop();
-        Note("after stop");  // runs on to the next wait, as in the engine
+        Note("after stop");  // a sequence that stops itself runs on to its next wait
         co_await engine::NextFrame();
         Note("never");
     }
