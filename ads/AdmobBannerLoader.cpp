@@ -5,7 +5,6 @@
 #include "platform/services/vendors/ad_network_service.h"
 #include "platform/services/vendors/vendor_services.h"
 
-#include <cstdio>
 
 AdmobBannerLoader::AdmobBannerLoader() : _bannerAdUnitId(AdUnitIds::NetworkBannerAdUnitId) {}
 

@@ -39,4 +39,18 @@ void ButtonPrivacyOptionChecker::UpdateStatusButton() {
     }
 }
 
+ButtonPrivacyOption* AddPrivacyOptionsButton(engine::GameObject* parent, kit::TopRect rect,
+                                             const theme::Palette& palette) {
+    engine::Button* button =
+        kit::MakeButton(parent, "PrivacyOptions", rect, "Privacy options", palette, kit::ButtonStyle::Secondary);
+    auto* option = button->Owner().AddComponent<ButtonPrivacyOption>();
+    // The checker sits beside the button: it must keep listening while the button is hidden.
+    engine::GameObject* holder = kit::Box(parent, "PrivacyOptionsChecker", {rect.x, rect.y, 0, 0});
+    holder->SetActive(false);
+    auto* checker = holder->AddComponent<ButtonPrivacyOptionChecker>();
+    checker->_buttonPrivacyOption = option;
+    holder->SetActive(true);
+    return option;
+}
+
 }  // namespace Nuvo::GoogleMobileAds

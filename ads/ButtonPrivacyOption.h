@@ -2,6 +2,8 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
+#include "shell/Theme.h"
+#include "shell/kit/LookKit.h"
 
 #include <functional>
 #include <vector>
@@ -36,5 +38,10 @@ class ButtonPrivacyOptionChecker : public engine::Behaviour<ButtonPrivacyOptionC
     void OnEnable() override;
     void OnDisable() override;
 };
+
+// A "Privacy options" button for a settings screen, with its checker: it shows only where the
+// consent service says such options are required, and opens the form when tapped.
+ButtonPrivacyOption* AddPrivacyOptionsButton(engine::GameObject* parent, kit::TopRect rect,
+                                             const theme::Palette& palette);
 
 }  // namespace Nuvo::GoogleMobileAds

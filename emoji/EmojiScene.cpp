@@ -91,7 +91,7 @@ GameObject* MakeCategoryPageTemplate() {
     GameObject* cover = GameObject::Create("Lock", page);
     cover->Transform().Stretch();
     auto* shade = cover->AddComponent<engine::Image>();
-    shade->SetColor(engine::Color::Hex(0xFFFFFF, 0.82f));
+    shade->SetColor(engine::Color::Hex(0xFFFFFF, 0.9f));
     kit::MakeGlyph(cover, "Padlock", {440, 60, 120, 120}, kit::Glyph::Padlock, kLook.panel_text);
     engine::Text* level =
         kit::MakeLabel(cover, "TxtLevel", {300, 190, 400, 70}, "Level 3", theme::kHeading, kLook.panel_text, true);

@@ -84,7 +84,7 @@ PopoupCompleted* BuildCompleted(GameObject* canvas, PopupNewCatergory* offer) {
     view->card = card;
     view->txtLevel = kit::MakeLabel(card, "TxtLevel", {theme::kInsideCard, 48, kCardWidth - 48, 110}, "Level 1",
                                     theme::kTitle, kLook.panel_text, true);
-    Body(card, "TxtDone", 170, "Level complete! Your three new emojis:", 80);
+    Body(card, "TxtDone", 170, "Level complete! Your three new emojis:", 110);
     engine::Handle<engine::Image>* icons[] = {&view->iconsElement, &view->iconsElement1, &view->iconsElement2};
     for (int i = 0; i < 3; ++i) {
         const float x = 75 + static_cast<float>(i) * 260;
@@ -128,7 +128,7 @@ PrefabNotication* MakeToastTemplate() {
 }
 
 PopupInfomationElement* BuildInformation(GameObject* canvas, PopupSetting* setting) {
-    const Popup popup = MakePopup(canvas, "PopupInfomationElement", 1180, true);
+    const Popup popup = MakePopup(canvas, "PopupInfomationElement", 1060, true);
     GameObject* card = popup.card;
     auto* view = popup.root->AddComponent<PopupInfomationElement>();
     view->card = card;

@@ -114,7 +114,9 @@ void NotificationManager::SendNotification(NotiType notiType, const engine::Loca
         std::uniform_int_distribution<int> pick(0, static_cast<int>(data->NotiContents.size()) - 1);
         const int a = pick(_random);
         const engine::Time& time = GetWorld().GetTime();
-        const auto delay = std::chrono::duration_cast<std::chrono::seconds>(time.FromLocal(fireTime) - time.UtcNow());
+        // Rounded up: the platform counts whole seconds from its own "now", which carries a
+        // fraction, so a delay cut down would fire just before the hour.
+        const auto delay = std::chrono::ceil<std::chrono::seconds>(time.FromLocal(fireTime) - time.UtcNow());
         const NotiContent& content = data->NotiContents[static_cast<std::size_t>(a)];
         if (!NotificationHelper::Instance) throw std::runtime_error("no NotificationHelper");
         NotificationHelper::Instance->SendNotification(content.Tittle, content.Des, delay, {}, {},

@@ -65,6 +65,9 @@ void LooneyToonsScript::OpenTheCircle(float disappearTime, engine::Ease ease) {
 
 LooneyToonsScript* MakeCircleWipe(engine::GameObject* canvas) {
     engine::GameObject* wipe = engine::GameObject::Create("CircleWipe", canvas);
+    // Hidden before the script is added, so it wakes (and takes the open width) on the first Show,
+    // wired, even when the wipe is made during play.
+    wipe->SetActive(false);
     wipe->Transform().Stretch();
     auto* hole = wipe->AddComponent<engine::HoleCover>();
     hole->SetColor(theme::kWipeCover);
@@ -74,6 +77,5 @@ LooneyToonsScript* MakeCircleWipe(engine::GameObject* canvas) {
     auto* script = wipe->AddComponent<LooneyToonsScript>();
     script->looneyToonsTransition = iris;
     script->cover = hole;
-    wipe->SetActive(false);
     return script;
 }

@@ -178,7 +178,25 @@ void DesktopLocalNotifications::RequestPermission(std::function<void(Notificatio
     });
 }
 
-void DesktopLocalNotifications::Write() const {
+DesktopLocalNotifications::~DesktopLocalNotifications() {
+    Flush();
+}
+
+void DesktopLocalNotifications::Flush() {
+    if (!dirty_) return;
+    dirty_ = false;
+    WriteNow();
+}
+
+void DesktopLocalNotifications::Write() {
+    if (dirty_) return;
+    dirty_ = true;
+    queue_.Post([weak = std::weak_ptr<DesktopLocalNotifications*>(self_)] {
+        if (auto self = weak.lock()) (*self)->Flush();
+    });
+}
+
+void DesktopLocalNotifications::WriteNow() const {
     if (settings_.data_dir.empty()) return;
     Json list = Json::array();
     for (const auto& n : scheduled_) list.push_back(ToJson(n));

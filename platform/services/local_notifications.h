@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,10 +74,18 @@ struct DesktopNotificationSettings {
 
 // The desktop notifications: nothing pops up, but the schedule is kept in
 // <data dir>/notifications.json so `mixmerge --notifications` can show what would fire when.
+// The file is written once per main-thread drain however many changes came before it (a start
+// plans a month of reminders in one go), and at the latest when the service goes.
 class DesktopLocalNotifications final : public LocalNotifications {
   public:
     explicit DesktopLocalNotifications(DesktopNotificationSettings settings,
                                        engine::MainThreadQueue& queue = engine::MainThreadQueue::Default());
+    ~DesktopLocalNotifications() override;
+    DesktopLocalNotifications(const DesktopLocalNotifications&) = delete;
+    DesktopLocalNotifications& operator=(const DesktopLocalNotifications&) = delete;
+
+    // Writes a pending change of the schedule now.
+    void Flush();
 
     void RegisterChannel(const NotificationChannel& channel) override;
     void CancelAll() override;
@@ -89,7 +98,9 @@ class DesktopLocalNotifications final : public LocalNotifications {
     static std::filesystem::path ScheduleFile(const std::filesystem::path& data_dir);
 
   private:
-    void Write() const;
+    // Marks the schedule changed; the write follows at the next drain.
+    void Write();
+    void WriteNow() const;
 
     DesktopNotificationSettings settings_;
     engine::MainThreadQueue& queue_;
@@ -97,6 +108,9 @@ class DesktopLocalNotifications final : public LocalNotifications {
     std::vector<NotificationChannel> channels_;
     std::vector<ScheduledNotification> scheduled_;
     int next_id_ = 1;
+    bool dirty_ = false;
+    // Dies with the service, so a write it posted finds nothing to do after it went.
+    std::shared_ptr<DesktopLocalNotifications*> self_ = std::make_shared<DesktopLocalNotifications*>(this);
 };
 
 // Reads the schedule kept in `data_dir`; a missing file is an empty schedule, a damaged one is

@@ -11,10 +11,14 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_builder.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using ads_test::AdsRun;
 using ads_test::RunOptions;
+using Nuvo::GoogleMobileAds::AddPrivacyOptionsButton;
 using Nuvo::GoogleMobileAds::ButtonPrivacyOption;
 using Nuvo::GoogleMobileAds::ButtonPrivacyOptionChecker;
 using Nuvo::GoogleMobileAds::GoogleMobileAdsConsentController;
@@ -97,6 +101,32 @@ TEST(Consent, AConsentServerThatNeverAnswersUnfreezesAndStartsNothing) {
     EXPECT_FALSE(run.Vendors().Mediation().IsInitialized());
 }
 
+TEST(Consent, NoAdsAsksNoConsentAndFillsNothing) {
+    RunOptions options = InTheEea(StandInAdSettings::FormAnswer::Player, 0, 0);
+    options.ads.enabled = false;
+    AdsRun run(options);
+    run.Wait(2);
+    EXPECT_EQ(run.Vendors().Consent().FormsShown(), 0);
+    EXPECT_EQ(TimeScale(run), 1.0f);
+    EXPECT_TRUE(run.Vendors().Mediation().IsInitialized());
+    EXPECT_GT(run.Vendors().Mediation().LoadRequests(services::AdFormat::Interstitial), 0);
+    EXPECT_FALSE(run.Vendors().Mediation().IsInterstitialReady("000000000000001e"));
+    EXPECT_FALSE(run.Vendors().Network().ShowingFullScreen());
+}
+
+TEST(Consent, ADamagedStoredAnswerIsAskedAgain) {
+    test_support::TempDir dir("consent-damaged");
+    std::filesystem::create_directories(dir.path());
+    std::ofstream(dir.path() / "consent.json") << "{\"status\": \"obtai";
+    RunOptions options = InTheEea(StandInAdSettings::FormAnswer::Player, 0, 0);
+    options.data_dir = dir.path();
+    AdsRun run(options);
+    EXPECT_FALSE(run.Vendors().Consent().CanRequestAds());
+    run.Wait(0.5);
+    EXPECT_TRUE(run.Vendors().Consent().FormOpen());
+    EXPECT_TRUE(run.log.ContainsError("consent.json is damaged"));
+}
+
 struct PrivacyButton {
     engine::GameObject* button = nullptr;
     ButtonPrivacyOptionChecker* checker = nullptr;
@@ -154,6 +184,22 @@ TEST(PrivacyOptions, EveryEnabledCheckerFollowsTheRequirementAndTheButtonOpensTh
     EXPECT_FALSE(first.button->ActiveSelf());
     EXPECT_FALSE(second.button->ActiveSelf());
     EXPECT_EQ(first.off, first_off + 1);
+}
+
+TEST(PrivacyOptions, TheSettingsButtonShowsWhereOptionsAreRequiredAndOpensTheForm) {
+    AdsRun run(InTheEea(StandInAdSettings::FormAnswer::Player, 0, 0));
+    engine::GameObject* canvas = engine::MakeCanvas("Settings");
+    AddPrivacyOptionsButton(canvas, {90, 400, 900, 144}, theme::kEmoji);
+    engine::GameObject* button = run.Engine().Find("Settings/PrivacyOptions");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->ActiveSelf());
+    run.Wait(0.5);
+    ASSERT_TRUE(button->ActiveSelf());
+    run.Vendors().Consent().AnswerForm(services::ConsentChoice::Accept);
+    run.Wait(0.2);
+    ASSERT_TRUE(run.Engine().Tap("Settings/PrivacyOptions"));
+    EXPECT_TRUE(run.Vendors().Consent().FormOpen());
+    EXPECT_EQ(run.Vendors().Consent().FormsShown(), 2);
 }
 
 TEST(PrivacyOptions, OutsideTheRegionTheFormIsRefusedWithAnError) {

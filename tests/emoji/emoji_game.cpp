@@ -20,6 +20,7 @@
 #include "platform/services/save_store.h"
 #include "shell/KeyES3Manager.h"
 #include "shell/SceneIndex.h"
+#include "tests/support/temp_dir.h"
 
 namespace emoji_test {
 
@@ -46,7 +47,12 @@ EmojiGame::EmojiGame(EmojiGameOptions options) {
     game.height = options.height;
     game.data_dir = options.data_dir;
     const std::string root = server_->RootUrl();
-    game.configure = [root](ServiceOptions& service) { service.picture_root = root; };
+    pictures_ = std::make_unique<test_support::TempDir>();
+    const std::filesystem::path pictures = pictures_->path();
+    game.configure = [root, pictures](ServiceOptions& service) {
+        service.picture_root = root;
+        service.pictures_dir = pictures;
+    };
     const bool done = options.tutorialDone;
     auto before = options.before_start;
     game.before_start = [done, before](services::SaveStore& store) {
@@ -65,6 +71,10 @@ EmojiGame::EmojiGame(EmojiGameOptions options) {
 EmojiGame::~EmojiGame() {
     game_.reset();
     server_->Stop();
+}
+
+const std::filesystem::path& EmojiGame::PicturesDir() const {
+    return pictures_->path();
 }
 
 Emoji::GameController& EmojiGame::Controller() {
@@ -132,14 +142,26 @@ bool EmojiGame::MakeEmoji(TypeEmoji target, TypeEmoji dragged) {
     // Up in the workspace's top corners, clear of pieces a test keeps in the middle.
     Element* a = PlaceOnWorkspace(target, 200, 330);
     Element* b = PlaceOnWorkspace(dragged, 880, 330);
-    if (!a || !b) return false;
-    const std::size_t before = Datas().dataUser.AllElementMerge.Size();
-    DropOnto(*b, *a);
-    Emoji::PopupNewElement* popup = Controller().popupNewElement.Get();
-    if (!RunPaced([&] { return Datas().dataUser.AllElementMerge.Size() > before || popup->IsFailed(); }, 15)) {
+    if (!a || !b) {
+        ADD_FAILURE() << "no menu piece to place";
         return false;
     }
-    if (Datas().dataUser.AllElementMerge.Size() == before) return false;
+    const std::size_t pieces = Controller().ListElement.size();
+    const std::size_t before = Datas().dataUser.AllElementMerge.Size();
+    DropOnto(*b, *a);
+    if (Controller().MergesInFlight() == 0) {
+        ADD_FAILURE() << "the drop started no merge (" << pieces << " workspace pieces before)";
+        return false;
+    }
+    Emoji::PopupNewElement* popup = Controller().popupNewElement.Get();
+    if (!RunPaced([&] { return Datas().dataUser.AllElementMerge.Size() > before || popup->IsFailed(); }, 15)) {
+        ADD_FAILURE() << "no picture and no failure within 15 s";
+        return false;
+    }
+    if (Datas().dataUser.AllElementMerge.Size() == before) {
+        ADD_FAILURE() << "the picture did not come";
+        return false;
+    }
     game_->Frames(2);
     popup->btnOkay.Get()->Press();
     game_->Wait(0.8);

@@ -19,6 +19,10 @@ class GameController;
 class PrefabDatas;
 }  // namespace Emoji
 
+namespace test_support {
+class TempDir;
+}
+
 namespace emoji_test {
 
 struct EmojiGameOptions {
@@ -41,6 +45,8 @@ class EmojiGame {
 
     test_support::GameHarness& Game() { return *game_; }
     services::PictureServer& Server() { return *server_; }
+    // Where the gallery saves this run's pictures.
+    const std::filesystem::path& PicturesDir() const;
     Emoji::GameController& Controller();
     Emoji::PrefabDatas& Datas();
 
@@ -67,6 +73,7 @@ class EmojiGame {
     std::pair<Emoji::TypeEmoji, Emoji::TypeEmoji> NextListedPair();
 
   private:
+    std::unique_ptr<test_support::TempDir> pictures_;
     std::unique_ptr<services::PictureServer> server_;
     std::unique_ptr<test_support::GameHarness> game_;
     std::set<std::pair<Emoji::TypeEmoji, Emoji::TypeEmoji>> handedOut_;

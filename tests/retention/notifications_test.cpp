@@ -111,8 +111,9 @@ system_clock::time_point Utc(int y, unsigned m, unsigned d, int h, int min = 0) 
 
 TEST(Notifications, AThursdayEveningStartPlansFridayAndAFullWeekendFirst) {
     test_support::TempDir dir{"reminders"};
-    // Thursday 2024-02-01, 20:30 local in a zone one hour ahead of UTC.
-    GameStart run(dir.path(), Utc(2024, 2, 1, 19, 30), minutes(60));
+    // Thursday 2024-02-01, 20:30 local in a zone one hour ahead of UTC (and a fraction of a second:
+    // clocks are never on the second).
+    GameStart run(dir.path(), Utc(2024, 2, 1, 19, 30) + std::chrono::milliseconds(400), minutes(60));
     const auto planned = run.ByLocalTime();
     ASSERT_FALSE(planned.empty());
     std::vector<std::string> first;
@@ -124,6 +125,7 @@ TEST(Notifications, AThursdayEveningStartPlansFridayAndAFullWeekendFirst) {
     // Friday 18:00 is 21 h 30 min ahead; the text is the one the intent data names.
     const auto& friday = planned.at("2024-02-02 18:00");
     EXPECT_EQ(friday.channel, "channel_id");
+    for (const auto& [time, n] : planned) EXPECT_EQ(run.world.GetTime().ToLocal(n.fire_time).second, 0) << time;
     const std::string index = friday.intent_data.substr(std::string("Friday_").size(), 1);
     EXPECT_EQ(friday.intent_data, "Friday_" + index + "_21");
     EXPECT_EQ(friday.title, "Friday " + index);

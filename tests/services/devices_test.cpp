@@ -342,6 +342,7 @@ TEST_F(NotificationsTest, ScheduleIsKeptInTheDataDirAndListed) {
 
     next_run.CancelAll();
     EXPECT_TRUE(next_run.Scheduled().empty());
+    queue_.Drain();
     std::ostringstream empty;
     EXPECT_EQ(services::PrintNotificationSchedule(dir_.path(), empty), 0);
     EXPECT_NE(empty.str().find("No notifications scheduled"), std::string::npos);
@@ -376,6 +377,7 @@ TEST_F(NotificationsTest, OpenedFromANotificationAndDamagedScheduleFile) {
     EXPECT_TRUE(log.ContainsError("the saved schedule is damaged"));
     notifications.RegisterChannel(Channel());
     EXPECT_TRUE(notifications.Schedule(Request("Fresh", 1h, "x")));
+    queue_.Drain();
     EXPECT_EQ(services::ReadNotificationSchedule(dir_.path()).size(), 1u);
 }
 
@@ -421,9 +423,29 @@ TEST_F(NotificationsTest, ATextThatIsNotUtf8IsStillKeptAndDoesNotStopLaterOnes) 
     EXPECT_NO_THROW(broken = notifications.Schedule(Request("Caf\xe9", 1h, "Friday_0_18")));
     EXPECT_NO_THROW(next = notifications.Schedule(Request("Next", 2h, "Friday_1_19")));
     EXPECT_TRUE(broken && next);
+    queue_.Drain();
     const auto kept = services::ReadNotificationSchedule(dir_.path());
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[1].title, "Next");
+}
+
+TEST_F(NotificationsTest, AMonthPlannedAtOnceIsWrittenOnceAtTheNextDrainOrWhenTheServiceGoes) {
+    {
+        services::DesktopLocalNotifications notifications(Settings(), queue_);
+        notifications.RegisterChannel(Channel());
+        for (int day = 1; day <= 30; ++day) notifications.Schedule(Request("Day", day * 24h, "Weekend_0_11"));
+        EXPECT_TRUE(services::ReadNotificationSchedule(dir_.path()).empty()) << "nothing written mid-plan";
+        queue_.Drain();
+        EXPECT_EQ(services::ReadNotificationSchedule(dir_.path()).size(), 30u);
+        notifications.CancelAll();
+        notifications.Schedule(Request("Last", 1h, "Friday_0_18"));
+    }
+    // Gone before the next drain: what it held is on disk all the same, and the posted write
+    // finds nothing to do.
+    const auto kept = services::ReadNotificationSchedule(dir_.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].title, "Last");
+    queue_.Drain();
 }
 
 TEST(ReviewService, RequestThenLaunchOrFailAsConfigured) {

@@ -14,7 +14,9 @@
 #include "shell/KeyES3Manager.h"
 #include "shell/LoadingScreen.h"
 #include "shell/SceneIndex.h"
+#include "ads/AdmobManager.h"
 #include "ads/AdsManager.h"
+#include "platform/engine/log.h"
 #include "tests/support/game_harness.h"
 
 namespace {
@@ -147,6 +149,38 @@ TEST(ReturningHome, RunsNoLoadingBar) {
     auto* fill = game.GetWorld().FindObject(kFill)->GetComponent<engine::Image>();
     EXPECT_FLOAT_EQ(fill->FillAmount(), 0) << "the bar ran again";
     EXPECT_TRUE(Active(game, kHome));
+}
+
+// The app-open request shows itself in the log, ready or not.
+int AppOpenRequests(const engine::LogCapture& log) {
+    int requests = 0;
+    for (const engine::LogLine& line : log.Lines()) {
+        if (line.text.find("App open ad is not ready yet.") != std::string::npos ||
+            line.text.find("Showing app open ad.") != std::string::npos)
+            ++requests;
+    }
+    return requests;
+}
+
+TEST(ReturningHome, AsksForNoAppOpenAdAndStartsNoBannerTimer) {
+    engine::LogCapture log;
+    GameHarness game(ReturningPlayer());
+    const double bar = BarSeconds();
+    game.Wait(bar + 0.1);
+    EXPECT_EQ(AppOpenRequests(log), 1) << "the first pass asks once, when the bar is full";
+    ASSERT_NE(AdmobManager::Instance, nullptr);
+    EXPECT_FALSE(AdmobManager::Instance->IsBannerShowing());
+    game.Wait(LoadingScreen::kBannerAfterRequestSeconds);
+    EXPECT_TRUE(AdmobManager::Instance->IsBannerShowing()) << "the banner is asked for 5 s after the request";
+
+    GameManager::Instance->SelectMode(GameType::Little);
+    ASSERT_TRUE(game.WaitForScene(kAlchemySceneIndex, 2));
+    AdmobManager::Instance->HideBanner();
+    GameManager::Instance->QuitGame();
+    ASSERT_TRUE(game.WaitForObject(kHome, 2));
+    game.Wait(LoadingScreen::kLongLoadSeconds + LoadingScreen::kBannerAfterRequestSeconds + 1);
+    EXPECT_EQ(AppOpenRequests(log), 1) << "coming home asked for another app-open ad";
+    EXPECT_FALSE(AdmobManager::Instance->IsBannerShowing()) << "coming home scheduled another banner";
 }
 
 TEST(ModeChoice, TheMappingCrossesAndNoneLoadsNothing) {

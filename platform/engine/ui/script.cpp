@@ -81,6 +81,7 @@ std::optional<Key> KeyNamed(const std::string& name) {
     if (name == "space") return Key::Space;
     if (name == "backspace") return Key::Backspace;
     if (name == "tab") return Key::Tab;
+    if (name == "f9") return Key::F9;
     if (name.size() == 1) {
         char c = name[0];
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

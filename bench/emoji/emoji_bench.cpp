@@ -1,0 +1,181 @@
+// The Emoji mode with 5,000 made emojis, each with a real picture from the picture server.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/content_dir.h"
+#include "emoji/DataUser.h"
+#include "emoji/ElementDataMergeSuccessfully.h"
+#include "emoji/GameController.h"
+#include "emoji/MadeEmojiRecords.h"
+#include "emoji/PanelLibrary.h"
+#include "emoji/PrefabDatas.h"
+#include "emoji/ProgressWriter.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/button.h"
+#include "platform/services/save_store_records.h"
+#include "platform/services/sqlite_save_store.h"
+#include "server/picture_server.h"
+#include "shell/KeyES3Manager.h"
+#include "tests/emoji/emoji_game.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Emoji::TypeEmoji;
+
+constexpr int kMade = 5000;
+
+// Made emojis under distinct pairs, their pictures taken in turn from 40 the server renders.
+Emoji::DataUser MadeEmojis(int count) {
+    services::PictureServerOptions options;
+    options.port = 0;
+    options.pairs_file = content::ContentPath("emoji/pair_data.json");
+    services::PictureServer server(options);
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (int i = 0; pictures.size() < 40 && i < 144; ++i) {
+        const auto name = std::string(Emoji::GetName(static_cast<TypeEmoji>(i)));
+        if (name == "none") continue;
+        const std::string file = Emoji::ToAddressForm(name) + "_" + Emoji::ToAddressForm(name) + ".png";
+        if (auto png = server.Picture(file)) pictures.emplace_back(png->begin(), png->end());
+    }
+    Emoji::DataUser made;
+    for (int i = 0; i < 145 && static_cast<int>(made.AllElementMerge.Size()) < count; ++i) {
+        for (int j = 0; j < 145 && static_cast<int>(made.AllElementMerge.Size()) < count; ++j) {
+            const auto a = static_cast<TypeEmoji>(i), b = static_cast<TypeEmoji>(j);
+            if (!Emoji::IsBaseEmoji(a) || !Emoji::IsBaseEmoji(b)) continue;
+            auto record = std::make_shared<Emoji::EmojiMergeData>();
+            record->ByteIcon = pictures[made.AllElementMerge.Size() % pictures.size()];
+            record->recipes = Emoji::Recipe(a, b);
+            made.AllElementMerge.Insert(Emoji::MadeEmojiKey(a, b), record);
+        }
+    }
+    return made;
+}
+
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+struct LibraryRun {
+    test_support::TempDir dir;
+    std::unique_ptr<emoji_test::EmojiGame> game;
+
+    LibraryRun() {
+        {
+            services::SqliteSaveStore store(dir.path() / "save.db");
+            services::SaveRecord(store, KeyES3Manager::Emoiji_KeyDataUser, MadeEmojis(kMade));
+        }
+        emoji_test::EmojiGameOptions options;
+        options.screen = true;
+        options.data_dir = dir.path();
+        game = std::make_unique<emoji_test::EmojiGame>(options);
+    }
+};
+
+void BM_OpenLibraryTo5000_FirstFrame(benchmark::State& state) {
+    LibraryRun run;
+    Emoji::PanelLibrary& library = *run.game->Controller().panelLibrary.Get();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        run.game->Controller().btnMenu.Get()->Press();
+        run.game->Game().Engine().Step();
+        run.game->Game().Engine().PixelAt(0, 0);  // the frame is drawn
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.PauseTiming();
+        library.btnBack.Get()->Press();
+        run.game->Game().Frames(2);
+        state.ResumeTiming();
+    }
+    state.counters["items"] = static_cast<double>(library.ItemCount());
+    state.counters["resident_MB"] = static_cast<double>(ResidentKilobytes()) / 1024.0;
+}
+BENCHMARK(BM_OpenLibraryTo5000_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ScrollLibraryOf5000_Frame(benchmark::State& state) {
+    LibraryRun run;
+    Emoji::PanelLibrary& library = *run.game->Controller().panelLibrary.Get();
+    run.game->Controller().btnMenu.Get()->Press();
+    run.game->Game().Frames(5);
+    engine::GameObject* content = library.transformParent.Get();
+    std::vector<double> frames;
+    float y = 0;
+    for (auto _ : state) {
+        // A steady fling down the list: 40 units a frame, as a thumb moves it.
+        y += 40;
+        content->Transform().SetAnchoredPosition({0, y});
+        const auto start = Clock::now();
+        // The game's frame: the world's step and the draw list (the pixels are the renderer's).
+        run.game->Game().Engine().Step(1.0 / 60);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        frames.push_back(seconds);
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1000;
+    state.counters["cached_pictures"] = static_cast<double>(library.CachedPictures());
+}
+BENCHMARK(BM_ScrollLibraryOf5000_Frame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+struct SaveRun {
+    test_support::TempDir dir;
+    services::SqliteSaveStore store{dir.path() / "save.db"};
+    Emoji::DataUser made = MadeEmojis(kMade);
+    Emoji::ElementDataMergeSuccessfully level;
+    int next = 0;
+
+    SaveRun() { services::SaveRecord(store, KeyES3Manager::Emoiji_KeyDataUser, made); }
+
+    // One more made emoji, with a picture of its own (so the store has one new picture to write).
+    void MakeOne() {
+        auto record = std::make_shared<Emoji::EmojiMergeData>(*made.AllElementMerge.begin()->second);
+        record->ByteIcon.push_back(static_cast<std::uint8_t>(next));
+        record->ByteIcon.push_back(static_cast<std::uint8_t>(next >> 8));
+        made.AllElementMerge.Insert("extra" + std::to_string(next++), record);
+    }
+};
+
+void BM_SaveAfterOneNewEmoji_OnTheFrame(benchmark::State& state) {
+    SaveRun run;
+    Emoji::ProgressWriter writer(run.store);
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.MakeOne();
+        state.ResumeTiming();
+        // What the frame pays: the snapshot of the three records, handed to the writer.
+        Emoji::ProgressSnapshot snapshot;
+        snapshot.dataUser = run.made;
+        snapshot.dataMergeSuccessfully = run.level;
+        snapshot.dataUnLock = std::vector<std::int32_t>{};
+        writer.Save(std::move(snapshot));
+        state.PauseTiming();
+        writer.Flush();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveAfterOneNewEmoji_OnTheFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_SaveAfterOneNewEmoji_WholeRecordRewrite(benchmark::State& state) {
+    SaveRun run;
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.MakeOne();
+        state.ResumeTiming();
+        // The record written whole on the calling thread, as a save without the writer would.
+        services::SaveRecord(run.store, KeyES3Manager::Emoiji_KeyDataUser, run.made);
+    }
+}
+BENCHMARK(BM_SaveAfterOneNewEmoji_WholeRecordRewrite)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace

@@ -1,0 +1,104 @@
+// A player who made an emoji a second ago loses nothing when the process is killed outright.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "emoji/DataUser.h"
+#include "emoji/Element.h"
+#include "emoji/GameController.h"
+#include "emoji/MadeEmojiRecords.h"
+#include "emoji/PrefabDatas.h"
+#include "platform/services/save_store_records.h"
+#include "platform/services/sqlite_save_store.h"
+#include "shell/KeyES3Manager.h"
+#include "tests/emoji/emoji_game.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using emoji_test::EmojiGame;
+using emoji_test::EmojiGameOptions;
+
+// The child plays until it is killed; it tells the parent, through `ready`, the moment its emoji
+// is made (the picture recorded in memory).
+[[noreturn]] void PlayUntilKilled(const std::filesystem::path& dataDir, int ready) {
+    EmojiGameOptions options;
+    options.data_dir = dataDir;
+    EmojiGame emoji(options);
+    auto [target, dragged] = emoji.NextListedPair();
+    Emoji::Element* a = emoji.PlaceOnWorkspace(target, 380, 600);
+    Emoji::Element* b = emoji.PlaceOnWorkspace(dragged, 700, 600);
+    if (!a || !b) std::_Exit(3);
+    emoji.DropOnto(*b, *a);
+    if (!emoji.RunPaced([&] { return emoji.Datas().CheckEmojisAlreadyExist(target, dragged); }, 15)) std::_Exit(4);
+    const std::string key = Emoji::MadeEmojiKey(target, dragged);
+    const char byte = static_cast<char>(key.size());
+    if (write(ready, &byte, 1) != 1 || write(ready, key.data(), key.size()) != static_cast<ssize_t>(key.size())) {
+        std::_Exit(5);
+    }
+    // Play on in real time, as a player would, until the kill comes.
+    for (;;) {
+        emoji.Game().Step(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+}
+
+TEST(EmojiProgress, AKillOneSecondAfterAMadeEmojiLosesNothing) {
+    test_support::TempDir dir;
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        PlayUntilKilled(dir.path(), pipeEnds[1]);
+    }
+    close(pipeEnds[1]);
+    char length = 0;
+    ASSERT_EQ(read(pipeEnds[0], &length, 1), 1) << "the child made no emoji";
+    std::string key(static_cast<std::size_t>(length), '\0');
+    ASSERT_EQ(read(pipeEnds[0], key.data(), key.size()), static_cast<ssize_t>(key.size()));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own with " << WEXITSTATUS(status);
+    close(pipeEnds[0]);
+
+    services::SqliteSaveStore store(dir.path() / "save.db");
+    const auto made = services::LoadRecord<Emoji::DataUser>(store, KeyES3Manager::Emoiji_KeyDataUser);
+    ASSERT_TRUE(made.has_value()) << "the made emojis reached the store";
+    ASSERT_TRUE(made->AllElementMerge.Contains(key)) << key;
+    const auto* record = made->AllElementMerge.Find(key);
+    ASSERT_TRUE(record && *record);
+    EXPECT_FALSE(record->get()->ByteIcon.empty());
+    const auto level = services::LoadRecord<Emoji::ElementDataMergeSuccessfully>(
+        store, KeyES3Manager::Emoiji_KeyDataMergeSuccessfully);
+    ASSERT_TRUE(level.has_value());
+    EXPECT_EQ(level->Datas.size(), 1u) << "the level record has it too";
+}
+
+TEST(EmojiProgress, BeforeAnyTutorialNothingIsSaved) {
+    test_support::TempDir dir;
+    {
+        EmojiGameOptions options;
+        options.data_dir = dir.path();
+        options.tutorialDone = false;
+        EmojiGame emoji(options);
+        auto [target, dragged] = emoji.NextListedPair();
+        ASSERT_TRUE(emoji.MakeEmoji(target, dragged));
+        emoji.Game().GetWorld().SendApplicationPause(true);
+        emoji.Game().Wait(1.5);
+        EXPECT_FALSE(emoji.Game().Store().KeyExists(KeyES3Manager::Emoiji_KeyDataUser));
+    }
+    services::SqliteSaveStore store(dir.path() / "save.db");
+    EXPECT_FALSE(store.KeyExists(KeyES3Manager::Emoiji_KeyDataUser)) << "progress lives in memory until a tutorial is done";
+}
+
+}  // namespace

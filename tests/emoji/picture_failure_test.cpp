@@ -1,0 +1,156 @@
+// A picture that does not come: the popup offers Retry and Close, nothing is recorded, and the
+// player can always go on.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "emoji/Element.h"
+#include "emoji/GameController.h"
+#include "emoji/MadeEmojiRecords.h"
+#include "emoji/PanelLibrary.h"
+#include "emoji/PopupNewElement.h"
+#include "emoji/PrefabDatas.h"
+#include "emoji/SuccessfulMergeElement.h"
+#include "emoji/Utilities.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/button.h"
+#include "tests/emoji/emoji_game.h"
+#include "tests/support/loopback_server.h"
+
+namespace {
+
+using Emoji::Element;
+using emoji_test::EmojiGame;
+using test_support::LoopbackServer;
+
+enum class Answer { Picture, NotFound, NotPng, Stall };
+
+// Stands between the game and the picture server and answers as the test says.
+class PictureProxy {
+  public:
+    explicit PictureProxy(services::PictureServer& pictures)
+        : server_([this, &pictures](const std::string&, const std::string& path, const std::string&) {
+              LoopbackServer::Reply reply;
+              switch (answer_.load()) {
+                  case Answer::Picture: {
+                      const auto png = pictures.Picture(path.substr(path.rfind('/') + 1));
+                      reply.status = png ? 200 : 404;
+                      reply.body = png.value_or("");
+                      reply.content_type = "image/png";
+                      break;
+                  }
+                  case Answer::NotFound:
+                      reply.status = 404;
+                      break;
+                  case Answer::NotPng:
+                      reply.body = "<html>not a picture</html>";
+                      reply.content_type = "text/html";
+                      break;
+                  case Answer::Stall:
+                      server_.Stall();
+                      break;
+              }
+              return reply;
+          }) {}
+
+    void Set(Answer answer) { answer_ = answer; }
+    std::string Root() const { return server_.Url("/"); }
+
+  private:
+    std::atomic<Answer> answer_{Answer::Picture};
+    LoopbackServer server_;
+};
+
+struct Counts {
+    std::size_t made;
+    std::size_t level;
+    int bar;
+    int library;
+};
+
+Counts CountsOf(EmojiGame& emoji) {
+    return {emoji.Datas().dataUser.AllElementMerge.Size(), emoji.Datas().dataMergeSuccessfully.Datas.size(),
+            emoji.Controller().SuccessfulMergeElement.Get()->acountItemElement,
+            emoji.Controller().panelLibrary.Get()->acountElementInLibarry};
+}
+
+void ExpectUnchanged(const Counts& before, const Counts& after, const char* why) {
+    EXPECT_EQ(after.made, before.made) << why;
+    EXPECT_EQ(after.level, before.level) << why;
+    EXPECT_EQ(after.bar, before.bar) << why;
+    EXPECT_EQ(after.library, before.library) << why;
+}
+
+class PictureFailure : public ::testing::TestWithParam<Answer> {};
+
+TEST_P(PictureFailure, ChangesNothingLeavesThePopupUsableAndRetrySucceedsOnceThePictureComes) {
+    EmojiGame emoji;
+    PictureProxy proxy(emoji.Server());
+    proxy.Set(GetParam());
+    Emoji::Utilities::SetRootUrl(proxy.Root());
+    auto [target, dragged] = emoji.NextListedPair();
+    Element* a = emoji.PlaceOnWorkspace(target, 380, 600);
+    Element* b = emoji.PlaceOnWorkspace(dragged, 700, 600);
+    ASSERT_TRUE(a && b);
+    const Counts before = CountsOf(emoji);
+    emoji.DropOnto(*b, *a);
+    Emoji::PopupNewElement* popup = emoji.Controller().popupNewElement.Get();
+    // A stalled answer is given up after ten seconds of the game's real-time clock.
+    ASSERT_TRUE(emoji.RunPaced([&] { return popup->IsFailed(); }, 15)) << "the popup never offered a retry";
+    ExpectUnchanged(before, CountsOf(emoji), "nothing is recorded without a picture");
+    EXPECT_FALSE(emoji.Datas().CheckEmojisAlreadyExist(target, dragged)) << "the pair stays unmade";
+    EXPECT_TRUE(popup->btnRetry.Get()->IsInteractable());
+    EXPECT_TRUE(popup->btnClose.Get()->IsInteractable());
+    EXPECT_FALSE(popup->btnOkay.Get()->Owner().ActiveInHierarchy());
+
+    proxy.Set(Answer::Picture);
+    ASSERT_TRUE(emoji.Game().Tap("PopupNewElement/Card/Failed/BtnRetry"));
+    ASSERT_TRUE(emoji.WaitForMerges());
+    EXPECT_TRUE(emoji.Datas().CheckEmojisAlreadyExist(target, dragged)) << "Retry made it";
+    EXPECT_EQ(CountsOf(emoji).library, before.library + 1);
+    EXPECT_TRUE(popup->btnOkay.Get()->IsInteractable());
+}
+
+INSTANTIATE_TEST_SUITE_P(EmojiPicture, PictureFailure,
+                         ::testing::Values(Answer::NotFound, Answer::NotPng, Answer::Stall),
+                         [](const auto& param) {
+                             switch (param.param) {
+                                 case Answer::NotFound: return std::string("NotFound");
+                                 case Answer::NotPng: return std::string("NotAPng");
+                                 case Answer::Stall: return std::string("Stalled");
+                                 default: return std::string("Picture");
+                             }
+                         });
+
+TEST(EmojiPicture, WithTheServerDownClosePutsThePiecesBackAndTheButtonsReturn) {
+    EmojiGame emoji;
+    Emoji::Utilities::SetRootUrl("http://127.0.0.1:" + std::to_string(test_support::ClosedPort()) + "/");
+    auto [target, dragged] = emoji.NextListedPair();
+    Element* a = emoji.PlaceOnWorkspace(target, 380, 600);
+    Element* b = emoji.PlaceOnWorkspace(dragged, 700, 600);
+    ASSERT_TRUE(a && b);
+    const engine::Handle<Element> first(a), second(b);
+    const Counts before = CountsOf(emoji);
+    emoji.DropOnto(*b, *a);
+    Emoji::PopupNewElement* popup = emoji.Controller().popupNewElement.Get();
+    ASSERT_TRUE(emoji.RunPaced([&] { return popup->IsFailed(); }, 15));
+    ASSERT_TRUE(emoji.Game().Tap("PopupNewElement/Card/Failed/BtnClose"));
+    ASSERT_TRUE(emoji.WaitForMerges());
+    emoji.Game().Wait(0.5);
+    ExpectUnchanged(before, CountsOf(emoji), "a closed popup records nothing");
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first.Get()->Owner().ActiveInHierarchy()) << "the pieces come back to the workspace";
+    EXPECT_TRUE(second.Get()->Owner().ActiveInHierarchy());
+    EXPECT_EQ(emoji.Controller().ListElement.size(), 2u);
+    EXPECT_FALSE(popup->Owner().ActiveSelf());
+    EXPECT_TRUE(emoji.Controller().btnHome.Get()->Owner().ActiveSelf()) << "the six buttons are back";
+    EXPECT_TRUE(emoji.Controller().btnMenu.Get()->Owner().ActiveSelf());
+
+    // The same pieces merge once the server is back.
+    Emoji::Utilities::SetRootUrl(emoji.Server().RootUrl());
+    emoji.DropOnto(*second.Get(), *first.Get());
+    ASSERT_TRUE(emoji.WaitForMerges());
+    EXPECT_TRUE(emoji.Datas().CheckEmojisAlreadyExist(target, dragged));
+}
+
+}  // namespace
