@@ -44,14 +44,15 @@ Gradient* MakeBackground(GameObject* parent, const theme::Palette& palette);
 // Rounded card (radius 36 by default, popups 48) with its soft shadow; children go under it.
 engine::Image* MakePanel(GameObject* parent, const std::string& name, TopRect rect, engine::Color color,
                          float radius = theme::kCardRadius, bool shadow = true);
-// A text in the UI face, centred and wrapping in its rect; `bold` (the bold face) is for headings
-// and button labels. Labels take no hits.
+// A text in the UI face, centred and wrapping in its rect, never set under the 32-unit minimum;
+// `bold` (the bold face) is for headings and button labels. Labels take no hits.
 engine::Text* MakeLabel(GameObject* parent, const std::string& name, TopRect rect, const std::string& text,
                         float size, engine::Color color, bool bold = false);
 // One line of text that fills its rect, cut with an ellipsis when too long (labels under icons).
 engine::Text* MakeCaption(GameObject* parent, const std::string& name, TopRect rect, const std::string& text,
                           engine::Color color);
-// An emoji or drawn glyph as an icon, `size` units high, centred in `rect`.
+// An emoji (in the emoji face) as an icon, `size` units high, centred in `rect`. For the drawn
+// icons see MakeGlyph.
 engine::Text* MakeIcon(GameObject* parent, const std::string& name, TopRect rect, const std::string& glyph,
                        float size);
 
@@ -72,7 +73,8 @@ void AddPressFeedback(engine::Button& button);
 // haptic here. Empty by default.
 void SetPressHook(std::function<void()> hook);
 
-// A rounded square slot (Alchemy 216, Emoji 150) on the panel colour at 60 %.
+// A rounded square slot (Alchemy 216, Emoji 150) on the panel colour at 60 %, its corners in
+// proportion to its size. The icon and caption go on top of it.
 engine::Image* MakeSlot(GameObject* parent, const std::string& name, TopRect rect, const theme::Palette& palette);
 
 // The 40-unit red "new" dot at the top-right of `owner` (named "RedBalloon", hidden at first).
@@ -105,8 +107,9 @@ class PopupPanel;
 PopupPanel* MakePopup(GameObject* parent, const std::string& name, float card_height,
                       const theme::Palette& palette, bool with_close = true);
 
-// The toast pill at 75 % of the screen's height for 2 s, over every scene. The text also goes to
-// the device's toast service (the log on the desktop; a phone draws its own).
+// The toast pill at 75 % of the screen's height for 2 s, over every scene. The text goes to the
+// device's toast service (the in-game one, logged and drawn by the kit; a phone draws its own);
+// with no service the kit shows it itself.
 void ShowToast(const std::string& text);
 
 }  // namespace kit

@@ -157,6 +157,7 @@ class StandInAdMediation final : public AdMediationService {
         bool loaded = false;
         bool wanted = false;
         bool paid_since_load = false;
+        int attempt = 0;  // only the latest creation's load answers
         std::map<std::string, std::string> extras;
     };
     struct Showing {

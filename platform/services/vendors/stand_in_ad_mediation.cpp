@@ -244,13 +244,14 @@ void StandInAdMediation::LoadView(AdFormat format) {
     view.paid_since_load = false;
     RefreshView(format);
     const std::string unit = view.unit;
+    const int attempt = ++view.attempt;
     const bool fills = settings_.enabled && initialized_ && Roll(settings_.fill_rate);
     const std::string error = !settings_.enabled     ? "Ads are turned off"
                               : !initialized_        ? "The mediation SDK is not initialized."
                                                      : "No fill";
-    Then(settings_.load_latency, [this, format, unit, fills, error] {
+    Then(settings_.load_latency, [this, format, unit, fills, error, attempt] {
         View& current = ViewOf(format);
-        if (current.unit != unit || !current.created) return;
+        if (current.unit != unit || !current.created || current.attempt != attempt) return;
         if (!fills) {
             if (auto listener = listener_.lock()) listener->OnAdLoadFailed(format, unit, error);
             return;
