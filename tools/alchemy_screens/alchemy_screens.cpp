@@ -156,9 +156,28 @@ int Tutorial(const std::string& folder, int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::printf(
+            "usage: alchemy_screens [FOLDER [WxH]]\n"
+            "  Plays the Alchemy screens headless and writes a screenshot of each into FOLDER\n"
+            "  (default /tmp) at WxH pixels (default 540x960).\n");
+        return 0;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-' || i > 2) {
+            std::fprintf(stderr, "alchemy_screens: unknown option %s (see --help)\n", argv[i]);
+            return 2;
+        }
+    }
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     int width = 540, height = 960;
-    if (argc > 2) std::sscanf(argv[2], "%dx%d", &width, &height);
+    char rest = 0;
+    if (argc > 2 && (std::sscanf(argv[2], "%dx%d%c", &width, &height, &rest) != 2 || width < 1 ||
+                     height < 1 || width > 4096 || height > 4096)) {
+        std::fprintf(stderr, "alchemy_screens: the size must be WxH within 4096x4096, got %s\n", argv[2]);
+        return 2;
+    }
     int failures = Play(folder, width, height);
     failures += Tutorial(folder, width, height);
     return failures == 0 ? 0 : 1;
