@@ -5,6 +5,7 @@
 #include "alchemy/Element.h"
 #include "alchemy/GameController.h"
 #include "alchemy/PrefabDatas.h"
+#include "alchemy/SuccessfulMergeElement.h"
 #include "alchemy/Tutorial.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/save_store.h"
@@ -29,7 +30,7 @@ std::string Said(AlchemyScene& scene) {
     return scene.Text(kGod + "ChatBox/Text");
 }
 
-TEST(AlchemyTutorial, ANewPlayerIsWalkedThroughThreeMergesAndOnlyThenIsProgressKept) {
+TEST(AlchemyTutorial, ANewPlayerIsWalkedThroughThreeMergesKeepsProgressOnlyThenAndReachesLevelThreeByHints) {
     AlchemyScene scene(AlchemyScene::NewPlayer());
     EXPECT_TRUE(scene.SawIntro());
     EXPECT_NEAR(scene.CoverSeconds(), Little::PanelLoading::kSeconds, 0.2);
@@ -73,6 +74,30 @@ TEST(AlchemyTutorial, ANewPlayerIsWalkedThroughThreeMergesAndOnlyThenIsProgressK
     EXPECT_TRUE(scene.Datas().dataUser.AllElements.Contains(TypeElement::Tier02_T07_Gunpowder));
     scene.H().Wait(1.1);
     EXPECT_TRUE(scene.Store().KeyExists(KeyES3Manager::Little_KeyDataUser));
+    EXPECT_EQ(scene.Game().SuccessfulMergeElement->Level, 2);
+
+    // On to level 3 by following hints: each one names a pair, the player makes it.
+    auto typeNamed = [&scene](const std::string& name) {
+        for (const auto& [type, data] : scene.Catalogue().Datas) {
+            if (data.name == name) return type;
+        }
+        return TypeElement::None;
+    };
+    for (int merge = 0; merge < 3; ++merge) {
+        ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/GamePlay/Hint/HintReady")) << "hint " << merge;
+        scene.H().Wait(0.5);
+        const std::string card = "AlchemyCanvas/PopupHint/Card/";
+        const TypeElement first = typeNamed(scene.Text(card + "Show0/Name"));
+        const TypeElement second = typeNamed(scene.Text(card + "Show1/Name"));
+        const std::string result = scene.Text(card + "Show2/Name");
+        ASSERT_NE(first, TypeElement::None);
+        ASSERT_NE(second, TypeElement::None);
+        ASSERT_TRUE(scene.H().Tap(card + "Okay"));
+        scene.H().Wait(0.4);
+        ASSERT_TRUE(scene.MergeFromMenu(first, second));
+        EXPECT_TRUE(scene.Datas().dataUser.AllElements.Contains(typeNamed(result))) << result;
+    }
+    EXPECT_EQ(scene.Game().SuccessfulMergeElement->Level, 3);
 
     // Coming back: no intro and no tutorial, the cover, then the library with everything found.
     scene.Restart();
