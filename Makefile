@@ -59,7 +59,9 @@ soak: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target save_store_soak
 	$(BUILD)/tests/soak/save_store_soak --kills $(SOAK_KILLS)
 
-play: build
+# Builds only the two programs it runs.
+play: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target mixmerge mixmerge-server
 	@bash scripts/play.sh $(BUILD) $(PORT) $(DATA_DIR)
 
 clean:

@@ -137,6 +137,8 @@ void AdOverlays::ShowFullScreen(const services::FullScreenAdLook& look, services
     GameObject& root = EnsureRoot();
     GameObject* ad = adlook::Stretched(&root, "FullScreenAd");
     full_screen_ = ad;
+    // A consent sheet stays on top of everything.
+    if (GameObject* sheet = consent_.Get()) sheet->SetAsLastSibling();
 
     // The whole backdrop is the ad's body: it takes every touch, and a tap counts as a click.
     engine::Image* backdrop = adlook::Fill(ad, kAdBackdrop);
@@ -256,8 +258,8 @@ void AdOverlays::ShowView(services::AdSlot slot, const services::AdViewLook& loo
             GameObject* words = engine::GameObject::Create("Headline", creative);
             words->Transform().Stretch();
             auto* text = words->AddComponent<engine::Text>();
-            text->SetRichText(true);
-            text->SetText("<b>Stand-in collapsible banner</b>");
+            text->SetFont(theme::kFontUiBold);
+            text->SetText("Stand-in collapsible banner");
             text->SetFontSize(theme::kHeading);
             text->SetColor(theme::kAdText);
             text->SetWrap(true);
@@ -278,6 +280,8 @@ void AdOverlays::ShowView(services::AdSlot slot, const services::AdViewLook& loo
             engine::TweenSizeDelta(*view, {0, expanded}, kExpandSeconds).SetUpdate(engine::TimeMode::Unscaled);
         }
     }
+    // Banners and the MREC sit under a full-screen ad or a consent sheet, whenever they come.
+    view->SetAsFirstSibling();
     views_[slot] = view;
 }
 

@@ -28,7 +28,10 @@ void GoogleMobileAdsController::Awake() {
 }
 
 void GoogleMobileAdsController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    // The network's start-up state belongs to this run; a new run (a new world) starts it again.
+    _isInitialized.reset();
 }
 
 void GoogleMobileAdsController::Start() {

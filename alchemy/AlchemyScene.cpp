@@ -7,10 +7,12 @@
 #include "alchemy/ElementIconImage.h"
 #include "alchemy/EventTrigger.h"
 #include "alchemy/GameController.h"
-#include "alchemy/HintAndTutorial.h"
+#include "alchemy/Hints.h"
+#include "alchemy/Tutorial.h"
 #include "alchemy/MyScrollRect.h"
 #include "alchemy/PanelHomeController.h"
 #include "alchemy/PlayLayout.h"
+#include "alchemy/Tutorial.h"
 #include "alchemy/Popups.h"
 #include "alchemy/PrefabDatas.h"
 #include "alchemy/SmallWidgets.h"
@@ -19,6 +21,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/hole_cover.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout.h"
 #include "platform/engine/ui/particle_burst.h"
@@ -31,6 +34,7 @@
 #include "shell/Theme.h"
 #include "shell/kit/LookKit.h"
 #include "shell/kit/PopupPanel.h"
+#include "shell/kit/UiSprites.h"
 
 namespace Little {
 namespace {
@@ -214,6 +218,7 @@ struct PlayScreen {
     GameController* controller = nullptr;
     GameObject* root = nullptr;
     GameObject* hintButtonRow = nullptr;
+    engine::Image* bench = nullptr;
 };
 
 SuccessfulMergeElement* BuildLevelBar(GameObject* topBar) {
@@ -277,6 +282,7 @@ PlayScreen BuildPlayScreen(GameObject* canvas) {
     const TopRect benchRect{24, L::kTopBarBottom + 12, 1032, L::kWorkspaceBottom - L::kTopBarBottom - 24};
     engine::Image* bench = kit::MakePanel(root, "Workspace", benchRect, P.workspace);
     bench->Owner().AddComponent<EventTrigger>()->isWorkShop = true;
+    screen.bench = bench;
     GameObject* dots = kit::Box(&bench->Owner(), "Dots", {0, 0, benchRect.w, benchRect.h});
     dots->AddComponent<WorkspaceDots>()->SetColor(P.workspace_dots);
     GameObject* elements = kit::Box(root, "Elements", benchRect);
@@ -309,7 +315,18 @@ PlayScreen BuildPlayScreen(GameObject* canvas) {
     screen.hintButtonRow = hintSlot;
     engine::Button* waiting = MakeSecondaryButton(hintSlot, "HintCooldown", {0, 0, 304, theme::kButtonHeight}, "Hint");
     waiting->SetInteractable(false);
-    game->BtnHintOn = waiting->Owner().AddComponent<ButtonCooldown>();
+    auto* cooldown = waiting->Owner().AddComponent<ButtonCooldown>();
+    // A ring that turns down the seconds at the left, the label beside it.
+    if (GameObject* label = waiting->Owner().Find("Label")) label->Transform().SetAnchoredPosition({48, 0});
+    GameObject* ring = kit::Box(&waiting->Owner(), "Ring", {28, 24, 96, 96});
+    auto* ringImage = ring->AddComponent<engine::Image>();
+    ringImage->SetSprite(kit::GetUiSprite(kit::UiSprite::SpinnerRing));
+    ringImage->SetColor(P.accent);
+    ringImage->SetRaycastTarget(false);
+    cooldown->imageCooldown = ringImage;
+    cooldown->textCooldown =
+        kit::MakeLabel(&waiting->Owner(), "Seconds", {28, 24, 96, 96}, "8", theme::kBody, P.secondary_text, true);
+    game->BtnHintOn = cooldown;
     engine::Button* ready = kit::MakeButton(hintSlot, "HintReady", {0, 0, 304, theme::kButtonHeight}, "Hint", P);
     ready->Owner().SetActive(false);
     game->btnHintOff = ready;
@@ -442,7 +459,6 @@ PanelHomeController* BuildLibrary(GameObject* canvas, ItemElement& cardTemplate)
     settings->OnClick().AddListener([homeHandle] {
         if (PanelHomeController* h = homeHandle.Get()) h->OnClickBtnSetting();
     });
-    root->SetActive(false);
     return home;
 }
 
@@ -564,6 +580,39 @@ PopupSetting* BuildSettingsPopup(GameObject* canvas) {
     return setting;
 }
 
+PopupHint* BuildHintPopup(GameObject* canvas) {
+    kit::PopupPanel* popup = MakeModal(canvas, "PopupHint", 900, true);
+    GameObject* card = popup->Card();
+    auto* hint = popup->Owner().AddComponent<PopupHint>();
+    hint->btnX = MakeCloseButton(card);
+    hint->txtHint = kit::MakeLabel(card, "Title", {48, 56, 700, 100}, PopupHint::stringNeedHint, theme::kTitle,
+                                   P.panel_text, true);
+    engine::Handle<ElementIconImage>* icons[] = {&hint->iconsElement, &hint->iconsElement1, &hint->IconElementMerge};
+    engine::Handle<engine::Text>* names[] = {&hint->txtName1, &hint->txtName2, &hint->txtName3};
+    engine::Handle<GameObject>* asks[] = {&hint->IconAsk, &hint->IconAsk1, &hint->IconAsk2};
+    engine::Handle<GameObject>* groups[] = {&hint->ShowIcon, &hint->ShowIcon1, &hint->ShowIcon2};
+    for (int i = 0; i < 3; ++i) {
+        const float left = 60 + static_cast<float>(i) * 290;
+        engine::Image* well = kit::MakePanel(card, "Place" + std::to_string(i), {left, 220, 200, 200}, P.workspace, 100,
+                                             false);
+        well->SetRaycastTarget(false);
+        *asks[i] = &kit::MakeLabel(&well->Owner(), "Ask", {0, 0, 200, 200}, "?", theme::kTitle, P.accent, true)->Owner();
+        GameObject* group = kit::Box(card, "Show" + std::to_string(i), {left - 20, 220, 240, 260});
+        *icons[i] = MakeElementIcon(group, "Icon", {30, 10, 180, 180});
+        *names[i] = kit::MakeCaption(group, "Name", {0, 210, 240, 44}, "", P.panel_text);
+        group->SetActive(false);
+        *groups[i] = group;
+        if (i < 2) {
+            kit::MakeLabel(card, i == 0 ? "Plus" : "Equals", {left + 200, 220, 90, 200}, i == 0 ? "+" : "=",
+                           theme::kTitle, P.panel_text, true);
+        }
+    }
+    hint->btnShowHint = kit::MakeButton(card, "ShowHint", {210, 620, 480, theme::kButtonHeight}, "Show me", P);
+    hint->btnOkay = kit::MakeButton(card, "Okay", {210, 620, 480, theme::kButtonHeight}, "OK", P);
+    hint->btnOkay->Owner().SetActive(false);
+    return hint;
+}
+
 void BuildIdleBubble(GameObject* canvas, GameObject* playRoot, GameObject* hintButton) {
     GameObject* object = GameObject::Create("CheckUserInteraction", canvas);
     auto* check = object->AddComponent<CheckUserInteraction>();
@@ -576,6 +625,132 @@ void BuildIdleBubble(GameObject* canvas, GameObject* playRoot, GameObject* hintB
     check->balloonRed = kit::MakeRedBalloon(hintButton);
 }
 
+// --- Tutorial, intro and loading cover ------------------------------------------------------------
+
+constexpr const char* kGodFaces[] = {"\xF0\x9F\xA7\x99", "\xF0\x9F\x98\x87", "\xF0\x9F\xA4\x93",
+                                     "\xF0\x9F\x98\x89", "\xF0\x9F\x98\xAE", "\xF0\x9F\xA4\xA9"};
+
+// A soft outline that marks what the hole shows.
+GameObject* MakeTargetArea(GameObject* parent, const std::string& name) {
+    GameObject* area = GameObject::Create(name, parent);
+    area->Transform().Stretch();
+    engine::Color glow = P.accent;
+    glow.a = 0.22f;
+    engine::Image* image = kit::MakePanel(area, "Glow", {0, 0, 10, 10}, glow, 28, false);
+    image->Owner().Transform().Stretch();
+    image->Owner().Transform().SetSizeDelta({16, 16});
+    image->SetRaycastTarget(false);
+    return area;
+}
+
+void BuildTutorial(PlayScreen& play, engine::Image& bench) {
+    GameController* game = play.controller;
+    GameObject* layer = GameObject::Create("Tutorial", play.root);
+    layer->Transform().Stretch();
+
+    // The mask over everything but the hole, and the three areas the hole moves between.
+    GameObject* controllerObject = GameObject::Create("GuideMaskController", layer);
+    controllerObject->Transform().Stretch();
+    auto* controller = controllerObject->AddComponent<GuideMaskController>();
+    GameObject* maskObject = GameObject::Create("Mask", controllerObject);
+    maskObject->Transform().Stretch();
+    auto* cover = maskObject->AddComponent<engine::HoleCover>();
+    cover->SetColor(P.dim);
+    auto* mask = maskObject->AddComponent<GuideMask>();
+    mask->update_each_frame = true;
+    GameObject* firstArea = MakeTargetArea(controllerObject, "TargetArea");
+    firstArea->Transform().SetAnchors({0, 1}, {1, 1});
+    firstArea->Transform().SetSizeDelta({0, L::kMenuRowHeight});
+    GameObject* slotArea = MakeTargetArea(controllerObject, "TargetAreaNew");
+    slotArea->SetActive(false);
+    GameObject* benchArea = MakeTargetArea(&bench.Owner(), "TargetAreaEnd");
+    benchArea->SetActive(false);
+    mask->target_area = firstArea;
+    controller->guideMask = mask;
+    controller->rectTransformTagetAre = firstArea;
+    controller->targetAreNew = slotArea;
+    controller->targetAreEnd = benchArea;
+    controllerObject->SetActive(false);
+
+    // The hand and the spot Air goes to live in the workspace container's frame, so local
+    // positions of elements and marks mean the same place.
+    GameObject* elements = game->transformParentElementMerge.Get();
+    GameObject* hands = GameObject::Create("Hands", layer);
+    hands->Transform().SetAnchors(elements->Transform().AnchorMin(), elements->Transform().AnchorMax());
+    hands->Transform().SetPivot(elements->Transform().Pivot());
+    hands->Transform().SetSizeDelta(elements->Transform().SizeDelta());
+    hands->Transform().SetAnchoredPosition(elements->Transform().AnchoredPosition());
+    GameObject* target = GameObject::Create("Target2", hands);
+    target->Transform().SetSizeDelta({180, 180});
+    target->Transform().SetLocalPosition({-120, 330, 0});
+    engine::Color ring = P.accent;
+    ring.a = 0.3f;
+    engine::Image* spot = kit::MakePanel(target, "Spot", {0, 0, 180, 180}, ring, 90, false);
+    spot->SetRaycastTarget(false);
+    target->SetActive(false);
+    GameObject* hand = kit::Box(hands, "Hand", {0, 0, 130, 130});
+    hand->Transform().SetPivot({0.35f, 0.9f});
+    kit::MakeGlyph(hand, "Glyph", {0, 0, 130, 130}, kit::Glyph::HandPointer, engine::Color::White());
+    hand->SetActive(false);
+
+    // The God: a friendly figure with a chat box where the words type themselves in.
+    GameObject* godObject = GameObject::Create("God", layer);
+    godObject->Transform().Stretch();
+    auto* god = godObject->AddComponent<GodController>();
+    engine::Image* figure = kit::MakePanel(godObject, "Figure", {36, 240, 220, 220}, P.primary, 110);
+    figure->SetRaycastTarget(false);
+    god->faceGod = kit::MakeIcon(&figure->Owner(), "Face", {0, 0, 220, 220}, kGodFaces[0], 150);
+    engine::Image* pointer = kit::MakePanel(godObject, "Pointer", {252, 320, 60, 60}, P.panel_text, 8, false);
+    pointer->Owner().Transform().SetLocalRotationZ(45);
+    pointer->SetRaycastTarget(false);
+    engine::Image* box = kit::MakePanel(godObject, "ChatBox", {272, 240, 772, 220}, P.panel_text);
+    box->SetRaycastTarget(false);
+    god->textGod = kit::MakeLabel(&box->Owner(), "Text", {36, 20, 700, 180}, "", theme::kBody, P.background_top, true);
+    god->BtnNextStep2 = kit::MakeButton(godObject, "Next", {804, 472, 240, theme::kButtonHeight}, "Next", P);
+    god->imageGod = &figure->Owner();
+    god->imageBoxChat = &box->Owner();
+    god->Polygon = &pointer->Owner();
+    god->listSpriteGod.assign(std::begin(kGodFaces), std::end(kGodFaces));
+    god->guideMaskController = controller;
+    god->gameMouse = hand;
+    god->gameController = game;
+    god->Mask2 = target;
+    god->Target2 = target;
+    god->MaskTarget2 = bench.Owner().GetComponent<EventTrigger>();
+    if (game->_scrollSnap) god->scrollRect = game->_scrollSnap->Owner().GetComponent<engine::ScrollRect>();
+    godObject->SetActive(false);
+    game->godController = god;
+}
+
+GameObject* BuildIntro(GameObject* canvas, GameObject* gamePlay) {
+    GameObject* root = kit::Box(canvas, "History", {0, 0, theme::kCanvasWidth, theme::kCanvasHeight});
+    kit::MakeBackground(root, P);
+    auto* history = root->AddComponent<HistoryController>();
+    kit::MakeIcon(root, "Scene", {240, 260, 600, 360}, "\xF0\x9F\x8C\x8B", 300);
+    kit::MakeLabel(root, "Title", {48, 700, 984, 120}, "In the beginning", theme::kTitle, P.panel_text, true);
+    kit::MakeLabel(root, "Story", {96, 860, 888, 420},
+                   "there were only Air, Earth, Fire and Water. Everything else in the world is still waiting "
+                   "to be found, by someone curious enough to mix them.",
+                   theme::kBody, P.panel_text);
+    history->_skipButton = kit::MakeButton(root, "Skip", {290, 1500, 500, theme::kButtonHeight}, "Skip", P);
+    history->_gamePlay = gamePlay;
+    root->SetActive(false);
+    return root;
+}
+
+void BuildLoadingCover(GameObject* gameRoot, PanelHomeController* home) {
+    GameObject* root = kit::Box(gameRoot, "PanelLoading", {0, 0, theme::kCanvasWidth, theme::kCanvasHeight});
+    engine::Image* cover = kit::MakePanel(root, "Cover", {0, 0, theme::kCanvasWidth, theme::kCanvasHeight},
+                                          P.background_top, 0, false);
+    cover->SetRaycastTarget(true);
+    kit::MakeBackground(root, P);
+    kit::MakeIcon(root, "Flask", {340, 480, 400, 400}, "\xE2\x9A\x97\xEF\xB8\x8F", 300);
+    kit::MakeLabel(root, "Title", {48, 900, 984, 120}, "Alchemy", theme::kTitle, P.panel_text, true);
+    kit::MakeSpinner(root, "Spinner", {540, 1260}, P.accent);
+    kit::MakeCaption(root, "Line", {48, 1340, 984, 60}, "Warming up the laboratory", P.panel_text);
+    root->AddComponent<PanelLoading>()->panelHomeController = home;
+}
+
 }  // namespace
 
 void BuildAlchemyScene(engine::World& /*world*/) {
@@ -585,17 +760,21 @@ void BuildAlchemyScene(engine::World& /*world*/) {
 
     GameObject* canvas = kit::MakeScreen("AlchemyCanvas");
     kit::MakeBackground(canvas, P);
-    PlayScreen play = BuildPlayScreen(canvas);
+    // The game: the play screen, the library over it, and the loading cover over both.
+    GameObject* gameRoot = kit::Box(canvas, "Game", {0, 0, theme::kCanvasWidth, theme::kCanvasHeight});
+    PlayScreen play = BuildPlayScreen(gameRoot);
     GameController* game = play.controller;
-    datas->_gamePlay = play.root;
-    play.root->SetActive(false);
+    datas->_gamePlay = gameRoot;
+    gameRoot->SetActive(false);
 
     ItemElement* cardTemplate = MakeCardTemplate();
-    PanelHomeController* home = BuildLibrary(canvas, *cardTemplate);
+    PanelHomeController* home = BuildLibrary(gameRoot, *cardTemplate);
     home->gameController = game;
     home->panelLibrary->gameController = game;
     home->panelFavorite->gameController = game;
     game->panelHomeController = home;
+    BuildLoadingCover(gameRoot, home);
+    datas->_history = BuildIntro(canvas, gameRoot);
 
     game->popupNewElement = BuildNewElementPopup(canvas);
     home->popupInfomationElement = BuildInformationPopup(canvas);
@@ -617,7 +796,9 @@ void BuildAlchemyScene(engine::World& /*world*/) {
     home->TranfomParentNotication = toasts;
     home->prefabNotication = MakeToastTemplate();
 
+    game->popupHint = BuildHintPopup(canvas);
     BuildIdleBubble(canvas, play.root, play.hintButtonRow);
+    BuildTutorial(play, *play.bench);
 }
 
 }  // namespace Little

@@ -4,7 +4,8 @@
 
 #include "alchemy/ElementIconImage.h"
 #include "alchemy/GameController.h"
-#include "alchemy/HintAndTutorial.h"
+#include "alchemy/Hints.h"
+#include "alchemy/Tutorial.h"
 #include "alchemy/ModeLinks.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_pool.h"

@@ -2,7 +2,8 @@
 
 #include "alchemy/Element.h"
 #include "alchemy/GameController.h"
-#include "alchemy/HintAndTutorial.h"
+#include "alchemy/Hints.h"
+#include "alchemy/Tutorial.h"
 #include "alchemy/ModeLinks.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"

@@ -4,7 +4,8 @@
 
 #include "alchemy/Element.h"
 #include "alchemy/ElementHolder.h"
-#include "alchemy/HintAndTutorial.h"
+#include "alchemy/Hints.h"
+#include "alchemy/Tutorial.h"
 #include "alchemy/ModeLinks.h"
 #include "alchemy/PanelHomeController.h"
 #include "alchemy/Popups.h"
@@ -128,7 +129,7 @@ void GameController::CountFailure() {
     if (++numberOfFailedMerges < kFailedMergesForHint) return;
     numberOfFailedMerges = 0;
     // Seven misses in a row: the hint popup offers help.
-    if (PopupHint* hint = popupHint.Get()) hint->Owner().SetActive(true);
+    if (PopupHint* hint = popupHint.Get()) OpenPopup(hint->Owner());
 }
 
 bool GameController::CanMerge(const Recipe& recipe, const ElementData*& elementData) {
@@ -352,6 +353,12 @@ void GameController::SetShowBtn(bool isShow) {
     SetVisible(btnMenu, isShow);
     SetVisible(btnSetting, isShow);
     SetVisible(btnClearWorkspace, isShow);
+    // The round buttons' labels sit beside them and go with them.
+    for (const engine::Handle<engine::Button>* button : {&btnHome, &btnSetting}) {
+        engine::Button* found = button->Get();
+        engine::GameObject* parent = found ? found->Owner().Parent() : nullptr;
+        if (parent) SetVisible(parent->Find(found->Owner().Name() + "Caption"), isShow);
+    }
 }
 
 void GameController::OnClickButtonHintOff(bool isShow) {
@@ -398,7 +405,7 @@ void GameController::OnClickBtnHint() {
         if (!game) return;
         game->OnClickButtonHintOff(true);
         if (PopupHint* hint = game->popupHint.Get()) {
-            hint->Owner().SetActive(true);
+            OpenPopup(hint->Owner());
             hint->ActiionButtonHint();
         }
     });

@@ -102,6 +102,16 @@ void UnpacedInterstitial(std::function<void()> done) {
     Interstitial(std::move(done), true);
 }
 
+bool IsShowAds() {
+    const DataManager* data = DataManager::Instance;
+    return data && data->IsShowAds();
+}
+
+bool IsReadyInterstitial() {
+    const AdsManager* ads = AdsManager::Instance;
+    return ads && ads->IsReadyInterstitail();
+}
+
 void ShowMRec() {
     if (AdsManager* ads = AdsManager::Instance) ads->ShowMRec();
 }
@@ -122,6 +132,10 @@ void HideMRec() {
 
 void ReloadBanner() {
     if (AdmobManager* admob = AdmobManager::Instance) admob->ReloadBanner();
+}
+
+void ShowAppOpenAd() {
+    if (AdsManager* ads = AdsManager::Instance) ads->ShowAOA(true);
 }
 
 void LogEvent(const std::string& name) {

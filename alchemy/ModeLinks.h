@@ -37,12 +37,17 @@ void TapFeedback();
 void PacedInterstitial(std::function<void()> done = {});
 // An unpaced one (capping ignored), used by the hint buttons.
 void UnpacedInterstitial(std::function<void()> done);
+// The show-ads flag ("KeyShowAds") and whether an interstitial is loaded and ready.
+bool IsShowAds();
+bool IsReadyInterstitial();
 // Modal popups show the medium rectangle while open; hiding it brings the banner back.
 void ShowMRec();
 void HideMRecThenBanner();
 bool IsMrecShow();
 void HideMRec();
 void ReloadBanner();
+// The app-open ad the mode's loading cover asks for as it lifts.
+void ShowAppOpenAd();
 
 void LogEvent(const std::string& name);
 // Back to the home scene.

@@ -2,7 +2,8 @@
 
 #include "alchemy/ElementIconImage.h"
 #include "alchemy/GameController.h"
-#include "alchemy/HintAndTutorial.h"
+#include "alchemy/Hints.h"
+#include "alchemy/Tutorial.h"
 #include "alchemy/ModeLinks.h"
 #include "alchemy/PrefabDatas.h"
 #include "alchemy/SuccessfulMergeElement.h"

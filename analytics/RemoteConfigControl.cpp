@@ -154,8 +154,14 @@ void RemoteConfigControl::Init() {
 }
 
 void RemoteConfigControl::FetchDataAsync() {
-    Log::Info("Fetching data...");
     services::RemoteConfigService* service = services::Vendors().remote_config;
+    if (service && !service->HasSource()) {
+        // Offline by choice: the loaded values stand, and there is nothing to report.
+        Log::Info("Remote config: no configuration address is set; using the stored values");
+        if (OnFetchDone.HasSubscribers()) OnFetchDone.Raise();
+        return;
+    }
+    Log::Info("Fetching data...");
     if (!service) {
         Log::Error("RemoteConfig: no remote-configuration service");
         return;

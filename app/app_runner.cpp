@@ -144,6 +144,10 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
     sdl.audio = options.audio;
     sdl.decode_picture = CheckedPictureDecoder();
     SdlPlatform platform(sdl);
+    if (platform.NoDisplay()) {
+        std::cerr << "no display: set DISPLAY, or run with --headless\n";
+        return 1;
+    }
     if (!platform.Ok()) return 1;
     quit_signal = 0;
     CatchQuitSignals();

@@ -12,6 +12,7 @@
 #include "emoji/GameController.h"
 #include "emoji/PlayWidgets.h"
 #include "emoji/PopoupCompleted.h"
+#include "emoji/PopupHint.h"
 #include "emoji/PopupNewCatergory.h"
 #include "emoji/PrefabDatas.h"
 #include "emoji/SuccessfulMergeElement.h"
@@ -30,6 +31,7 @@
 #include "retention/PanelRatingView.h"
 #include "shell/Theme.h"
 #include "shell/kit/LookKit.h"
+#include "shell/kit/UiSprites.h"
 
 namespace Emoji {
 
@@ -140,9 +142,19 @@ void BuildTopBar(GameObject* screen, GameController& game) {
     }
     game.SuccessfulMergeElement = levels;
 
-    // The hint strip takes the level bar's place while a hinted pair is shown.
+    // The hint strip takes the level bar's place while a hinted pair is shown: A + B = picture.
     GameObject* strip = kit::Box(bar, "HintStrip", {250, 20, 580, 190});
-    kit::MakePanel(strip, "Back", {0, 0, 580, 190}, kLook.panel, theme::kCardRadius, false);
+    kit::MakePanel(strip, "Back", {0, 0, 580, 190}, kLook.panel, theme::kCardRadius, false)->SetRaycastTarget(false);
+    auto* hint = strip->AddComponent<HintShowGamePlay>();
+    hint->iconElement1 = kit::MakeIcon(strip, "Emoji1", {30, 35, 120, 120}, "", 96);
+    kit::MakeLabel(strip, "Plus", {150, 45, 70, 100}, "+", theme::kHeading, kLook.panel_text, true);
+    hint->iconElement2 = kit::MakeIcon(strip, "Emoji2", {220, 35, 120, 120}, "", 96);
+    kit::MakeLabel(strip, "Equals", {340, 45, 70, 100}, "=", theme::kHeading, kLook.panel_text, true);
+    GameObject* picture = kit::Box(strip, "Picture", {415, 25, 140, 140});
+    auto* pictureImage = picture->AddComponent<engine::Image>();
+    pictureImage->SetPreserveAspect(true);
+    pictureImage->SetRaycastTarget(false);
+    hint->iconElementNew = pictureImage;
     strip->SetActive(false);
     game.hintShowGamePlay = strip;
 }
@@ -184,9 +196,20 @@ void BuildButtonRow(GameObject* screen, GameController& game, GameObject* contro
     game.btnClearWorkspace = kit::MakeIconButton(row, "BtnClearWorkspace", {540, y}, "🧹", kLook);
     engine::Button* hint = kit::MakeIconButton(row, "BtnHintOff", {900, y}, "💡", kLook);
     game.btnHintOff = hint;
-    engine::Button* counting = kit::MakeIconButton(row, "BtnHintOn", {900, y}, "⏳", kLook);
-    counting->Owner().SetActive(false);
-    game.BtnHintOn = &counting->Owner();
+    // The countdown: a ring turning down to the hint, with the seconds left.
+    GameObject* counting = kit::Box(row, "BtnHintOn", {900 - theme::kIconButton / 2, 0, theme::kIconButton, theme::kIconButton});
+    kit::MakePanel(counting, "Back", {0, 0, theme::kIconButton, theme::kIconButton}, kLook.secondary, theme::kIconButton / 2);
+    GameObject* ring = kit::Box(counting, "Ring", {20, 20, theme::kIconButton - 40, theme::kIconButton - 40});
+    auto* ringImage = ring->AddComponent<engine::Image>();
+    ringImage->SetSprite(kit::GetUiSprite(kit::UiSprite::SpinnerRing));
+    ringImage->SetColor(kLook.primary);
+    ringImage->SetRaycastTarget(false);
+    auto* cooldown = counting->AddComponent<ButtonCooldown>();
+    cooldown->imageCooldown = ring;
+    cooldown->textCooldown = kit::MakeLabel(counting, "TxtCooldown", {0, 0, theme::kIconButton, theme::kIconButton}, "8",
+                                            theme::kButtonLabel, kLook.panel_text, true);
+    cooldown->BtnHint = &hint->Owner();
+    game.BtnHintOn = counting;
 
     // The idle nudge toward the hint.
     auto* idle = controllers->AddComponent<CheckUserInteraction>();
@@ -291,11 +314,6 @@ void BuildEmojiScene(engine::World& /*world*/) {
     fx->GetSettings().end_color = engine::Color::Hex(0xFF8A3D, 0);
     fx->GetSettings().play_on_enable = false;
     game->FxMerge = fx;
-
-    // The hint popup comes with the hints; until then it is an empty, hidden place.
-    GameObject* hint = GameObject::Create("PopupHint", canvas);
-    hint->SetActive(false);
-    game->popupHint = hint;
 
     // The rate-us prompt opens over everything else.
     if (Emoji::PopoupCompleted* completed = game->PopoupCompleted.Get()) {

@@ -15,8 +15,11 @@ game="$build/app/mixmerge"
 [ -x "$game" ] || { echo "the game was not built: $game" >&2; exit 1; }
 
 args=()
+server_args=(--port "$port")
+# Everything of one run lives under its data dir, the server's collected events too.
+[ -n "$data_dir" ] && server_args+=(--collect "$data_dir/server/collected.jsonl")
 if [ -x "$server" ]; then
-  "$server" --port "$port" &
+  "$server" "${server_args[@]}" &
   server_pid=$!
   trap 'kill $server_pid 2>/dev/null || true' EXIT
   args+=(--picture-root "http://127.0.0.1:$port/" --config-url "http://127.0.0.1:$port/config"

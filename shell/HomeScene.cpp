@@ -20,6 +20,7 @@
 #include "shell/SettingPopup.h"
 #include "shell/SoundController.h"
 #include "shell/Theme.h"
+#include "shell/kit/CardImage.h"
 #include "shell/kit/LookKit.h"
 
 namespace {
@@ -98,9 +99,21 @@ ModeCard BuildModeCard(GameObject* parent, const std::string& name, float y, con
     kit::MakeLabel(object, "Name", {340, 80, 520, 100}, title, theme::kHeading, palette.panel_text, true);
     engine::Text* level = kit::MakeLabel(object, "Level", {340, 180, 520, 72}, "", theme::kBody, palette.panel_text);
     // Reads as the card's action; the tap goes to the card itself.
-    engine::Image* play = kit::MakePanel(object, "Play", {340, 288, 300, 120}, palette.primary, 60, false);
+    engine::Image* play = kit::MakePanel(object, "Play", {450, 288, 300, 120}, palette.primary, 60, false);
     play->SetRaycastTarget(false);
-    kit::MakeLabel(&play->Owner(), "Label", {0, 0, 300, 120}, "Play", theme::kButtonLabel, palette.primary_text, true);
+    // The primary label's darker outline (when the palette has one) is drawn first, under the text.
+    GameObject* label = kit::Box(&play->Owner(), "Label", {0, 0, 300, 120});
+    if (palette.primary_outline.a > 0) {
+        auto* outline = label->AddComponent<kit::TextOutline>();
+        outline->SetColor(palette.primary_outline);
+        outline->SetRaycastTarget(false);
+    }
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetText("Play");
+    text->SetFont(theme::kFontUiBold);
+    text->SetFontSize(theme::kButtonLabel);
+    text->SetColor(palette.primary_text);
+    text->SetRaycastTarget(false);
     return {button, level};
 }
 

@@ -9,6 +9,7 @@
 // exited (exec, dynamic linking and the whole shutdown included, so an upper bound).
 // HomeScreenPeakMemory: the process's peak resident memory once a returning player's home screen is
 // drawn at 1080 x 1920.
+// HomeScreenFrame: one frame of the home screen once it is up (step and draw list).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -93,7 +94,10 @@ double StartOnce(bool window, bool returning_player, bool measure_memory, long* 
             // On to the home screen (bar, app-open request, 3 s), then draw it a few times.
             const engine::GameObject* home = nullptr;
             for (int frame = 0; frame < 60 * 60; ++frame) {
-                Frame(platform, world, ui, list);
+                // The way there is not drawn: a software frame at this size is slow and holds no
+                // more than the home screen does.
+                platform.PumpEvents(ui);
+                world.Step(1.0 / 60.0);
                 home = world.FindObject("HomeCanvas/HomeScreen");
                 if (home && home->ActiveInHierarchy()) break;
             }
@@ -162,5 +166,45 @@ void HomeScreenPeakMemory(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = static_cast<double>(peak_kib) / 1024.0;
 }
 BENCHMARK(HomeScreenPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// One frame of the home screen once it is up: the world's step and the draw list (what the game
+// itself spends; the rasteriser's share depends on the window's backend).
+void HomeScreenFrame(benchmark::State& state) {
+    const std::filesystem::path dir = FreshDir("frame");
+    {
+        engine::SdlPlatformOptions sdl;
+        sdl.headless = true;
+        sdl.audio = false;
+        engine::SdlPlatform platform(sdl);
+        engine::World world;
+        world.MakeCurrent();
+        engine::UiSystem ui(world);
+        ui.SetViewport(platform.CurrentViewport());
+        ServicesTemplate::Reset();
+        GameServices game_services(OfflineOptions(dir));
+        game_services.Store().SaveBool(KeyES3Manager::KeyTuT, true);
+        InstallGameServices(game_services);
+        StartGame(world);
+        engine::DrawList list;
+        for (int frame = 0; frame < 60 * 60; ++frame) {
+            world.Step(1.0 / 60.0);
+            const engine::GameObject* home = world.FindObject("HomeCanvas/HomeScreen");
+            if (home && home->ActiveInHierarchy()) break;
+        }
+        for (auto _ : state) {
+            world.Step(1.0 / 60.0);
+            ui.BuildDrawList(list);
+            benchmark::DoNotOptimize(list);
+        }
+        world.Clear();
+    }
+    ServicesTemplate::Reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(HomeScreenFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,17 +6,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/sdl/quiet_stderr.h"
 
 namespace engine {
 namespace {
 
 constexpr int kChannels = 32;
 constexpr int kReserved = 4;  // channels 0..3 belong to controlled voices
+
+// Without a sound card the sound library's probing prints a screenful of its own lines; the game
+// says it in one.
+bool OpenMixer() {
+    QuietStderr quiet;
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+}
 
 int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
@@ -25,24 +35,21 @@ int MixVolume(float volume) {
 }  // namespace
 
 SdlAudio::SdlAudio() {
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Error(std::string("Audio could not start: ") + SDL_GetError());
-        return;
-    }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Error(std::string("Audio mixer could not open: ") + Mix_GetError());
+    if (!OpenMixer()) {
         // Without a sound card the game still needs sources that play and finish (music waits on
-        // them), so fall back to the silent driver rather than to no audio at all.
+        // them), so fall back to the silent driver rather than to no audio at all. The sound
+        // switches work as ever; they just have nothing to switch.
         const char* driver = SDL_GetCurrentAudioDriver();
-        if (driver && std::string(driver) == "dummy") return;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-            Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            Log::Error(std::string("Silent audio could not open either: ") + SDL_GetError());
+        const bool silent_already = driver && std::string(driver) == "dummy";
+        if (!silent_already) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+        }
+        if (silent_already || !OpenMixer()) {
+            Log::Error(std::string("Silent audio could not open: ") + SDL_GetError());
             return;
         }
-        Log::Info("Audio: no sound device, playing silently");
+        Log::Info("no audio device: sound off");
     }
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kReserved);

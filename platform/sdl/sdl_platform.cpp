@@ -5,11 +5,13 @@
 #include <SDL_ttf.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/engine/log.h"
 #include "platform/engine/ui/textures.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/sdl/font_library.h"
+#include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_textures.h"
@@ -44,6 +46,21 @@ Key TranslateKey(SDL_Keycode code) {
 
 }  // namespace
 
+namespace {
+
+// SDL falls back to its invisible drivers when no real display answers; a windowed run would then
+// go on with nothing to see. Those drivers count only when the environment asks for one by name.
+bool DisplayReachable() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    const std::string current = driver;
+    if (current != "dummy" && current != "offscreen" && current != "evdev") return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked != nullptr && current == asked;
+}
+
+}  // namespace
+
 SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) : options_(options) {
     if (options_.headless) {
         // Headless runs are silent and never look for a display, whatever the environment says.
@@ -58,11 +75,22 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) : options_(options) 
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     Uint32 systems = options_.headless ? 0 : SDL_INIT_VIDEO;
-    if (SDL_Init(systems) != 0) {
-        Log::Error(std::string("SDL could not start: ") + SDL_GetError());
+    int started;
+    {
+        QuietStderr quiet;
+        started = SDL_Init(systems);
+    }
+    if (started != 0) {
+        // A window was asked for and no video device answers: there is no display to show it on.
+        no_display_ = !options_.headless;
+        if (!no_display_) Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return;
     }
     sdl_started_ = true;
+    if (!options_.headless && !DisplayReachable()) {
+        no_display_ = true;
+        return;
+    }
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
         return;

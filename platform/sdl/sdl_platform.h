@@ -59,6 +59,8 @@ class SdlPlatform {
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
     bool Ok() const { return ok_; }
+    // A window was asked for but no display could show it (not Ok() then).
+    bool NoDisplay() const { return no_display_; }
     bool Headless() const { return options_.headless; }
     SdlTextures& Textures() { return *textures_; }
     FontLibrary& Fonts() { return *fonts_; }
@@ -101,6 +103,7 @@ class SdlPlatform {
   private:
     SdlPlatformOptions options_;
     bool ok_ = false;
+    bool no_display_ = false;
     bool sdl_started_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;

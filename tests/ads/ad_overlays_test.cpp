@@ -123,6 +123,23 @@ TEST(AdOverlays, TheCollapsibleBannerOpensTallAndFoldsToAStripWhenAsked) {
     EXPECT_TRUE(AdmobManager::Instance->IsCollapsibleShow()) << "folding is the player's; the cycle goes on";
 }
 
+TEST(AdOverlays, ABannerOrMrecArrivingLaterStaysUnderAFullScreenAd) {
+    AdsRun run(OnScreen());
+    run.Wait(1.5);
+    AdsManager::Instance->ShowInterstitial([] {}, "", GameType::Little, false);
+    run.Step();
+    AdsManager::Instance->ShowMRec();
+    RemoteConfigControl::Instance->collapsible_ad_on_off = false;
+    AdmobManager::Instance->ShowBanner();
+    run.Step();
+    ASSERT_TRUE(run.Vendors().Mediation().ViewVisible(services::AdFormat::Mrec));
+    const std::optional<engine::Color> mrec_spot = run.Engine().PixelAt(50, 700);
+    const std::optional<engine::Color> banner_spot = run.Engine().PixelAt(5, 955);
+    ASSERT_TRUE(mrec_spot && banner_spot);
+    EXPECT_TRUE(Near(*mrec_spot, engine::Color::Hex(0x3A424D))) << "the interstitial's backdrop, not the MREC";
+    EXPECT_TRUE(Near(*banner_spot, engine::Color::Hex(0x3A424D)));
+}
+
 // Each kind of overlay, drawn by the real renderer: the frame colour where the piece should be,
 // and a picture for people to look at when MIXMERGE_AD_SHOTS names a folder.
 struct ShotCase {

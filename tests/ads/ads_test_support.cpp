@@ -2,7 +2,6 @@
 
 #include "ads/AdOverlays.h"
 #include "ads/AdsServices.h"
-#include "ads/GoogleMobileAdsController.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/AppsFlyerManager.h"
 #include "analytics/RemoteConfigControl.h"
@@ -39,9 +38,6 @@ AdsRun::AdsRun(RunOptions options)
         own_dir_ = pattern;
         data_dir = own_dir_;
     }
-    // The network's start-up state is kept for the whole process, as on a phone.
-    Nuvo::GoogleMobileAds::GoogleMobileAdsController::_isInitialized.reset();
-
     engine::HarnessOptions engine_options;
     engine_options.screen = options.screen;
     harness_ = std::make_unique<engine::Harness>(engine_options);

@@ -40,7 +40,7 @@ TEST(AlchemyDiscovery, EveryElementIsFoundByPlayingFromTheFourBasics) {
     }
     EXPECT_EQ(static_cast<int>(scene.Datas().dataUser.AllElements.Size()), total);
     EXPECT_EQ(merges, total - 4);
-    EXPECT_EQ(scene.Text("AlchemyCanvas/PanelHome/CountAll"), "112/112");
+    EXPECT_EQ(scene.Text("AlchemyCanvas/Game/PanelHome/CountAll"), "112/112");
     EXPECT_EQ(scene.Game().acountElemntMenu, total);
     // A level every three finds, each confirmed.
     EXPECT_EQ(scene.Game().SuccessfulMergeElement->Level, 1 + merges / 3);

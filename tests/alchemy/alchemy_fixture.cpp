@@ -33,9 +33,11 @@ void AlchemyScene::Open() {
     harness.data_dir = options_.dataDir.empty() ? dir_.path() / "data" : options_.dataDir;
     const bool first = first_;
     const bool tutorialDone = options_.tutorialDone;
-    harness.before_start = [first, tutorialDone](services::SaveStore& store) {
+    const bool showAds = options_.showAds;
+    harness.before_start = [first, tutorialDone, showAds](services::SaveStore& store) {
         if (!first) return;
         store.SaveBool(KeyES3Manager::KeyTuT, tutorialDone);
+        store.SaveBool(KeyES3Manager::KeyShowAds, showAds);
         // The rating prompt is another screen's business; it stays out of these games.
         store.SaveBool("IS_SHOW_RATE", true);
     };
@@ -51,7 +53,31 @@ void AlchemyScene::Open() {
         20);
     GameManager::Instance->SelectMode(GameType::Little);
     game_->WaitForScene(kAlchemySceneIndex, 5);
-    game_->WaitForObject("AlchemyCanvas/GamePlay", 5);
+    game_->Frames(3);
+    if (!options_.settle) return;
+    // The first opening tells the story; the player skips it, or watches it to its end.
+    const double opened = game_->Elapsed();
+    saw_intro_ = false;
+    if (engine::GameObject* intro = game_->Find("AlchemyCanvas/History"); intro && intro->ActiveInHierarchy()) {
+        saw_intro_ = true;
+        if (options_.skipIntro) {
+            game_->Tap("AlchemyCanvas/History/Skip");
+        } else {
+            game_->RunUntil([intro] { return !intro->ActiveInHierarchy(); }, 25);
+        }
+    }
+    intro_seconds_ = game_->Elapsed() - opened;
+    // Then the loading cover; a returning player lands in the library and presses play.
+    const double covered = game_->Elapsed();
+    game_->RunUntil(
+        [this] {
+            engine::GameObject* cover = game_->Find("AlchemyCanvas/Game/PanelLoading");
+            return cover && !cover->ActiveInHierarchy();
+        },
+        10);
+    cover_seconds_ = game_->Elapsed() - covered;
+    game_->Frames(2);
+    if (options_.tutorialDone && options_.pressPlay) game_->Tap("AlchemyCanvas/Game/PanelHome/Play");
     game_->Frames(3);
 }
 
@@ -85,13 +111,13 @@ std::string AlchemyScene::SlotElement(TypeElement type) const {
     for (std::size_t i = 0; i < Game().listContent.size(); ++i) {
         if (slot.Owner().Parent() == Game().listContent[i].Get()) page = static_cast<int>(i);
     }
-    return "AlchemyCanvas/GamePlay/Menu/View/Content/Page[" + std::to_string(page) + "]/" + slot.Owner().Name() + "/" +
+    return "AlchemyCanvas/Game/GamePlay/Menu/View/Content/Page[" + std::to_string(page) + "]/" + slot.Owner().Name() + "/" +
            slot.m_CurrentElement->Owner().Name();
 }
 
 std::string AlchemyScene::WorkspaceElement(TypeElement type, int index) const {
     const Little::ElementData* entry = Catalogue().Datas.Find(type);
-    return "AlchemyCanvas/GamePlay/Elements/" + (entry ? entry->name : std::string("?")) + "[" +
+    return "AlchemyCanvas/Game/GamePlay/Elements/" + (entry ? entry->name : std::string("?")) + "[" +
            std::to_string(index) + "]";
 }
 

@@ -27,6 +27,14 @@ class AlchemyScene {
   public:
     struct Options {
         bool tutorialDone = true;
+        // The show-ads flag: with it off the hint never waits.
+        bool showAds = false;
+        // A returning player opens on the library: press its play button.
+        bool pressPlay = true;
+        // A first opening shows the intro story: skip it (else it runs its course).
+        bool skipIntro = true;
+        // Off: the scene is left as it opens (intro or cover up), for whoever drives it next.
+        bool settle = true;
         bool screen = false;
         int width = 540;
         int height = 960;
@@ -78,6 +86,10 @@ class AlchemyScene {
     bool MergeFromMenu(Little::TypeElement first, Little::TypeElement second);
 
     int WorkspaceCount() const;
+    // What the last opening showed: the intro (and for how long), and how long the loading cover stayed.
+    bool SawIntro() const { return saw_intro_; }
+    double IntroSeconds() const { return intro_seconds_; }
+    double CoverSeconds() const { return cover_seconds_; }
     bool IsOpen(const std::string& popup) const;
     std::string Text(const std::string& path) const;
 
@@ -87,6 +99,9 @@ class AlchemyScene {
     test_support::TempDir dir_{"alchemy"};
     std::unique_ptr<test_support::GameHarness> game_;
     bool first_ = true;
+    bool saw_intro_ = false;
+    double intro_seconds_ = 0;
+    double cover_seconds_ = 0;
 };
 
 inline constexpr engine::Vec2 kBenchLeft{330, 1300};

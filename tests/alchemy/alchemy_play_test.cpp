@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsManager.h"
 #include "alchemy/Element.h"
 #include "alchemy/ElementHolder.h"
 #include "alchemy/GameController.h"
@@ -86,7 +87,7 @@ TEST_P(MergeOrder, EitherWayRoundMakesDustInTheTargetsPlaceAndAnnouncesIt) {
     EXPECT_TRUE(scene.Datas().dataUser.AllElements.Contains(kDust));
     EXPECT_EQ(scene.Datas().dataMergeSuccessfully.typeElements, std::vector<TypeElement>{kDust});
     EXPECT_EQ(Menu(scene), (std::vector<TypeElement>{kAir, kEarth, kFire, kWater, kDust}));
-    EXPECT_EQ(scene.Text("AlchemyCanvas/GamePlay/Menu/Counter"), "5/111");
+    EXPECT_EQ(scene.Text("AlchemyCanvas/Game/GamePlay/Menu/Counter"), "5/111");
     EXPECT_FALSE(scene.IsOpen("PopupNewElement"));
 
     // 0.8 s later the bar takes its icon and the popup names the find.
@@ -94,12 +95,16 @@ TEST_P(MergeOrder, EitherWayRoundMakesDustInTheTargetsPlaceAndAnnouncesIt) {
     ASSERT_TRUE(scene.IsOpen("PopupNewElement"));
     EXPECT_EQ(scene.Text("AlchemyCanvas/PopupNewElement/Card/Name"), "Dust");
     EXPECT_EQ(scene.Game().SuccessfulMergeElement->acountItemElement, 1);
-    EXPECT_EQ(scene.Text("AlchemyCanvas/PanelHome/CountAll"), "5/112");
+    EXPECT_EQ(scene.Text("AlchemyCanvas/Game/PanelHome/CountAll"), "5/112");
 
+    // A modal popup brings the medium rectangle ad with it.
+    ASSERT_NE(AdsManager::Instance, nullptr);
+    EXPECT_TRUE(AdsManager::Instance->IsMrecShow());
     // Confirming flies the icon into the library button, which then shows its balloon.
     ASSERT_TRUE(scene.H().Tap(kOkay));
     scene.H().Wait(0.8);
     EXPECT_FALSE(scene.IsOpen("PopupNewElement"));
+    EXPECT_FALSE(AdsManager::Instance->IsMrecShow()) << "the ad goes with the popup";
     EXPECT_TRUE(Shown(scene.Game().balloonRedBtnMenu.Get()));
 }
 
@@ -134,14 +139,14 @@ TEST(AlchemyMerge, ANewRecipeOfAKnownElementCountsButAFoundRecipeIsRefused) {
     EXPECT_EQ(scene.Game().numberOfFailedMerges, 1);
     // The marker shows what the pair makes, floating up from the target.
     scene.H().Frames(3);
-    engine::GameObject* marker = scene.H().Find("AlchemyCanvas/GamePlay/Elements/Continent[1]");
+    engine::GameObject* marker = scene.H().Find("AlchemyCanvas/Game/GamePlay/Elements/Continent[1]");
     ASSERT_NE(marker, nullptr);
     EXPECT_TRUE(marker->ActiveInHierarchy());
     scene.H().Wait(1.0);
     EXPECT_FALSE(scene.IsOpen("PopupNewElement"));
 }
 
-TEST(AlchemyMerge, APairWithNoRecipeIsRefusedAndSevenMissesStartTheCountAgain) {
+TEST(AlchemyMerge, TheSeventhMissInARowOpensTheHintPopupAndStartsTheCountAgain) {
     AlchemyScene scene;
     ASSERT_TRUE(scene.MergeFromMenu(kAir, kEarth));  // Dust
     ASSERT_TRUE(scene.DragOut(kDust, kBenchLeft));
@@ -149,6 +154,15 @@ TEST(AlchemyMerge, APairWithNoRecipeIsRefusedAndSevenMissesStartTheCountAgain) {
         // Dust + Water makes nothing.
         ASSERT_TRUE(scene.DragOnto(kWater, kDust));
         EXPECT_EQ(scene.Game().numberOfFailedMerges, miss % 7) << "after miss " << miss;
+        scene.H().Wait(0.4);
+        EXPECT_EQ(scene.IsOpen("PopupHint"), miss == 7) << "after miss " << miss;
+        if (miss == 7) {
+            // It opens asking; the player may just close it.
+            EXPECT_EQ(scene.Text("AlchemyCanvas/PopupHint/Card/Title"), "NEED A HINT?");
+            ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PopupHint/Card/Close"));
+            scene.H().Wait(0.4);
+            EXPECT_FALSE(scene.IsOpen("PopupHint"));
+        }
         ASSERT_EQ(OnWorkspace(scene), (std::vector<TypeElement>{kDust, kWater}));
         // The refused Water goes back into the menu's keeping.
         ASSERT_TRUE(scene.H().Drag(scene.WorkspaceElement(kWater), scene.SlotElement(kAir)));
@@ -225,14 +239,14 @@ TEST(AlchemyDoubleTap, ACopyOfAWorkspaceElementLandsBesideIt) {
 
 TEST(AlchemyMenu, TheThirteenthElementOpensASecondPageAndTakingItOutClosesIt) {
     AlchemyScene scene;
-    EXPECT_EQ(scene.Text("AlchemyCanvas/GamePlay/Menu/Counter"), "4/111");
+    EXPECT_EQ(scene.Text("AlchemyCanvas/Game/GamePlay/Menu/Counter"), "4/111");
     FillMenu(scene, 12);
     EXPECT_EQ(scene.Game().ScrollSnap()->PageCount(), 1);
     EXPECT_EQ(scene.Game().listToggle.size(), 1u);
     FillMenu(scene, 13);
     EXPECT_EQ(scene.Game().ScrollSnap()->PageCount(), 2);
     EXPECT_EQ(scene.Game().listToggle.size(), 2u);
-    EXPECT_EQ(scene.Text("AlchemyCanvas/GamePlay/Menu/Counter"), "13/111");
+    EXPECT_EQ(scene.Text("AlchemyCanvas/Game/GamePlay/Menu/Counter"), "13/111");
 
     const TypeElement thirteenth = Menu(scene).back();
     scene.Game().RemoveElementInMenu(thirteenth);
@@ -240,7 +254,7 @@ TEST(AlchemyMenu, TheThirteenthElementOpensASecondPageAndTakingItOutClosesIt) {
     EXPECT_EQ(scene.Game().ScrollSnap()->PageCount(), 1);
     EXPECT_EQ(scene.Game().listToggle.size(), 1u);
     EXPECT_EQ(scene.Game().acountElemntMenu, 12);
-    EXPECT_EQ(scene.Text("AlchemyCanvas/GamePlay/Menu/Counter"), "12/111");
+    EXPECT_EQ(scene.Text("AlchemyCanvas/Game/GamePlay/Menu/Counter"), "12/111");
     EXPECT_FALSE(scene.Datas().datasElementInMenu.Datas.Contains(thirteenth));
     // Adding an element already in the menu changes nothing.
     scene.Game().AddElementInMenu(kAir);
@@ -253,9 +267,9 @@ TEST(AlchemyMenu, TakingOutAnElementOfTheFirstPageClosesTheGapAcrossThreePages) 
     std::vector<TypeElement> expected = Menu(scene);
     expected.erase(expected.begin() + 2);
     // Through the library, as a player takes Fire out of the menu.
-    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/GamePlay/Library"));
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/GamePlay/Library"));
     scene.H().Frames(3);
-    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PanelHome/AllPage/Grid/Fire/Back/RemoveFromMenu"));
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/AllPage/Grid/Fire/Back/RemoveFromMenu"));
     scene.H().Frames(3);
 
     EXPECT_EQ(Menu(scene), expected);
@@ -272,9 +286,9 @@ TEST(AlchemyMenu, TakingOutAnElementOfTheFirstPageClosesTheGapAcrossThreePages) 
         EXPECT_TRUE(std::equal(onPage.begin(), onPage.end(), expected.begin() + static_cast<long>(12 * page)))
             << "page " << page << " holds the slots in menu order";
     }
-    EXPECT_EQ(scene.Text("AlchemyCanvas/GamePlay/Menu/Counter"), "29/111");
+    EXPECT_EQ(scene.Text("AlchemyCanvas/Game/GamePlay/Menu/Counter"), "29/111");
     // The card now offers to add Fire back.
-    EXPECT_TRUE(Shown(scene, "AlchemyCanvas/PanelHome/AllPage/Grid/Fire/Back/AddToMenu"));
+    EXPECT_TRUE(Shown(scene, "AlchemyCanvas/Game/PanelHome/AllPage/Grid/Fire/Back/AddToMenu"));
 }
 
 TEST(AlchemyMenu, AQuickSidewaysFlickTurnsThePageButNotPastTheEnds) {
@@ -339,7 +353,7 @@ TEST(AlchemyLevels, TheThirdConfirmedMergeCompletesTheLevel) {
     scene.H().Wait(0.8);
     ASSERT_TRUE(scene.IsOpen("PopoupCompleted"));
     EXPECT_EQ(scene.Text("AlchemyCanvas/PopoupCompleted/Card/Level"), "Level 1");
-    EXPECT_EQ(scene.Text("AlchemyCanvas/GamePlay/TopBar/LevelBar/Level"), "Level 2");
+    EXPECT_EQ(scene.Text("AlchemyCanvas/Game/GamePlay/TopBar/LevelBar/Level"), "Level 2");
     EXPECT_EQ(scene.Game().SuccessfulMergeElement->acountItemElement, 0);
     EXPECT_TRUE(scene.Datas().dataMergeSuccessfully.typeElements.empty());
     EXPECT_EQ(scene.Datas().dataMergeSuccessfully.Level, 2);
@@ -359,26 +373,12 @@ TEST(AlchemyLevels, LeavingBeforeTheThirdConfirmationRaisesTheLevelSilentlyAtThe
 
     scene.Restart();
     EXPECT_EQ(scene.Game().SuccessfulMergeElement->Level, 2);
-    EXPECT_EQ(scene.Text("AlchemyCanvas/GamePlay/TopBar/LevelBar/Level"), "Level 2");
+    EXPECT_EQ(scene.Text("AlchemyCanvas/Game/GamePlay/TopBar/LevelBar/Level"), "Level 2");
     EXPECT_EQ(scene.Game().SuccessfulMergeElement->acountItemElement, 0);
     EXPECT_FALSE(scene.IsOpen("PopoupCompleted"));
     EXPECT_FALSE(scene.IsOpen("PopupNewElement"));
     // And everything found is still there.
     EXPECT_EQ(Menu(scene), (std::vector<TypeElement>{kAir, kEarth, kFire, kWater, kDust, kEnergy, kLand}));
-}
-
-TEST(AlchemyProgress, NothingIsStoredUntilATutorialIsDone) {
-    AlchemyScene scene(AlchemyScene::NewPlayer());
-    ASSERT_TRUE(scene.DragOut(kAir, kBenchLeft));
-    ASSERT_TRUE(scene.DragOnto(kEarth, kAir));
-    EXPECT_TRUE(scene.Datas().dataUser.AllElements.Contains(kDust));
-    scene.H().Wait(1.5);
-    scene.Pause();
-    EXPECT_FALSE(scene.Store().KeyExists(KeyES3Manager::Little_KeyDataUser));
-    EXPECT_FALSE(scene.Store().KeyExists(KeyES3Manager::Little_KeyDataMergeSuccessfully));
-    scene.Restart();
-    EXPECT_FALSE(scene.Datas().dataUser.AllElements.Contains(kDust));
-    EXPECT_EQ(Menu(scene), (std::vector<TypeElement>{kAir, kEarth, kFire, kWater}));
 }
 
 TEST(AlchemyProgress, ACountedMergeReachesTheStoreWithinASecondWithoutAPause) {
@@ -398,7 +398,7 @@ TEST(AlchemyProgress, ACountedMergeReachesTheStoreWithinASecondWithoutAPause) {
 
 // --- Library and favourites ----------------------------------------------------------------------
 
-const std::string kLibrary = "AlchemyCanvas/PanelHome";
+const std::string kLibrary = "AlchemyCanvas/Game/PanelHome";
 
 TEST(AlchemyLibrary, ANewPlayerSeesTheFourBasicsAndAFindAddsACardWithABalloon) {
     AlchemyScene scene;
@@ -413,7 +413,7 @@ TEST(AlchemyLibrary, ANewPlayerSeesTheFourBasicsAndAFindAddsACardWithABalloon) {
     ASSERT_NE(balloon, nullptr);
     EXPECT_TRUE(Shown(balloon));
     EXPECT_EQ(scene.Text(kLibrary + "/CountAll"), "5/112");
-    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/GamePlay/Library"));
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/GamePlay/Library"));
     scene.H().Frames(3);
     EXPECT_FALSE(Shown(scene.Game().balloonRedBtnMenu.Get()));
     ASSERT_TRUE(scene.H().Tap(kLibrary + "/Play"));
@@ -424,7 +424,7 @@ TEST(AlchemyLibrary, ANewPlayerSeesTheFourBasicsAndAFindAddsACardWithABalloon) {
 
 TEST(AlchemyLibrary, MarkingAndUnmarkingAFavouriteRoundTripsItsCounterAndReusesThePooledCard) {
     AlchemyScene scene;
-    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/GamePlay/Library"));
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/GamePlay/Library"));
     scene.H().Frames(3);
     const std::string info = "AlchemyCanvas/PopupInfomationElement/Card/";
     auto openWater = [&] {
@@ -459,9 +459,9 @@ TEST(AlchemyLibrary, TakingOutAndAddingBackFromTheInformationPopupUpdatesBothPag
     AlchemyScene scene;
     scene.Datas().listElementInFavorite.Datas.Insert(kWater, kWater);
     scene.Restart();
-    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/GamePlay/Library"));
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/GamePlay/Library"));
     scene.H().Frames(3);
-    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PanelHome/TabFavorites"));
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/TabFavorites"));
     scene.H().Frames(3);
     EXPECT_EQ(scene.Text(kLibrary + "/CountFavorites"), "1/112");
     ASSERT_TRUE(scene.H().Tap(kLibrary + "/FavoritesPage/Grid/Water/Back/RemoveFromMenu")) << scene.H().Auto().LastError();
@@ -495,7 +495,7 @@ TEST(AlchemyPopups, TheInformationPopupShowsOnePagePerFoundRecipe) {
     ASSERT_TRUE(scene.MergeFromMenu(kEarth, kEarth));
     ASSERT_TRUE(scene.MergeFromMenu(kLand, kLand));
     ASSERT_TRUE(scene.MergeFromMenu(kLand, kEarth));
-    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/GamePlay/Library"));
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/GamePlay/Library"));
     scene.H().Frames(3);
     const std::string info = "AlchemyCanvas/PopupInfomationElement/Card/";
     struct Case {

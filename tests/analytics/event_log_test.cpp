@@ -161,9 +161,14 @@ TEST_F(EventLogTest, WithoutACollectorEverythingStaysLocalAndPrintsForTheEventsC
         << printed;
     EXPECT_NE(printed.find("user_property  level  {\"value\":\"1\"}"), std::string::npos);
 
+    // Nothing written yet is an answer; a file that is no event log is a fault, said plainly.
     std::ostringstream nothing;
-    EXPECT_FALSE(services::PrintRecentEvents(dir.path() / "missing.db", nothing));
-    EXPECT_NE(nothing.str().find("no events recorded yet"), std::string::npos);
+    EXPECT_TRUE(services::PrintRecentEvents(dir.path() / "missing.db", nothing));
+    EXPECT_EQ(nothing.str(), "no events recorded yet (" + (dir.path() / "missing.db").string() + ")\n");
+    std::ofstream(dir.path() / "garbage.db") << "this is not a database, just some text long enough";
+    std::ostringstream damaged;
+    EXPECT_FALSE(services::PrintRecentEvents(dir.path() / "garbage.db", damaged));
+    EXPECT_NE(damaged.str().find("is damaged or not an event log"), std::string::npos) << damaged.str();
 }
 
 TEST_F(EventLogTest, ADamagedTableIsSetAsideAndANewOneStarted) {

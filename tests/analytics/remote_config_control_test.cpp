@@ -61,7 +61,7 @@ class RemoteConfigTest : public ::testing::Test {
 
     // A start of the game: the store in the data dir, the stand-ins, and the two components on
     // one object, as the services object carries them.
-    void Start(bool server_reachable = true, int fetch_limit = 5) {
+    void Start(bool server_reachable = true, int fetch_limit = 5, bool has_address = true) {
         run.reset();
         auto settings =
             server_reachable
@@ -69,6 +69,7 @@ class RemoteConfigTest : public ::testing::Test {
                 : services::StandInVendorSettings::ForServer(
                       "http://127.0.0.1:" + std::to_string(analytics_test::ClosedPort()), dir.path());
         settings.max_fetches_per_window = fetch_limit;
+        if (!has_address) settings.config_url.clear();
         run = std::make_unique<GameRun>(dir.path(), settings, clock);
         recording = std::make_unique<RecordingStore>(*run->store);
         services::Devices().save_store = recording.get();
@@ -92,6 +93,19 @@ class RemoteConfigTest : public ::testing::Test {
     int fetches_done = 0;
     int fetch_done_token = 0;
 };
+
+// A run started without a configuration address is the normal offline default, not a failure.
+TEST_F(RemoteConfigTest, WithoutAnAddressTheStoredValuesStandAndNothingIsReportedAsFailed) {
+    Start(/*server_reachable=*/true, /*fetch_limit=*/5, /*has_address=*/false);
+    ASSERT_TRUE(WaitForFetches(1));
+    EXPECT_EQ(config->level_show_rate, 2);
+    EXPECT_TRUE(recording->saves.empty());
+    const auto lines = log.Texts(engine::LogLevel::Info);
+    EXPECT_EQ(Count(lines, "Remote config: no configuration address is set; using the stored values"), 1);
+    EXPECT_EQ(Count(lines, "Fetching data..."), 0);
+    EXPECT_EQ(Count(lines, "Fetch failed for unknown reason"), 0);
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << log.Texts(engine::LogLevel::Error).front();
+}
 
 TEST_F(RemoteConfigTest, FirstLaunchOfflineServesEveryDefaultInProcessingOrder) {
     Start(/*server_reachable=*/false);

@@ -204,9 +204,11 @@ TEST_F(RemoteConfigServiceTest, AnUnreachableServerOrNoAddressIsAFetchError) {
         EXPECT_EQ(Fetch(), FetchOutcome::Faulted) << c.url;
         EXPECT_EQ(service->Info().status, LastFetchStatus::Failure) << c.url;
         EXPECT_EQ(service->Info().reason, FetchFailureReason::Error) << c.url;
-        EXPECT_TRUE(log.ContainsError(c.error)) << c.url;
+        EXPECT_TRUE(log.Contains(c.error)) << c.url;
+        EXPECT_EQ(service->HasSource(), !c.url.empty());
     }
     EXPECT_EQ(service->RequestsSent(), 0) << "without an address nothing is asked";
+    EXPECT_FALSE(log.ContainsError("no configuration address")) << "running offline is no error";
 }
 
 TEST_F(RemoteConfigServiceTest, CachedFetchesAndJoinedFetchesAskTheServerOnce) {

@@ -85,8 +85,8 @@ TEST_P(ShellLook, LoadingHomeSettingsAndTheWipeHalfWay) {
     // Each card in its own mode's colours, on the sky.
     ExpectColor(CanvasPixel(game, size, 800, 560), theme::kAlchemy.panel, "the Alchemy card");
     ExpectColor(CanvasPixel(game, size, 800, 1080), theme::kEmoji.panel, "the Emoji card");
-    ExpectColor(CanvasPixel(game, size, 490, 868), theme::kAlchemy.primary, "the Alchemy card's Play pill");
-    ExpectColor(CanvasPixel(game, size, 490, 1388), theme::kEmoji.primary, "the Emoji card's Play pill");
+    ExpectColor(CanvasPixel(game, size, 600, 868), theme::kAlchemy.primary, "the Alchemy card's Play pill");
+    ExpectColor(CanvasPixel(game, size, 600, 1388), theme::kEmoji.primary, "the Emoji card's Play pill");
 
     ASSERT_TRUE(game.Tap("HomeCanvas/HomeScreen/SettingButton"));
     game.Wait(0.5);

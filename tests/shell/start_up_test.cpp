@@ -1,6 +1,8 @@
 // The first seconds of the game and the way home, played through the real scenes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include "platform/engine/game_object.h"
@@ -181,6 +183,30 @@ TEST(ReturningHome, AsksForNoAppOpenAdAndStartsNoBannerTimer) {
     game.Wait(LoadingScreen::kLongLoadSeconds + LoadingScreen::kBannerAfterRequestSeconds + 1);
     EXPECT_EQ(AppOpenRequests(log), 1) << "coming home asked for another app-open ad";
     EXPECT_FALSE(AdmobManager::Instance->IsBannerShowing()) << "coming home scheduled another banner";
+}
+
+TEST(Background, APauseLongEnoughAsksForAnAppOpenAdWhenThePlayerComesBack) {
+    engine::LogCapture log;
+    GameHarness game(ReturningPlayer());
+    ASSERT_TRUE(game.WaitForObject(kHome, 15));
+    const int before = AppOpenRequests(log);
+    auto now = std::make_shared<std::chrono::system_clock::time_point>(std::chrono::system_clock::now());
+    game.GetWorld().GetTime().SetWallClock([now] { return *now; });
+
+    // A short trip away: nothing.
+    game.GetWorld().SendApplicationPause(true);
+    *now += std::chrono::seconds(2);
+    game.GetWorld().SendApplicationPause(false);
+    game.Frames(2);
+    EXPECT_EQ(AppOpenRequests(log), before);
+
+    // Long enough in the background: the app-open ad is asked for on return.
+    game.GetWorld().SendApplicationPause(true);
+    *now += std::chrono::seconds(60);
+    game.GetWorld().SendApplicationPause(false);
+    game.Frames(2);
+    EXPECT_EQ(AppOpenRequests(log), before + 1);
+    EXPECT_TRUE(Active(game, kHome)) << "the home screen is still there after the pause";
 }
 
 TEST(ModeChoice, TheMappingCrossesAndNoneLoadsNothing) {

@@ -6,6 +6,7 @@
 #include "alchemy/GameController.h"
 #include "alchemy/PanelHomeController.h"
 #include "alchemy/PrefabDatas.h"
+#include "alchemy/Tutorial.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/scroll_snap.h"
@@ -15,12 +16,9 @@ namespace {
 
 using Little::TypeElement;
 
-}  // namespace
 
-int main(int argc, char** argv) {
-    const std::string folder = argc > 1 ? argv[1] : "/tmp";
-    int width = 540, height = 960;
-    if (argc > 2) std::sscanf(argv[2], "%dx%d", &width, &height);
+// A returning player's session: merges, a refusal, the popups, the library, the hint.
+int Play(const std::string& folder, int width, int height) {
     alchemy_test::AlchemyScene::Options options;
     options.screen = true;
     options.width = width;
@@ -72,16 +70,16 @@ int main(int argc, char** argv) {
     // Continent by both of its recipes, for an information popup with two pages.
     scene.MergeFromMenu(T::Tier01_T03_Land, T::Tier01_T03_Land);
     scene.MergeFromMenu(T::Tier01_T03_Land, T::Tier00_T02_Earth);
-    scene.H().Tap("AlchemyCanvas/GamePlay/Library");
+    scene.H().Tap("AlchemyCanvas/Game/GamePlay/Library");
     scene.H().Wait(0.5);
     shot("library");
     // Continent is the last card: the grid scrolls down to it.
-    if (auto* grid = scene.H().Find("AlchemyCanvas/PanelHome/AllPage")) {
+    if (auto* grid = scene.H().Find("AlchemyCanvas/Game/PanelHome/AllPage")) {
         grid->GetComponent<engine::ScrollRect>()->SetNormalizedPosition({0, 0});
         scene.H().Frames(3);
     }
     shot("library_scrolled");
-    scene.H().Tap("AlchemyCanvas/PanelHome/AllPage/Grid/Continent/Back");
+    scene.H().Tap("AlchemyCanvas/Game/PanelHome/AllPage/Grid/Continent/Back");
     scene.H().Wait(0.5);
     shot("information");
     scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Paging/Next");
@@ -90,20 +88,99 @@ int main(int argc, char** argv) {
     scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Favorite");
     scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Close");
     scene.H().Wait(0.5);
-    if (auto* grid = scene.H().Find("AlchemyCanvas/PanelHome/AllPage")) {
+    if (auto* grid = scene.H().Find("AlchemyCanvas/Game/PanelHome/AllPage")) {
         grid->GetComponent<engine::ScrollRect>()->SetNormalizedPosition({0, 1});
         scene.H().Frames(3);
     }
-    scene.H().Tap("AlchemyCanvas/PanelHome/AllPage/Grid/Dust/Back");
+    scene.H().Tap("AlchemyCanvas/Game/PanelHome/AllPage/Grid/Dust/Back");
     scene.H().Wait(0.5);
     scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Favorite");
     scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Close");
     scene.H().Wait(0.5);
-    scene.H().Tap("AlchemyCanvas/PanelHome/TabFavorites");
+    scene.H().Tap("AlchemyCanvas/Game/PanelHome/TabFavorites");
     scene.H().Wait(0.3);
     shot("favourites");
-    scene.H().Tap("AlchemyCanvas/PanelHome/Settings");
+    scene.H().Tap("AlchemyCanvas/Game/PanelHome/Settings");
     scene.H().Wait(0.5);
     shot("settings");
+    scene.H().Tap("AlchemyCanvas/PopupSetting/Card/Close");
+    scene.H().Wait(0.4);
+    scene.H().Tap("AlchemyCanvas/Game/PanelHome/Play");
+    scene.H().Wait(0.4);
+
+    // A hint: the popup revealing it, then the strip in the level bar's place.
+    scene.H().Tap("AlchemyCanvas/Game/GamePlay/Hint/HintReady");
+    scene.H().Wait(0.6);
+    shot("hint");
+    scene.H().Tap("AlchemyCanvas/PopupHint/Card/Okay");
+    scene.H().Wait(0.5);
+    shot("hint_strip");
+    return failures;
+}
+
+// A new player's first visit: the intro, then the tutorial's steps.
+int Tutorial(const std::string& folder, int width, int height) {
+    alchemy_test::AlchemyScene::Options options = alchemy_test::AlchemyScene::NewPlayer();
+    options.screen = true;
+    options.width = width;
+    options.height = height;
+    // Opened as it comes: the intro first, then the cover lifts onto the tutorial.
+    options.settle = false;
+    int failures = 0;
+    auto shotOf = [&](alchemy_test::AlchemyScene& scene, const std::string& name) {
+        scene.H().Frames(2);
+        const std::string path = folder + "/alchemy_" + name + ".png";
+        const bool ok = scene.H().Screenshot(path);
+        std::printf("%s: %s\n", path.c_str(), ok ? "written" : "FAILED");
+        failures += ok ? 0 : 1;
+    };
+    alchemy_test::AlchemyScene scene(options);
+    scene.H().Wait(2);
+    shotOf(scene, "intro");
+    scene.H().Tap("AlchemyCanvas/History/Skip");
+    scene.H().Wait(Little::PanelLoading::kSeconds + 1.5);
+    shotOf(scene, "tutorial_step1");
+    scene.H().Tap("AlchemyCanvas/Game/GamePlay/Tutorial/God/Next");
+    scene.H().Wait(1.5);
+    shotOf(scene, "tutorial_step2");
+    scene.DragOut(TypeElement::Tier00_T01_Air, {540, 1500});
+    scene.H().Wait(1.2);
+    shotOf(scene, "tutorial_step3");
+    scene.DragOnto(TypeElement::Tier00_T02_Earth, TypeElement::Tier00_T01_Air);
+    scene.ConfirmPopups();
+    scene.H().Wait(1.2);
+    shotOf(scene, "tutorial_step5");
+    return failures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::printf(
+            "usage: alchemy_screens [FOLDER [WxH]]\n"
+            "  Plays the Alchemy screens headless and writes a screenshot of each into FOLDER\n"
+            "  (default /tmp) at WxH pixels (default 540x960).\n");
+        return 0;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-' || i > 2) {
+            std::fprintf(stderr, "alchemy_screens: unknown option %s (see --help)\n", argv[i]);
+            return 2;
+        }
+    }
+    const std::string folder = argc > 1 ? argv[1] : "/tmp";
+    int width = 540, height = 960;
+    char rest = 0;
+    if (argc > 2 && (std::sscanf(argv[2], "%dx%d%c", &width, &height, &rest) != 2 || width < 1 ||
+                     height < 1 || width > 4096 || height > 4096)) {
+        std::fprintf(stderr, "alchemy_screens: the size must be WxH within 4096x4096, got %s\n", argv[2]);
+        return 2;
+    }
+    int failures = Play(folder, width, height);
+    failures += Tutorial(folder, width, height);
     return failures == 0 ? 0 : 1;
 }
+
+

@@ -122,6 +122,19 @@ bool EmojiSheet(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::printf(
+            "usage: contact_sheet [FOLDER]\n"
+            "  Renders every Alchemy icon and every Emoji page headless into FOLDER (default /tmp):\n"
+            "  alchemy_icons.png and emoji_pages.png.\n");
+        return 0;
+    }
+    if (argc > 2 || (!first.empty() && first[0] == '-')) {
+        std::fprintf(stderr, "contact_sheet: unknown option %s (see --help)\n",
+                     argc > 2 ? argv[2] : first.c_str());
+        return 2;
+    }
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     const bool alchemy = AlchemySheet(folder + "/alchemy_icons.png");
     const bool emoji = EmojiSheet(folder + "/emoji_pages.png");

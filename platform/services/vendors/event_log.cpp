@@ -407,20 +407,29 @@ std::string FormatEventLine(const LoggedEvent& event) {
 }
 
 bool PrintRecentEvents(const std::filesystem::path& file, std::ostream& out, int count) {
-    sqlite3* db = nullptr;
-    if (!std::filesystem::exists(file) ||
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
+    // A data dir the game has not written to yet holds no events: that is an answer, not a fault.
+    std::error_code error;
+    if (!std::filesystem::exists(file, error) && !error) {
         out << "no events recorded yet (" << file.string() << ")\n";
+        return true;
+    }
+    sqlite3* db = nullptr;
+    if (error || sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        out << "cannot read the event log " << file.string() << ": "
+            << (error ? error.message() : std::string(sqlite3_errmsg(db))) << "\n";
+        sqlite3_close_v2(db);
         return false;
     }
     Statement probe(db, "SELECT 1 FROM events LIMIT 1");
     if (!probe) {
+        out << "the event log " << file.string() << " is damaged or not an event log: " << sqlite3_errmsg(db)
+            << "\n";
         sqlite3_close_v2(db);
-        out << "no event table in " << file.string() << "\n";
         return false;
     }
-    for (const LoggedEvent& event : QueryRecent(db, count)) out << FormatEventLine(event) << '\n';
+    const std::vector<LoggedEvent> events = QueryRecent(db, count);
+    if (events.empty()) out << "no events recorded yet (" << file.string() << ")\n";
+    for (const LoggedEvent& event : events) out << FormatEventLine(event) << '\n';
     sqlite3_close_v2(db);
     return true;
 }

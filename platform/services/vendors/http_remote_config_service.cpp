@@ -130,8 +130,9 @@ void HttpRemoteConfigService::FetchAsync(std::chrono::seconds cache_expiration, 
         return;
     }
     if (state.settings.config_url.empty()) {
-        // Not a network failure: the run was started without an address, so say so plainly.
-        engine::Log::Error(
+        // Not a network failure: the run was started without an address, the normal offline
+        // default. The fetch cannot be made, but nothing is wrong.
+        engine::Log::Info(
             "Remote config: no configuration address is set (--config-url); the stored values stay");
         state.Fail();
         finish_later(FetchOutcome::Faulted);
@@ -219,6 +220,10 @@ ConfigValue HttpRemoteConfigService::GetValue(std::string_view key) const {
         return ConfigValue(found->second, ConfigValueSource::Default);
     }
     return ConfigValue("", ConfigValueSource::Static);
+}
+
+bool HttpRemoteConfigService::HasSource() const {
+    return !state_->settings.config_url.empty();
 }
 
 int HttpRemoteConfigService::RequestsSent() const {

@@ -43,6 +43,7 @@ class HttpRemoteConfigService final : public RemoteConfigService {
     ConfigFetchInfo Info() const override;
     void ActivateAsync(ActivateCompletion done = {}) override;
     ConfigValue GetValue(std::string_view key) const override;
+    bool HasSource() const override;
 
     // Requests that actually went to the server (throttled and cached fetches do not count).
     int RequestsSent() const;

@@ -68,6 +68,9 @@ class RemoteConfigService {
     // Makes the last fetched document the one values are read from.
     virtual void ActivateAsync(ActivateCompletion done = {}) = 0;
     virtual ConfigValue GetValue(std::string_view key) const = 0;
+    // False when there is nowhere to fetch from (a run started without a configuration address):
+    // the defaults and stored values are all there is, and asking would only fail.
+    virtual bool HasSource() const { return true; }
 };
 
 }  // namespace services

@@ -54,7 +54,7 @@ void PumpVendors();
 
 struct StandInVendorSettings {
     std::filesystem::path data_dir;
-    std::string config_url;   // mixmerge-server's /config; empty: every fetch fails
+    std::string config_url;   // mixmerge-server's /config; empty: nothing is fetched, the stored values stand
     std::string collect_url;  // mixmerge-server's /collect; empty keeps events local
     StandInAnalyticsPlatform::Settings platform;
     int max_fetches_per_window = 5;
