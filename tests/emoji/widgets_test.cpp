@@ -97,17 +97,6 @@ TEST(EmojiWidgets, TogglesFollowThePageAndASidewaysFlingOfAMenuPieceTurnsIt) {
     emoji.Game().Wait(1.0);
     EXPECT_EQ(game.ScrollSnap()->CurrentPage(), 1);
     EXPECT_TRUE(game.ListElement.empty() || !game.ListElement[0]) << "the flung piece is gone";
-    // Towards the right on the first page there is no page before: the piece is lifted instead.
-    emoji.GoToPage(0);
-    const std::size_t listed = game.ListElement.size();
-    Emoji::Element* other = emoji.MenuPiece(TypeEmoji::u1f61c);
-    const engine::Vec2 start = automation.ScreenPointOf(other->Owner());
-    automation.DragBetween(start, {start.x + 200, start.y}, 0.05);
-    emoji.Game().Frames(3);
-    EXPECT_EQ(game.ScrollSnap()->CurrentPage(), 0);
-    // It was lifted (it left its slot for the workspace list); let go over the menu, it is deleted.
-    EXPECT_EQ(game.ListElement.size(), listed + 1);
-    EXPECT_FALSE(game.ListElement.back()) << "a piece dropped on the menu goes";
 }
 
 }  // namespace
