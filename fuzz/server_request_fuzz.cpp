@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <cstdint>
 #include <thread>
 
@@ -35,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (connect(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) break;
         const int why = errno;
         close(socket_fd);
-        if ((why != EADDRNOTAVAIL && why != EAGAIN) || attempt > 600) __builtin_trap();
+        if ((why != EADDRNOTAVAIL && why != EAGAIN) || attempt > 600) {
+            std::fprintf(stderr, "cannot connect to the server: %s\n", std::strerror(why));
+            __builtin_trap();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     timeval patience{10, 0};
