@@ -258,8 +258,8 @@ void AdOverlays::ShowView(services::AdSlot slot, const services::AdViewLook& loo
             GameObject* words = engine::GameObject::Create("Headline", creative);
             words->Transform().Stretch();
             auto* text = words->AddComponent<engine::Text>();
-            text->SetRichText(true);
-            text->SetText("<b>Stand-in collapsible banner</b>");
+            text->SetFont(theme::kFontUiBold);
+            text->SetText("Stand-in collapsible banner");
             text->SetFontSize(theme::kHeading);
             text->SetColor(theme::kAdText);
             text->SetWrap(true);

@@ -17,7 +17,9 @@
 #include "shell/GameType.h"
 #include "shell/HomeScene.h"
 #include "shell/SceneIndex.h"
+#include "shell/SoundController.h"
 #include "shell/Theme.h"
+#include "shell/kit/LookKit.h"
 
 namespace {
 
@@ -57,6 +59,12 @@ void RegisterGameScenes(engine::World& world) {
 }
 
 void StartGame(engine::World& world, int first_scene) {
+    // Toasts show from the first frame, and a kit button whose screen plays nothing on its tap
+    // still answers it with the game's tap sound and haptic.
+    kit::InstallOverlays();
+    kit::SetPressHook([] {
+        if (SoundController* sound = SoundController::I()) sound->PlayTapFeedback();
+    });
     RegisterGameScenes(world);
     world.LoadSceneAsync(kHomeSceneIndex);
     if (first_scene != kEmojiSceneIndex && first_scene != kAlchemySceneIndex) return;

@@ -12,10 +12,15 @@
 #include "emoji/GameController.h"
 #include "emoji/PlayWidgets.h"
 #include "emoji/PopoupCompleted.h"
+#include "emoji/PopupHint.h"
 #include "emoji/PopupNewCatergory.h"
 #include "emoji/PrefabDatas.h"
 #include "emoji/SuccessfulMergeElement.h"
+#include "emoji/PanelLibrary.h"
 #include "emoji/TuTController.h"
+#include "platform/engine/ui/hole_cover.h"
+#include "platform/engine/ui/scroll_rect.h"
+#include "shell/LooneyToonsScript.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/engine/ui/button.h"
@@ -30,6 +35,7 @@
 #include "retention/PanelRatingView.h"
 #include "shell/Theme.h"
 #include "shell/kit/LookKit.h"
+#include "shell/kit/UiSprites.h"
 
 namespace Emoji {
 
@@ -140,9 +146,19 @@ void BuildTopBar(GameObject* screen, GameController& game) {
     }
     game.SuccessfulMergeElement = levels;
 
-    // The hint strip takes the level bar's place while a hinted pair is shown.
+    // The hint strip takes the level bar's place while a hinted pair is shown: A + B = picture.
     GameObject* strip = kit::Box(bar, "HintStrip", {250, 20, 580, 190});
-    kit::MakePanel(strip, "Back", {0, 0, 580, 190}, kLook.panel, theme::kCardRadius, false);
+    kit::MakePanel(strip, "Back", {0, 0, 580, 190}, kLook.panel, theme::kCardRadius, false)->SetRaycastTarget(false);
+    auto* hint = strip->AddComponent<HintShowGamePlay>();
+    hint->iconElement1 = kit::MakeIcon(strip, "Emoji1", {30, 35, 120, 120}, "", 96);
+    kit::MakeLabel(strip, "Plus", {150, 45, 70, 100}, "+", theme::kHeading, kLook.panel_text, true);
+    hint->iconElement2 = kit::MakeIcon(strip, "Emoji2", {220, 35, 120, 120}, "", 96);
+    kit::MakeLabel(strip, "Equals", {340, 45, 70, 100}, "=", theme::kHeading, kLook.panel_text, true);
+    GameObject* picture = kit::Box(strip, "Picture", {415, 25, 140, 140});
+    auto* pictureImage = picture->AddComponent<engine::Image>();
+    pictureImage->SetPreserveAspect(true);
+    pictureImage->SetRaycastTarget(false);
+    hint->iconElementNew = pictureImage;
     strip->SetActive(false);
     game.hintShowGamePlay = strip;
 }
@@ -184,9 +200,20 @@ void BuildButtonRow(GameObject* screen, GameController& game, GameObject* contro
     game.btnClearWorkspace = kit::MakeIconButton(row, "BtnClearWorkspace", {540, y}, "🧹", kLook);
     engine::Button* hint = kit::MakeIconButton(row, "BtnHintOff", {900, y}, "💡", kLook);
     game.btnHintOff = hint;
-    engine::Button* counting = kit::MakeIconButton(row, "BtnHintOn", {900, y}, "⏳", kLook);
-    counting->Owner().SetActive(false);
-    game.BtnHintOn = &counting->Owner();
+    // The countdown: a ring turning down to the hint, with the seconds left.
+    GameObject* counting = kit::Box(row, "BtnHintOn", {900 - theme::kIconButton / 2, 0, theme::kIconButton, theme::kIconButton});
+    kit::MakePanel(counting, "Back", {0, 0, theme::kIconButton, theme::kIconButton}, kLook.secondary, theme::kIconButton / 2);
+    GameObject* ring = kit::Box(counting, "Ring", {20, 20, theme::kIconButton - 40, theme::kIconButton - 40});
+    auto* ringImage = ring->AddComponent<engine::Image>();
+    ringImage->SetSprite(kit::GetUiSprite(kit::UiSprite::SpinnerRing));
+    ringImage->SetColor(kLook.primary);
+    ringImage->SetRaycastTarget(false);
+    auto* cooldown = counting->AddComponent<ButtonCooldown>();
+    cooldown->imageCooldown = ring;
+    cooldown->textCooldown = kit::MakeLabel(counting, "TxtCooldown", {0, 0, theme::kIconButton, theme::kIconButton}, "8",
+                                            theme::kButtonLabel, kLook.panel_text, true);
+    cooldown->BtnHint = &hint->Owner();
+    game.BtnHintOn = counting;
 
     // The idle nudge toward the hint.
     auto* idle = controllers->AddComponent<CheckUserInteraction>();
@@ -247,6 +274,59 @@ void BuildMenu(GameObject* screen, GameController& game, const PrefabDatas& data
     }
 }
 
+// The tutorial layer over the play screen: the mask with its hole, the hand, and the spot the first
+// emoji goes to. The hand and the spot share the workspace pieces' frame (origin at the workspace's
+// bottom centre), so a piece's local position and theirs mean the same place.
+TuTController* BuildTutorial(GameObject* canvas, GameController& game) {
+    GameObject* layer = kit::Box(canvas, "Tutorial", {0, 0, theme::kCanvasWidth, theme::kCanvasHeight});
+    auto* tutorial = layer->AddComponent<TuTController>();
+    GameObject* masks = kit::Box(layer, "GuideMaskController", {0, 0, theme::kCanvasWidth, theme::kCanvasHeight});
+    auto* controller = masks->AddComponent<GuideMaskController>();
+    GameObject* maskObject = GameObject::Create("Mask", masks);
+    maskObject->Transform().Stretch();
+    auto* cover = maskObject->AddComponent<engine::HoleCover>();
+    cover->SetColor(kLook.dim);
+    auto* mask = maskObject->AddComponent<GuideMask>();
+    mask->update_each_frame = true;
+    GameObject* area = GameObject::Create("TargetArea", masks);
+    area->Transform().Stretch();
+    mask->target_area = area;
+    controller->guideMask = mask;
+    controller->rectTransformTagetAre = area;
+    if (engine::Button* library = game.btnMenu.Get()) {
+        GameObject* libraryArea = GameObject::Create("TargetAreaStep3", &library->Owner());
+        libraryArea->Transform().Stretch();
+        libraryArea->SetActive(false);
+        controller->targetAreStep3 = libraryArea;
+        tutorial->libraryButton = &library->Owner();
+    }
+    masks->SetActive(false);
+
+    GameObject* hands = kit::Box(layer, "Hands", {theme::kCanvasWidth / 2, L::kWorkspaceBottom, 0, 0});
+    GameObject* target = kit::Box(hands, "Target2", {-90, -90, 180, 180});
+    target->Transform().SetLocalPosition({-240, 400, 0});
+    engine::Color ring = kLook.accent;
+    ring.a = 0.45f;
+    engine::Image* spot = kit::MakePanel(target, "Mask2", {0, 0, 180, 180}, ring, 90, false);
+    spot->SetRaycastTarget(false);
+    spot->Owner().SetActive(false);
+    GameObject* hand = kit::Box(hands, "Hand", {0, 0, 130, 130});
+    hand->Transform().SetPivot({0.35f, 0.9f});
+    kit::MakeGlyph(hand, "Glyph", {0, 0, 130, 130}, kit::Glyph::HandPointer, engine::Color::White());
+    hand->SetActive(false);
+
+    tutorial->guideMaskController = controller;
+    tutorial->gameMouse = hand;
+    tutorial->gameController = &game;
+    tutorial->Mask2 = &spot->Owner();
+    tutorial->Target2 = target;
+    if (engine::ScrollSnap* pages = game._scrollSnap.Get()) {
+        tutorial->scrollRect = pages->Owner().GetComponent<engine::ScrollRect>();
+    }
+    layer->SetActive(false);
+    return tutorial;
+}
+
 }  // namespace
 
 void BuildEmojiScene(engine::World& /*world*/) {
@@ -260,7 +340,6 @@ void BuildEmojiScene(engine::World& /*world*/) {
     auto* game = controllers->AddComponent<GameController>();
     game->cam = canvas->GetComponent<engine::Camera>();
     content::ReadTextFile(content::ContentPath("emoji/pair_data.json"), game->_emojiDataJson);
-    game->TuTController = controllers->AddComponent<TuTController>();
 
     // The play screen waits hidden until the progress is loaded.
     GameObject* gameplay = kit::Box(canvas, "Gameplay", {0, 0, theme::kCanvasWidth, theme::kCanvasHeight});
@@ -292,15 +371,8 @@ void BuildEmojiScene(engine::World& /*world*/) {
     fx->GetSettings().play_on_enable = false;
     game->FxMerge = fx;
 
-    // The hint popup comes with the hints; until then it is an empty, hidden place.
-    GameObject* hint = GameObject::Create("PopupHint", canvas);
-    hint->SetActive(false);
-    game->popupHint = hint;
-
-    // The rate-us prompt opens over everything else.
-    if (Emoji::PopoupCompleted* completed = game->PopoupCompleted.Get()) {
-        completed->_panelRating = AddPanelRating(canvas, kLook);
-    }
+    TuTController* tutorial = BuildTutorial(canvas, *game);
+    game->TuTController = tutorial;
 
     // Each extra page's toggle gets its arrival burst.
     if (PopupNewCatergory* offer = SceneParts::BuildPopups(canvas, *game)) {
@@ -310,6 +382,18 @@ void BuildEmojiScene(engine::World& /*world*/) {
             offer->fxSpaws.emplace_back(MakeBurst(&toggle->Owner(), "Fx", false));
         }
     }
+
+    // The rate-us prompt opens over everything else.
+    if (Emoji::PopoupCompleted* completed = game->PopoupCompleted.Get()) {
+        completed->_panelRating = AddPanelRating(canvas, kLook);
+    }
+    tutorial->panelLibrary = game->panelLibrary;
+    if (Emoji::PanelLibrary* library = game->panelLibrary.Get()) {
+        tutorial->_popupInfomationElement = library->_popupInfomation;
+        tutorial->_scrollRectListEmojiLibrary = library->scroll;
+    }
+    // The circle wipe that ends the tutorial covers everything: it comes last.
+    tutorial->PanelDoneTuT = MakeCircleWipe(canvas);
 }
 
 }  // namespace Emoji

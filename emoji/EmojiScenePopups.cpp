@@ -4,6 +4,7 @@
 #include "emoji/ItemElement.h"
 #include "emoji/PanelLibrary.h"
 #include "emoji/PopoupCompleted.h"
+#include "emoji/PopupHint.h"
 #include "emoji/PopupInfomationElement.h"
 #include "emoji/PopupNewCatergory.h"
 #include "emoji/PopupNewElement.h"
@@ -77,6 +78,42 @@ PopupNewElement* BuildNewElement(GameObject* canvas) {
     return view;
 }
 
+PopupHint* BuildHint(GameObject* canvas) {
+    const Popup popup = MakePopup(canvas, "PopupHint", 900, true);
+    GameObject* card = popup.card;
+    auto* view = popup.root->AddComponent<PopupHint>();
+    view->card = card;
+    view->btnX = popup.close;
+    view->txtHint = Heading(card, "TxtHint", 60, "NEED A HINT?");
+    // Three places: the two emojis and their picture, question marks until the answer comes.
+    const float places[] = {60, 330, 600};
+    engine::Handle<GameObject>* asks[] = {&view->IconAsk, &view->IconAsk1, &view->IconAsk2};
+    engine::Handle<GameObject>* shows[] = {&view->ShowIcon, &view->ShowIcon1, &view->ShowIcon2};
+    for (int i = 0; i < 3; ++i) {
+        const float x = places[i];
+        kit::MakePanel(card, "Place" + std::to_string(i), {x, 230, 240, 240}, kLook.secondary, theme::kCardRadius, false);
+        *asks[i] = &kit::MakeLabel(card, "Ask" + std::to_string(i), {x, 230, 240, 240}, "?", theme::kTitle,
+                                   kLook.panel_text, true)->Owner();
+        *shows[i] = kit::Box(card, "Show" + std::to_string(i), {x, 230, 240, 240});
+    }
+    kit::MakeLabel(card, "Plus", {300, 300, 30, 100}, "+", theme::kHeading, kLook.panel_text, true);
+    kit::MakeLabel(card, "Equals", {570, 300, 30, 100}, "=", theme::kHeading, kLook.panel_text, true);
+    view->iconsElement = kit::MakeIcon(view->ShowIcon.Get(), "Emoji1", {20, 20, 200, 200}, "", 150);
+    view->iconsElement1 = kit::MakeIcon(view->ShowIcon1.Get(), "Emoji2", {20, 20, 200, 200}, "", 150);
+    view->IconElementMerge = MakePicture(view->ShowIcon2.Get(), "Picture", {20, 20, 200, 200});
+    GameObject* loading = kit::Box(view->ShowIcon2.Get(), "Loading", {72, 72, theme::kSpinner, theme::kSpinner});
+    GameObject* ring = kit::Box(loading, "Ring", {0, 0, theme::kSpinner, theme::kSpinner});
+    auto* ringImage = ring->AddComponent<engine::Image>();
+    ringImage->SetSprite(kit::GetUiSprite(kit::UiSprite::SpinnerRing));
+    ringImage->SetColor(kLook.primary);
+    ringImage->SetRaycastTarget(false);
+    loading->AddComponent<ItemLoading>()->imageCooldown = ring;
+    view->_imageLoading = loading;
+    view->btnShowHint = kit::MakeButton(card, "BtnShowHint", {200, 620, 500, theme::kButtonHeight}, "Yes, please!", kLook);
+    view->btnOkay = kit::MakeButton(card, "BtnOkay", {250, 620, 400, theme::kButtonHeight}, "OK", kLook);
+    return view;
+}
+
 PopoupCompleted* BuildCompleted(GameObject* canvas, PopupNewCatergory* offer) {
     const Popup popup = MakePopup(canvas, "PopoupCompleted", 900, false);
     GameObject* card = popup.card;
@@ -138,8 +175,10 @@ PopupInfomationElement* BuildInformation(GameObject* canvas, PopupSetting* setti
     view->imgIconEmoji1 = kit::MakeIcon(card, "Emoji1", {190, 610, 170, 170}, "", 130);
     kit::MakeLabel(card, "Plus", {380, 640, 140, 110}, "+", theme::kTitle, kLook.panel_text, true);
     view->imgIconEmoji2 = kit::MakeIcon(card, "Emoji2", {540, 610, 170, 170}, "", 130);
-    view->btnSave = kit::MakeButton(card, "BtnSave", {72, 860, 360, theme::kButtonHeight}, "Save", kLook);
-    view->btnShare = kit::MakeButton(card, "BtnShare", {468, 860, 360, theme::kButtonHeight}, "Share", kLook,
+    // The two actions share a row of their own: the tutorial's hole frames exactly them.
+    GameObject* actions = kit::Box(card, "Actions", {48, 848, kCardWidth - 96, theme::kButtonHeight + 24});
+    view->btnSave = kit::MakeButton(actions, "BtnSave", {24, 12, 360, theme::kButtonHeight}, "Save", kLook);
+    view->btnShare = kit::MakeButton(actions, "BtnShare", {420, 12, 360, theme::kButtonHeight}, "Share", kLook,
                                      kit::ButtonStyle::Secondary);
     view->btnBack = popup.close;
     GameObject* toasts = kit::Box(popup.root, "Toasts", {280, theme::kCanvasHeight * theme::kToastHeightShare - 60, 520, 120});
@@ -236,6 +275,7 @@ Popup MakePopup(GameObject* parent, const std::string& name, float cardHeight, b
 PopupNewCatergory* BuildPopups(GameObject* canvas, GameController& game) {
     const PrefabDatas* datas = PrefabDatas::I();
     game.popupNewElement = BuildNewElement(canvas);
+    game.popupHint = &BuildHint(canvas)->Owner();
     PopupNewCatergory* offer = datas ? BuildNewCategory(canvas, *datas) : nullptr;
     game.PopoupCompleted = BuildCompleted(canvas, offer);
     // The library, then what opens over it.

@@ -11,6 +11,8 @@
 #include "emoji/PictureFetch.h"
 #include "emoji/PlayWidgets.h"
 #include "emoji/PopoupCompleted.h"
+#include "emoji/PopupHint.h"
+#include "emoji/PopupMotion.h"
 #include "emoji/PopupNewCatergory.h"
 #include "emoji/PopupNewElement.h"
 #include "emoji/PopupSetting.h"
@@ -18,6 +20,7 @@
 #include "emoji/SuccessfulMergeElement.h"
 #include "emoji/TuTController.h"
 #include "platform/engine/game_object.h"
+#include "shell/DataManager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object_pool.h"
 #include "platform/engine/scheduler.h"
@@ -70,6 +73,13 @@ engine::ScrollSnap* GameController::ScrollSnap() const {
 
 void GameController::Awake() {
     Instance = this;
+    engine::GameObject* counting = BtnHintOn.Get();
+    if (ButtonCooldown* cooldown = counting ? counting->GetComponent<ButtonCooldown>() : nullptr) {
+        engine::Handle<GameController> self(this);
+        cooldown->actionAutofill = [self](bool isShow) {
+            if (GameController* controller = self.Get()) controller->OnClickButtonHintOff(isShow);
+        };
+    }
 }
 
 void GameController::OnDestroy() {
@@ -241,16 +251,13 @@ void GameController::Resset() {
 }
 
 void GameController::SetShowBtn(bool isShow) {
+    // The countdown comes last: shown, it hides the hint-ready button and counts down again, so one
+    // of the two hint buttons shows.
     for (engine::GameObject* button :
-         {BtnHintOn.Get(), btnHintOff.Get() ? &btnHintOff.Get()->Owner() : nullptr,
-          btnHome.Get() ? &btnHome.Get()->Owner() : nullptr, btnMenu.Get() ? &btnMenu.Get()->Owner() : nullptr,
-          btnSetting.Get() ? &btnSetting.Get()->Owner() : nullptr,
-          btnClearWorkspace.Get() ? &btnClearWorkspace.Get()->Owner() : nullptr}) {
+         {btnHintOff.Get() ? &btnHintOff.Get()->Owner() : nullptr, btnHome.Get() ? &btnHome.Get()->Owner() : nullptr,
+          btnMenu.Get() ? &btnMenu.Get()->Owner() : nullptr, btnSetting.Get() ? &btnSetting.Get()->Owner() : nullptr,
+          btnClearWorkspace.Get() ? &btnClearWorkspace.Get()->Owner() : nullptr, BtnHintOn.Get()}) {
         if (button) button->SetActive(isShow);
-    }
-    // Exactly one of the two hint buttons shows: the countdown one only while it counts.
-    if (isShow) {
-        if (engine::GameObject* counting = BtnHintOn.Get()) counting->SetActive(false);
     }
 }
 
@@ -259,11 +266,22 @@ void GameController::OnClickButtonHintOff(bool isShow) {
     if (engine::Button* ready = btnHintOff.Get()) ready->Owner().SetActive(!isShow);
 }
 
-void GameController::ShowHintInGamePlay(bool isShow, const std::string& /*spriteElement1*/,
-                                        const std::string& /*spriteElement2*/,
-                                        const engine::Sprite& /*spriteElementNew*/) {
-    if (engine::GameObject* strip = hintShowGamePlay.Get()) strip->SetActive(isShow);
+void GameController::ShowHintInGamePlay(bool isShow, const std::string& spriteElement1,
+                                        const std::string& spriteElement2, engine::Sprite spriteElementNew) {
+    engine::GameObject* strip = hintShowGamePlay.Get();
+    HintShowGamePlay* hint = strip ? strip->GetComponent<HintShowGamePlay>() : nullptr;
+    if (isShow && hint) {
+        hint->Show(spriteElement1, spriteElement2, std::move(spriteElementNew));
+    } else {
+        ReleaseSprite(spriteElementNew);
+        if (hint) hint->Show({}, {}, {});
+    }
+    if (strip) strip->SetActive(isShow);
     if (Emoji::SuccessfulMergeElement* bar = SuccessfulMergeElement.Get()) bar->Owner().SetActive(!isShow);
+}
+
+void GameController::ShowPopupHint() {
+    if (engine::GameObject* hint = popupHint.Get()) PopupMotion::Open(*hint, nullptr);
 }
 
 void GameController::ChageItemListElement(Element* elementRemove1, Element* elementRemove2) {
@@ -306,7 +324,9 @@ void GameController::OnClickBtnHint() {
             GameController* controller = self.Get();
             if (!controller) return;
             controller->OnClickButtonHintOff(true);
-            if (engine::GameObject* hint = controller->popupHint.Get()) hint->SetActive(true);
+            controller->ShowPopupHint();
+            engine::GameObject* hint = controller->popupHint.Get();
+            if (PopupHint* popup = hint ? hint->GetComponent<PopupHint>() : nullptr) popup->ActiionButtonHint();
         },
         true);
     ModeCalls::LogEvent("click_hint_ingame");
@@ -363,7 +383,7 @@ bool GameController::CanMerge(Element& element1, Element& element2, engine::Spri
     if (datas) sprEmojiNew = datas->GetSpriteMerge(t1, t2);
     if (++numberOfFailedMerges >= 7) {
         numberOfFailedMerges = 0;
-        if (engine::GameObject* hint = popupHint.Get()) hint->SetActive(true);
+        ShowPopupHint();
     }
     ModeCalls::PlaySound(SoundType::Merge_failed);
     ModeCalls::HapticLight();
@@ -388,7 +408,7 @@ engine::Sequence GameController::MergeEmoji(std::string url, engine::Handle<Elem
             effect->Play();
         }
     }
-    ShowHintInGamePlay(false, {}, {}, {});
+    ShowHintInGamePlay(false, {}, {}, engine::Sprite{});
     ChageItemListElement(target, dragged);
     SetShowBtn(false);
     // The pieces leave the workspace; they wait, hidden, until the picture is here.
@@ -408,7 +428,9 @@ engine::Sequence GameController::MergeEmoji(std::string url, engine::Handle<Elem
     co_await engine::WaitForSeconds(0.5);
 
     std::shared_ptr<FetchAttempt> attempt;
-    for (;;) {
+    for (bool first = true;; first = false) {
+        // A retry asks for the address again: the picture server's root may have changed since.
+        if (!first) CanLoadEmojiTexture(emoji1, emoji2, url);
         attempt = std::make_shared<FetchAttempt>();
         FetchMixedPicture(url, [attempt](FetchedPicture result) {
             attempt->result = std::move(result);
@@ -498,6 +520,16 @@ void GameController::Win(int level, engine::Sprite s0, engine::Sprite s1, engine
     if (PrefabDatas* datas = PrefabDatas::I()) datas->SetUpDataMergeSuccessfully(level);
 }
 
-void GameController::EndTut() {}
+void GameController::EndTut() {
+    Emoji::TuTController* tutorial = TuTController.Get();
+    if (tutorial) {
+        tutorial->ShowGamePlay();
+        tutorial->EndTuT();
+    }
+    if (DataManager* data = DataManager::Instance) data->IsDoneTut(true);
+    SetShowBtn(true);
+    // What the tutorial made is the player's from now on: it reaches the store at once.
+    if (PrefabDatas* datas = PrefabDatas::I()) datas->SaveData();
+}
 
 }  // namespace Emoji

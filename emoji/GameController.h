@@ -94,6 +94,9 @@ class GameController final : public engine::Behaviour<GameController> {
 
     engine::ScrollSnap* ScrollSnap() const;
     const PairData& Data() const { return _data; }
+    bool HasPicture(Emoji::TypeEmoji leftEmoji, Emoji::TypeEmoji rightEmoji) const {
+        return _data.HasPicture(leftEmoji, rightEmoji);
+    }
 
     void InitElementInMenu(int currentLevel);
     void SpawnElement(TypeMenu typeMenu, Emoji::TypeEmoji typeEmoji, const std::string& spriteIcon,
@@ -105,8 +108,11 @@ class GameController final : public engine::Behaviour<GameController> {
     void Resset();
     void SetShowBtn(bool isShow);
     void OnClickButtonHintOff(bool isShow);
+    // The strip takes the picture's texture (and releases it when it is hidden or shows another).
     void ShowHintInGamePlay(bool isShow, const std::string& spriteElement1, const std::string& spriteElement2,
-                            const engine::Sprite& spriteElementNew);
+                            engine::Sprite spriteElementNew);
+    // Opens the hint popup in its asking state.
+    void ShowPopupHint();
     void ChageItemListElement(Element* elementRemove1, Element* elementRemove2);
     void ClearAllElementClone();
 

@@ -96,6 +96,16 @@ void ShowInterstitial(std::function<void()> done, bool ignoreCapping) {
     }
 }
 
+bool IsShowAds() {
+    if (const DataManager* data = DataManager::Instance) return data->IsShowAds();
+    return StoredFlag(KeyES3Manager::KeyShowAds, true);
+}
+
+bool IsReadyInterstitial() {
+    const AdsManager* ads = AdsManager::Instance;
+    return ads && ads->IsReadyInterstitail();
+}
+
 bool CanShowInterstitial() {
     const AdsManager* ads = AdsManager::Instance;
     return ads && ads->CanShowInterstitail();
@@ -124,6 +134,10 @@ bool IsMrecShow() {
 
 void ShowBanner() {
     if (AdmobManager* admob = AdmobManager::Instance) admob->ShowBanner();
+}
+
+void HideBanner() {
+    if (AdmobManager* admob = AdmobManager::Instance) admob->HideBanner();
 }
 
 void ReloadBanner() {

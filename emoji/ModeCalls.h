@@ -39,6 +39,10 @@ void PacedInterstitial();
 // An interstitial request whose completion continues the flow; it runs when the ad closes or at
 // once when none is shown.
 void ShowInterstitial(std::function<void()> done, bool ignoreCapping);
+// Ads are on for this player ("KeyShowAds").
+bool IsShowAds();
+// An interstitial is loaded and could show now.
+bool IsReadyInterstitial();
 // The capping time has passed and an interstitial is ready.
 bool CanShowInterstitial();
 // `reward` runs only when the player earned the reward.
@@ -50,6 +54,7 @@ void ForceHideMrec();
 bool IsMrecShow();
 void ShowBanner();
 void ReloadBanner();
+void HideBanner();
 
 void LogEvent(const std::string& name);
 

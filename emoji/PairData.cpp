@@ -437,6 +437,14 @@ bool PairData::CanLoadEmojiTexture(TypeEmoji leftEmoji, TypeEmoji rightEmoji, st
     return Answer(emoji_ids_[left], emoji_ids_[right], GetName(leftEmoji), GetName(rightEmoji), url);
 }
 
+bool PairData::HasPicture(TypeEmoji leftEmoji, TypeEmoji rightEmoji) const {
+    const auto left = static_cast<std::size_t>(leftEmoji);
+    const auto right = static_cast<std::size_t>(rightEmoji);
+    if (left >= emoji_ids_.size() || right >= emoji_ids_.size()) return false;
+    if (emoji_ids_[left] == kEmptySlot || emoji_ids_[right] == kEmptySlot) return false;
+    return Find(emoji_ids_[left], emoji_ids_[right]) != kNone;
+}
+
 bool PairData::Answer(std::uint32_t property, std::uint32_t partner, std::string_view leftEmoji,
                       std::string_view rightEmoji, std::string& url) const {
     const Order order = Find(property, partner);

@@ -41,6 +41,10 @@ class PairData {
     // search call, with name(emoji) as the names.
     bool CanLoadEmojiTexture(TypeEmoji leftEmoji, TypeEmoji rightEmoji, std::string& url) const;
 
+    // Whether the pair has a picture, without making its address or logging: what a search that
+    // passes over most pairs asks before it asks CanLoadEmojiTexture for the one it takes.
+    bool HasPicture(TypeEmoji leftEmoji, TypeEmoji rightEmoji) const;
+
     // `CheckData`: the test of one entry (code-point forms) against the pair (enumerator names).
     static bool CheckData(std::string_view leftEmoji, std::string_view rightEmoji, std::string_view entryLeft,
                           std::string_view entryRight, std::string& url);

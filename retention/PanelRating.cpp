@@ -8,6 +8,10 @@
 #include "platform/engine/log.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/rect_tweens.h"
+#include "platform/engine/easing.h"
+#include "shell/Theme.h"
 #include "shell/KeyES3Manager.h"
 #include "shell/kit/PopupPanel.h"
 
@@ -116,6 +120,7 @@ engine::Sequence PanelRating::FillStars(int star) {
     for (int i = 0; i < static_cast<int>(_btnArray.size()); ++i) SetStar(i, false);
     for (int j = 0; j <= star; ++j) {
         SetStar(j, true);
+        PopStar(j);
         co_await engine::WaitForSeconds(_starFillInterval);
     }
     if (engine::Button* rate = _btnRate.Get()) rate->SetInteractable(true);
@@ -132,6 +137,16 @@ void PanelRating::SetStar(int index, bool gold) {
     const StarPicture& picture = gold ? _goldStar : _silverStar;
     image->SetSprite(picture.sprite);
     image->SetColor(picture.color);
+}
+
+void PanelRating::PopStar(int index) {
+    engine::Button* button = _btnArray[static_cast<std::size_t>(index)].Get();
+    engine::Graphic* star = button ? button->TargetGraphic() : nullptr;
+    if (!star) return;
+    // A little pop as each star turns gold; on the real-time clock, like the rest of the UI's motion.
+    engine::GameObject& icon = star->Owner();
+    icon.Transform().SetLocalScale(theme::kMergePopScale);
+    engine::TweenScale(icon, 1.f, theme::kMergePopSeconds).SetEase(engine::Ease::OutBack).SetUpdate(engine::TimeMode::Unscaled);
 }
 
 void PanelRating::RateForUs(int rateCount) {

@@ -73,6 +73,7 @@ class PanelRating : public engine::Behaviour<PanelRating> {
     engine::Sequence FillStars(int star);
     engine::Sequence ReviewThenClose(int rateCount);
     void SetStar(int index, bool gold);
+    void PopStar(int index);
     void FinishForGood();
     void OnBtnRate();
     void OnBtnLater();

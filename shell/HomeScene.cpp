@@ -139,6 +139,14 @@ void BuildSwitchRow(GameObject* panel, const char* name, const char* glyph, floa
 
 GameObject* BuildSettingPanel(GameObject* home, engine::Button* gear) {
     const theme::Palette& sky = theme::kEmoji;
+    // Beside the panel: clear, over the cards, under the panel and the gear.
+    GameObject* beside = GameObject::Create("Dismiss", home);
+    beside->Transform().Stretch();
+    auto* catcher = beside->AddComponent<engine::Image>();
+    catcher->SetColor(engine::Color::Clear());
+    auto* dismiss = beside->AddComponent<engine::Button>();
+    dismiss->SetTargetGraphic(catcher);
+    beside->SetActive(false);
     engine::Image* card = kit::MakePanel(home, "SettingPanel", {468, 228, 564, 600}, sky.panel);
     GameObject* panel = &card->Owner();
     panel->AddComponent<SettingPopup>();
@@ -154,6 +162,7 @@ GameObject* BuildSettingPanel(GameObject* home, engine::Button* gear) {
     auto* controller = panel->AddComponent<Emoji::SettingController>();
     controller->animator = animator;
     controller->btnSetting = gear;
+    controller->btnDismiss = dismiss;
     BuildSwitchRow(panel, "Music", "🎵", 132, controller->btnMussic);
     BuildSwitchRow(panel, "Sound", "🔊", 276, controller->btnSound);
     BuildSwitchRow(panel, "Vibration", "📳", 420, controller->btnHaptic);
@@ -174,6 +183,8 @@ GameObject* BuildHomeScreen(GameObject* canvas) {
     engine::Button* gear = kit::MakeIconButton(home, "SettingButton", {theme::kCanvasWidth - gear_centre, gear_centre},
                                                kit::Glyph::Gear, sky);
     GameObject* panel = BuildSettingPanel(home, gear);
+    // The gear stays on top of the layer that folds the panel away, so it can fold it too.
+    gear->Owner().SetAsLastSibling();
 
     auto* screen = home->AddComponent<HomeScreen>();
     screen->_emojiButton = emoji.button;

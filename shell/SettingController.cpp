@@ -26,6 +26,7 @@ bool StoredSwitch(std::string_view key) {
 
 void SettingController::Awake() {
     if (engine::Button* gear = btnSetting.Get()) gear->OnClick().AddListener([this] { OnClickSetting(); });
+    if (engine::Button* beside = btnDismiss.Get()) beside->OnClick().AddListener([this] { SetShown(false); });
     if (engine::Button* music = btnMussic.button.Get()) music->OnClick().AddListener([this] { OnClickMusic(); });
     if (engine::Button* sound = btnSound.button.Get()) sound->OnClick().AddListener([this] { OnClickSound(); });
     if (engine::Button* haptic = btnHaptic.button.Get())
@@ -36,7 +37,7 @@ void SettingController::OnEnable() {
     isSound = StoredSwitch(PlayerPrefParameter::SOUND);
     isMussic = StoredSwitch(PlayerPrefParameter::MUSIC);
     isHaptic = StoredSwitch(PlayerPrefParameter::VIBRATION);
-    if (engine::Animator* slide = animator.Get()) slide->SetBool(kShowParameter, false);
+    SetShown(false);
     SetPicture(btnMussic, isMussic);
     SetPicture(btnSound, isSound);
     SetPicture(btnHaptic, isHaptic);
@@ -48,7 +49,12 @@ bool SettingController::IsShown() const {
 }
 
 void SettingController::OnClickSetting() {
-    if (engine::Animator* slide = animator.Get()) slide->SetBool(kShowParameter, !slide->GetBool(kShowParameter));
+    SetShown(!IsShown());
+}
+
+void SettingController::SetShown(bool shown) {
+    if (engine::Animator* slide = animator.Get()) slide->SetBool(kShowParameter, shown);
+    if (engine::Button* beside = btnDismiss.Get()) beside->Owner().SetActive(shown);
 }
 
 // The panel's switches click and buzz whatever the switches say: the haptics service's enable,

@@ -33,6 +33,9 @@ class SettingController : public engine::Behaviour<SettingController> {
     // Scene settings.
     engine::Handle<engine::Animator> animator;
     engine::Handle<engine::Button> btnSetting;
+    // A clear layer over the rest of the screen, up while the panel is out: a tap beside the panel
+    // folds it away instead of reaching the card under it.
+    engine::Handle<engine::Button> btnDismiss;
     SettingSwitch btnMussic;
     SettingSwitch btnSound;
     SettingSwitch btnHaptic;
@@ -50,6 +53,7 @@ class SettingController : public engine::Behaviour<SettingController> {
 
   private:
     void OnClickSetting();
+    void SetShown(bool shown);
     void OnClickMusic();
     void OnClickSound();
     void OnClickHaptic();

@@ -8,6 +8,8 @@
 
 #include "alchemy/Element.h"
 #include "alchemy/GameController.h"
+#include "alchemy/Hints.h"
+#include "alchemy/Tutorial.h"
 #include "alchemy/PrefabDatas.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -145,5 +147,51 @@ void BM_CountedMergeWithItsSave(benchmark::State& state) {
     Report(state, std::move(frames));
 }
 BENCHMARK(BM_CountedMergeWithItsSave)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// One hint search (both passes and the reveal) for a player who has found half the catalogue.
+void BM_HintSearchHalfTheCatalogueFound(benchmark::State& state) {
+    engine::LogCapture quiet;
+    AlchemyScene scene;
+    Little::PrefabDatas& datas = scene.Datas();
+    int index = 0;
+    for (const auto& [type, data] : scene.Catalogue().Datas) {
+        if (index++ >= Little::kElementCount / 2) break;
+        datas.dataUser.AllElements.Insert(type, type);
+        Little::UserRecipesData* progress = datas.dataUser.DataRecipes.Find(type);
+        if (progress && !progress->ListIsRecipes.empty()) progress->ListIsRecipes[0] = true;
+    }
+    Little::PopupHint* hint = scene.Game().popupHint.Get();
+    int found = 0;
+    for (auto _ : state) {
+        found += hint->ActiionButtonHint() ? 1 : 0;
+    }
+    if (found == 0) state.SkipWithError("no search found a hint");
+    state.counters["found"] = found;
+}
+BENCHMARK(BM_HintSearchHalfTheCatalogueFound)->Unit(benchmark::kMicrosecond);
+
+// Frames of the tutorial's second step: the mask over the menu with its hole, the hand moving to
+// the workspace, the God's words typing in (started again every second).
+void BM_TutorialMaskAndTypedText(benchmark::State& state) {
+    engine::LogCapture quiet;
+    AlchemyScene scene(AlchemyScene::NewPlayer());
+    scene.H().Wait(1.2);
+    scene.H().Tap("AlchemyCanvas/Game/GamePlay/Tutorial/God/Next");
+    Little::GodController* god = scene.Game().godController.Get();
+    if (!god || !god->isStep2Tut) {
+        state.SkipWithError("the tutorial did not reach its second step");
+        return;
+    }
+    std::vector<double> frames;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 60 == 0) god->SetTextGod("Drag Air into your workspace above");
+        const double seconds = TimedFrame(scene);
+        frames.push_back(seconds);
+        state.SetIterationTime(seconds);
+    }
+    Report(state, std::move(frames));
+}
+BENCHMARK(BM_TutorialMaskAndTypedText)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "emoji/DataUser.h"
 #include "emoji/ElementDataMergeSuccessfully.h"
 #include "emoji/GameController.h"
+#include "emoji/HintSearch.h"
+#include "emoji/PairData.h"
 #include "emoji/MadeEmojiRecords.h"
 #include "emoji/PanelLibrary.h"
 #include "emoji/PrefabDatas.h"
@@ -177,5 +179,44 @@ void BM_SaveAfterOneNewEmoji_WholeRecordRewrite(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveAfterOneNewEmoji_WholeRecordRewrite)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
+
+namespace {
+
+// One hint search over every pair of the 144 slots for a player with 2,000 made emojis: the made
+// check and the pair-data look-up for each of the 20,736 pairs, with nothing left to propose, the
+// longest a search takes.
+void BM_HintFullPassWith2000Made(benchmark::State& state) {
+    const Emoji::PairData pairs = Emoji::PairData::LoadShipped();
+    const Emoji::DataUser made = MadeEmojis(2000);
+    std::vector<TypeEmoji> slots;
+    for (int i = 0; i < Emoji::kTypeEmojiCount; ++i) {
+        if (Emoji::IsBaseEmoji(static_cast<TypeEmoji>(i))) slots.push_back(static_cast<TypeEmoji>(i));
+    }
+    std::vector<bool> madePairs(Emoji::kTypeEmojiCount * Emoji::kTypeEmojiCount);
+    for (const auto& [key, record] : made.AllElementMerge) {
+        const auto a = static_cast<std::size_t>(record->recipes.id1), b = static_cast<std::size_t>(record->recipes.id2);
+        madePairs[a * Emoji::kTypeEmojiCount + b] = madePairs[b * Emoji::kTypeEmojiCount + a] = true;
+    }
+    std::size_t looked = 0;
+    for (auto _ : state) {
+        Emoji::HintSearch search;
+        const auto hint = search.Next(
+            slots,
+            [&madePairs](TypeEmoji a, TypeEmoji b) {
+                return madePairs[static_cast<std::size_t>(a) * Emoji::kTypeEmojiCount + static_cast<std::size_t>(b)];
+            },
+            [&pairs, &looked](TypeEmoji a, TypeEmoji b) {
+                ++looked;
+                benchmark::DoNotOptimize(pairs.HasPicture(a, b));
+                return false;  // the look-up is paid, nothing is proposed: the whole pass runs
+            },
+            [](TypeEmoji, TypeEmoji, std::string&) { return false; });
+        benchmark::DoNotOptimize(hint);
+    }
+    state.counters["lookups_per_pass"] = static_cast<double>(looked) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HintFullPassWith2000Made)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "shell/kit/PageDots.h"
 #include "shell/kit/PopupPanel.h"
 #include "shell/kit/PressFeedback.h"
+#include "shell/kit/TapAnswer.h"
 #include "shell/kit/ToastView.h"
 #include "shell/kit/UiSprites.h"
 
@@ -320,6 +321,11 @@ PopupPanel* MakePopup(GameObject* parent, const std::string& name, float card_he
     popup->Wire(dim, card, close, palette.dim.a);
     root->SetActive(false);
     return popup;
+}
+
+void InstallOverlays() {
+    ToastView::Ensure();
+    TapAnswer::Ensure();
 }
 
 void ShowToast(const std::string& text) {

@@ -69,9 +69,13 @@ engine::Button* MakeIconButton(GameObject* parent, const std::string& name, Vec2
 // button, for buttons built from other parts, and turns off the button's own pressed and
 // disabled tints (the feedback replaces them). Safe to call twice.
 void AddPressFeedback(engine::Button& button);
-// Called on every press of a kit button, before its click: the shell plays the tap sound and the
-// haptic here. Empty by default.
+// Answers a kit button's tap that its screen left silent: runs at the end of the frame of a click
+// whose handlers played no effect and asked for no haptic (screens that pick their own sound keep
+// it, nothing plays twice). The shell plays the tap sound and haptic here. Empty by default.
 void SetPressHook(std::function<void()> hook);
+// Makes the kit's layer over every scene at start-up: the toast view, so a toast any code asks
+// the device's toast service for shows from the first frame, and the tap watch.
+void InstallOverlays();
 
 // A rounded square slot (Alchemy 216, Emoji 150) on the panel colour at 60 %, its corners in
 // proportion to its size. The icon and caption go on top of it.

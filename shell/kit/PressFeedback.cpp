@@ -10,6 +10,7 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/world.h"
 #include "shell/Theme.h"
+#include "shell/kit/TapAnswer.h"
 
 namespace kit {
 namespace {
@@ -25,18 +26,25 @@ void PressFeedback::SetPressHook(std::function<void()> hook) {
     PressHook() = std::move(hook);
 }
 
+void PressFeedback::RunPressHook() {
+    if (PressHook()) PressHook()();
+}
+
 void PressFeedback::OnPointerDown(engine::PointerEventData&) {
     auto* button = GetComponent<engine::Button>();
     if (button && !button->IsInteractable()) return;
     pressed_ = true;
     ScaleTo(theme::kButtonPressedScale);
-    if (PressHook()) PressHook()();
 }
 
 void PressFeedback::OnPointerUp(engine::PointerEventData&) {
     if (!pressed_) return;
     pressed_ = false;
     ScaleTo(1);
+    // Let go over the button (a finger that slid off is no longer pressing): its click runs
+    // next, and the tap is answered by it or by the kit.
+    auto* button = GetComponent<engine::Button>();
+    if (button && button->IsInteractable()) TapAnswer::Ensure().Watch();
 }
 
 void PressFeedback::OnPointerExit(engine::PointerEventData&) {

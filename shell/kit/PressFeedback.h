@@ -22,8 +22,10 @@ class PressFeedback final : public engine::Behaviour<PressFeedback>,
     void OnPointerUp(engine::PointerEventData& data) override;
     void OnPointerExit(engine::PointerEventData& data) override;
 
-    // Runs on every press of any kit button (the shell plays the tap sound and haptic here).
+    // Runs for a kit button's click that brought no sound or haptic of its own (TapAnswer): the
+    // shell plays the tap sound and haptic here.
     static void SetPressHook(std::function<void()> hook);
+    static void RunPressHook();
 
   protected:
     void OnEnable() override;

@@ -6,7 +6,6 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
-#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/text_measure.h"
 #include "platform/engine/world.h"
@@ -14,13 +13,12 @@
 #include "platform/services/toast.h"
 #include "shell/Theme.h"
 #include "shell/kit/CardImage.h"
+#include "shell/kit/KitLayer.h"
 #include "shell/kit/LookKit.h"
 
 namespace kit {
 namespace {
 
-constexpr const char* kLayerName = "ToastLayer";
-constexpr int kLayerSortOrder = 30000;
 constexpr float kPillHeight = 120;
 constexpr float kPillPadding = 60;
 constexpr float kPillMaxWidth = theme::kCanvasWidth - 2 * theme::kScreenEdge;
@@ -28,16 +26,8 @@ constexpr float kPillMaxWidth = theme::kCanvasWidth - 2 * theme::kScreenEdge;
 }  // namespace
 
 ToastView& ToastView::Ensure() {
-    engine::World& world = engine::World::Current();
-    for (const auto& root : world.Roots()) {
-        if (root->Name() != kLayerName || root->IsDestroyPending()) continue;
-        if (auto* view = root->GetComponent<ToastView>()) return *view;
-    }
-    GameObject* layer = MakeScreen(kLayerName, kLayerSortOrder);
-    engine::World::DontDestroyOnLoad(layer);
-    // The toast never takes a tap: what is under it stays playable.
-    auto* group = layer->AddComponent<engine::CanvasGroup>();
-    group->SetBlocksRaycasts(false);
+    GameObject* layer = KitLayer();
+    if (auto* view = layer->GetComponent<ToastView>()) return *view;
     float centre_y = theme::kCanvasHeight * theme::kToastHeightShare;
     GameObject* pill_object =
         Box(layer, "Toast", {theme::kScreenEdge, centre_y - kPillHeight / 2, kPillMaxWidth, kPillHeight});

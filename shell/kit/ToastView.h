@@ -20,7 +20,7 @@ class CardImage;
 // 2 s of real time. A device with its own toasts (a phone) draws them itself; this draws nothing.
 class ToastView final : public engine::Behaviour<ToastView> {
   public:
-    // The view of this run, made on first use on its own top canvas that survives scene loads.
+    // The view of this run, on the kit's layer over every scene (made on first use).
     static ToastView& Ensure();
 
     void Wire(CardImage* pill, engine::Text* label);

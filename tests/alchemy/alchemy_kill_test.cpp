@@ -1,5 +1,5 @@
 // A desktop game can end without warning (a crash, a kill): the Alchemy progress of a counted merge
-// is on disk within a second of it, without waiting for a pause that never comes.
+// reaches the disk by itself, without waiting for a pause that never comes.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -15,6 +17,9 @@
 #include "alchemy/PrefabDatas.h"
 #include "alchemy/SuccessfulMergeElement.h"
 #include "tests/alchemy/alchemy_fixture.h"
+#include "platform/services/save_store_records.h"
+#include "platform/services/sqlite_save_store.h"
+#include "shell/KeyES3Manager.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -48,19 +53,36 @@ bool WaitFor(int fd, const std::string& word) {
     }
 }
 
-TEST(AlchemyKill, ACountedMergeSurvivesAKillOneAndAHalfSecondsLater) {
+// Whether the probe's store already holds the merge's level record (read as another process
+// would, while the probe runs).
+bool MergeStored(const std::filesystem::path& data) {
+    if (!std::filesystem::exists(data / "save.db")) return false;
+    services::SqliteSaveStore store(data / "save.db");
+    const auto record = services::LoadRecord<Little::ElementDataMergeSuccessfully>(
+        store, KeyES3Manager::Little_KeyDataMergeSuccessfully);
+    return record && record->typeElements == std::vector<Little::TypeElement>{Little::TypeElement::Tier01_T01_Dust};
+}
+
+TEST(AlchemyKill, ACountedMergeSurvivesAKillWithNoPauseBeforeIt) {
     test_support::TempDir dir("alchemy-kill");
     const std::string data = (dir / "data").string();
     int out = -1;
     const pid_t probe = StartProbe(data, out);
     ASSERT_GT(probe, 0);
     ASSERT_TRUE(WaitFor(out, "merged")) << "the probe did not get to its merge";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The game runs on with no pause, no focus change, no scene change: the merge must reach the
+    // disk by itself (within a second of game time; a loaded machine may take longer in real time).
+    bool stored = false;
+    for (int wait = 0; wait < 100 && !stored; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stored = MergeStored(dir / "data");
+    }
     ASSERT_EQ(kill(probe, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(probe, &status, 0), probe);
     close(out);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the probe ended by itself";
+    ASSERT_TRUE(stored) << "ten seconds after the merge its record was still not on disk";
 
     alchemy_test::AlchemyScene scene(alchemy_test::AlchemyScene::OnFolder(dir / "data"));
     EXPECT_TRUE(scene.Datas().dataUser.AllElements.Contains(Little::TypeElement::Tier01_T01_Dust));

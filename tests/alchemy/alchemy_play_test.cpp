@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsManager.h"
 #include "alchemy/Element.h"
 #include "alchemy/ElementHolder.h"
 #include "alchemy/GameController.h"
@@ -96,10 +97,14 @@ TEST_P(MergeOrder, EitherWayRoundMakesDustInTheTargetsPlaceAndAnnouncesIt) {
     EXPECT_EQ(scene.Game().SuccessfulMergeElement->acountItemElement, 1);
     EXPECT_EQ(scene.Text("AlchemyCanvas/Game/PanelHome/CountAll"), "5/112");
 
+    // A modal popup brings the medium rectangle ad with it.
+    ASSERT_NE(AdsManager::Instance, nullptr);
+    EXPECT_TRUE(AdsManager::Instance->IsMrecShow());
     // Confirming flies the icon into the library button, which then shows its balloon.
     ASSERT_TRUE(scene.H().Tap(kOkay));
     scene.H().Wait(0.8);
     EXPECT_FALSE(scene.IsOpen("PopupNewElement"));
+    EXPECT_FALSE(AdsManager::Instance->IsMrecShow()) << "the ad goes with the popup";
     EXPECT_TRUE(Shown(scene.Game().balloonRedBtnMenu.Get()));
 }
 

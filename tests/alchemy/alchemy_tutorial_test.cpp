@@ -5,9 +5,12 @@
 #include "alchemy/Element.h"
 #include "alchemy/GameController.h"
 #include "alchemy/PrefabDatas.h"
+#include "alchemy/SuccessfulMergeElement.h"
 #include "alchemy/Tutorial.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/save_store.h"
+#include "platform/services/vendors/event_log.h"
+#include "platform/services/vendors/vendor_services.h"
 #include "shell/KeyES3Manager.h"
 #include "tests/alchemy/alchemy_fixture.h"
 
@@ -29,7 +32,7 @@ std::string Said(AlchemyScene& scene) {
     return scene.Text(kGod + "ChatBox/Text");
 }
 
-TEST(AlchemyTutorial, ANewPlayerIsWalkedThroughThreeMergesAndOnlyThenIsProgressKept) {
+TEST(AlchemyTutorial, ANewPlayerIsWalkedThroughThreeMergesKeepsProgressOnlyThenAndReachesLevelThreeByHints) {
     AlchemyScene scene(AlchemyScene::NewPlayer());
     EXPECT_TRUE(scene.SawIntro());
     EXPECT_NEAR(scene.CoverSeconds(), Little::PanelLoading::kSeconds, 0.2);
@@ -73,6 +76,30 @@ TEST(AlchemyTutorial, ANewPlayerIsWalkedThroughThreeMergesAndOnlyThenIsProgressK
     EXPECT_TRUE(scene.Datas().dataUser.AllElements.Contains(TypeElement::Tier02_T07_Gunpowder));
     scene.H().Wait(1.1);
     EXPECT_TRUE(scene.Store().KeyExists(KeyES3Manager::Little_KeyDataUser));
+    EXPECT_EQ(scene.Game().SuccessfulMergeElement->Level, 2);
+
+    // On to level 3 by following hints: each one names a pair, the player makes it.
+    auto typeNamed = [&scene](const std::string& name) {
+        for (const auto& [type, data] : scene.Catalogue().Datas) {
+            if (data.name == name) return type;
+        }
+        return TypeElement::None;
+    };
+    for (int merge = 0; merge < 3; ++merge) {
+        ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/GamePlay/Hint/HintReady")) << "hint " << merge;
+        scene.H().Wait(0.5);
+        const std::string card = "AlchemyCanvas/PopupHint/Card/";
+        const TypeElement first = typeNamed(scene.Text(card + "Show0/Name"));
+        const TypeElement second = typeNamed(scene.Text(card + "Show1/Name"));
+        const std::string result = scene.Text(card + "Show2/Name");
+        ASSERT_NE(first, TypeElement::None);
+        ASSERT_NE(second, TypeElement::None);
+        ASSERT_TRUE(scene.H().Tap(card + "Okay"));
+        scene.H().Wait(0.4);
+        ASSERT_TRUE(scene.MergeFromMenu(first, second));
+        EXPECT_TRUE(scene.Datas().dataUser.AllElements.Contains(typeNamed(result))) << result;
+    }
+    EXPECT_EQ(scene.Game().SuccessfulMergeElement->Level, 3);
 
     // Coming back: no intro and no tutorial, the cover, then the library with everything found.
     scene.Restart();
@@ -105,6 +132,56 @@ TEST(AlchemyTutorial, TheIntroClosesByItselfAfterEighteenSeconds) {
     EXPECT_TRUE(scene.SawIntro());
     EXPECT_NEAR(scene.IntroSeconds(), Little::HistoryController::kSeconds, 0.2);
     EXPECT_TRUE(Active(scene, "AlchemyCanvas/Game/GamePlay"));
+}
+
+}  // namespace
+
+namespace {
+
+// Interstitial requests so far (every request is logged, shown or not).
+int InterstitialRequests(AlchemyScene& scene) {
+    scene.Game2().Vendors().Log().Pump();
+    int count = 0;
+    for (const services::LoggedEvent& event : scene.Game2().Vendors().Log().Recent(2000)) {
+        if (event.name == "inters_call_show") ++count;
+    }
+    return count;
+}
+
+TEST(AlchemyLibraryAds, PlayOnTheFirstShowingOfTheLibraryAsksForNoInterstitialButLaterOnesDo) {
+    AlchemyScene::Options options;
+    options.pressPlay = false;
+    AlchemyScene scene(options);
+    ASSERT_TRUE(Active(scene, "AlchemyCanvas/Game/PanelHome"));
+    const int before = InterstitialRequests(scene);
+    // A library card's information asks for none either.
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/AllPage/Grid/Air/Back"));
+    scene.H().Wait(0.4);
+    EXPECT_EQ(InterstitialRequests(scene), before);
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Favorite"));
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Close"));
+    scene.H().Wait(0.4);
+    const int closed = InterstitialRequests(scene);
+    EXPECT_EQ(closed, before + 1) << "closing the information popup is a paced request";
+    // A favourites card's information always asks.
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/TabFavorites"));
+    scene.H().Frames(2);
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/FavoritesPage/Grid/Air/Back"));
+    scene.H().Wait(0.4);
+    EXPECT_EQ(InterstitialRequests(scene), closed + 1);
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Close"));
+    scene.H().Wait(0.4);
+    const int beforePlay = InterstitialRequests(scene);
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/Play"));
+    scene.H().Frames(3);
+    EXPECT_EQ(InterstitialRequests(scene), beforePlay) << "the first showing's play asks for no ad";
+    // Back in the library and out again: now play asks (the library button asked too).
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/GamePlay/Library"));
+    scene.H().Frames(3);
+    EXPECT_EQ(InterstitialRequests(scene), beforePlay + 1);
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/Play"));
+    scene.H().Frames(3);
+    EXPECT_EQ(InterstitialRequests(scene), beforePlay + 2);
 }
 
 }  // namespace

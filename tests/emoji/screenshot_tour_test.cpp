@@ -12,6 +12,7 @@
 #include "emoji/PanelLibrary.h"
 #include "emoji/PopoupCompleted.h"
 #include "emoji/PopupNewCatergory.h"
+#include "emoji/PopupHint.h"
 #include "emoji/PopupNewElement.h"
 #include "emoji/PrefabDatas.h"
 #include "emoji/Utilities.h"
@@ -100,6 +101,17 @@ TEST_P(ScreenshotTour, EveryEmojiScreen) {
     emoji.GoToPage(4);
     shoot("7_locked_category_page");
     emoji.GoToPage(0);
+
+    // The hint: its popup with the answer, then the strip in the level bar's place.
+    game.Wait(8.5);  // the hint's countdown
+    emoji.Controller().btnHintOff.Get()->Press();
+    Emoji::PopupHint* hint = emoji.Controller().popupHint.Get()->GetComponent<Emoji::PopupHint>();
+    ASSERT_TRUE(emoji.RunPaced([&] { return !hint->IsLoading(); }, 5));
+    game.Wait(0.4);
+    shoot("10_hint_popup");
+    hint->btnOkay.Get()->Press();
+    game.Wait(0.4);
+    shoot("11_hint_strip");
 
     emoji.Controller().btnMenu.Get()->Press();
     Emoji::PanelLibrary& library = *emoji.Controller().panelLibrary.Get();

@@ -58,13 +58,13 @@ TEST(KitButton, PressShrinksItAndLettingGoBringsItBackToFullSize) {
     harness.Ui().QueuePointerDown(point, engine::PointerSource::Touch);
     harness.Wait(0.2);
     EXPECT_NEAR(ScaleOf(harness, "Screen/Play"), theme::kButtonPressedScale, 1e-4);
-    EXPECT_EQ(presses, 1) << "the press hook runs as the finger goes down";
     EXPECT_EQ(built.clicks, 0);
 
     harness.Ui().QueuePointerUp(point, engine::PointerSource::Touch);
     harness.Wait(0.2);
     EXPECT_NEAR(ScaleOf(harness, "Screen/Play"), 1, 1e-4);
     EXPECT_EQ(built.clicks, 1);
+    EXPECT_EQ(presses, 1) << "a click that plays nothing of its own gets the kit's tap";
 
     // A finger that slides off lets the button go without a click.
     harness.Ui().QueuePointerDown(point, engine::PointerSource::Touch);
@@ -76,6 +76,7 @@ TEST(KitButton, PressShrinksItAndLettingGoBringsItBackToFullSize) {
     harness.Ui().QueuePointerUp(away, engine::PointerSource::Touch);
     harness.Wait(0.1);
     EXPECT_EQ(built.clicks, 1);
+    EXPECT_EQ(presses, 1);
     SetPressHook({});
 }
 
@@ -208,10 +209,10 @@ TEST(KitToast, AToastShowsForTwoSecondsOverEveryScreen) {
     MakeScreen("Screen", 10);
     ShowToast("Saved to your pictures");
     harness.Step();
-    GameObject& pill = Must(harness.Find("ToastLayer/Toast"));
+    GameObject& pill = Must(harness.Find("KitLayer/Toast"));
     EXPECT_TRUE(pill.ActiveSelf());
     EXPECT_EQ(ToastView::Ensure().Shown(), "Saved to your pictures");
-    EXPECT_GT(MustHave<engine::Canvas>(harness.Find("ToastLayer")).SortOrder(), 10);
+    EXPECT_GT(MustHave<engine::Canvas>(harness.Find("KitLayer")).SortOrder(), 10);
     harness.Wait(theme::kToastSeconds + 0.1);
     EXPECT_FALSE(pill.ActiveSelf());
     EXPECT_EQ(ToastView::Ensure().Shown(), "");

@@ -125,7 +125,10 @@ TEST(Switches, VibrationOffSilencesEveryHapticTheHomeButtonsIncluded) {
     game.Wait(0.4);
     ASSERT_TRUE(game.Tap(kPanel + "/Music/Switch"));
     SoundController::I()->PlayTapFeedback();
+    ASSERT_TRUE(game.Tap(kHome + "/SettingButton"));
+    game.Wait(0.4);
     ASSERT_TRUE(game.Tap(kHome + "/EmojiCard"));
+    EXPECT_TRUE(game.WaitForScene(kEmojiSceneIndex, 2)) << "the card was tapped";
     EXPECT_TRUE(game.Haptics().Played().empty());
 }
 
@@ -135,11 +138,14 @@ TEST(Switches, WithVibrationOnEveryHomeTapBuzzesLightly) {
     ASSERT_TRUE(game.Tap(kHome + "/SettingButton"));
     game.Wait(0.4);
     ASSERT_TRUE(game.Tap(kPanel + "/Sound/Switch"));
-    // The open panel lies over the Alchemy card; the Emoji card is clear of it.
+    // Fold the panel away with the gear, then pick a mode.
+    ASSERT_TRUE(game.Tap(kHome + "/SettingButton"));
+    game.Wait(0.4);
     ASSERT_TRUE(game.Tap(kHome + "/EmojiCard"));
     EXPECT_EQ(game.Haptics().Played(),
               (std::vector<HapticPreset>{HapticPreset::LightImpact, HapticPreset::LightImpact,
-                                         HapticPreset::LightImpact}));
+                                         HapticPreset::LightImpact, HapticPreset::LightImpact}));
+    EXPECT_TRUE(game.WaitForScene(kEmojiSceneIndex, 2));
 }
 
 TEST(SettingsPanel, TheGearSlidesItInAndOutAndTheSwitchesTakeEffectAndAreRememberedOnReturn) {
@@ -170,6 +176,15 @@ TEST(SettingsPanel, TheGearSlidesItInAndOutAndTheSwitchesTakeEffectAndAreRemembe
     ASSERT_TRUE(game.Tap(kHome + "/SettingButton"));
     game.Wait(0.4);
     EXPECT_FALSE(panel->IsShown());
+
+    // Out again, then a tap beside it (on the Emoji card) folds it away and opens nothing.
+    ASSERT_TRUE(game.Tap(kHome + "/SettingButton"));
+    game.Wait(0.4);
+    ASSERT_TRUE(panel->IsShown());
+    ASSERT_TRUE(game.Tap(kHome + "/EmojiCard"));
+    game.Wait(0.4);
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_EQ(game.ActiveScene(), kHomeSceneIndex) << "the tap beside the panel only closed it";
 
     // Away and back: the panel reads the stored switches again.
     GameManager::Instance->SelectMode(GameType::Emoji);
