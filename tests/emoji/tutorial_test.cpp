@@ -10,6 +10,7 @@
 #include "emoji/PanelLibrary.h"
 #include "emoji/PopupInfomationElement.h"
 #include "emoji/PopupNewElement.h"
+#include "emoji/PopupSetting.h"
 #include "emoji/PrefabDatas.h"
 #include "emoji/TuTController.h"
 #include "emoji/Utilities.h"
@@ -80,6 +81,8 @@ void PlayFirstTwoSteps(EmojiGame& emoji) {
     EXPECT_NEAR(first->Transform().Position().x, spot.x, 1) << "the first emoji snaps to its spot";
     EXPECT_NEAR(first->Transform().Position().y, spot.y, 1);
 
+    EXPECT_EQ(emoji.PlaceOnWorkspace(third, 540, 600), emoji.MenuPiece(third)) << "step 2: only slot 1 takes a touch";
+    EXPECT_EQ(game.ListElement.size(), 1u);
     emoji.Game().Wait(0.5);
     Shoot(emoji, "step2");
     Element* second = emoji.PlaceOnWorkspace(TypeEmoji::u1f60a, 600, 500);
@@ -111,6 +114,9 @@ void FinishWith(EmojiGame& emoji, const char* action) {
     Emoji::PanelLibrary& library = *game.panelLibrary.Get();
     ASSERT_TRUE(library.Owner().ActiveSelf());
     ASSERT_EQ(library.ItemCount(), 1u);
+    emoji.Game().Tap("PanelLibrary/BtnBack");
+    emoji.Game().Wait(0.3);
+    EXPECT_TRUE(library.Owner().ActiveSelf()) << "step 4: the library's back button is under the mask";
     ASSERT_TRUE(emoji.Game().Tap("PanelLibrary/Scroll/Content/" + library.KeyAt(0)));
     emoji.Game().Wait(0.5);
     ASSERT_TRUE(tutorial.isStep5Tut);
@@ -118,6 +124,9 @@ void FinishWith(EmojiGame& emoji, const char* action) {
     Emoji::PopupInfomationElement& info = *library._popupInfomation.Get();
     ASSERT_TRUE(info.Owner().ActiveSelf());
     EXPECT_FALSE(info.btnBack.Get()->Owner().ActiveSelf()) << "the popup cannot be closed before the end";
+    emoji.Game().Tap("PanelLibrary/BtnSetting");
+    emoji.Game().Wait(0.3);
+    EXPECT_FALSE(game.settingPopup.Get()->Owner().ActiveSelf()) << "step 5: nothing but save and share takes a tap";
     ASSERT_TRUE(emoji.Game().Tap(std::string("PopupInfomationElement/Card/Actions/") + action));
     emoji.Game().Frames(2);
     EXPECT_TRUE(emoji.Game().Store().LoadBool(KeyES3Manager::KeyTuT, false)) << "the flag is stored";
