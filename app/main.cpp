@@ -33,8 +33,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (service_options.list_notifications) {
-        services::PrintNotificationSchedule(service_options.DataDir(), std::cout);
-        return 0;
+        return services::PrintNotificationSchedule(service_options.DataDir(), std::cout) < 0 ? 1 : 0;
     }
     if (service_options.list_events) {
         return services::PrintRecentEvents(services::EventLogFile(service_options.DataDir()), std::cout) ? 0

@@ -16,7 +16,11 @@
 #include "emoji/PopupNewCatergory.h"
 #include "emoji/PrefabDatas.h"
 #include "emoji/SuccessfulMergeElement.h"
+#include "emoji/PanelLibrary.h"
 #include "emoji/TuTController.h"
+#include "platform/engine/ui/hole_cover.h"
+#include "platform/engine/ui/scroll_rect.h"
+#include "shell/LooneyToonsScript.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/engine/ui/button.h"
@@ -270,6 +274,59 @@ void BuildMenu(GameObject* screen, GameController& game, const PrefabDatas& data
     }
 }
 
+// The tutorial layer over the play screen: the mask with its hole, the hand, and the spot the first
+// emoji goes to. The hand and the spot share the workspace pieces' frame (origin at the workspace's
+// bottom centre), so a piece's local position and theirs mean the same place.
+TuTController* BuildTutorial(GameObject* canvas, GameController& game) {
+    GameObject* layer = kit::Box(canvas, "Tutorial", {0, 0, theme::kCanvasWidth, theme::kCanvasHeight});
+    auto* tutorial = layer->AddComponent<TuTController>();
+    GameObject* masks = kit::Box(layer, "GuideMaskController", {0, 0, theme::kCanvasWidth, theme::kCanvasHeight});
+    auto* controller = masks->AddComponent<GuideMaskController>();
+    GameObject* maskObject = GameObject::Create("Mask", masks);
+    maskObject->Transform().Stretch();
+    auto* cover = maskObject->AddComponent<engine::HoleCover>();
+    cover->SetColor(kLook.dim);
+    auto* mask = maskObject->AddComponent<GuideMask>();
+    mask->update_each_frame = true;
+    GameObject* area = GameObject::Create("TargetArea", masks);
+    area->Transform().Stretch();
+    mask->target_area = area;
+    controller->guideMask = mask;
+    controller->rectTransformTagetAre = area;
+    if (engine::Button* library = game.btnMenu.Get()) {
+        GameObject* libraryArea = GameObject::Create("TargetAreaStep3", &library->Owner());
+        libraryArea->Transform().Stretch();
+        libraryArea->SetActive(false);
+        controller->targetAreStep3 = libraryArea;
+        tutorial->libraryButton = &library->Owner();
+    }
+    masks->SetActive(false);
+
+    GameObject* hands = kit::Box(layer, "Hands", {theme::kCanvasWidth / 2, L::kWorkspaceBottom, 0, 0});
+    GameObject* target = kit::Box(hands, "Target2", {-90, -90, 180, 180});
+    target->Transform().SetLocalPosition({-240, 400, 0});
+    engine::Color ring = kLook.accent;
+    ring.a = 0.45f;
+    engine::Image* spot = kit::MakePanel(target, "Mask2", {0, 0, 180, 180}, ring, 90, false);
+    spot->SetRaycastTarget(false);
+    spot->Owner().SetActive(false);
+    GameObject* hand = kit::Box(hands, "Hand", {0, 0, 130, 130});
+    hand->Transform().SetPivot({0.35f, 0.9f});
+    kit::MakeGlyph(hand, "Glyph", {0, 0, 130, 130}, kit::Glyph::HandPointer, engine::Color::White());
+    hand->SetActive(false);
+
+    tutorial->guideMaskController = controller;
+    tutorial->gameMouse = hand;
+    tutorial->gameController = &game;
+    tutorial->Mask2 = &spot->Owner();
+    tutorial->Target2 = target;
+    if (engine::ScrollSnap* pages = game._scrollSnap.Get()) {
+        tutorial->scrollRect = pages->Owner().GetComponent<engine::ScrollRect>();
+    }
+    layer->SetActive(false);
+    return tutorial;
+}
+
 }  // namespace
 
 void BuildEmojiScene(engine::World& /*world*/) {
@@ -283,7 +340,6 @@ void BuildEmojiScene(engine::World& /*world*/) {
     auto* game = controllers->AddComponent<GameController>();
     game->cam = canvas->GetComponent<engine::Camera>();
     content::ReadTextFile(content::ContentPath("emoji/pair_data.json"), game->_emojiDataJson);
-    game->TuTController = controllers->AddComponent<TuTController>();
 
     // The play screen waits hidden until the progress is loaded.
     GameObject* gameplay = kit::Box(canvas, "Gameplay", {0, 0, theme::kCanvasWidth, theme::kCanvasHeight});
@@ -315,10 +371,8 @@ void BuildEmojiScene(engine::World& /*world*/) {
     fx->GetSettings().play_on_enable = false;
     game->FxMerge = fx;
 
-    // The rate-us prompt opens over everything else.
-    if (Emoji::PopoupCompleted* completed = game->PopoupCompleted.Get()) {
-        completed->_panelRating = AddPanelRating(canvas, kLook);
-    }
+    TuTController* tutorial = BuildTutorial(canvas, *game);
+    game->TuTController = tutorial;
 
     // Each extra page's toggle gets its arrival burst.
     if (PopupNewCatergory* offer = SceneParts::BuildPopups(canvas, *game)) {
@@ -328,6 +382,18 @@ void BuildEmojiScene(engine::World& /*world*/) {
             offer->fxSpaws.emplace_back(MakeBurst(&toggle->Owner(), "Fx", false));
         }
     }
+
+    // The rate-us prompt opens over everything else.
+    if (Emoji::PopoupCompleted* completed = game->PopoupCompleted.Get()) {
+        completed->_panelRating = AddPanelRating(canvas, kLook);
+    }
+    tutorial->panelLibrary = game->panelLibrary;
+    if (Emoji::PanelLibrary* library = game->panelLibrary.Get()) {
+        tutorial->_popupInfomationElement = library->_popupInfomation;
+        tutorial->_scrollRectListEmojiLibrary = library->scroll;
+    }
+    // The circle wipe that ends the tutorial covers everything: it comes last.
+    tutorial->PanelDoneTuT = MakeCircleWipe(canvas);
 }
 
 }  // namespace Emoji

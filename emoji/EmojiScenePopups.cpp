@@ -175,8 +175,10 @@ PopupInfomationElement* BuildInformation(GameObject* canvas, PopupSetting* setti
     view->imgIconEmoji1 = kit::MakeIcon(card, "Emoji1", {190, 610, 170, 170}, "", 130);
     kit::MakeLabel(card, "Plus", {380, 640, 140, 110}, "+", theme::kTitle, kLook.panel_text, true);
     view->imgIconEmoji2 = kit::MakeIcon(card, "Emoji2", {540, 610, 170, 170}, "", 130);
-    view->btnSave = kit::MakeButton(card, "BtnSave", {72, 860, 360, theme::kButtonHeight}, "Save", kLook);
-    view->btnShare = kit::MakeButton(card, "BtnShare", {468, 860, 360, theme::kButtonHeight}, "Share", kLook,
+    // The two actions share a row of their own: the tutorial's hole frames exactly them.
+    GameObject* actions = kit::Box(card, "Actions", {48, 848, kCardWidth - 96, theme::kButtonHeight + 24});
+    view->btnSave = kit::MakeButton(actions, "BtnSave", {24, 12, 360, theme::kButtonHeight}, "Save", kLook);
+    view->btnShare = kit::MakeButton(actions, "BtnShare", {420, 12, 360, theme::kButtonHeight}, "Share", kLook,
                                      kit::ButtonStyle::Secondary);
     view->btnBack = popup.close;
     GameObject* toasts = kit::Box(popup.root, "Toasts", {280, theme::kCanvasHeight * theme::kToastHeightShare - 60, 520, 120});

@@ -20,6 +20,7 @@
 #include "emoji/SuccessfulMergeElement.h"
 #include "emoji/TuTController.h"
 #include "platform/engine/game_object.h"
+#include "shell/DataManager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object_pool.h"
 #include "platform/engine/scheduler.h"
@@ -427,7 +428,9 @@ engine::Sequence GameController::MergeEmoji(std::string url, engine::Handle<Elem
     co_await engine::WaitForSeconds(0.5);
 
     std::shared_ptr<FetchAttempt> attempt;
-    for (;;) {
+    for (bool first = true;; first = false) {
+        // A retry asks for the address again: the picture server's root may have changed since.
+        if (!first) CanLoadEmojiTexture(emoji1, emoji2, url);
         attempt = std::make_shared<FetchAttempt>();
         FetchMixedPicture(url, [attempt](FetchedPicture result) {
             attempt->result = std::move(result);
@@ -517,6 +520,16 @@ void GameController::Win(int level, engine::Sprite s0, engine::Sprite s1, engine
     if (PrefabDatas* datas = PrefabDatas::I()) datas->SetUpDataMergeSuccessfully(level);
 }
 
-void GameController::EndTut() {}
+void GameController::EndTut() {
+    Emoji::TuTController* tutorial = TuTController.Get();
+    if (tutorial) {
+        tutorial->ShowGamePlay();
+        tutorial->EndTuT();
+    }
+    if (DataManager* data = DataManager::Instance) data->IsDoneTut(true);
+    SetShowBtn(true);
+    // What the tutorial made is the player's from now on: it reaches the store at once.
+    if (PrefabDatas* datas = PrefabDatas::I()) datas->SaveData();
+}
 
 }  // namespace Emoji

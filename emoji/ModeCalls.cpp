@@ -136,6 +136,10 @@ void ShowBanner() {
     if (AdmobManager* admob = AdmobManager::Instance) admob->ShowBanner();
 }
 
+void HideBanner() {
+    if (AdmobManager* admob = AdmobManager::Instance) admob->HideBanner();
+}
+
 void ReloadBanner() {
     if (AdmobManager* admob = AdmobManager::Instance) admob->ReloadBanner();
 }

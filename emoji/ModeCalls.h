@@ -54,6 +54,7 @@ void ForceHideMrec();
 bool IsMrecShow();
 void ShowBanner();
 void ReloadBanner();
+void HideBanner();
 
 void LogEvent(const std::string& name);
 

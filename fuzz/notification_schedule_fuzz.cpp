@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
@@ -15,9 +16,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::ofstream(services::DesktopLocalNotifications::ScheduleFile(fuzz::Dir()), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    const auto scheduled = services::ReadNotificationSchedule(fuzz::Dir());
+    std::string damage;
+    const auto scheduled = services::ReadNotificationSchedule(fuzz::Dir(), &damage);
     std::ostringstream listing;
-    if (services::PrintNotificationSchedule(fuzz::Dir(), listing) != static_cast<int>(scheduled.size()))
-        __builtin_trap();
+    const int listed = services::PrintNotificationSchedule(fuzz::Dir(), listing);
+    if (listed != (damage.empty() ? static_cast<int>(scheduled.size()) : -1)) __builtin_trap();
     return 0;
 }

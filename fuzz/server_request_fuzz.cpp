@@ -8,8 +8,13 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <cstdint>
+#include <thread>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
@@ -19,15 +24,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const int port = fuzz::Server().Port();
-    const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (socket_fd < 0) return 0;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // Millions of short connections use up the loopback's ports (each waits out TIME_WAIT): when
+    // connecting fails for that, wait for ports to free rather than call it a fault.
+    int socket_fd = -1;
+    for (int attempt = 0;; ++attempt) {
+        socket_fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (socket_fd < 0) __builtin_trap();
+        if (connect(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) break;
+        const int why = errno;
+        close(socket_fd);
+        if ((why != EADDRNOTAVAIL && why != EAGAIN) || attempt > 600) {
+            std::fprintf(stderr, "cannot connect to the server: %s\n", std::strerror(why));
+            __builtin_trap();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     timeval patience{10, 0};
     setsockopt(socket_fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
-    if (connect(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) __builtin_trap();
     std::size_t sent = 0;
     while (sent < size) {
         const ssize_t wrote = send(socket_fd, data + sent, size - sent, MSG_NOSIGNAL);

@@ -86,7 +86,8 @@ std::filesystem::path DesktopLocalNotifications::ScheduleFile(const std::filesys
     return data_dir / "notifications.json";
 }
 
-std::vector<ScheduledNotification> ReadNotificationSchedule(const std::filesystem::path& data_dir) {
+std::vector<ScheduledNotification> ReadNotificationSchedule(const std::filesystem::path& data_dir,
+                                                            std::string* damage) {
     std::ifstream file(DesktopLocalNotifications::ScheduleFile(data_dir), std::ios::binary);
     if (!file) return {};
     std::ostringstream text;
@@ -96,6 +97,7 @@ std::vector<ScheduledNotification> ReadNotificationSchedule(const std::filesyste
     const Json* list = document.is_object() && document.contains("scheduled") ? &document["scheduled"] : nullptr;
     if (list == nullptr || !list->is_array()) {
         engine::Log::Error("Notifications: the saved schedule is damaged: " + why);
+        if (damage != nullptr) *damage = why;
         return {};
     }
     // One damaged entry is dropped; the others still fire.
@@ -112,7 +114,13 @@ std::vector<ScheduledNotification> ReadNotificationSchedule(const std::filesyste
 }
 
 int PrintNotificationSchedule(const std::filesystem::path& data_dir, std::ostream& out) {
-    std::vector<ScheduledNotification> scheduled = ReadNotificationSchedule(data_dir);
+    std::string damage;
+    std::vector<ScheduledNotification> scheduled = ReadNotificationSchedule(data_dir, &damage);
+    if (!damage.empty()) {
+        out << "The saved schedule " << DesktopLocalNotifications::ScheduleFile(data_dir).string()
+            << " is damaged: " << damage << ".\n";
+        return -1;
+    }
     std::stable_sort(scheduled.begin(), scheduled.end(),
                      [](const auto& a, const auto& b) { return a.fire_time < b.fire_time; });
     if (scheduled.empty()) out << "No notifications scheduled (" << data_dir.string() << ").\n";

@@ -114,11 +114,14 @@ class DesktopLocalNotifications final : public LocalNotifications {
 };
 
 // Reads the schedule kept in `data_dir`; a missing file is an empty schedule, a damaged one is
-// empty too (logged).
-std::vector<ScheduledNotification> ReadNotificationSchedule(const std::filesystem::path& data_dir);
+// empty too (logged, and the reason put in `damage` if given). Single damaged entries are dropped
+// (logged) and the rest kept.
+std::vector<ScheduledNotification> ReadNotificationSchedule(const std::filesystem::path& data_dir,
+                                                            std::string* damage = nullptr);
 
 // For `mixmerge --notifications`: one line per scheduled notification in fire order, local time
-// first, then the intent data, title and text. Returns the number listed.
+// first, then the intent data, title and text. Returns the number listed, or -1 (said in one line)
+// when the schedule file is damaged.
 int PrintNotificationSchedule(const std::filesystem::path& data_dir, std::ostream& out);
 
 }  // namespace services

@@ -9,6 +9,8 @@
 #include "alchemy/Tutorial.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/save_store.h"
+#include "platform/services/vendors/event_log.h"
+#include "platform/services/vendors/vendor_services.h"
 #include "shell/KeyES3Manager.h"
 #include "tests/alchemy/alchemy_fixture.h"
 
@@ -130,6 +132,56 @@ TEST(AlchemyTutorial, TheIntroClosesByItselfAfterEighteenSeconds) {
     EXPECT_TRUE(scene.SawIntro());
     EXPECT_NEAR(scene.IntroSeconds(), Little::HistoryController::kSeconds, 0.2);
     EXPECT_TRUE(Active(scene, "AlchemyCanvas/Game/GamePlay"));
+}
+
+}  // namespace
+
+namespace {
+
+// Interstitial requests so far (every request is logged, shown or not).
+int InterstitialRequests(AlchemyScene& scene) {
+    scene.Game2().Vendors().Log().Pump();
+    int count = 0;
+    for (const services::LoggedEvent& event : scene.Game2().Vendors().Log().Recent(2000)) {
+        if (event.name == "inters_call_show") ++count;
+    }
+    return count;
+}
+
+TEST(AlchemyLibraryAds, PlayOnTheFirstShowingOfTheLibraryAsksForNoInterstitialButLaterOnesDo) {
+    AlchemyScene::Options options;
+    options.pressPlay = false;
+    AlchemyScene scene(options);
+    ASSERT_TRUE(Active(scene, "AlchemyCanvas/Game/PanelHome"));
+    const int before = InterstitialRequests(scene);
+    // A library card's information asks for none either.
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/AllPage/Grid/Air/Back"));
+    scene.H().Wait(0.4);
+    EXPECT_EQ(InterstitialRequests(scene), before);
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Favorite"));
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Close"));
+    scene.H().Wait(0.4);
+    const int closed = InterstitialRequests(scene);
+    EXPECT_EQ(closed, before + 1) << "closing the information popup is a paced request";
+    // A favourites card's information always asks.
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/TabFavorites"));
+    scene.H().Frames(2);
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/FavoritesPage/Grid/Air/Back"));
+    scene.H().Wait(0.4);
+    EXPECT_EQ(InterstitialRequests(scene), closed + 1);
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Close"));
+    scene.H().Wait(0.4);
+    const int beforePlay = InterstitialRequests(scene);
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/Play"));
+    scene.H().Frames(3);
+    EXPECT_EQ(InterstitialRequests(scene), beforePlay) << "the first showing's play asks for no ad";
+    // Back in the library and out again: now play asks (the library button asked too).
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/GamePlay/Library"));
+    scene.H().Frames(3);
+    EXPECT_EQ(InterstitialRequests(scene), beforePlay + 1);
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/Play"));
+    scene.H().Frames(3);
+    EXPECT_EQ(InterstitialRequests(scene), beforePlay + 2);
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ EmojiGame::EmojiGame(EmojiGameOptions options) {
         if (before) before(store);
     };
     game_ = std::make_unique<test_support::GameHarness>(game);
-    game_->GetWorld().LoadSceneAsync(kEmojiSceneIndex);
-    if (!game_->WaitForScene(kEmojiSceneIndex, 5)) ADD_FAILURE() << "the Emoji scene did not load";
+    if (!options.throughLoading) game_->GetWorld().LoadSceneAsync(kEmojiSceneIndex);
+    if (!game_->WaitForScene(kEmojiSceneIndex, 15)) ADD_FAILURE() << "the Emoji scene did not load";
     if (!game_->RunUntil([] { return Emoji::GameController::Instance && !Emoji::GameController::Instance->ListElementHolder.empty(); }, 5)) {
         ADD_FAILURE() << "the Emoji menu was not built";
     }

@@ -34,6 +34,9 @@ struct EmojiGameOptions {
     // Runs on the store before the game starts, after the tutorial flag.
     std::function<void(services::SaveStore&)> before_start;
     std::filesystem::path data_dir;
+    // Start as the app does (the loading bar decides where to go) instead of opening the Emoji
+    // scene at once.
+    bool throughLoading = false;
 };
 
 // The real game on a temp data dir with the picture server in process on 127.0.0.1, opened

@@ -42,10 +42,14 @@ using emoji_test::EmojiGameOptions;
     if (write(ready, &byte, 1) != 1 || write(ready, key.data(), key.size()) != static_cast<ssize_t>(key.size())) {
         std::_Exit(5);
     }
-    // Play on in real time, as a player would, until the kill comes.
+    // Play on in real time, as the app's frame loop does (each frame as long as it really took),
+    // until the kill comes.
+    auto last = std::chrono::steady_clock::now();
     for (;;) {
-        emoji.Game().Step(1.0 / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        const auto now = std::chrono::steady_clock::now();
+        emoji.Game().Step(std::chrono::duration<double>(now - last).count());
+        last = now;
     }
 }
 

@@ -375,6 +375,9 @@ TEST_F(NotificationsTest, OpenedFromANotificationAndDamagedScheduleFile) {
     services::DesktopLocalNotifications notifications(Settings(), queue_);
     EXPECT_TRUE(notifications.Scheduled().empty());
     EXPECT_TRUE(log.ContainsError("the saved schedule is damaged"));
+    std::ostringstream listing;
+    EXPECT_EQ(services::PrintNotificationSchedule(dir_.path(), listing), -1) << "damage is not an empty list";
+    EXPECT_NE(listing.str().find("is damaged"), std::string::npos) << listing.str();
     notifications.RegisterChannel(Channel());
     EXPECT_TRUE(notifications.Schedule(Request("Fresh", 1h, "x")));
     queue_.Drain();

@@ -1,0 +1,192 @@
+// The first launch: the Emoji tutorial from the loading bar to the saved flag, by drags and taps.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "emoji/Element.h"
+#include "emoji/ElementHolder.h"
+#include "emoji/GameController.h"
+#include "emoji/MadeEmojiRecords.h"
+#include "emoji/PanelLibrary.h"
+#include "emoji/PopupInfomationElement.h"
+#include "emoji/PopupNewElement.h"
+#include "emoji/PopupSetting.h"
+#include "emoji/PrefabDatas.h"
+#include "emoji/TuTController.h"
+#include "emoji/Utilities.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/ui_system.h"
+#include "platform/services/save_store.h"
+#include "shell/KeyES3Manager.h"
+#include "shell/SceneIndex.h"
+#include "tests/emoji/emoji_game.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Emoji::Element;
+using Emoji::TypeEmoji;
+using emoji_test::EmojiGame;
+using emoji_test::EmojiGameOptions;
+
+EmojiGameOptions FirstLaunch(const std::filesystem::path& dir) {
+    EmojiGameOptions options;
+    options.screen = std::getenv("MIXMERGE_SCREENSHOT_DIR") != nullptr;
+    options.tutorialDone = false;
+    options.throughLoading = true;
+    options.data_dir = dir;
+    return options;
+}
+
+// With $MIXMERGE_SCREENSHOT_DIR set, each step is also photographed (the players' view of it).
+void Shoot(EmojiGame& emoji, const std::string& name) {
+    const char* dir = std::getenv("MIXMERGE_SCREENSHOT_DIR");
+    if (dir && *dir) emoji.Game().Screenshot(std::string(dir) + "/tutorial_" + name + ".png");
+}
+
+bool Active(EmojiGame& emoji, const std::string& path) {
+    engine::GameObject* object = emoji.Game().Find(path);
+    return object && object->ActiveInHierarchy();
+}
+
+// Steps 1 and 2: both tutorial emojis, placed by real drags; a drag outside the hole does nothing.
+void PlayFirstTwoSteps(EmojiGame& emoji) {
+    Emoji::GameController& game = emoji.Controller();
+    Emoji::TuTController& tutorial = *game.TuTController.Get();
+    ASSERT_TRUE(emoji.Game().RunUntil([&] { return tutorial.isStep1Tut; }, 2));
+    EXPECT_TRUE(tutorial.Owner().ActiveSelf());
+    EXPECT_FALSE(game.btnHome.Get()->Owner().ActiveSelf()) << "the six buttons hide";
+    EXPECT_TRUE(tutorial.gameMouse.Get()->ActiveSelf()) << "the hand shows what to do";
+    ASSERT_EQ(game.ListElementHolder[0].Get()->TypeEmoji, TypeEmoji::u1f9d0);
+    ASSERT_EQ(game.ListElementHolder[1].Get()->TypeEmoji, TypeEmoji::u1f60a);
+    emoji.Game().Wait(0.5);
+    Shoot(emoji, "step1");
+
+    // Outside the hole nothing takes the touch: the third slot's emoji stays in the menu.
+    const TypeEmoji third = game.ListElementHolder[2].Get()->TypeEmoji;
+    EXPECT_EQ(emoji.PlaceOnWorkspace(third, 540, 600), emoji.MenuPiece(third));
+    EXPECT_TRUE(game.ListElement.empty());
+    // A double tap on the first slot makes no copy.
+    emoji.Game().Auto().DoubleTap("u1f9d0", 0.1);
+    EXPECT_TRUE(game.ListElement.empty());
+
+    Element* first = emoji.PlaceOnWorkspace(TypeEmoji::u1f9d0, 700, 350);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(game.ListElement.size(), 1u);
+    EXPECT_TRUE(tutorial.isStep2Tut);
+    EXPECT_TRUE(first->isLockDrang && first->isLockClick);
+    const engine::Vec3 spot = tutorial.Target2.Get()->Transform().Position();
+    EXPECT_NEAR(first->Transform().Position().x, spot.x, 1) << "the first emoji snaps to its spot";
+    EXPECT_NEAR(first->Transform().Position().y, spot.y, 1);
+
+    EXPECT_EQ(emoji.PlaceOnWorkspace(third, 540, 600), emoji.MenuPiece(third)) << "step 2: only slot 1 takes a touch";
+    EXPECT_EQ(game.ListElement.size(), 1u);
+    emoji.Game().Wait(0.5);
+    Shoot(emoji, "step2");
+    Element* second = emoji.PlaceOnWorkspace(TypeEmoji::u1f60a, 600, 500);
+    ASSERT_NE(second, nullptr);
+    emoji.DropOnto(*second, *first);
+    EXPECT_EQ(game.MergesInFlight(), 1) << "the tutorial pair merges";
+}
+
+// Steps 3 to 5, then save or share ends the tutorial.
+void FinishWith(EmojiGame& emoji, const char* action) {
+    Emoji::GameController& game = emoji.Controller();
+    Emoji::TuTController& tutorial = *game.TuTController.Get();
+    Emoji::PopupNewElement* popup = game.popupNewElement.Get();
+    ASSERT_TRUE(emoji.RunPaced([&] { return popup->btnOkay.Get()->IsInteractable(); }, 15));
+    emoji.Game().Frames(2);
+    ASSERT_TRUE(emoji.Game().Tap("PopupNewElement/Card/BtnOkay"));
+    emoji.Game().Wait(0.8);
+    ASSERT_TRUE(tutorial.isStep3Tut);
+    Shoot(emoji, "step3");
+    // The only thing to press now is the library button.
+    ASSERT_TRUE(emoji.Game().Tap("BtnClearWorkspace"));
+    emoji.Game().Wait(1.5);
+    EXPECT_EQ(game.ListElement.size(), 0u);  // nothing on the workspace to clear anyway
+    EXPECT_FALSE(game.BgClearWorkSpace.Get()->ActiveSelf()) << "a tap outside the hole does nothing";
+    ASSERT_TRUE(emoji.Game().Tap("BtnMenu"));
+    emoji.Game().Wait(0.5);
+    ASSERT_TRUE(tutorial.isStep4Tut);
+    Shoot(emoji, "step4");
+    Emoji::PanelLibrary& library = *game.panelLibrary.Get();
+    ASSERT_TRUE(library.Owner().ActiveSelf());
+    ASSERT_EQ(library.ItemCount(), 1u);
+    emoji.Game().Tap("PanelLibrary/BtnBack");
+    emoji.Game().Wait(0.3);
+    EXPECT_TRUE(library.Owner().ActiveSelf()) << "step 4: the library's back button is under the mask";
+    ASSERT_TRUE(emoji.Game().Tap("PanelLibrary/Scroll/Content/" + library.KeyAt(0)));
+    emoji.Game().Wait(0.5);
+    ASSERT_TRUE(tutorial.isStep5Tut);
+    Shoot(emoji, "step5");
+    Emoji::PopupInfomationElement& info = *library._popupInfomation.Get();
+    ASSERT_TRUE(info.Owner().ActiveSelf());
+    EXPECT_FALSE(info.btnBack.Get()->Owner().ActiveSelf()) << "the popup cannot be closed before the end";
+    emoji.Game().Tap("PanelLibrary/BtnSetting");
+    emoji.Game().Wait(0.3);
+    EXPECT_FALSE(game.settingPopup.Get()->Owner().ActiveSelf()) << "step 5: nothing but save and share takes a tap";
+    ASSERT_TRUE(emoji.Game().Tap(std::string("PopupInfomationElement/Card/Actions/") + action));
+    emoji.Game().Frames(2);
+    EXPECT_TRUE(emoji.Game().Store().LoadBool(KeyES3Manager::KeyTuT, false)) << "the flag is stored";
+    EXPECT_FALSE(tutorial.Owner().ActiveSelf());
+    EXPECT_TRUE(game.btnHome.Get()->Owner().ActiveSelf());
+    // The wipe: a second later it closes, the library goes, and it opens on the play screen.
+    emoji.Game().Wait(1.6);
+    Shoot(emoji, "wipe_half_way");
+    emoji.Game().Wait(0.6);
+    EXPECT_TRUE(Active(emoji, "CircleWipe")) << "the circle wipe runs";
+    emoji.Game().Wait(2.0);
+    EXPECT_FALSE(library.Owner().ActiveSelf());
+    EXPECT_FALSE(info.Owner().ActiveSelf());
+    EXPECT_FALSE(Active(emoji, "CircleWipe"));
+    EXPECT_TRUE(emoji.Game().Store().KeyExists(KeyES3Manager::Emoiji_KeyDataUser))
+        << "what the tutorial made is saved now";
+}
+
+class EmojiTutorial : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EmojiTutorial, AFirstLaunchIsLedFromTheLoadingBarToTheSavedFlagAndTheNextStartGoesHome) {
+    test_support::TempDir dir;
+    {
+        EmojiGame emoji(FirstLaunch(dir.path()));
+        PlayFirstTwoSteps(emoji);
+        FinishWith(emoji, GetParam());
+    }
+    // The next start: the home screen, no tutorial.
+    test_support::GameHarnessOptions again;
+    again.data_dir = dir.path();
+    test_support::GameHarness next(again);
+    EXPECT_FALSE(next.WaitForScene(kEmojiSceneIndex, 12)) << "a player who finished it goes home";
+    EXPECT_TRUE(next.Find("HomeCanvas/HomeScreen") && next.Find("HomeCanvas/HomeScreen")->ActiveInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(EndedBy, EmojiTutorial, ::testing::Values("BtnSave", "BtnShare"),
+                         [](const auto& action) { return std::string(action.param + 3); });
+
+TEST(EmojiTutorialPicture, AFailedDownloadKeepsThePlayerInStepTwoAndRetryGoesOn) {
+    test_support::TempDir dir;
+    EmojiGame emoji(FirstLaunch(dir.path()));
+    Emoji::Utilities::SetRootUrl("http://127.0.0.1:" + std::to_string(test_support::ClosedPort()) + "/");
+    PlayFirstTwoSteps(emoji);
+    Emoji::PopupNewElement* popup = emoji.Controller().popupNewElement.Get();
+    ASSERT_TRUE(emoji.RunPaced([&] { return popup->IsFailed(); }, 15));
+    Emoji::TuTController& tutorial = *emoji.Controller().TuTController.Get();
+    EXPECT_TRUE(tutorial.gameMouse.Get()->ActiveSelf()) << "the hand still shows what to do";
+    EXPECT_FALSE(tutorial.isStep3Tut);
+    Emoji::Utilities::SetRootUrl(emoji.Server().RootUrl());
+    ASSERT_TRUE(emoji.Game().Tap("PopupNewElement/Card/Failed/BtnRetry"));
+    FinishWith(emoji, "BtnSave");
+}
+
+TEST(EmojiTutorialPicture, APlayerWhoFinishedTheAlchemyTutorialGetsNone) {
+    EmojiGame emoji;  // the shared flag is set
+    emoji.Game().Wait(0.5);
+    Emoji::TuTController& tutorial = *emoji.Controller().TuTController.Get();
+    EXPECT_FALSE(tutorial.isStep1Tut);
+    EXPECT_FALSE(tutorial.Owner().ActiveSelf());
+    EXPECT_TRUE(emoji.Controller().btnHome.Get()->Owner().ActiveSelf());
+}
+
+}  // namespace
