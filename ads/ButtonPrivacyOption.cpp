@@ -40,7 +40,8 @@ void ButtonPrivacyOptionChecker::UpdateStatusButton() {
 }
 
 ButtonPrivacyOption* AddPrivacyOptionsButton(engine::GameObject* parent, kit::TopRect rect,
-                                             const theme::Palette& palette) {
+                                             const theme::Palette& palette,
+                                             std::function<void(bool shown)> on_status) {
     engine::Button* button =
         kit::MakeButton(parent, "PrivacyOptions", rect, "Privacy options", palette, kit::ButtonStyle::Secondary);
     auto* option = button->Owner().AddComponent<ButtonPrivacyOption>();
@@ -49,6 +50,10 @@ ButtonPrivacyOption* AddPrivacyOptionsButton(engine::GameObject* parent, kit::To
     holder->SetActive(false);
     auto* checker = holder->AddComponent<ButtonPrivacyOptionChecker>();
     checker->_buttonPrivacyOption = option;
+    if (on_status) {
+        checker->_onButtonStatusOn.push_back([on_status] { on_status(true); });
+        checker->_onButtonStatusOff.push_back([on_status] { on_status(false); });
+    }
     holder->SetActive(true);
     return option;
 }

@@ -40,8 +40,11 @@ class ButtonPrivacyOptionChecker : public engine::Behaviour<ButtonPrivacyOptionC
 };
 
 // A "Privacy options" button for a settings screen, with its checker: it shows only where the
-// consent service says such options are required, and opens the form when tapped.
+// consent service says such options are required, and opens the form when tapped. `on_status`,
+// when given, hears every change (true: the button is showing), so the screen can make room for
+// the button only while it shows.
 ButtonPrivacyOption* AddPrivacyOptionsButton(engine::GameObject* parent, kit::TopRect rect,
-                                             const theme::Palette& palette);
+                                             const theme::Palette& palette,
+                                             std::function<void(bool shown)> on_status = nullptr);
 
 }  // namespace Nuvo::GoogleMobileAds

@@ -18,6 +18,7 @@
 #include "alchemy/SmallWidgets.h"
 #include "alchemy/SuccessfulMergeElement.h"
 #include "alchemy/WorkspaceDots.h"
+#include "ads/ButtonPrivacyOption.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
@@ -559,7 +560,9 @@ PopoupCompleted* BuildCompletedPopup(GameObject* canvas) {
 }
 
 PopupSetting* BuildSettingsPopup(GameObject* canvas) {
-    kit::PopupPanel* popup = MakeModal(canvas, "PopupSetting", 900, false);
+    constexpr float kCardHeight = 900;
+    constexpr float kPrivacyRow = 200;
+    kit::PopupPanel* popup = MakeModal(canvas, "PopupSetting", kCardHeight, false);
     GameObject* card = popup->Card();
     auto* setting = popup->Owner().AddComponent<PopupSetting>();
     kit::MakeLabel(card, "Heading", {48, 48, 700, 100}, "Settings", theme::kTitle, P.panel_text, true);
@@ -576,6 +579,21 @@ PopupSetting* BuildSettingsPopup(GameObject* canvas) {
                        P.secondary_text, true);
         kit::MakeLabel(&button->Owner(), "State", {600, 0, 160, 160}, "On", theme::kButtonLabel, P.accent, true);
         *fields[i] = button;
+    }
+    // Where the consent service says the player must be able to change their privacy choices, a
+    // fourth row reopens them; the card grows by that row only while it shows.
+    Nuvo::GoogleMobileAds::AddPrivacyOptionsButton(card, {60, 800, 780, 160}, P);
+    GameObject* holder = card->Find("PrivacyOptionsChecker");
+    if (auto* checker = holder ? holder->GetComponent<Nuvo::GoogleMobileAds::ButtonPrivacyOptionChecker>() : nullptr) {
+        engine::Handle<GameObject> cardHandle(card);
+        auto fit = [cardHandle](float height) {
+            return [cardHandle, height] {
+                if (GameObject* c = cardHandle.Get()) c->Transform().SetSizeDelta({theme::kPopupWidth, height});
+            };
+        };
+        checker->_onButtonStatusOn.push_back(fit(kCardHeight + kPrivacyRow));
+        checker->_onButtonStatusOff.push_back(fit(kCardHeight));
+        checker->UpdateStatusButton();
     }
     return setting;
 }

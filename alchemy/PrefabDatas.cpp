@@ -84,10 +84,14 @@ void PrefabDatas::SaveData() {
         engine::Log::Error("Alchemy: no save store; progress stays in memory");
         return;
     }
-    services::SaveRecord(*store, KeyES3Manager::Little_KeyDataUser, dataUser);
-    services::SaveRecord(*store, KeyES3Manager::KeyDataElementMenu, datasElementInMenu);
-    services::SaveRecord(*store, KeyES3Manager::KeyDataElementFavorite, listElementInFavorite);
-    services::SaveRecord(*store, KeyES3Manager::Little_KeyDataMergeSuccessfully, dataMergeSuccessfully);
+    // One unit: a found element without its level-bar entry or its menu slot (or the reverse)
+    // would be read back by the next start as a different, inconsistent game.
+    services::RecordBatch progress;
+    progress.Add(KeyES3Manager::Little_KeyDataUser, dataUser);
+    progress.Add(KeyES3Manager::KeyDataElementMenu, datasElementInMenu);
+    progress.Add(KeyES3Manager::KeyDataElementFavorite, listElementInFavorite);
+    progress.Add(KeyES3Manager::Little_KeyDataMergeSuccessfully, dataMergeSuccessfully);
+    if (!progress.Save(*store)) engine::Log::Error("Alchemy: progress not saved; the last save stays on disk");
 }
 
 void PrefabDatas::SaveSoon() {

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "platform/engine/log.h"
 #include "platform/engine/ui/automation.h"
@@ -182,6 +183,9 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
         } else {
             long frames = options.frames;
             if (frames < 0 && options.headless) frames = 1;
+            // Said once the game is up and Ctrl+C or SIGTERM would quit it cleanly: whoever
+            // drives a headless run knows from here on it may stop it with a signal.
+            if (options.headless) Log::Info("Playing headless for " + std::to_string(frames) + " frames");
             runner.Loop(frames);
         }
         if (!options.screenshot.empty() && !platform.SaveScreenshot(options.screenshot)) exit_code = 1;

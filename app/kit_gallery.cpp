@@ -59,9 +59,12 @@ void BuildSide(GameObject* root, const std::string& name, float top, const theme
     MakeIconButton(side, "Settings", {theme::kCanvasWidth - kEdge - 72, 24 + 72}, Glyph::Gear, palette);
 
     // A card with a slot row: an icon in each, captions cut to their cell.
-    float card_top = 140;
+    // Below the gear (which reaches down to 168), with the grid's gap.
+    const float card_top = 180;
+    const float card_height = 360;
     // The slots sit on the mode's workspace, as they do in play.
-    engine::Image* card = MakePanel(side, "Panel", {kEdge, card_top, 984, 384}, palette.workspace, theme::kPopupRadius);
+    engine::Image* card =
+        MakePanel(side, "Panel", {kEdge, card_top, 984, card_height}, palette.workspace, theme::kPopupRadius);
     GameObject* panel = &card->Owner();
     MakeLabel(panel, "Body", {24, 16, 936, 60}, "Cards, slots and captions", theme::kBody, ink);
     float slot = name == "Emoji" ? theme::kEmojiCell : theme::kAlchemySlot;
@@ -81,7 +84,7 @@ void BuildSide(GameObject* root, const std::string& name, float top, const theme
     MakeGlyph(panel, "Wifi", {868, 210, 88, 88}, Glyph::Wifi, ink);
 
     // Buttons: primary, secondary, disabled; icon buttons with a caption and a balloon.
-    float row = card_top + 384 + 36;
+    float row = card_top + card_height + 36;
     engine::Button* primary = MakeButton(side, "Primary", {kEdge, row, 300, 144}, "Play", palette);
     MakeButton(side, "Secondary", {kEdge + 324, row, 300, 144}, "Library", palette, ButtonStyle::Secondary);
     MakeButton(side, "Disabled", {kEdge + 648, row, 300, 144}, "Locked", palette)->SetInteractable(false);

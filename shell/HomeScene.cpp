@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/ButtonPrivacyOption.h"
 #include "content/SoundData.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
@@ -29,6 +30,8 @@ using engine::GameObject;
 using kit::TopRect;
 
 constexpr const char* kGameTitle = "Mix Merge";
+// The settings panel's height with its three switch rows; the privacy-options row adds to it.
+constexpr float kSettingPanelHeight = 600;
 
 void BuildManagers() {
     GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -147,8 +150,11 @@ GameObject* BuildSettingPanel(GameObject* home, engine::Button* gear) {
     auto* dismiss = beside->AddComponent<engine::Button>();
     dismiss->SetTargetGraphic(catcher);
     beside->SetActive(false);
-    engine::Image* card = kit::MakePanel(home, "SettingPanel", {468, 228, 564, 600}, sky.panel);
+    engine::Image* card = kit::MakePanel(home, "SettingPanel", {468, 228, 564, kSettingPanelHeight}, sky.panel);
     GameObject* panel = &card->Owner();
+    // Hung from its top edge, so the panel grows downward when the privacy row shows.
+    panel->Transform().SetPivot({0.5f, 1});
+    panel->Transform().SetAnchoredPosition({468 + 564 / 2, -228});
     panel->AddComponent<SettingPopup>();
     auto* animator = panel->AddComponent<engine::Animator>();
     const engine::Vec2 shown = panel->Transform().AnchoredPosition();
@@ -166,6 +172,13 @@ GameObject* BuildSettingPanel(GameObject* home, engine::Button* gear) {
     BuildSwitchRow(panel, "Music", "🎵", 132, controller->btnMussic);
     BuildSwitchRow(panel, "Sound", "🔊", 276, controller->btnSound);
     BuildSwitchRow(panel, "Vibration", "📳", 420, controller->btnHaptic);
+    // Only where the consent service asks for it (the player's region); elsewhere the panel
+    // keeps its three rows and no empty space.
+    Nuvo::GoogleMobileAds::AddPrivacyOptionsButton(
+        panel, {36, kSettingPanelHeight - 12, 492, theme::kButtonHeight}, sky, [panel](bool required) {
+            panel->Transform().SetSizeDelta(
+                {564, kSettingPanelHeight + (required ? theme::kButtonHeight + 24 : 0)});
+        });
     return panel;
 }
 

@@ -6,20 +6,14 @@
 #include "platform/services/vendors/analytics_service.h"
 #include "platform/services/vendors/event_log.h"
 #include "platform/services/vendors/vendor_services.h"
+#include "tests/support/temp_dir.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace {
-
-std::filesystem::path FreshDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mixmerge-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-}
 
 services::EventLog::Settings Offline(const std::filesystem::path& dir) {
     services::EventLog::Settings settings;
@@ -29,21 +23,20 @@ services::EventLog::Settings Offline(const std::filesystem::path& dir) {
 }
 
 void BM_EventLogAppend(benchmark::State& state) {
-    const std::filesystem::path dir = FreshDir();
+    const test_support::TempDir dir("bench");
     {
-        services::EventLog log(Offline(dir), nullptr);
+        services::EventLog log(Offline(dir.path()), nullptr);
         const nlohmann::ordered_json params = {{"placement", ""}};
         for (auto _ : state) log.Append("analytics", "event", "inters_call_show", params);
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_EventLogAppend);
 
 // A busy frame: three events, then the end-of-frame pump writes them in one transaction.
 void BM_FrameWithThreeEvents(benchmark::State& state) {
-    const std::filesystem::path dir = FreshDir();
+    const test_support::TempDir dir("bench");
     {
-        services::EventLog log(Offline(dir), nullptr);
+        services::EventLog log(Offline(dir.path()), nullptr);
         const nlohmann::ordered_json params = {{"placement", ""}};
         for (auto _ : state) {
             log.Append("analytics", "event", "inters_call_show", params);
@@ -52,21 +45,19 @@ void BM_FrameWithThreeEvents(benchmark::State& state) {
             log.Pump();
         }
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FrameWithThreeEvents);
 
 // The whole road of a game call: parameter rules, the guarded call, the stand-in, the table.
 void BM_LogAdsEvent(benchmark::State& state) {
-    const std::filesystem::path dir = FreshDir();
+    const test_support::TempDir dir("bench");
     {
-        services::EventLog log(Offline(dir), nullptr);
+        services::EventLog log(Offline(dir.path()), nullptr);
         services::StandInAnalyticsService analytics(log);
         services::Vendors().analytics = &analytics;
         for (auto _ : state) AnalyticsManager::LogAdsEvent("inters_call_show", "", "");
         services::Vendors().analytics = nullptr;
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LogAdsEvent);
 

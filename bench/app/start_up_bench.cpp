@@ -34,18 +34,13 @@
 #include "platform/services/save_store.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/KeyES3Manager.h"
+#include "tests/support/temp_dir.h"
 
 extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::filesystem::path FreshDir(const std::string& tag) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("mixmerge-bench-" + tag + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
 
 ServiceOptions OfflineOptions(const std::filesystem::path& dir) {
     ServiceOptions options;
@@ -54,6 +49,32 @@ ServiceOptions OfflineOptions(const std::filesystem::path& dir) {
     options.network = services::NetworkReachability::NotReachable;
     return options;
 }
+
+engine::World& MadeCurrent(engine::World& world) {
+    world.MakeCurrent();
+    return world;
+}
+
+// The game started in this process as the app starts it, offline on `dir`: SDL, the world, the
+// UI, the run's services and the home scene. The members are declared in the order they must be
+// made, and go in the reverse.
+struct GameInProcess {
+    GameInProcess(const engine::SdlPlatformOptions& sdl, const std::filesystem::path& dir, bool returning_player)
+        : platform(sdl), ui(MadeCurrent(world)), game_services((ServicesTemplate::Reset(), OfflineOptions(dir))) {
+        ui.SetViewport(platform.CurrentViewport());
+        if (returning_player) game_services.Store().SaveBool(KeyES3Manager::KeyTuT, true);
+        InstallGameServices(game_services);
+        StartGame(world);
+    }
+    ~GameInProcess() { world.Clear(); }
+    GameInProcess(const GameInProcess&) = delete;
+    GameInProcess& operator=(const GameInProcess&) = delete;
+
+    engine::SdlPlatform platform;
+    engine::World world;
+    engine::UiSystem ui;
+    GameServices game_services;
+};
 
 // One frame as the app's loop runs it.
 void Frame(engine::SdlPlatform& platform, engine::World& world, engine::UiSystem& ui, engine::DrawList& list) {
@@ -66,7 +87,7 @@ void Frame(engine::SdlPlatform& platform, engine::World& world, engine::UiSystem
 
 // Starts the game and runs until its first frame is drawn; returns that time, then tears down.
 double StartOnce(bool window, bool returning_player, bool measure_memory, long* peak_kib) {
-    const std::filesystem::path dir = FreshDir("start");
+    const test_support::TempDir dir("bench-start");
     const Clock::time_point start = Clock::now();
     double seconds = 0;
     {
@@ -75,16 +96,10 @@ double StartOnce(bool window, bool returning_player, bool measure_memory, long* 
         sdl.width = measure_memory ? 1080 : 540;
         sdl.height = measure_memory ? 1920 : 960;
         sdl.audio = false;
-        engine::SdlPlatform platform(sdl);
-        engine::World world;
-        world.MakeCurrent();
-        engine::UiSystem ui(world);
-        ui.SetViewport(platform.CurrentViewport());
-        ServicesTemplate::Reset();
-        GameServices game_services(OfflineOptions(dir));
-        if (returning_player) game_services.Store().SaveBool(KeyES3Manager::KeyTuT, true);
-        InstallGameServices(game_services);
-        StartGame(world);
+        GameInProcess game(sdl, dir.path(), returning_player);
+        engine::SdlPlatform& platform = game.platform;
+        engine::World& world = game.world;
+        engine::UiSystem& ui = game.ui;
         engine::DrawList list;
         // The home scene is built at the end of the first frame; the second one draws it.
         Frame(platform, world, ui, list);
@@ -107,10 +122,8 @@ double StartOnce(bool window, bool returning_player, bool measure_memory, long* 
                 if (line.rfind("VmHWM:", 0) == 0) *peak_kib = std::stol(line.substr(6));
             }
         }
-        world.Clear();
     }
     ServicesTemplate::Reset();
-    std::filesystem::remove_all(dir);
     return seconds;
 }
 
@@ -128,7 +141,7 @@ BENCHMARK(StartToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::k
 void ProcessToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        const std::filesystem::path dir = FreshDir("process");
+        const test_support::TempDir dir("bench-process");
         const std::string data = (dir / "data").string();
         std::vector<std::string> args = {MIXMERGE_GAME_BINARY, "--headless", "--mute", "--frames", "2",
                                          "--network", "offline", "--data-dir", data};
@@ -149,7 +162,6 @@ void ProcessToFirstFrame(benchmark::State& state) {
         waitpid(pid, &status, 0);
         state.PauseTiming();
         posix_spawn_file_actions_destroy(&actions);
-        std::filesystem::remove_all(dir);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the game did not exit cleanly");
         state.ResumeTiming();
     }
@@ -167,28 +179,17 @@ void HomeScreenPeakMemory(benchmark::State& state) {
 }
 BENCHMARK(HomeScreenPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
-
-namespace {
-
 // One frame of the home screen once it is up: the world's step and the draw list (what the game
 // itself spends; the rasteriser's share depends on the window's backend).
 void HomeScreenFrame(benchmark::State& state) {
-    const std::filesystem::path dir = FreshDir("frame");
+    const test_support::TempDir dir("bench-frame");
     {
         engine::SdlPlatformOptions sdl;
         sdl.headless = true;
         sdl.audio = false;
-        engine::SdlPlatform platform(sdl);
-        engine::World world;
-        world.MakeCurrent();
-        engine::UiSystem ui(world);
-        ui.SetViewport(platform.CurrentViewport());
-        ServicesTemplate::Reset();
-        GameServices game_services(OfflineOptions(dir));
-        game_services.Store().SaveBool(KeyES3Manager::KeyTuT, true);
-        InstallGameServices(game_services);
-        StartGame(world);
+        GameInProcess game(sdl, dir.path(), true);
+        engine::World& world = game.world;
+        engine::UiSystem& ui = game.ui;
         engine::DrawList list;
         for (int frame = 0; frame < 60 * 60; ++frame) {
             world.Step(1.0 / 60.0);
@@ -200,10 +201,8 @@ void HomeScreenFrame(benchmark::State& state) {
             ui.BuildDrawList(list);
             benchmark::DoNotOptimize(list);
         }
-        world.Clear();
     }
     ServicesTemplate::Reset();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(HomeScreenFrame)->Unit(benchmark::kMicrosecond);
 

@@ -9,10 +9,10 @@
 #include "platform/services/save_store_records.h"
 #include "platform/services/sqlite_save_store.h"
 #include "tests/services/test_record.h"
+#include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -21,12 +21,6 @@ namespace {
 constexpr int kMade = 2000;
 constexpr std::size_t kPictureBytes = 30 * 1024;
 constexpr std::string_view kKey = "Emoiji_KeyDataUser";
-
-std::filesystem::path FreshDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mixmerge-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-}
 
 void AddMade(Emoji::DataUser& user, std::uint32_t seed) {
     auto made = std::make_shared<Emoji::EmojiMergeData>();
@@ -41,7 +35,7 @@ Emoji::DataUser BigUser() {
 }
 
 void BM_SaveGameRecordAfterAddingOne(benchmark::State& state) {
-    const auto dir = FreshDir();
+    const test_support::TempDir dir("bench");
     {
         engine::LogCapture quiet;
         services::SqliteSaveStore store(dir / "save.db");
@@ -55,13 +49,12 @@ void BM_SaveGameRecordAfterAddingOne(benchmark::State& state) {
             if (!services::SaveRecord(store, kKey, user)) state.SkipWithError("save failed");
         }
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveGameRecordAfterAddingOne)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Pictures stay PNG bytes: nothing is decoded.
 void BM_LoadGameRecordOf2000Pictures(benchmark::State& state) {
-    const auto dir = FreshDir();
+    const test_support::TempDir dir("bench");
     {
         services::SqliteSaveStore writer(dir / "save.db");
         services::SaveRecord(writer, kKey, BigUser());
@@ -74,7 +67,6 @@ void BM_LoadGameRecordOf2000Pictures(benchmark::State& state) {
             benchmark::DoNotOptimize(user);
         }
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadGameRecordOf2000Pictures)->Unit(benchmark::kMillisecond)->Iterations(10);
 

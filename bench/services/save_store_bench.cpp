@@ -4,10 +4,10 @@
 #include "platform/services/save_store_records.h"
 #include "platform/services/sqlite_save_store.h"
 #include "tests/services/test_record.h"
+#include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -18,12 +18,6 @@ using test_records::Made;
 
 constexpr int kMade = 2000;
 constexpr std::size_t kPictureBytes = 30 * 1024;
-
-std::filesystem::path FreshDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mixmerge-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-}
 
 Album BigAlbum() {
     Album album;
@@ -38,7 +32,7 @@ Album BigAlbum() {
 
 // One addition to a record of 2,000 made emojis, then the save the game does.
 void BM_SaveRecordAfterAddingOne(benchmark::State& state) {
-    const auto dir = FreshDir();
+    const test_support::TempDir dir("bench");
     {
         engine::LogCapture quiet;
         services::SqliteSaveStore store(dir / "save.db");
@@ -55,13 +49,12 @@ void BM_SaveRecordAfterAddingOne(benchmark::State& state) {
         }
         state.counters["made_emojis"] = static_cast<double>(album.AllElementMerge.size());
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveRecordAfterAddingOne)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // Loading the same record back into the typed record; pictures stay PNG bytes (no decoding).
 void BM_LoadRecordOf2000Pictures(benchmark::State& state) {
-    const auto dir = FreshDir();
+    const test_support::TempDir dir("bench");
     {
         services::SqliteSaveStore writer(dir / "save.db");
         services::SaveRecord(writer, "Emoiji_KeyDataUser", BigAlbum());
@@ -80,13 +73,12 @@ void BM_LoadRecordOf2000Pictures(benchmark::State& state) {
         }
         state.counters["picture_MB"] = static_cast<double>(bytes) / 1e6;
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadRecordOf2000Pictures)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Opening the store at game start with that record on disk: the file's check reads every page.
 void BM_OpenStoreHolding2000Pictures(benchmark::State& state) {
-    const auto dir = FreshDir();
+    const test_support::TempDir dir("bench");
     {
         services::SqliteSaveStore writer(dir / "save.db");
         services::SaveRecord(writer, "Emoiji_KeyDataUser", BigAlbum());
@@ -96,7 +88,6 @@ void BM_OpenStoreHolding2000Pictures(benchmark::State& state) {
         if (!store.SetAsideFiles().empty() || store.File().empty()) state.SkipWithError("open failed");
         benchmark::DoNotOptimize(store.KeyExists("Emoiji_KeyDataUser"));
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_OpenStoreHolding2000Pictures)->Unit(benchmark::kMillisecond)->Iterations(10);
 

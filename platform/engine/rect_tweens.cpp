@@ -28,6 +28,17 @@ TweenHandle TweenTransform(GameObject& object, T end, double duration, Get get, 
         [start, end, set](EngineObject* target, float t) { set(TransformOf(target), *start, end, t); });
 }
 
+// One axis of the local position moves; the other two stay wherever the game puts them meanwhile.
+TweenHandle TweenLocalMoveAxis(GameObject& object, float Vec3::*axis, float end, double duration, bool snapping) {
+    return TweenTransform(
+        object, end, duration, [axis](RectTransform& rect) { return rect.LocalPosition().*axis; },
+        [axis, snapping](RectTransform& rect, float from, float to, float t) {
+            Vec3 at = rect.LocalPosition();
+            at.*axis = Snap(from + (to - from) * t, snapping);
+            rect.SetLocalPosition(at);
+        });
+}
+
 // Uniform in [low, high), the same on every platform (the standard distributions are not).
 float Uniform(std::mt19937& random, float low, float high) {
     return low + (high - low) * static_cast<float>(static_cast<double>(random()) / 4294967296.0);
@@ -57,23 +68,11 @@ TweenHandle TweenLocalMove(GameObject& object, Vec3 end, double duration, bool s
 }
 
 TweenHandle TweenLocalMoveX(GameObject& object, float end, double duration, bool snapping) {
-    return TweenTransform(
-        object, end, duration, [](RectTransform& rect) { return rect.LocalPosition().x; },
-        [snapping](RectTransform& rect, float from, float to, float t) {
-            Vec3 at = rect.LocalPosition();
-            at.x = Snap(from + (to - from) * t, snapping);
-            rect.SetLocalPosition(at);
-        });
+    return TweenLocalMoveAxis(object, &Vec3::x, end, duration, snapping);
 }
 
 TweenHandle TweenLocalMoveY(GameObject& object, float end, double duration, bool snapping) {
-    return TweenTransform(
-        object, end, duration, [](RectTransform& rect) { return rect.LocalPosition().y; },
-        [snapping](RectTransform& rect, float from, float to, float t) {
-            Vec3 at = rect.LocalPosition();
-            at.y = Snap(from + (to - from) * t, snapping);
-            rect.SetLocalPosition(at);
-        });
+    return TweenLocalMoveAxis(object, &Vec3::y, end, duration, snapping);
 }
 
 TweenHandle TweenAnchorPos(GameObject& object, Vec2 end, double duration, bool snapping) {

@@ -59,6 +59,13 @@ std::int64_t Bounded(const Json& json, const char* field, std::int64_t min, std:
     return value.get<std::int64_t>();
 }
 
+// A text field that may be left out (empty then); present, it must be text. Looked up with
+// contains() and at() rather than value(): GCC's optimiser cannot see that value()'s found
+// iterator is never end() and reports a null dereference inside the library.
+std::string OptionalText(const Json& json, const char* field) {
+    return json.contains(field) ? json.at(field).get<std::string>() : std::string();
+}
+
 // Seconds the clock can hold either side of 1970 (about 292 years with nanosecond ticks).
 const std::int64_t kMaxClockSeconds =
     std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::duration::max()).count();
@@ -72,9 +79,9 @@ ScheduledNotification FromJson(const Json& json) {
     n.text = json.at("text").get<std::string>();
     n.fire_time = std::chrono::system_clock::time_point(
         std::chrono::seconds(Bounded(json, "fire_time", -kMaxClockSeconds, kMaxClockSeconds)));
-    n.intent_data = json.value("intent_data", "");
-    n.small_icon = json.value("small_icon", "");
-    n.large_icon = json.value("large_icon", "");
+    n.intent_data = OptionalText(json, "intent_data");
+    n.small_icon = OptionalText(json, "small_icon");
+    n.large_icon = OptionalText(json, "large_icon");
     if (json.contains("repeat_seconds"))
         n.repeat = std::chrono::seconds(Bounded(json, "repeat_seconds", 1, kMaxClockSeconds));
     return n;

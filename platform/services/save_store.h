@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace services {
@@ -44,6 +45,13 @@ class SaveStore {
     virtual bool SaveIntList(std::string_view key, const std::vector<std::int32_t>& value) = 0;
     // Takes the document by value so a caller can move a large record in without a copy.
     virtual bool SaveJson(std::string_view key, nlohmann::ordered_json document) = 0;
+
+    // Documents that only make sense together (progress spread over several keys): true when every
+    // one is on disk; false when none of them is, each key keeping what it held before, so a kill
+    // or a failed write never leaves half of them saved. This default, for stores that keep nothing
+    // across runs anyway, saves them one by one; a store on disk overrides it.
+    using JsonRecords = std::vector<std::pair<std::string, nlohmann::ordered_json>>;
+    virtual bool SaveJsonTogether(JsonRecords records);
 
     // A second connection to the same store for one other thread (a writer that keeps large
     // records off the frame), or null when the store cannot have one (it lives in memory). Each

@@ -28,6 +28,32 @@ bool SaveRecord(SaveStore& store, std::string_view key, const T& record) {
     return store.SaveJson(key, std::move(document));
 }
 
+// Records that are saved as one unit (SaveStore::SaveJsonTogether): Add each, then Save. A record
+// that cannot be written keeps the whole batch from being saved, so the store never holds half.
+class RecordBatch {
+  public:
+    template <class T>
+    void Add(std::string_view key, const T& record) {
+        if (failed_) return;
+        try {
+            records_.emplace_back(std::string(key), nlohmann::ordered_json(record));
+        } catch (const std::exception& error) {
+            engine::Log::Error("Save store: cannot write the record " + std::string(key) + ": " + error.what());
+            failed_ = true;
+        }
+    }
+
+    // True when every record is on disk. The batch is spent either way.
+    bool Save(SaveStore& store) {
+        if (failed_) return false;
+        return store.SaveJsonTogether(std::move(records_));
+    }
+
+  private:
+    SaveStore::JsonRecords records_;
+    bool failed_ = false;
+};
+
 // nullopt when the key is absent or the stored record cannot be read back as a T (logged).
 template <class T>
 std::optional<T> LoadRecord(SaveStore& store, std::string_view key) {

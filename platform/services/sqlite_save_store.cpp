@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <span>
@@ -128,29 +129,44 @@ struct SqliteSaveStore::Impl {
 
     // ---- writing ----
 
-    // One transaction: the entry, then the pictures the key uses.
-    template <class BindValue>
-    bool Write(std::string_view key, Kind kind, BindValue bind_value,
+    // One value to write: its row in the entries table and the pictures it uses.
+    struct Entry {
+        std::string_view key;
+        Kind kind;
+        std::function<void(sqlite3_stmt*, int)> bind_value;
+        std::vector<BlobTable::NewBlob> new_blobs;
+    };
+
+    bool Write(std::string_view key, Kind kind, std::function<void(sqlite3_stmt*, int)> bind_value,
                std::vector<BlobTable::NewBlob> new_blobs) {
+        std::vector<Entry> entries;
+        entries.push_back(Entry{key, kind, std::move(bind_value), std::move(new_blobs)});
+        return WriteAll(entries, key);
+    }
+
+    // One transaction for all the entries: each entry, then the pictures its key uses. `label`
+    // names them in the log.
+    bool WriteAll(const std::vector<Entry>& entries, std::string_view label) {
         for (int attempt = 0; attempt < 2; ++attempt) {
-            const int code = TryWrite(key, kind, bind_value, new_blobs);
+            const int code = TryWrite(entries);
             // In memory the value is kept for this run, but it is not saved: say so.
             if (code == SQLITE_OK) return !file.InMemory();
-            Log::Error("Save store: cannot save " + std::string(key) + ": " + file.LastError());
+            Log::Error("Save store: cannot save " + std::string(label) + ": " + file.LastError());
             if (!IsDamageCode(code) || file.InMemory()) return false;
             file.Recover(code);
         }
         return false;
     }
 
-    template <class BindValue>
-    int TryWrite(std::string_view key, Kind kind, BindValue& bind_value,
-                 const std::vector<BlobTable::NewBlob>& new_blobs) {
+    int TryWrite(const std::vector<Entry>& entries) {
         if (!file.Ready()) return SQLITE_MISUSE;
         int code = sqlite::Step(begin);
         if (code != SQLITE_OK) return code;
-        code = WriteEntry(key, kind, bind_value);
-        if (code == SQLITE_OK) code = blobs.Keep(key, new_blobs);
+        for (const Entry& entry : entries) {
+            code = WriteEntry(entry);
+            if (code == SQLITE_OK) code = blobs.Keep(entry.key, entry.new_blobs);
+            if (code != SQLITE_OK) break;
+        }
         if (code == SQLITE_OK) code = sqlite::Step(commit);
         if (code != SQLITE_OK) {
             const int failure = code;
@@ -160,12 +176,11 @@ struct SqliteSaveStore::Impl {
         return SQLITE_OK;
     }
 
-    template <class BindValue>
-    int WriteEntry(std::string_view key, Kind kind, BindValue& bind_value) {
+    int WriteEntry(const Entry& entry) {
         Use use(upsert_entry);
-        BindText(*use, 1, key);
-        sqlite3_bind_int(*use, 2, static_cast<int>(kind));
-        bind_value(*use, 3);
+        BindText(*use, 1, entry.key);
+        sqlite3_bind_int(*use, 2, static_cast<int>(entry.kind));
+        entry.bind_value(*use, 3);
         const int code = sqlite3_step(*use);
         return code == SQLITE_DONE ? SQLITE_OK : code;
     }
@@ -333,19 +348,37 @@ bool SqliteSaveStore::SaveIntList(std::string_view key, const std::vector<std::i
 }
 
 bool SqliteSaveStore::SaveJson(std::string_view key, nlohmann::ordered_json document) {
+    JsonRecords records;
+    records.emplace_back(std::string(key), std::move(document));
+    return SaveJsonTogether(std::move(records));
+}
+
+bool SqliteSaveStore::SaveJsonTogether(JsonRecords records) {
     std::lock_guard lock(impl_->mutex);
-    std::vector<BlobTable::NewBlob> blobs = impl_->blobs.Extract(document);
-    std::vector<std::uint8_t> encoded;
-    try {
-        encoded = Json::to_cbor(document);
-    } catch (const std::exception& error) {
-        Log::Error("Save store: cannot encode the record " + std::string(key) + ": " + error.what());
-        return false;
+    // Encoded up front: the bytes must outlive the transaction that binds them.
+    std::vector<std::vector<std::uint8_t>> encoded(records.size());
+    std::vector<Impl::Entry> entries;
+    entries.reserve(records.size());
+    std::string label;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        auto& [key, document] = records[i];
+        std::vector<BlobTable::NewBlob> blobs = impl_->blobs.Extract(document);
+        try {
+            encoded[i] = Json::to_cbor(document);
+        } catch (const std::exception& error) {
+            // One record that cannot be written keeps the others back too: they belong together.
+            Log::Error("Save store: cannot encode the record " + key + ": " + error.what());
+            return false;
+        }
+        const std::vector<std::uint8_t>& bytes = encoded[i];
+        entries.push_back(Impl::Entry{
+            key, Kind::Record,
+            [&bytes](sqlite3_stmt* stmt, int index) { BindBlob(stmt, index, bytes.data(), bytes.size()); },
+            std::move(blobs)});
+        label += (label.empty() ? "" : ", ") + key;
     }
-    return impl_->Write(
-        key, Kind::Record,
-        [&encoded](sqlite3_stmt* stmt, int index) { BindBlob(stmt, index, encoded.data(), encoded.size()); },
-        std::move(blobs));
+    if (entries.empty()) return true;
+    return impl_->WriteAll(entries, label);
 }
 
 }  // namespace services

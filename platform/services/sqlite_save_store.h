@@ -46,6 +46,8 @@ class SqliteSaveStore final : public SaveStore {
     bool SaveDateTime(std::string_view key, const engine::LocalDateTime& value) override;
     bool SaveIntList(std::string_view key, const std::vector<std::int32_t>& value) override;
     bool SaveJson(std::string_view key, nlohmann::ordered_json document) override;
+    // One transaction for all of them.
+    bool SaveJsonTogether(JsonRecords records) override;
     // Another store on the same file; null while this one runs in memory.
     std::unique_ptr<SaveStore> OpenWriterConnection() override;
 

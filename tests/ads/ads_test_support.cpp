@@ -13,9 +13,7 @@
 #include "platform/services/vendors/event_log.h"
 #include "platform/services/vendors/vendor_services.h"
 #include "shell/KeyES3Manager.h"
-
-#include <cstdlib>
-#include <stdexcept>
+#include "tests/support/temp_dir.h"
 
 namespace ads_test {
 
@@ -33,10 +31,8 @@ AdsRun::AdsRun(RunOptions options)
           std::chrono::sys_days{std::chrono::year{2024} / 2 / 1} + std::chrono::hours(9))) {
     std::filesystem::path data_dir = options.data_dir;
     if (data_dir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mixmerge-ads-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        own_dir_ = pattern;
-        data_dir = own_dir_;
+        own_dir_ = std::make_unique<test_support::TempDir>("ads");
+        data_dir = own_dir_->path();
     }
     engine::HarnessOptions engine_options;
     engine_options.screen = options.screen;
@@ -71,10 +67,6 @@ AdsRun::~AdsRun() {
     services::Vendors() = {};
     services::Devices().save_store = nullptr;
     store_.reset();
-    if (!own_dir_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(own_dir_, ignored);
-    }
 }
 
 void AdsRun::Step(double seconds) {

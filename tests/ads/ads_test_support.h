@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace test_support {
+class TempDir;
+}
+
 namespace services {
 class CurlHttpClient;
 class SqliteSaveStore;
@@ -65,7 +69,8 @@ class AdsRun {
     engine::LogCapture log;
 
   private:
-    std::filesystem::path own_dir_;
+    // Declared first so it goes last, once the store and the vendors have closed their files.
+    std::unique_ptr<test_support::TempDir> own_dir_;
     std::shared_ptr<std::chrono::system_clock::time_point> now_;
     std::unique_ptr<engine::Harness> harness_;
     std::unique_ptr<services::SqliteSaveStore> store_;

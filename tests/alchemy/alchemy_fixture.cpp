@@ -31,6 +31,7 @@ void AlchemyScene::Open() {
     harness.width = options_.width;
     harness.height = options_.height;
     harness.data_dir = options_.dataDir.empty() ? dir_.path() / "data" : options_.dataDir;
+    harness.configure = options_.configure;
     const bool first = first_;
     const bool tutorialDone = options_.tutorialDone;
     const bool showAds = options_.showAds;

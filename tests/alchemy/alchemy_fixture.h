@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,8 @@ class AlchemyScene {
         int height = 960;
         // The player's data folder; empty: one of the scene's own, removed with it.
         std::filesystem::path dataDir;
+        // Adjusts the run's services (the stand-in vendors: consent region, ad fill) before they start.
+        std::function<void(ServiceOptions&)> configure;
     };
     // A player who has done a tutorial, on a folder of the scene's own.
     static Options Returning() { return Options{}; }

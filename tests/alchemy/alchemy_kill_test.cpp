@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <vector>
 #include <string>
 #include <thread>
@@ -88,6 +90,57 @@ TEST(AlchemyKill, ACountedMergeSurvivesAKillWithNoPauseBeforeIt) {
     EXPECT_TRUE(scene.Datas().dataUser.AllElements.Contains(Little::TypeElement::Tier01_T01_Dust));
     EXPECT_TRUE(scene.Game().DictElementInMenu.Contains(Little::TypeElement::Tier01_T01_Dust));
     EXPECT_EQ(scene.Game().SuccessfulMergeElement->acountItemElement, 1);
+}
+
+// Reads the progress as the next start would, from the file.
+struct StoredProgress {
+    bool found = false;     // the element is in the found list
+    bool inLevel = false;   // and counted on the level bar
+};
+StoredProgress ReadProgress(const std::filesystem::path& data, Little::TypeElement type) {
+    services::SqliteSaveStore store(data / "save.db");
+    StoredProgress progress;
+    if (auto user = services::LoadRecord<Little::DataUser>(store, KeyES3Manager::Little_KeyDataUser))
+        progress.found = user->AllElements.Contains(type);
+    if (auto level = services::LoadRecord<Little::ElementDataMergeSuccessfully>(
+            store, KeyES3Manager::Little_KeyDataMergeSuccessfully)) {
+        for (Little::TypeElement counted : level->typeElements) progress.inLevel |= counted == type;
+    }
+    return progress;
+}
+
+bool Exec(sqlite3* db, const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The disk refuses the last of the progress writes (full, or the game is killed right before it):
+// the save must not keep the found element without its level-bar entry. The records go down as one.
+TEST(AlchemySave, ASaveRefusedHalfwayKeepsTheLastWholeSave) {
+    test_support::TempDir dir("alchemy-save");
+    alchemy_test::AlchemyScene scene(alchemy_test::AlchemyScene::OnFolder(dir / "data"));
+    scene.Datas().SaveData();
+    constexpr Little::TypeElement kDust = Little::TypeElement::Tier01_T01_Dust;
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "data" / "save.db").c_str(), &raw), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeRaw(raw, &sqlite3_close);
+    ASSERT_TRUE(Exec(raw, "CREATE TRIGGER refuse_level BEFORE INSERT ON entries WHEN NEW.key = '" +
+                              std::string(KeyES3Manager::Little_KeyDataMergeSuccessfully) +
+                              "' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+
+    ASSERT_TRUE(scene.DragOut(Little::TypeElement::Tier00_T02_Earth, alchemy_test::kBenchLeft));
+    ASSERT_TRUE(scene.DragOnto(Little::TypeElement::Tier00_T01_Air, Little::TypeElement::Tier00_T02_Earth));
+    ASSERT_TRUE(scene.Datas().dataUser.AllElements.Contains(kDust));
+    scene.Datas().SaveData();
+    const StoredProgress refused = ReadProgress(dir / "data", kDust);
+    EXPECT_FALSE(refused.found) << "the found element was saved without its level-bar entry";
+    EXPECT_FALSE(refused.inLevel);
+
+    ASSERT_TRUE(Exec(raw, "DROP TRIGGER refuse_level"));
+    scene.Datas().SaveData();
+    const StoredProgress saved = ReadProgress(dir / "data", kDust);
+    EXPECT_TRUE(saved.found);
+    EXPECT_TRUE(saved.inLevel);
 }
 
 }  // namespace

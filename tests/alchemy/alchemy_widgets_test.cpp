@@ -4,6 +4,7 @@
 #include "alchemy/SmallWidgets.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/save_store.h"
+#include "platform/services/vendors/vendor_services.h"
 #include "shell/PlayerPrefParameter.h"
 #include "tests/alchemy/alchemy_fixture.h"
 
@@ -84,6 +85,36 @@ TEST(AlchemySettings, SwitchesAreStoredAndReadBackEachTimeThePopupOpens) {
     EXPECT_EQ(scene.Text(kSettings + "Music/State"), "Off");
     EXPECT_EQ(scene.Text(kSettings + "Sound/State"), "Off");
     EXPECT_EQ(scene.Text(kSettings + "Vibration/State"), "On");
+}
+
+// The privacy choices can be reopened from the settings wherever the consent service requires it,
+// and only there; the card grows by the button's row only while it shows.
+TEST(AlchemySettings, PrivacyOptionsShowOnlyWhereConsentRequiresThemAndOpenTheForm) {
+    using Region = services::StandInAdSettings::Region;
+    for (const Region region : {Region::Eea, Region::Other}) {
+        SCOPED_TRACE(region == Region::Eea ? "consent region" : "elsewhere");
+        alchemy_test::AlchemyScene::Options options;
+        options.configure = [region](ServiceOptions& services) {
+            services.vendors.ads.region = region;
+            services.vendors.ads.form_answer = services::StandInAdSettings::FormAnswer::Accept;
+            services.vendors.ads.form_delay = 0;
+        };
+        alchemy_test::AlchemyScene scene(options);
+        const bool required = region == Region::Eea;
+        ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/GamePlay/TopBar/Settings"));
+        scene.H().Wait(0.5);
+        engine::GameObject* button = scene.H().Find(kSettings + "PrivacyOptions");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->ActiveInHierarchy(), required);
+        const engine::GameObject* card = scene.H().Find("AlchemyCanvas/PopupSetting/Card");
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->Transform().Size().y, required ? 1100.f : 900.f);
+        if (!required) continue;
+        const int shown = scene.Game2().Vendors().Consent().FormsShown();
+        ASSERT_TRUE(scene.H().Tap(kSettings + "PrivacyOptions"));
+        scene.H().Wait(0.2);
+        EXPECT_EQ(scene.Game2().Vendors().Consent().FormsShown(), shown + 1);
+    }
 }
 
 }  // namespace

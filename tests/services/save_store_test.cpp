@@ -300,6 +300,45 @@ TEST(SaveStore, PicturesAreStoredOnceAndDroppedWhenNoLongerUsed) {
     EXPECT_EQ(BlobCount(dir), 0);
 }
 
+// A write the database refuses (as a full disk would) in the middle of records saved together:
+// none of them changes, pictures included, and the next save puts all of them down.
+TEST(SaveStore, RecordsSavedTogetherAreAllOrNothing) {
+    TempDir dir("store");
+    SqliteSaveStore store(DbFile(dir));
+    const Album before = SmallAlbum();
+    for (const char* key : {"first", "second", "third"}) ASSERT_TRUE(services::SaveRecord(store, key, before));
+    const long long blobs_before = BlobCount(dir);
+
+    Album after = before;
+    after.Name = "after";
+    after.AllElementMerge.push_back({"new", Made{FakePicture(9, 64), 1, 2}});
+    RawDb raw(DbFile(dir));
+    raw.Exec("CREATE TRIGGER refuse_third BEFORE INSERT ON entries WHEN NEW.key = 'third'"
+             " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    auto batch = [&] {
+        services::RecordBatch records;
+        records.Add("first", after);
+        records.Add("second", after);
+        records.Add("third", after);
+        return records;
+    };
+    EXPECT_FALSE(batch().Save(store));
+    for (const char* key : {"first", "second", "third"}) {
+        EXPECT_EQ(services::LoadRecord<Album>(store, key), before) << key;
+        SqliteSaveStore reopened(DbFile(dir));
+        EXPECT_EQ(services::LoadRecord<Album>(reopened, key), before) << key << " after reopening";
+    }
+    EXPECT_EQ(BlobCount(dir), blobs_before) << "the new picture went back with its record";
+
+    raw.Exec("DROP TRIGGER refuse_third");
+    EXPECT_TRUE(batch().Save(store));
+    SqliteSaveStore reopened(DbFile(dir));
+    for (const char* key : {"first", "second", "third"})
+        EXPECT_EQ(services::LoadRecord<Album>(reopened, key), after) << key;
+    EXPECT_EQ(BlobCount(dir), blobs_before + 1);
+}
+
 TEST(SaveStore, SavingAfterOneAdditionWritesOnlyTheNewPicture) {
     TempDir dir("store");
     const std::size_t picture_size = 30 * 1024;

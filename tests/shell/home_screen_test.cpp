@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/audio.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/world.h"
 #include "platform/services/haptics.h"
 #include "platform/services/save_store.h"
 #include "platform/services/vendors/event_log.h"
+#include "platform/services/vendors/stand_in_ad_settings.h"
 #include "platform/services/vendors/vendor_services.h"
 #include "shell/GameManager.h"
 #include "shell/KeyES3Manager.h"
@@ -197,6 +199,40 @@ TEST(SettingsPanel, TheGearSlidesItInAndOutAndTheSwitchesTakeEffectAndAreRemembe
     ASSERT_TRUE(game.Tap(kPanel + "/Music/Switch"));
     EXPECT_EQ(game.Store().LoadBool("music"), true);
     EXPECT_TRUE(SoundController::I()->musicSource.Get()->Enabled());
+}
+
+TEST(SettingsPanel, ThePrivacyOptionsRowShowsOnlyWhereTheConsentServiceAsksAndOpensTheForm) {
+    using Region = services::StandInAdSettings::Region;
+    for (const Region region : {Region::Other, Region::Eea}) {
+        const bool required = region == Region::Eea;
+        GameHarnessOptions options = ReturningPlayer();
+        options.configure = [region](ServiceOptions& service) {
+            service.vendors.ads.region = region;
+            service.vendors.ads.form_answer = services::StandInAdSettings::FormAnswer::Accept;
+            service.vendors.ads.form_delay = 0;
+        };
+        GameHarness game(options);
+        ASSERT_TRUE(game.WaitForObject(kHome, 10));
+        game.Wait(0.5);
+        ASSERT_FALSE(game.Vendors().Consent().FormOpen()) << required;
+        ASSERT_TRUE(game.Tap(kHome + "/SettingButton"));
+        game.Wait(0.4);
+        EXPECT_EQ(Active(game, kPanel + "/PrivacyOptions"), required);
+        const float height = game.Find(kPanel)->Transform().SizeDelta().y;
+        const engine::GameObject* privacy = game.Find(kPanel + "/PrivacyOptions");
+        ASSERT_NE(privacy, nullptr);
+        const auto& row = privacy->Transform();
+        const float row_bottom = -row.AnchoredPosition().y + row.SizeDelta().y / 2;
+        if (required) {
+            EXPECT_GT(height, row_bottom) << "the panel grew to hold the row";
+            const int forms = game.Vendors().Consent().FormsShown();
+            // The stand-in answers the form it shows at once; the count says it was shown.
+            ASSERT_TRUE(game.Tap(kPanel + "/PrivacyOptions"));
+            EXPECT_EQ(game.Vendors().Consent().FormsShown(), forms + 1);
+        } else {
+            EXPECT_LT(height, -row.AnchoredPosition().y) << "no room is kept for a hidden row";
+        }
+    }
 }
 
 }  // namespace

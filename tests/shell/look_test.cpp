@@ -3,9 +3,6 @@
 // $MIXMERGE_SCREENSHOT_DIR when it is set, for looking at them).
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "alchemy/ElementDataMergeSuccessfully.h"
@@ -18,36 +15,17 @@
 #include "shell/LooneyToonsScript.h"
 #include "shell/Theme.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/screen_checks.h"
 
 namespace {
 
 using test_support::GameHarness;
 using test_support::GameHarnessOptions;
 
-struct Size {
-    int width;
-    int height;
-};
-
-std::filesystem::path ShotPath(const GameHarness& game, const std::string& name, Size size) {
-    const char* dir = std::getenv("MIXMERGE_SCREENSHOT_DIR");
-    std::filesystem::path folder = dir && *dir ? std::filesystem::path(dir) : game.DataDir();
-    std::filesystem::create_directories(folder);
-    return folder / (name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
-}
-
-// The pixel under a canvas point (1080 x 1920, y down), at this screen's scale.
-engine::Color CanvasPixel(GameHarness& game, Size size, float x, float y) {
-    const float scale = static_cast<float>(size.width) / theme::kCanvasWidth;
-    return *game.Engine().PixelAt(static_cast<int>(x * scale), static_cast<int>(y * scale));
-}
-
-void ExpectColor(engine::Color actual, engine::Color expected, const std::string& where) {
-    const float tolerance = 6.0f / 255;
-    EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
-    EXPECT_NEAR(actual.g, expected.g, tolerance) << where;
-    EXPECT_NEAR(actual.b, expected.b, tolerance) << where;
-}
+using Size = test_support::ScreenSize;
+using test_support::CanvasPixel;
+using test_support::ExpectColor;
+using test_support::ShotPath;
 
 GameHarnessOptions ReturningPlayerOn(Size size) {
     GameHarnessOptions options;

@@ -23,6 +23,12 @@ int Play(const std::string& folder, int width, int height) {
     options.screen = true;
     options.width = width;
     options.height = height;
+    // A player where consent is asked (and given at once), so the settings show the privacy row.
+    options.configure = [](ServiceOptions& services) {
+        services.vendors.ads.region = services::StandInAdSettings::Region::Eea;
+        services.vendors.ads.form_answer = services::StandInAdSettings::FormAnswer::Accept;
+        services.vendors.ads.form_delay = 0;
+    };
     alchemy_test::AlchemyScene scene(options);
     int failures = 0;
     auto shot = [&](const std::string& name) {
