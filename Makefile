@@ -11,10 +11,12 @@ TYPE       ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 WERROR     ?= OFF
 DATA_DIR   ?=
+# Debug information for every tree (empty: what the build type gives; CI uses -g1, line tables).
+DEBUG_INFO ?=
 # The picture server's default port, read from the one place the game and the server take it from.
 PORT       ?= $(shell sed -n 's/^inline constexpr int kPictureServerPort = \([0-9]*\);.*/\1/p' content/picture_address.h)
 
-CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) -DMIXMERGE_WERROR=$(WERROR)
+CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) -DMIXMERGE_WERROR=$(WERROR) -DMIXMERGE_DEBUG_INFO=$(DEBUG_INFO)
 
 .PHONY: all deps configure build test test-asan bench fuzz soak play clean
 
@@ -37,7 +39,8 @@ test: build
 
 # The same suites under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIXMERGE_SANITIZE=ON -DMIXMERGE_BENCH=OFF -DMIXMERGE_WERROR=$(WERROR)
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIXMERGE_SANITIZE=ON -DMIXMERGE_BENCH=OFF -DMIXMERGE_WERROR=$(WERROR) \
+	  -DMIXMERGE_DEBUG_INFO=$(DEBUG_INFO)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
@@ -50,7 +53,7 @@ bench: deps
 # Every reader of outside input under libFuzzer (clang, ASan + UBSan) for FUZZ_SECONDS each.
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DMIXMERGE_FUZZ=ON -DMIXMERGE_BENCH=OFF -DMIXMERGE_WERROR=OFF
+	  -DCMAKE_CXX_COMPILER=clang++ -DMIXMERGE_FUZZ=ON -DMIXMERGE_BENCH=OFF -DMIXMERGE_WERROR=OFF -DMIXMERGE_DEBUG_INFO=$(DEBUG_INFO)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target mixmerge_fuzzers
 	FUZZ_PARALLEL=$(FUZZ_PARALLEL) bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 

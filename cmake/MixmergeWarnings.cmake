@@ -16,3 +16,11 @@ elseif(MIXMERGE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# How much debug information every target carries. Empty keeps what the build type gives (-g);
+# CI asks for -g1, line tables only: all that sanitizer reports and backtraces read, and a good
+# part quicker to compile and link on a small machine. Later flags win, so this overrides -g.
+set(MIXMERGE_DEBUG_INFO "" CACHE STRING "Debug-information flag for every target, e.g. -g1")
+if(MIXMERGE_DEBUG_INFO)
+  add_compile_options(${MIXMERGE_DEBUG_INFO})
+endif()

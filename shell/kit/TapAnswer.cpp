@@ -86,10 +86,6 @@ TapAnswer& TapAnswer::Ensure() {
     return *layer->AddComponent<TapAnswer>();
 }
 
-bool TapAnswer::Watching() const {
-    return watchers_ != nullptr;
-}
-
 void TapAnswer::Watch() {
     // A second button let go in the same frame shares the watch (one pointer: not in play).
     if (watchers_) return;

@@ -25,7 +25,6 @@ class TapAnswer final : public engine::Behaviour<TapAnswer> {
 
     // A kit button's click is about to run: watch until the end of the frame.
     void Watch();
-    bool Watching() const;
 
   protected:
     void LateUpdate() override;
