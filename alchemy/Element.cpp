@@ -35,6 +35,23 @@ engine::ShakeSettings RefusalShake() {
     return engine::ShakeSettings{50, 10, 90, false, true, {}};
 }
 
+constexpr double kStepAsideSeconds = 0.2;
+
+// Where a refused element settles once it has shaken: beside its target rather than on it, so the
+// two can be told apart and picked up again. It moves sideways by `spacing` (what a name needs) on
+// the side it was dropped, or the other side where the workspace ends; apart already, it stays.
+engine::Vec3 AsideOf(const engine::Rect& target, const engine::Rect& moved, engine::Vec3 position, float spacing,
+                     const engine::Rect& bounds) {
+    if (!target.Overlaps(moved)) return position;
+    const float centre = target.Center().x;
+    const float side = moved.Center().x >= centre ? 1.0f : -1.0f;
+    const float minX = bounds.x + moved.w / 2, maxX = bounds.x + bounds.w - moved.w / 2;
+    float x = centre + side * spacing;
+    if (x < minX || x > maxX) x = centre - side * spacing;
+    position.x = std::fmin(std::fmax(x, minX), maxX);
+    return position;
+}
+
 }  // namespace
 
 void Element::Awake() {
@@ -121,6 +138,9 @@ void Element::OnBeginDrag(engine::PointerEventData& /*data*/) {
     StartPoint = Owner().Transform().Position();
     if (isDrangUp) PlayEffect(SoundType::Item_pickup);
     if (isLockDrang) return;
+    // Picked up again while stepping aside: the finger has it now.
+    stepAside_.Kill();
+    isBeingDragged_ = true;
     onBeginDrag.Invoke();
     SetDraggedLook(true);
     // Drawn above everything while it follows the finger.
@@ -161,6 +181,7 @@ void Element::OnDrag(engine::PointerEventData& data) {
 }
 
 void Element::OnEndDrag(engine::PointerEventData& /*data*/) {
+    isBeingDragged_ = false;
     if (isLockDrang) return;
     PlayEffect(SoundType::Item_drop);
     SetDraggedLook(false);
@@ -245,10 +266,37 @@ void Element::Refuse(Element& dragged, const ElementData* result) {
                 });
         }
     }
-    engine::ShakeAnchorPos(dragged.Owner(), kShakeSeconds, RefusalShake());
+    engine::Handle<Element> moved(&dragged);
+    engine::Handle<Element> target(this);
+    engine::ShakeAnchorPos(dragged.Owner(), kShakeSeconds, RefusalShake()).OnComplete([moved, target] {
+        Element* element = moved.Get();
+        if (element && target.Get() && !element->isBeingDragged_) element->StepAsideFrom(*target.Get());
+    });
     engine::ShakeAnchorPos(Owner(), kShakeSeconds, RefusalShake());
     dragged.FlashRefusal();
     FlashRefusal();
+}
+
+void Element::StepAsideFrom(const Element& target) {
+    engine::GameObject* workspace = transformElementClone.Get();
+    if (!workspace || Owner().Parent() != workspace) return;
+    const engine::Rect mine = Owner().Transform().WorldRect();
+    // The names sit under the icons and are wider than them: the step clears a name and a gap.
+    float spacing = mine.w;
+    if (const engine::Text* name = m_NameText.Get()) spacing = std::fmax(spacing, name->Owner().Transform().WorldRect().w);
+    spacing += mine.w * 0.15f;
+    const engine::Vec3 from = Owner().Transform().Position();
+    const engine::Vec3 to =
+        AsideOf(target.Owner().Transform().WorldRect(), mine, from, spacing, workspace->Transform().WorldRect());
+    if (to.x == from.x) return;
+    engine::GameObject* object = &Owner();
+    stepAside_ = engine::TweenValue(
+                     0, 1, kStepAsideSeconds,
+                     [object, from, to](float t) {
+                         object->Transform().SetPosition({from.x + (to.x - from.x) * t, from.y, from.z});
+                     },
+                     object)
+                     .SetEase(engine::Ease::OutQuad);
 }
 
 void Element::FlashRefusal() {

@@ -4,6 +4,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/engine/tween.h"
 #include "platform/engine/ui/pointer_events.h"
 #include "platform/engine/ui/signal.h"
 
@@ -74,8 +75,13 @@ class Element final : public engine::Behaviour<Element>,
 
   private:
     void Refuse(Element& dragged, const ElementData* result);
+    // After a refusal: slides off the target it was dropped on, within the workspace.
+    void StepAsideFrom(const Element& target);
     void SetDraggedLook(bool dragged);
     void FlashRefusal();
+
+    bool isBeingDragged_ = false;
+    engine::TweenHandle stepAside_;
 };
 
 // The marker that floats up from a refused pair, showing what the pair would make.

@@ -353,6 +353,10 @@ void GameController::SetShowBtn(bool isShow) {
     SetVisible(btnMenu, isShow);
     SetVisible(btnSetting, isShow);
     SetVisible(btnClearWorkspace, isShow);
+    // The hint-ready button keeps its state through a merge, but not while the guide talks: with
+    // ads off it is ready from the first frame and would stay lit alone under the mask. The
+    // tutorial's end shows the countdown again, which brings it back.
+    if (!isShow && !IsDoneTut()) SetVisible(btnHintOff, false);
     // The round buttons' labels sit beside them and go with them.
     for (const engine::Handle<engine::Button>* button : {&btnHome, &btnSetting}) {
         engine::Button* found = button->Get();

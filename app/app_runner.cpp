@@ -1,5 +1,4 @@
 #include "app/app_runner.h"
-#include "app/checked_picture_decoder.h"
 
 #include <SDL.h>
 
@@ -10,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/checked_picture_decoder.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/automation.h"
 #include "platform/engine/ui/draw_list.h"

@@ -8,7 +8,8 @@ namespace engine {
 
 class World;
 
-// Builds the first screen into the world (the gallery now; the game's home scene once wired).
+// Builds the first screen into the world: the game (its home scene, or the scene asked for), or
+// the widget gallery.
 using SceneSetup = std::function<void(World& world)>;
 
 // Runs the game: a window with a real-time frame loop at the game's target frame rate, or

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     // Millions of short connections use up the loopback's ports (each waits out TIME_WAIT): when
-    // connecting fails for that, wait for ports to free rather than call it a fault.
+    // connecting fails for that, wait for ports to free rather than call it a fault. Any other
+    // failure means the server stopped listening.
     int socket_fd = -1;
     for (int attempt = 0;; ++attempt) {
         socket_fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (connect(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) break;
         const int why = errno;
         close(socket_fd);
-        if ((why != EADDRNOTAVAIL && why != EAGAIN) || attempt > 600) {
+        // EINTR: the fuzzer's own timer signal cut the call short.
+        if ((why != EADDRNOTAVAIL && why != EAGAIN && why != EINTR) || attempt > 600) {
             std::fprintf(stderr, "cannot connect to the server: %s\n", std::strerror(why));
             __builtin_trap();
         }

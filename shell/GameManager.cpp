@@ -47,7 +47,7 @@ void GameManager::OnSceneLoaded() {
 }
 
 void GameManager::SelectMode(GameType mode) {
-    if (isFirstTime_) isFirstTime_ = false;
+    isFirstTime_ = false;
     _currentMode = mode;
     LoadGame();
 }

@@ -5,8 +5,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/ui/widget_tweens.h"
-#include "platform/engine/world.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/world.h"
 #include "shell/DataManager.h"
 #include "shell/GameManager.h"
 
@@ -30,7 +30,7 @@ engine::Sequence LoadingScreen::Loading() {
     if (engine::Image* fill = _loadingFillImage.Get()) engine::TweenFillAmount(*fill, 1, duration);
     co_await engine::WaitForSeconds(duration);
 
-    if (AdsManager* open_ad = AdsManager::Instance) open_ad->ShowAOA(true);
+    if (AdsManager* mediation = AdsManager::Instance) mediation->ShowAOA(true);
     // Not tied to this screen: a first launch leaves the home scene before the banner is due.
     engine::DelayedCall(kBannerAfterRequestSeconds, [] {
         if (AdmobManager* admob = AdmobManager::Instance) admob->ShowBanner();

@@ -26,7 +26,8 @@ class Singleton : public engine::Behaviour<T> {
     Singleton() = default;
     Singleton(const Singleton&) = default;
 
-    // The creation handler.
+    // Registers the first instance; a copy that wakes while another is registered (a scene that
+    // brings its own) removes its whole object, so it never runs.
     void Awake() override {
         T* self = static_cast<T*>(this);
         T* registered = slot_.Get();
@@ -41,7 +42,8 @@ class Singleton : public engine::Behaviour<T> {
         OnRegisterInstance();
     }
 
-    // The destruction handler.
+    // Only the registered instance clears the slot: a copy destroying itself must not unregister
+    // the one that stays.
     void OnDestroy() override {
         if (slot_.Get() != static_cast<T*>(this)) return;
         slot_.Reset();

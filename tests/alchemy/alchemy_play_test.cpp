@@ -144,6 +144,22 @@ TEST(AlchemyMerge, ANewRecipeOfAKnownElementCountsButAFoundRecipeIsRefused) {
     EXPECT_TRUE(marker->ActiveInHierarchy());
     scene.H().Wait(1.0);
     EXPECT_FALSE(scene.IsOpen("PopupNewElement"));
+    // Once shaken, the refused Land steps off its target (leftwards: it lies by the workspace's
+    // right edge), so neither covers the other or its name, and it stays on the workspace.
+    const engine::GameObject* workspace = scene.H().Find("AlchemyCanvas/Game/GamePlay/Elements");
+    const engine::GameObject* lands[] = {scene.H().Find(scene.WorkspaceElement(kLand, 0)),
+                                         scene.H().Find(scene.WorkspaceElement(kLand, 1))};
+    ASSERT_TRUE(workspace && lands[0] && lands[1]);
+    EXPECT_FALSE(lands[0]->Transform().WorldRect().Overlaps(lands[1]->Transform().WorldRect()));
+    const engine::GameObject* names[] = {lands[0]->Find("Name"), lands[1]->Find("Name")};
+    ASSERT_TRUE(names[0] && names[1]);
+    EXPECT_FALSE(names[0]->Transform().WorldRect().Overlaps(names[1]->Transform().WorldRect()));
+    const engine::Rect bounds = workspace->Transform().WorldRect();
+    for (const engine::GameObject* land : lands) {
+        const engine::Rect rect = land->Transform().WorldRect();
+        EXPECT_GE(rect.x, bounds.x);
+        EXPECT_LE(rect.x + rect.w, bounds.x + bounds.w);
+    }
 }
 
 TEST(AlchemyMerge, TheSeventhMissInARowOpensTheHintPopupAndStartsTheCountAgain) {

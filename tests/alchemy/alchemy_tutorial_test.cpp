@@ -21,6 +21,7 @@ using Little::TypeElement;
 
 const std::string kGod = "AlchemyCanvas/Game/GamePlay/Tutorial/God/";
 const std::string kMask = "AlchemyCanvas/Game/GamePlay/Tutorial/GuideMaskController";
+const std::string kHintReady = "AlchemyCanvas/Game/GamePlay/Hint/HintReady";
 
 bool Active(AlchemyScene& scene, const std::string& path) {
     engine::GameObject* object = scene.H().Find(path);
@@ -42,6 +43,8 @@ TEST(AlchemyTutorial, ANewPlayerIsWalkedThroughThreeMergesKeepsProgressOnlyThenA
     ASSERT_TRUE(Active(scene, kMask));
     EXPECT_EQ(Said(scene), "Here are four basic elements I give you");
     EXPECT_FALSE(Active(scene, "AlchemyCanvas/Game/GamePlay/Library"));
+    // Ads are off, so a hint would be ready at once; the tutorial shows no play-screen button.
+    EXPECT_FALSE(Active(scene, kHintReady));
 
     ASSERT_TRUE(scene.H().Tap(kGod + "Next"));
     EXPECT_EQ(Said(scene), "Drag Air into your workspace above");
@@ -55,6 +58,7 @@ TEST(AlchemyTutorial, ANewPlayerIsWalkedThroughThreeMergesKeepsProgressOnlyThenA
     ASSERT_TRUE(scene.DragOnto(TypeElement::Tier00_T02_Earth, TypeElement::Tier00_T01_Air));
     scene.ConfirmPopups();
     EXPECT_EQ(Said(scene), "You can add an element quickly by double tapping on it!");
+    EXPECT_FALSE(Active(scene, kHintReady)) << "a tutorial merge brought the hint button back";
 
     ASSERT_TRUE(scene.H().DoubleTap(scene.SlotElement(TypeElement::Tier00_T03_Fire)));
     EXPECT_EQ(Said(scene), "Nice, now add one more Fire");
@@ -77,6 +81,7 @@ TEST(AlchemyTutorial, ANewPlayerIsWalkedThroughThreeMergesKeepsProgressOnlyThenA
     scene.H().Wait(1.1);
     EXPECT_TRUE(scene.Store().KeyExists(KeyES3Manager::Little_KeyDataUser));
     EXPECT_EQ(scene.Game().SuccessfulMergeElement->Level, 2);
+    EXPECT_TRUE(Active(scene, kHintReady)) << "the tutorial's end brings the hint back";
 
     // On to level 3 by following hints: each one names a pair, the player makes it.
     auto typeNamed = [&scene](const std::string& name) {
@@ -86,7 +91,7 @@ TEST(AlchemyTutorial, ANewPlayerIsWalkedThroughThreeMergesKeepsProgressOnlyThenA
         return TypeElement::None;
     };
     for (int merge = 0; merge < 3; ++merge) {
-        ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/GamePlay/Hint/HintReady")) << "hint " << merge;
+        ASSERT_TRUE(scene.H().Tap(kHintReady)) << "hint " << merge;
         scene.H().Wait(0.5);
         const std::string card = "AlchemyCanvas/PopupHint/Card/";
         const TypeElement first = typeNamed(scene.Text(card + "Show0/Name"));

@@ -49,9 +49,10 @@ EmojiGame::EmojiGame(EmojiGameOptions options) {
     const std::string root = server_->RootUrl();
     pictures_ = std::make_unique<test_support::TempDir>();
     const std::filesystem::path pictures = pictures_->path();
-    game.configure = [root, pictures](ServiceOptions& service) {
+    game.configure = [root, pictures, configure = options.configure](ServiceOptions& service) {
         service.picture_root = root;
         service.pictures_dir = pictures;
+        if (configure) configure(service);
     };
     const bool done = options.tutorialDone;
     auto before = options.before_start;

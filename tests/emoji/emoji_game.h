@@ -37,6 +37,8 @@ struct EmojiGameOptions {
     // Start as the app does (the loading bar decides where to go) instead of opening the Emoji
     // scene at once.
     bool throughLoading = false;
+    // Adjusts the run's service options (the stand-in ad networks, say) after the picture server's.
+    std::function<void(ServiceOptions&)> configure;
 };
 
 // The real game on a temp data dir with the picture server in process on 127.0.0.1, opened

@@ -1,6 +1,10 @@
 // Levels, category pages and what a restart finds.
 #include <gtest/gtest.h>
 
+#include "ads/AdOverlays.h"
+#include "ads/AdUnitIds.h"
+#include "platform/engine/ui/automation.h"
+#include "platform/engine/ui/ui_system.h"
 #include "emoji/Element.h"
 #include "emoji/GameController.h"
 #include "emoji/MadeEmojiRecords.h"
@@ -15,6 +19,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/services/save_store.h"
 #include "platform/services/save_store_records.h"
+#include "platform/services/vendors/vendor_services.h"
 #include "retention/PanelRating.h"
 #include "shell/KeyES3Manager.h"
 #include "tests/emoji/emoji_game.h"
@@ -152,6 +157,109 @@ TEST(EmojiLevels, AClosedAppSilentlyRaisesALevelWhoseThirdEmojiWasNeverCounted) 
     EXPECT_EQ(again.Controller().SuccessfulMergeElement.Get()->acountItemElement, 0);
     EXPECT_FALSE(again.Controller().PopoupCompleted.Get()->Owner().ActiveSelf());
     EXPECT_EQ(again.Controller().panelLibrary.Get()->acountElementInLibarry, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-in networks fill every load at once and their ads are short, as a player on a good
+// connection meets them.
+EmojiGameOptions RatedPlayerWithQuickAds() {
+    EmojiGameOptions options = RatedPlayer();
+    options.configure = [](ServiceOptions& service) {
+        service.vendors.ads.fill_rate = 1;
+        service.vendors.ads.load_latency = 0.1;
+        service.vendors.ads.close_delay = 0.5;
+        service.vendors.ads.reward_seconds = 1;
+    };
+    return options;
+}
+
+// Closes whatever full-screen ad is up once its close button shows.
+void CloseFullScreenAd(EmojiGame& emoji) {
+    if (!AdOverlays::Default().FullScreenShowing()) return;
+    ASSERT_TRUE(emoji.Game().RunUntil([&] { return emoji.Game().Find("AdOverlays/FullScreenAd/Close") &&
+                                                   emoji.Game().Find("AdOverlays/FullScreenAd/Close")->ActiveInHierarchy(); },
+                                      5));
+    emoji.Game().Wait(1.5);
+    ASSERT_TRUE(emoji.Game().Tap("AdOverlays/FullScreenAd/Close"));
+    emoji.Game().Step();
+    EXPECT_FALSE(AdOverlays::Default().FullScreenShowing());
+}
+
+// What takes a touch on the emoji's menu piece when something other than the piece does ("" when the
+// piece itself does).
+std::string TouchedAt(EmojiGame& emoji, TypeEmoji type) {
+    Emoji::Element* piece = emoji.MenuPiece(type);
+    if (!piece) return "no piece";
+    engine::GameObject* hit = engine::UiSystem::Current()->Raycast(emoji.Game().Auto().ScreenPointOf(piece->Owner()));
+    for (engine::GameObject* at = hit; at; at = at->Parent()) {
+        if (at == &piece->Owner()) return "";
+    }
+    std::string path;
+    for (engine::GameObject* at = hit; at; at = at->Parent()) path = at->Name() + "/" + path;
+    return path.empty() ? "nothing" : path;
+}
+
+// A collapsible banner opens 600 units tall over the menu's lower rows; the player folds it as
+// they would on a phone (it also folds by itself after a few seconds).
+void FoldBanner(EmojiGame& emoji) {
+    const std::string fold = "AdOverlays/NetworkBanner/Strip/Fold";
+    emoji.Game().Wait(0.5);  // a banner asked for just now arrives
+    engine::GameObject* button = emoji.Game().Find(fold);
+    if (!button || !button->ActiveInHierarchy()) return;
+    ASSERT_TRUE(emoji.Game().Tap(fold));
+    emoji.Game().Wait(0.5);
+}
+
+TEST(EmojiLevels, AfterTheCategoryRewardedAdPiecesLiftAndMergeAgain) {
+    EmojiGame emoji(RatedPlayerWithQuickAds());
+    // Two levels, closing each paced interstitial the made emojis and the continue bring.
+    Emoji::PopoupCompleted* completed = emoji.Controller().PopoupCompleted.Get();
+    for (int level = 0; level < 2; ++level) {
+        for (int i = 0; i < 3 && !completed->Owner().ActiveSelf(); ++i) {
+            FoldBanner(emoji);
+            auto [target, dragged] = emoji.NextListedPair();
+            ASSERT_EQ(TouchedAt(emoji, target), "") << "level " << level << " emoji " << i;
+            ASSERT_EQ(TouchedAt(emoji, dragged), "") << "level " << level << " emoji " << i;
+            ASSERT_TRUE(emoji.MakeEmoji(target, dragged));
+            CloseFullScreenAd(emoji);
+            emoji.Game().Wait(0.5);
+        }
+        ASSERT_TRUE(completed->Owner().ActiveSelf());
+        completed->btnContinue.Get()->Press();
+        emoji.Game().Wait(0.3);
+        CloseFullScreenAd(emoji);
+    }
+    Emoji::PopupNewCatergory* offer = emoji.Controller().PopoupCompleted.Get()->_popupNewCatergory.Get();
+    ASSERT_TRUE(emoji.Game().RunUntil([&] { return offer->Owner().ActiveSelf(); }, 3));
+    ASSERT_TRUE(emoji.Game().RunUntil(
+        [&] { return emoji.Game().Vendors().Mediation().IsRewardedAdReady(AdUnitIds::RewardedAdUnitId); }, 5));
+    offer->btnOkay.Get()->Press();
+    ASSERT_TRUE(emoji.Game().RunUntil([] { return AdOverlays::Default().FullScreenShowing(); }, 2))
+        << "a filled rewarded ad shows";
+    emoji.Game().Wait(1.5);  // the ring empties: the reward is earned
+    CloseFullScreenAd(emoji);
+    emoji.Game().Wait(1.5);
+    bool locked = true;
+    ASSERT_TRUE(PageHasLock(emoji, 4, locked));
+    EXPECT_FALSE(locked) << "the reward unlocked page 4";
+    EXPECT_EQ(emoji.Datas().dataUnLock, std::vector<std::int32_t>{4});
+    EXPECT_FALSE(offer->Owner().ActiveSelf());
+
+    // Back to play: a piece is lifted onto the workspace and two of them still merge.
+    emoji.GoToPage(0);
+    FoldBanner(emoji);
+    auto [target, dragged] = emoji.NextListedPair();
+    ASSERT_EQ(TouchedAt(emoji, target), "") << "nothing the reward left takes the piece's touch";
+    Emoji::Element* a = emoji.PlaceOnWorkspace(target, 380, 600);
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a, emoji.MenuPiece(target)) << "the piece left its slot";
+    EXPECT_EQ(emoji.Controller().ListElement.size(), 1u);
+    const std::size_t made = emoji.Datas().dataUser.AllElementMerge.Size();
+    EXPECT_TRUE(emoji.MakeEmoji(target, dragged));
+    EXPECT_EQ(emoji.Datas().dataUser.AllElementMerge.Size(), made + 1);
 }
 
 }  // namespace
