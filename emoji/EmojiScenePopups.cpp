@@ -165,7 +165,8 @@ PrefabNotication* MakeToastTemplate() {
 }
 
 PopupInfomationElement* BuildInformation(GameObject* canvas, PopupSetting* setting) {
-    const Popup popup = MakePopup(canvas, "PopupInfomationElement", 1060, true);
+    constexpr float kInformationHeight = 1060;
+    const Popup popup = MakePopup(canvas, "PopupInfomationElement", kInformationHeight, true);
     GameObject* card = popup.card;
     auto* view = popup.root->AddComponent<PopupInfomationElement>();
     view->card = card;
@@ -181,7 +182,14 @@ PopupInfomationElement* BuildInformation(GameObject* canvas, PopupSetting* setti
     view->btnShare = kit::MakeButton(actions, "BtnShare", {420, 12, 360, theme::kButtonHeight}, "Share", kLook,
                                      kit::ButtonStyle::Secondary);
     view->btnBack = popup.close;
-    GameObject* toasts = kit::Box(popup.root, "Toasts", {280, theme::kCanvasHeight * theme::kToastHeightShare - 60, 520, 120});
+    // This card fills the screen's lower quarter down to its Save and Share row, so the toast
+    // rises in the clear band between the card and the banner strip instead of over the buttons.
+    constexpr float kToastHeight = 120;
+    constexpr float kCardBottom = (theme::kCanvasHeight + kInformationHeight) / 2;
+    constexpr float kBand = theme::kMenuBottom - kCardBottom;
+    static_assert(kBand >= kToastHeight + PrefabNotication::kRise, "the toast's path fits under the card");
+    constexpr float kToastTop = kCardBottom + (kBand - kToastHeight - PrefabNotication::kRise) / 2 + PrefabNotication::kRise;
+    GameObject* toasts = kit::Box(popup.root, "Toasts", {280, kToastTop, 520, kToastHeight});
     view->TranfomParentNotication = toasts;
     view->toastTemplate = MakeToastTemplate();
     view->_popupSetting = setting;
@@ -238,8 +246,16 @@ PanelLibrary* BuildLibrary(GameObject* canvas, PopupInfomationElement* informati
 SwitchLook MakeSwitchRow(GameObject* card, const std::string& name, float y, const std::string& label,
                          engine::Handle<engine::Button>& button) {
     kit::MakeLabel(card, name + "Label", {96, y, 420, 120}, label, theme::kButtonLabel, kLook.panel_text, true);
-    engine::Image* track = kit::MakePanel(card, name, {560, y + 12, 240, 96}, kLook.primary, 48, false);
-    auto* press = track->Owner().AddComponent<engine::Button>();
+    // The switch's track is slimmer than a finger: a clear box of the full touch height around it
+    // takes the press, and the whole switch dips with it.
+    constexpr float kTrackWidth = 240;
+    constexpr float kTrackHeight = 96;
+    constexpr float kPad = (theme::kMinTouch - kTrackHeight) / 2;
+    GameObject* hit = kit::Box(card, name, {560 - kPad, y + 12 - kPad, kTrackWidth + 2 * kPad, theme::kMinTouch});
+    hit->AddComponent<engine::Image>()->SetColor(engine::Color::Clear());
+    engine::Image* track = kit::MakePanel(hit, "Track", {kPad, kPad, kTrackWidth, kTrackHeight}, kLook.primary, 48, false);
+    track->SetRaycastTarget(false);
+    auto* press = hit->AddComponent<engine::Button>();
     press->SetTargetGraphic(track);
     kit::AddPressFeedback(*press);
     button = press;

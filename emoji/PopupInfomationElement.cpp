@@ -174,7 +174,7 @@ engine::Sequence PrefabNotication::Run() {
     Transform().SetLocalScale(0);
     Transform().SetLocalPosition({0, 0, 0});
     engine::TweenScale(Owner(), 1, 0.2);
-    engine::TweenLocalMove(Owner(), {0, 150, 0}, 2);
+    engine::TweenLocalMove(Owner(), {0, kRise, 0}, 2);
     co_await engine::Delay(std::chrono::milliseconds(2000));
     engine::Despawn(&Owner());
 }

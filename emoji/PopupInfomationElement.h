@@ -81,6 +81,9 @@ class PopupInfomationElement final : public engine::Behaviour<PopupInfomationEle
 // The toast that tells how a save to the gallery went: "Successful" with its tick, or "Failure".
 class PrefabNotication final : public engine::Behaviour<PrefabNotication> {
   public:
+    // How far the toast rises (canvas units, up) during its two seconds.
+    static constexpr float kRise = 150;
+
     engine::Handle<engine::Text> txtNotication;
     engine::Handle<engine::GameObject> icon;
 

@@ -12,6 +12,7 @@
 #include "emoji/PanelLibrary.h"
 #include "emoji/PopupInfomationElement.h"
 #include "emoji/PrefabDatas.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
@@ -75,6 +76,17 @@ TEST(EmojiLibrary, ListsMadeEmojisInOrderWithRedDotsAndSavesAndSharesThePicture)
     ASSERT_TRUE(emoji.RunPaced([&] { return std::filesystem::exists(saved); }, 5)) << saved;
     ASSERT_TRUE(emoji.RunPaced([&] { return emoji.Game().TextOf("Notication/Text").has_value(); }, 2));
     EXPECT_EQ(emoji.Game().TextOf("Notication/Text"), "Successful");
+    // The toast stays clear of the Save and Share row all the way up its path.
+    const auto toastClear = [&](const char* when) {
+        const engine::Rect toast = emoji.Game().Find("Notication")->Transform().WorldRect();
+        EXPECT_FALSE(toast.Overlaps(info.btnSave.Get()->Transform().WorldRect())) << when;
+        EXPECT_FALSE(toast.Overlaps(info.btnShare.Get()->Transform().WorldRect())) << when;
+        EXPECT_FALSE(toast.Overlaps(info.card.Get()->Transform().WorldRect())) << when;
+    };
+    toastClear("as it appears");
+    emoji.Game().Wait(1.8);
+    ASSERT_NE(emoji.Game().Find("Notication"), nullptr);
+    toastClear("at the top of its rise");
     const auto picture = services::DecodePng(ReadBytes(saved));
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(*picture, *services::DecodePng(stored)) << "the gallery has the made emoji's picture";

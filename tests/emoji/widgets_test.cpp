@@ -6,6 +6,8 @@
 #include "emoji/GameController.h"
 #include "emoji/PlayWidgets.h"
 #include "emoji/PopupSetting.h"
+#include "platform/engine/ui/automation.h"
+#include "platform/engine/ui/ui_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -75,6 +77,32 @@ TEST(EmojiWidgets, TheSettingsSwitchesAreStoredAndReadBackWhenTheyOpenAgain) {
     EXPECT_FALSE(settings.isMussic) << "reopened, it shows what is stored";
     EXPECT_FALSE(settings.isSound);
     EXPECT_FALSE(settings.isHaptic);
+}
+
+TEST(EmojiWidgets, ASettingsSwitchTakesATapJustAboveOrBelowItsSlimTrack) {
+    EmojiGame emoji;
+    Emoji::PopupSetting& settings = *emoji.Controller().settingPopup.Get();
+    emoji.Controller().btnSetting.Get()->Press();
+    emoji.Game().Wait(0.4);
+    ASSERT_TRUE(settings.Owner().ActiveSelf());
+    const engine::UiSystem& ui = *engine::UiSystem::Current();
+    engine::Automation& automation = emoji.Game().Auto();
+    struct Row {
+        const char* name;
+        const bool& on;
+        float offset;  // canvas units from the track's centre: past its 48 half-height, inside 72
+    };
+    const Row rows[] = {{"BtnMussic", settings.isMussic, 62}, {"BtnSound", settings.isSound, -62},
+                        {"BtnHaptic", settings.isHaptic, 62}};
+    for (const Row& row : rows) {
+        engine::GameObject* track = emoji.Game().Find(std::string("PopupSetting/Card/") + row.name + "/Track");
+        ASSERT_NE(track, nullptr) << row.name;
+        const engine::Vec2 centre = ui.ScreenToCanvas(automation.ScreenPointOf(*track));
+        const bool before = row.on;
+        automation.TapAt(ui.CanvasToScreen({centre.x, centre.y + row.offset}));
+        emoji.Game().Wait(0.5);
+        EXPECT_NE(row.on, before) << row.name << " switched by a tap beside its track";
+    }
 }
 
 TEST(EmojiWidgets, TogglesFollowThePageAndASidewaysFlingOfAMenuPieceTurnsIt) {
