@@ -124,6 +124,13 @@ Element* MakeElementTemplate() {
                                           P.panel_text);
     name->Owner().SetActive(false);
     element->m_NameText = name;
+    // The icon is drawn smaller than a fingertip needs: a clear touch area around it takes the
+    // presses, drags and drops and hands them to the element.
+    const float pad = (theme::kMinTouch - L::kSlotElement) / 2;
+    GameObject* touch = kit::Box(object, "Touch", {-pad, -pad, theme::kMinTouch, theme::kMinTouch});
+    auto* area = touch->AddComponent<engine::Image>();
+    area->SetColor({0, 0, 0, 0});
+    area->SetRaycastTarget(true);
     return element;
 }
 

@@ -234,6 +234,28 @@ INSTANTIATE_TEST_SUITE_P(AlchemyDoubleTap, DoubleTap,
                                          TapCase{"two_slow_taps", 2, 0.3, 0}, TapCase{"one_tap", 1, 0, 0}),
                          [](const testing::TestParamInfo<TapCase>& param) { return std::string(param.param.name); });
 
+// The icons are drawn smaller than a fingertip: a press at the edge of the 144-unit touch square,
+// off the icon itself, still picks the element up, in the menu and on the workspace.
+TEST(AlchemyTouch, AnElementIsCaughtAtTheEdgeOfItsTouchSquareNotOnlyOnItsIcon) {
+    AlchemyScene scene;  // 540 pixels wide: half a canvas unit per pixel
+    constexpr float kOffIcon = 64 * 0.5f;  // 64 units from the centre: past the icon's 56, inside 72
+    auto pointOf = [&scene](const std::string& path) {
+        return scene.H().Auto().ScreenPointOf(path).value_or(engine::Vec2{-1, -1});
+    };
+    const engine::Vec2 slot = pointOf(scene.SlotElement(kEarth));
+    ASSERT_GE(slot.x, 0);
+    scene.H().Auto().DragBetween({slot.x + kOffIcon, slot.y}, {270, 650});
+    scene.H().Wait(0.3);
+    ASSERT_EQ(OnWorkspace(scene), std::vector<TypeElement>{kEarth}) << "the press beside the icon missed it";
+
+    const engine::Vec2 out = pointOf(scene.WorkspaceElement(kEarth));
+    scene.H().Auto().DragBetween({out.x, out.y + kOffIcon}, {out.x + 150, out.y});
+    scene.H().Wait(0.3);
+    const engine::Vec2 moved = pointOf(scene.WorkspaceElement(kEarth));
+    // It follows the finger (less the few pixels a drag takes to start).
+    EXPECT_GT(moved.x - out.x, 100) << "the press under the icon missed it";
+}
+
 TEST(AlchemyDoubleTap, ACopyOfAWorkspaceElementLandsBesideIt) {
     AlchemyScene scene;
     ASSERT_TRUE(scene.DragOut(kWater, kBenchLeft));

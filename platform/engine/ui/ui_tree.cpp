@@ -1,8 +1,9 @@
 #include "platform/engine/ui/ui_tree.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
@@ -14,10 +15,18 @@
 namespace engine {
 
 std::uint8_t Classify(const Component& component) {
-    thread_local std::unordered_map<const std::type_info*, std::uint8_t> kinds;
+    // Asked for every component of every walk of every frame, so the answer per type is kept in
+    // a small direct-mapped table: a plain array needs no hashing and no guard on thread-local
+    // access. Two types sharing a slot only cost the casts again; the answer never changes.
+    struct Slot {
+        const std::type_info* type;
+        std::uint8_t kind;
+    };
+    constexpr std::size_t kSlots = 256;
+    thread_local Slot kinds[kSlots];
     const std::type_info* type = &typeid(component);
-    auto found = kinds.find(type);
-    if (found != kinds.end()) return found->second;
+    Slot& slot = kinds[(reinterpret_cast<std::uintptr_t>(type) >> 3) % kSlots];
+    if (slot.type == type) return slot.kind;
     std::uint8_t kind = 0;
     if (dynamic_cast<const Graphic*>(&component)) kind |= kGraphic;
     if (dynamic_cast<const CanvasGroup*>(&component)) kind |= kCanvasGroup;
@@ -25,7 +34,7 @@ std::uint8_t Classify(const Component& component) {
     if (dynamic_cast<const Canvas*>(&component)) kind |= kCanvas;
     if (dynamic_cast<const LayoutController*>(&component)) kind |= kLayoutController;
     if (dynamic_cast<const RaycastFilter*>(&component)) kind |= kRaycastFilter;
-    kinds.emplace(type, kind);
+    slot = {type, kind};
     return kind;
 }
 
