@@ -141,7 +141,9 @@ void FinishWith(EmojiGame& emoji, const char* action) {
     EXPECT_FALSE(library.Owner().ActiveSelf());
     EXPECT_FALSE(info.Owner().ActiveSelf());
     EXPECT_FALSE(Active(emoji, "CircleWipe"));
-    EXPECT_TRUE(emoji.Game().Store().KeyExists(KeyES3Manager::Emoiji_KeyDataUser))
+    // The end of the tutorial asks for the save; the writer thread commits it moments later (longer
+    // on a loaded machine).
+    EXPECT_TRUE(emoji.RunPaced([&] { return emoji.Game().Store().KeyExists(KeyES3Manager::Emoiji_KeyDataUser); }, 10))
         << "what the tutorial made is saved now";
 }
 
