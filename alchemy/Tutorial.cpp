@@ -198,6 +198,9 @@ void GodController::ShowTuT() {
         mask->Owner().SetActive(true);
         mask->HideHilght();
         if (game && !game->listContent.empty() && game->listContent[0]) {
+            // The page keeps its slots where they are while the hole lies among them: laid out,
+            // the hole would become a fifth cell instead of the first row. Step 2 lays it out again.
+            if (auto* grid = game->listContent[0]->GetComponent<engine::GridLayoutGroup>()) grid->SetEnabled(false);
             mask->SetParentTagetAre(*game->listContent[0]);
             mask->SetImageTagetAreStep1();
         }

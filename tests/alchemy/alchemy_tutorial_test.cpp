@@ -43,6 +43,16 @@ TEST(AlchemyTutorial, ANewPlayerIsWalkedThroughThreeMergesKeepsProgressOnlyThenA
     ASSERT_TRUE(Active(scene, kMask));
     EXPECT_EQ(Said(scene), "Here are four basic elements I give you");
     EXPECT_FALSE(Active(scene, "AlchemyCanvas/Game/GamePlay/Library"));
+    // The hole lies on the first row of the menu, over the four starting elements.
+    {
+        const Little::GuideMaskController* mask = scene.H().Find(kMask)->GetComponent<Little::GuideMaskController>();
+        ASSERT_TRUE(mask && mask->guideMask.Get() && mask->guideMask->target_area.Get());
+        const engine::Rect hole = mask->guideMask->target_area.Get()->Transform().WorldRect();
+        for (TypeElement type : {TypeElement::Tier00_T01_Air, TypeElement::Tier00_T04_Water}) {
+            const engine::Rect slot = scene.H().Find(scene.SlotElement(type))->Transform().WorldRect();
+            EXPECT_TRUE(hole.Contains(slot.Center())) << Little::TypeElementName(type) << " is outside the hole";
+        }
+    }
     // Ads are off, so a hint would be ready at once; the tutorial shows no play-screen button.
     EXPECT_FALSE(Active(scene, kHintReady));
 

@@ -102,7 +102,7 @@ TEST_F(EventLogTest, BatchesLoggedOfflineAreSentAfterARestartWhenTheServerIsBack
 TEST_F(EventLogTest, SendsInBatchesOfTheGivenSizeEachEventOnce) {
     TestBackend backend;
     auto log = Open(backend.Url("/collect"), /*batch_size=*/2);
-    for (int i = 0; i < 5; ++i) log->Append("analytics", "event", "e" + std::to_string(i), Json::object());
+    for (int i = 0; i < 5; ++i) log->Append("analytics", "event", std::string("e").append(std::to_string(i)), Json::object());
     log->Pump();
     ASSERT_TRUE(DrainUntil(queue, [&] { return log->UnsentCount() == 0 && !log->UploadInFlight(); }));
 
@@ -205,7 +205,7 @@ TEST_F(EventLogTest, UnsentRowsAreCappedWhileOffline) {
     settings.keep_unsent = 3;
     {
         services::EventLog log(settings, nullptr);
-        for (int i = 0; i < 5; ++i) log.Append("analytics", "event", "e" + std::to_string(i), Json::object());
+        for (int i = 0; i < 5; ++i) log.Append("analytics", "event", std::string("e").append(std::to_string(i)), Json::object());
     }
     services::EventLog log(settings, nullptr);
     const auto kept = log.Recent(10);

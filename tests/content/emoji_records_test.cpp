@@ -67,12 +67,16 @@ TEST(MadeEmojiRecords, OneRecordIsSharedAndNeverReplaced) {
     const auto first = Emoji::AddDataEmojiMerge(user, level, Png(1), TypeEmoji::u1f9d0, TypeEmoji::u1f60a);
     ASSERT_EQ(level.Datas.size(), 1u);
     EXPECT_EQ(level.Datas[0], first);  // the same object in both collections
-    EXPECT_EQ(*user.AllElementMerge.Find("u1f9d0u1f60a"), first);
+    const auto* stored = user.AllElementMerge.Find("u1f9d0u1f60a");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(*stored, first);
 
     // A second picture under an existing key is ignored; the level still counts it.
     const auto second = Emoji::AddDataEmojiMerge(user, level, Png(2), TypeEmoji::u1f9d0, TypeEmoji::u1f60a);
     EXPECT_EQ(user.AllElementMerge.Size(), 1u);
-    EXPECT_EQ((*user.AllElementMerge.Find("u1f9d0u1f60a"))->ByteIcon, Png(1));
+    const auto* kept = user.AllElementMerge.Find("u1f9d0u1f60a");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ((*kept)->ByteIcon, Png(1));
     EXPECT_EQ(level.Datas.size(), 2u);
 
     // The very same record joins the level list once; an equal copy is a different record.

@@ -135,7 +135,12 @@ TEST(KitPageDots, TheSelectedDotIsAccentedAndLargerAndStaysInRange) {
         std::string which;
         for (int i = 0; i < dots->Count(); ++i) {
             GameObject& dot = Must(harness.Find("Screen/Dots/Dot" + std::to_string(i)));
-            bool accent = dot.GetComponent<CardImage>()->GetColor() == theme::kAlchemy.accent;
+            const auto* image = dot.GetComponent<CardImage>();
+            if (image == nullptr) {
+                ADD_FAILURE() << "dot " << i << " has no card image";
+                continue;
+            }
+            bool accent = image->GetColor() == theme::kAlchemy.accent;
             bool large = dot.Transform().LocalScale().x == theme::kPageDotSelectedScale;
             EXPECT_EQ(accent, large) << "dot " << i;
             if (accent) which += std::to_string(i);

@@ -428,7 +428,7 @@ TEST(SaveStore, FileWithDamagedPagesIsSetAside) {
         SqliteSaveStore store(DbFile(dir));
         Album album;
         for (std::uint32_t i = 0; i < 20; ++i) {
-            album.AllElementMerge.emplace_back("k" + std::to_string(i), Made{FakePicture(i, 8000), 1, 2});
+            album.AllElementMerge.emplace_back(std::string("k").append(std::to_string(i)), Made{FakePicture(i, 8000), 1, 2});
         }
         ASSERT_TRUE(services::SaveRecord(store, "album", album));
         RawDb(DbFile(dir)).Exec("PRAGMA wal_checkpoint(TRUNCATE)");
@@ -515,7 +515,7 @@ TEST(SaveStore, SigkillDuringSavesKeepsTheLastReturnedSave) {
             Album album;
             for (std::int32_t i = 1;; ++i) {
                 album.AllElementMerge.emplace_back(
-                    "k" + std::to_string(i), Made{FakePicture(static_cast<std::uint32_t>(i), 4000), i, i});
+                    std::string("k").append(std::to_string(i)), Made{FakePicture(static_cast<std::uint32_t>(i), 4000), i, i});
                 if (!services::SaveRecord(store, "album", album) || !store.SaveInt("count", i)) _exit(3);
                 if (write(pipe_fds[1], &i, sizeof(i)) != sizeof(i)) _exit(4);
             }

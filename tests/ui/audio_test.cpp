@@ -119,7 +119,7 @@ TEST_F(AudioTest, FourSourcesCanPlayAtOnceAndAFinishedVoiceFreesItsChannel) {
     auto long_clip = std::make_shared<AudioClip>("tune", path_.string());
     std::vector<AudioSource*> sources{source_};
     for (int i = 0; i < 4; ++i)
-        sources.push_back(GameObject::Create("S" + std::to_string(i))->AddComponent<AudioSource>());
+        sources.push_back(GameObject::Create(std::string("S").append(std::to_string(i)))->AddComponent<AudioSource>());
     for (int i = 0; i < 4; ++i) {
         sources[static_cast<std::size_t>(i)]->SetClip(long_clip);
         sources[static_cast<std::size_t>(i)]->Play();
