@@ -55,6 +55,12 @@ void CheckUserInteraction::Update() {
         isCheckInteraction = false;
         return;
     }
+    // The guide has the player's attention, and the hint the bubble points to stays hidden until
+    // the guide is done: no nudge, and no red balloon on a button that is not there.
+    if (!IsDoneTut()) {
+        timeSinceLastInput = 0;
+        return;
+    }
     if (timeSinceLastInput < maxIdleTime) timeSinceLastInput += GetWorld().GetTime().DeltaTime();
     if (timeSinceLastInput > maxIdleTime && !isCheckInteraction) {
         isCheckInteraction = true;

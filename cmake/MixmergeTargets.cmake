@@ -8,15 +8,19 @@ function(mixmerge_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE mixmerge_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# mixmerge_test(NAME SOURCES ... [DEPS ...]): one GoogleTest executable, each test run by ctest.
+# mixmerge_test(NAME SOURCES ... [DEPS ...] [TIMEOUT S]): one GoogleTest executable, each test run by
+# ctest with a bound of S seconds (120 unless the suite needs longer).
 function(mixmerge_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main mixmerge_warnings)
   target_compile_definitions(${name} PRIVATE
     MIXMERGE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     MIXMERGE_SHARED_TESTDATA="${MIXMERGE_SHARED_TESTDATA}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # mixmerge_bench(NAME SOURCES ... [DEPS ...]): a Google Benchmark program that `make bench` runs.

@@ -74,7 +74,12 @@ PopupNewElement* BuildNewElement(GameObject* canvas) {
                                      kit::ButtonStyle::Secondary);
     failed->SetActive(false);
     view->failedState = failed;
-    view->btnOkay = kit::MakeButton(card, "BtnOkay", {250, 760, 400, theme::kButtonHeight}, "OK", kLook);
+    // OK sits under the picture; the failure row, when it shows, takes OK's place and more height.
+    constexpr float kOkayTop = 590;
+    constexpr float kBottomMargin = 66;
+    view->btnOkay = kit::MakeButton(card, "BtnOkay", {250, kOkayTop, 400, theme::kButtonHeight}, "OK", kLook);
+    view->cardHeightPicture = kOkayTop + theme::kButtonHeight + kBottomMargin;
+    view->cardHeightFailed = 560 + 190 + theme::kButtonHeight + kBottomMargin;
     return view;
 }
 

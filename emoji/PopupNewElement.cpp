@@ -65,8 +65,16 @@ void PopupNewElement::Show() {
     ShowLoading();
 }
 
+void PopupNewElement::FitCard(bool failed) {
+    const float height = failed ? cardHeightFailed : cardHeightPicture;
+    engine::GameObject* face = card.Get();
+    if (!face || height <= 0) return;
+    face->Transform().SetSizeDelta({face->Transform().SizeDelta().x, height});
+}
+
 void PopupNewElement::ShowLoading() {
     choice_ = Choice::None;
+    FitCard(false);
     if (engine::GameObject* loading = imageLoading.Get()) loading->SetActive(true);
     if (engine::GameObject* failed = failedState.Get()) failed->SetActive(false);
     if (engine::Image* icon = iconNewElement.Get()) {
@@ -84,6 +92,7 @@ void PopupNewElement::ShowLoading() {
 void PopupNewElement::SetSprite(engine::Sprite spriteEmoji) {
     ReleaseSprite(picture_);
     picture_ = std::move(spriteEmoji);
+    FitCard(false);
     if (engine::GameObject* loading = imageLoading.Get()) loading->SetActive(false);
     if (engine::GameObject* failed = failedState.Get()) failed->SetActive(false);
     if (engine::Image* icon = iconNewElement.Get()) {
@@ -101,6 +110,7 @@ void PopupNewElement::SetSprite(engine::Sprite spriteEmoji) {
 
 void PopupNewElement::ShowDownloadFailed() {
     choice_ = Choice::None;
+    FitCard(true);
     if (engine::GameObject* loading = imageLoading.Get()) loading->SetActive(false);
     if (engine::GameObject* failed = failedState.Get()) failed->SetActive(true);
     if (engine::Button* ok = btnOkay.Get()) ok->Owner().SetActive(false);

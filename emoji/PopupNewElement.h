@@ -37,6 +37,10 @@ class PopupNewElement final : public engine::Behaviour<PopupNewElement> {
     engine::Handle<engine::Button> btnOkay;
     engine::Handle<engine::GameObject> imageLoading;
     engine::Handle<engine::GameObject> failedState;
+    // The card's height with the picture and OK, and with the failure row: it stays tight around
+    // whichever shows (0 leaves it as built).
+    float cardHeightPicture = 0;
+    float cardHeightFailed = 0;
     engine::Handle<engine::Button> btnRetry;
     engine::Handle<engine::Button> btnClose;
     engine::Handle<engine::Text> txtTitle;
@@ -63,6 +67,7 @@ class PopupNewElement final : public engine::Behaviour<PopupNewElement> {
     void OnDestroy() override;
 
   private:
+    void FitCard(bool failed);
     void Choose(Choice choice);
 
     engine::Sprite picture_;

@@ -57,6 +57,16 @@ TEST(AlchemyIdleBubble, TappingTheBubbleHidesItAtOnceAndShowsTheBalloon) {
     EXPECT_TRUE(Active(scene, kBalloon));
 }
 
+// While the guide talks the hint is hidden: a quiet player gets no bubble pointing at it and no
+// balloon on its empty place.
+TEST(AlchemyIdleBubble, StaysAwayDuringTheTutorial) {
+    AlchemyScene scene(AlchemyScene::NewPlayer());
+    ASSERT_TRUE(Active(scene, "AlchemyCanvas/Game/GamePlay/Tutorial/God"));
+    scene.H().Wait(16);
+    EXPECT_FALSE(Active(scene, kBubble));
+    EXPECT_FALSE(Active(scene, kBalloon));
+}
+
 TEST(AlchemySettings, SwitchesAreStoredAndReadBackEachTimeThePopupOpens) {
     AlchemyScene scene;
     ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/GamePlay/TopBar/Settings"));
