@@ -99,15 +99,14 @@ void ProgressWriter::Run() {
 }
 
 bool ProgressWriter::Write(services::SaveStore& store, const ProgressSnapshot& snapshot) {
-    bool ok = true;
-    if (snapshot.dataUser) {
-        ok = services::SaveRecord(store, KeyES3Manager::Emoiji_KeyDataUser, *snapshot.dataUser) && ok;
-    }
+    // A made emoji sits in both records: they go down together, so a kill or a full disk never
+    // keeps the picture without its level-bar entry (or the reverse).
+    services::RecordBatch records;
+    if (snapshot.dataUser) records.Add(KeyES3Manager::Emoiji_KeyDataUser, *snapshot.dataUser);
     if (snapshot.dataMergeSuccessfully) {
-        ok = services::SaveRecord(store, KeyES3Manager::Emoiji_KeyDataMergeSuccessfully,
-                                  *snapshot.dataMergeSuccessfully) &&
-             ok;
+        records.Add(KeyES3Manager::Emoiji_KeyDataMergeSuccessfully, *snapshot.dataMergeSuccessfully);
     }
+    bool ok = records.Save(store);
     if (snapshot.dataUnLock) ok = store.SaveIntList(KeyES3Manager::KeyDataUnLock, *snapshot.dataUnLock) && ok;
     if (!ok) engine::Log::Error("Emoji progress: a record could not be saved");
     return ok;

@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <thread>
 
@@ -14,6 +17,7 @@
 #include "emoji/GameController.h"
 #include "emoji/MadeEmojiRecords.h"
 #include "emoji/PrefabDatas.h"
+#include "emoji/ProgressWriter.h"
 #include "platform/services/save_store_records.h"
 #include "platform/services/sqlite_save_store.h"
 #include "shell/KeyES3Manager.h"
@@ -124,6 +128,57 @@ TEST(EmojiProgress, BeforeAnyTutorialNothingIsSaved) {
     }
     services::SqliteSaveStore store(dir.path() / "save.db");
     EXPECT_FALSE(store.KeyExists(KeyES3Manager::Emoiji_KeyDataUser)) << "progress lives in memory until a tutorial is done";
+}
+
+// The disk refuses the level record (full, or the game is killed right before it): the writer must
+// not keep the made emoji without its level-bar entry. Both records go down as one.
+TEST(EmojiProgress, ASaveRefusedHalfwayKeepsTheLastWholeSave) {
+    test_support::TempDir dir;
+    const auto path = dir.path() / "save.db";
+    services::SqliteSaveStore store(path);
+    {
+        Emoji::ProgressWriter writer(store);
+        writer.Save({Emoji::DataUser{}, Emoji::ElementDataMergeSuccessfully{}, std::nullopt});
+        writer.Flush();
+    }
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeRaw(raw, &sqlite3_close);
+    const std::string trigger = "CREATE TRIGGER refuse_level BEFORE INSERT ON entries WHEN NEW.key = '" +
+                                std::string(KeyES3Manager::Emoiji_KeyDataMergeSuccessfully) +
+                                "' BEGIN SELECT RAISE(ABORT, 'disk full'); END";
+    ASSERT_EQ(sqlite3_exec(raw, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+
+    Emoji::DataUser user;
+    Emoji::ElementDataMergeSuccessfully level;
+    Emoji::AddDataEmojiMerge(user, level, {1, 2, 3, 4}, Emoji::TypeEmoji::u1f9d0, Emoji::TypeEmoji::u1f60a);
+    const std::string key = Emoji::MadeEmojiKey(Emoji::TypeEmoji::u1f9d0, Emoji::TypeEmoji::u1f60a);
+    auto storedMade = [&] {
+        const auto made = services::LoadRecord<Emoji::DataUser>(store, KeyES3Manager::Emoiji_KeyDataUser);
+        return made && made->AllElementMerge.Contains(key);
+    };
+    auto storedLevelSize = [&] {
+        const auto stored = services::LoadRecord<Emoji::ElementDataMergeSuccessfully>(
+            store, KeyES3Manager::Emoiji_KeyDataMergeSuccessfully);
+        return stored ? stored->Datas.size() : 0u;
+    };
+    {
+        Emoji::ProgressWriter writer(store);
+        writer.Save({user, level, std::nullopt});
+        writer.Flush();
+    }
+    EXPECT_FALSE(storedMade()) << "the made emoji was saved without its level-bar entry";
+    EXPECT_EQ(storedLevelSize(), 0u);
+
+    ASSERT_EQ(sqlite3_exec(raw, "DROP TRIGGER refuse_level", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        Emoji::ProgressWriter writer(store);
+        writer.Save({user, level, std::nullopt});
+        writer.Flush();
+    }
+    EXPECT_TRUE(storedMade());
+    EXPECT_EQ(storedLevelSize(), 1u);
 }
 
 }  // namespace
