@@ -133,7 +133,7 @@ void BuildSwitchRow(GameObject* panel, const char* name, const char* glyph, floa
     kit::AddPressFeedback(*button);
     GameObject* knob = &kit::MakePanel(pill, "Knob", {0, 8, 80, 80}, engine::Color::White(), 40, false)->Owner();
     knob->GetComponent<engine::Image>()->SetRaycastTarget(false);
-    engine::Text* state = kit::MakeLabel(pill, "State", {24, 0, 144, 96}, "", theme::kCaption, sky.primary_text, true);
+    engine::Text* state = kit::MakeLabel(pill, "State", {24, 0, 144, 96}, "", theme::kCaption, sky.panel_text, true);
     view.button = button;
     view.track = track;
     view.knob = knob;

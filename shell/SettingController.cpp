@@ -96,7 +96,9 @@ void SettingController::SetPicture(const SettingSwitch& view, bool on) {
     }
     if (engine::Text* state = view.state.Get()) {
         state->SetText(on ? "On" : "Off");
-        state->SetColor(on ? palette.primary_text : palette.secondary_text);
+        // The small caption has no outline, so on the orange track it is set in the panel's dark
+        // ink (white on orange alone reads at about 2.3:1).
+        state->SetColor(on ? palette.panel_text : palette.secondary_text);
         state->SetAlignment(on ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleRight);
     }
 }

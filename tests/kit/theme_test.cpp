@@ -49,6 +49,7 @@ TEST(Theme, EveryTextStandsOutFromItsBackground) {
         // the letters stand against.
         {"Emoji primary label on its outline", kEmoji.primary_text, kEmoji.primary_outline},
         {"Emoji secondary label", kEmoji.secondary_text, kEmoji.secondary},
+        {"Emoji switch caption on its orange track", kEmoji.panel_text, kEmoji.primary},
         {"Toast", kToastText, Over(kToastBackground, kEmoji.background_top)},
         {"Ad frame text", kAdText, kAdFrame},
         {"Consent text", kConsentText, kConsentSheet},
