@@ -42,14 +42,17 @@ int main(int argc, char** argv) {
 
     GameServices game_services(service_options);
     return engine::RunApp(options, [&game_services, &options](engine::World& world) {
-        InstallGameServices(game_services);
         world.AddFrameCallback(engine::FramePhase::AfterUpdate, [&game_services] {
             const engine::UiSystem* ui = engine::UiSystem::Current();
             if (ui && ui->KeyDown(engine::Key::F9)) game_services.ToggleOffline();
         });
         if (options.gallery) {
+            // The gallery is a test screen of the widgets: it gets the devices it draws and plays
+            // with, and none of the game's long-lived services (no consent sheet or ads over it).
+            game_services.Install();
             engine::BuildWidgetGallery();
         } else {
+            InstallGameServices(game_services);
             StartGame(world, static_cast<int>(options.start_scene));
         }
     });
