@@ -53,7 +53,7 @@ Emoji::DataUser MadeEmojis(int count) {
             const auto a = static_cast<TypeEmoji>(i), b = static_cast<TypeEmoji>(j);
             if (!Emoji::IsBaseEmoji(a) || !Emoji::IsBaseEmoji(b)) continue;
             auto record = std::make_shared<Emoji::EmojiMergeData>();
-            record->ByteIcon = pictures[made.AllElementMerge.Size() % pictures.size()];
+            record->ByteIcon = services::StoredBinary(pictures[made.AllElementMerge.Size() % pictures.size()]);
             record->recipes = Emoji::Recipe(a, b);
             made.AllElementMerge.Insert(Emoji::MadeEmojiKey(a, b), record);
         }
@@ -133,17 +133,23 @@ BENCHMARK(BM_ScrollLibraryOf5000_Frame)->UseManualTime()->Unit(benchmark::kMicro
 struct SaveRun {
     test_support::TempDir dir;
     services::SqliteSaveStore store{dir.path() / "save.db"};
-    Emoji::DataUser made = MadeEmojis(kMade);
+    // As the game holds the record after a start: the pictures left in the store.
+    Emoji::DataUser loaded;
     Emoji::ElementDataMergeSuccessfully level;
     int next = 0;
 
-    SaveRun() { services::SaveRecord(store, KeyES3Manager::Emoiji_KeyDataUser, made); }
+    SaveRun() {
+        services::SaveRecord(store, KeyES3Manager::Emoiji_KeyDataUser, MadeEmojis(kMade));
+        loaded = services::LoadRecordByReference(store, KeyES3Manager::Emoiji_KeyDataUser, Emoji::DataUser{});
+    }
 
     // One more made emoji, with a picture of its own (so the store has one new picture to write).
-    void MakeOne() {
+    void MakeOne(Emoji::DataUser& made) {
         auto record = std::make_shared<Emoji::EmojiMergeData>(*made.AllElementMerge.begin()->second);
-        record->ByteIcon.push_back(static_cast<std::uint8_t>(next));
-        record->ByteIcon.push_back(static_cast<std::uint8_t>(next >> 8));
+        std::vector<std::uint8_t> picture = *record->ByteIcon.Read(&store);
+        picture.push_back(static_cast<std::uint8_t>(next));
+        picture.push_back(static_cast<std::uint8_t>(next >> 8));
+        record->ByteIcon = services::StoredBinary(std::move(picture));
         made.AllElementMerge.Insert("extra" + std::to_string(next++), record);
     }
 };
@@ -153,11 +159,11 @@ void BM_SaveAfterOneNewEmoji_OnTheFrame(benchmark::State& state) {
     Emoji::ProgressWriter writer(run.store);
     for (auto _ : state) {
         state.PauseTiming();
-        run.MakeOne();
+        run.MakeOne(run.loaded);
         state.ResumeTiming();
         // What the frame pays: the snapshot of the three records, handed to the writer.
         Emoji::ProgressSnapshot snapshot;
-        snapshot.dataUser = run.made;
+        snapshot.dataUser = run.loaded;
         snapshot.dataMergeSuccessfully = run.level;
         snapshot.dataUnLock = std::vector<std::int32_t>{};
         writer.Save(std::move(snapshot));
@@ -168,14 +174,29 @@ void BM_SaveAfterOneNewEmoji_OnTheFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAfterOneNewEmoji_OnTheFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-void BM_SaveAfterOneNewEmoji_WholeRecordRewrite(benchmark::State& state) {
+// The writer's side of the same save: the whole record written again, every picture a reference to
+// its stored blob but the new one.
+void BM_SaveAfterOneNewEmoji_WriterThread(benchmark::State& state) {
     SaveRun run;
     for (auto _ : state) {
         state.PauseTiming();
-        run.MakeOne();
+        run.MakeOne(run.loaded);
         state.ResumeTiming();
-        // The record written whole on the calling thread, as a save without the writer would.
-        services::SaveRecord(run.store, KeyES3Manager::Emoiji_KeyDataUser, run.made);
+        services::SaveRecord(run.store, KeyES3Manager::Emoiji_KeyDataUser, run.loaded);
+    }
+}
+BENCHMARK(BM_SaveAfterOneNewEmoji_WriterThread)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_SaveAfterOneNewEmoji_WholeRecordRewrite(benchmark::State& state) {
+    SaveRun run;
+    Emoji::DataUser held = MadeEmojis(kMade);
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.MakeOne(held);
+        state.ResumeTiming();
+        // The record written whole on the calling thread with every picture in memory, as a save
+        // without the writer and without references would.
+        services::SaveRecord(run.store, KeyES3Manager::Emoiji_KeyDataUser, held);
     }
 }
 BENCHMARK(BM_SaveAfterOneNewEmoji_WholeRecordRewrite)->Unit(benchmark::kMillisecond)->Iterations(30);
