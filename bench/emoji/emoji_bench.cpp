@@ -1,8 +1,12 @@
 // The Emoji mode with 5,000 made emojis, each with a real picture from the picture server.
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -70,15 +74,30 @@ long ResidentKilobytes() {
     return 0;
 }
 
+// The save file of a player with `count` made emojis, written by a child process: making 5,000
+// pictures and the record that holds them leaves hundreds of megabytes of freed heap behind, which
+// would count in the game's resident memory measured afterwards.
+bool WriteEarlierRun(const std::filesystem::path& file, int count) {
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        bool saved = false;
+        {
+            services::SqliteSaveStore store(file);
+            saved = services::SaveRecord(store, KeyES3Manager::Emoiji_KeyDataUser, MadeEmojis(count));
+        }
+        _exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 struct LibraryRun {
     test_support::TempDir dir;
     std::unique_ptr<emoji_test::EmojiGame> game;
 
     LibraryRun() {
-        {
-            services::SqliteSaveStore store(dir.path() / "save.db");
-            services::SaveRecord(store, KeyES3Manager::Emoiji_KeyDataUser, MadeEmojis(kMade));
-        }
+        if (!WriteEarlierRun(dir.path() / "save.db", kMade)) std::abort();
         emoji_test::EmojiGameOptions options;
         options.screen = true;
         options.data_dir = dir.path();
