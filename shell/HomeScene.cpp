@@ -67,8 +67,11 @@ GameObject* BuildLoadingScreen(GameObject* canvas, engine::Handle<engine::Image>
     GameObject* content = GameObject::Create("Content", loading);
     content->Transform().Stretch();
     const theme::Palette& sky = theme::kEmoji;
-    BuildMergeArt(content, 420);
-    kit::MakeLabel(content, "Title", {90, 640, 900, 120}, kGameTitle, theme::kTitle, sky.panel_text, true);
+    // Everything on this screen lies between y 580 and 1336, inside the connectivity gate's
+    // centred card (550 to 1370): a first launch offline opens the gate over this screen, and a
+    // piece peeking out at the card's edge would read as part of the gate.
+    BuildMergeArt(content, 580);
+    kit::MakeLabel(content, "Title", {90, 800, 900, 120}, kGameTitle, theme::kTitle, sky.panel_text, true);
 
     // The track is a rounded pill; the accent fill runs inside it, inset so its ends stay within.
     engine::Image* track = kit::MakePanel(content, "Bar", {180, 1300, 720, 36}, sky.panel, 18, false);
@@ -81,7 +84,8 @@ GameObject* BuildLoadingScreen(GameObject* canvas, engine::Handle<engine::Image>
     image->SetFillAmount(0);
     image->SetRaycastTarget(false);
     fill = image;
-    kit::MakeLabel(content, "Hint", {90, 1360, 900, 72}, "Loading…", theme::kBody, sky.panel_text);
+    // Over the bar rather than under it, for the gate's card as above.
+    kit::MakeLabel(content, "Hint", {90, 1212, 900, 72}, "Loading…", theme::kBody, sky.panel_text);
     return loading;
 }
 
