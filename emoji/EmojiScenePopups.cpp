@@ -253,14 +253,10 @@ SwitchLook MakeSwitchRow(GameObject* card, const std::string& name, float y, con
     kit::MakeLabel(card, name + "Label", {96, y, 420, 120}, label, theme::kButtonLabel, kLook.panel_text, true);
     // The switch's track is slimmer than a finger: a clear box of the full touch height around it
     // takes the press, and the whole switch dips with it.
-    constexpr float kTrackWidth = 240;
-    constexpr float kTrackHeight = 96;
-    constexpr float kPad = (theme::kMinTouch - kTrackHeight) / 2;
-    GameObject* hit = kit::Box(card, name, {560 - kPad, y + 12 - kPad, kTrackWidth + 2 * kPad, theme::kMinTouch});
-    hit->AddComponent<engine::Image>()->SetColor(engine::Color::Clear());
-    engine::Image* track = kit::MakePanel(hit, "Track", {kPad, kPad, kTrackWidth, kTrackHeight}, kLook.primary, 48, false);
+    const kit::TouchBox touch = kit::MakeTouchBox(card, name, {560, y + 12, 240, 96});
+    engine::Image* track = kit::MakePanel(touch.box, "Track", touch.inner, kLook.primary, 48, false);
     track->SetRaycastTarget(false);
-    auto* press = hit->AddComponent<engine::Button>();
+    auto* press = touch.box->AddComponent<engine::Button>();
     press->SetTargetGraphic(track);
     kit::AddPressFeedback(*press);
     button = press;

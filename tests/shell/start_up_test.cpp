@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/world.h"
@@ -101,6 +102,29 @@ TEST(FirstLaunch, TheBarTakesSixSecondsWhenAnAppOpenAdMayFollowElseOneThenHomeTh
         EXPECT_FALSE(Active(game, "HomeCanvas/LoadingScreen/Content"));
         EXPECT_EQ(game.ActiveScene(), kHomeSceneIndex);
         EXPECT_TRUE(GameManager::Instance->IsFirstTime()) << "no mode was chosen yet";
+    }
+}
+
+TEST(FirstLaunch, OfflineTheGateCoversTheLoadingScreenAndNothingOfItPeeksOutAtTheCardsEdges) {
+    GameHarnessOptions options;
+    options.offline_gate = true;
+    GameHarness game(options);
+    game.Wait(0.5);
+    ASSERT_TRUE(Active(game, kLoading));
+    ASSERT_TRUE(Active(game, "PanelNoInternet/Content/Card")) << "the harness runs offline: the gate is up";
+    const engine::Rect card = game.Find("PanelNoInternet/Content/Card")->Transform().WorldRect();
+    // Every piece of the loading screen, a new one included, lies wholly under the card: a bar
+    // or caption showing just past its edge reads as part of the gate.
+    const engine::GameObject* content = game.Find(std::string(kLoading) + "/Content");
+    ASSERT_NE(content, nullptr);
+    ASSERT_GT(content->ChildCount(), 0u);
+    for (const auto& piece : content->Children()) {
+        const engine::Rect rect = piece->Transform().WorldRect();
+        const std::string name = piece->Name();
+        EXPECT_GE(rect.x, card.x - 0.5f) << name;
+        EXPECT_LE(rect.x + rect.w, card.x + card.w + 0.5f) << name;
+        EXPECT_GE(rect.y, card.y - 0.5f) << name << " shows under the card's bottom edge";
+        EXPECT_LE(rect.y + rect.h, card.y + card.h + 0.5f) << name << " shows over the card's top edge";
     }
 }
 
