@@ -67,19 +67,25 @@ PopupNewElement* BuildNewElement(GameObject* canvas) {
     ringImage->SetRaycastTarget(false);
     loading->AddComponent<ItemLoading>()->imageCooldown = ring;
     view->imageLoading = loading;
-    GameObject* failed = kit::Box(card, "Failed", {0, 560, kCardWidth, 400});
+    // With no picture to show, the failure row takes the picture's place under the title, and the
+    // card shrinks around it rather than keep an empty frame.
+    constexpr float kFailedTop = 170;
+    constexpr float kFailedButtonsTop = 190;
+    GameObject* failed =
+        kit::Box(card, "Failed", {0, kFailedTop, kCardWidth, kFailedButtonsTop + theme::kButtonHeight});
     Body(failed, "TxtFailed", 0, "The picture could not be fetched. Check the connection and try again.", 150);
-    view->btnRetry = kit::MakeButton(failed, "BtnRetry", {90, 190, 340, theme::kButtonHeight}, "Retry", kLook);
-    view->btnClose = kit::MakeButton(failed, "BtnClose", {470, 190, 340, theme::kButtonHeight}, "Close", kLook,
-                                     kit::ButtonStyle::Secondary);
+    view->btnRetry =
+        kit::MakeButton(failed, "BtnRetry", {90, kFailedButtonsTop, 340, theme::kButtonHeight}, "Retry", kLook);
+    view->btnClose = kit::MakeButton(failed, "BtnClose", {470, kFailedButtonsTop, 340, theme::kButtonHeight}, "Close",
+                                     kLook, kit::ButtonStyle::Secondary);
     failed->SetActive(false);
     view->failedState = failed;
-    // OK sits under the picture; the failure row, when it shows, takes OK's place and more height.
+    // OK sits under the picture.
     constexpr float kOkayTop = 590;
     constexpr float kBottomMargin = 66;
     view->btnOkay = kit::MakeButton(card, "BtnOkay", {250, kOkayTop, 400, theme::kButtonHeight}, "OK", kLook);
     view->cardHeightPicture = kOkayTop + theme::kButtonHeight + kBottomMargin;
-    view->cardHeightFailed = 560 + 190 + theme::kButtonHeight + kBottomMargin;
+    view->cardHeightFailed = kFailedTop + kFailedButtonsTop + theme::kButtonHeight + kBottomMargin;
     return view;
 }
 
