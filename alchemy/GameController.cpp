@@ -7,6 +7,7 @@
 #include "alchemy/Hints.h"
 #include "alchemy/Tutorial.h"
 #include "alchemy/ModeLinks.h"
+#include "alchemy/PageToggles.h"
 #include "alchemy/PanelHomeController.h"
 #include "alchemy/Popups.h"
 #include "alchemy/PrefabDatas.h"
@@ -267,14 +268,7 @@ void GameController::SpawnElement(const ElementData& data) {
     engine::ScrollSnap* snap = _scrollSnap.Get();
     if (!snap || !elementHolderPrefab || !_elementPanel) return;
     if (acountElemntMenu % kSlotsPerPage == 0) {
-        if (engine::Toggle* dotTemplate = togglePrefab.Get(); dotTemplate && _toggleGroup) {
-            engine::GameObject* dot = engine::Instantiate(dotTemplate->Owner(), &_toggleGroup->Owner());
-            dot->SetActive(true);
-            auto* toggle = dot->GetComponent<engine::Toggle>();
-            toggle->SetGroup(_toggleGroup.Get());
-            toggle->SetIsOnWithoutNotify(listToggle.empty());
-            listToggle.emplace_back(dot);
-        }
+        AddPageToggle(togglePrefab, _toggleGroup, listToggle);
         snap->AddPage(*_elementPanel, snap->PageCount());
         listContent.emplace_back(snap->LastPage());
     }
