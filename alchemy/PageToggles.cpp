@@ -5,7 +5,8 @@
 
 namespace Little {
 
-void AddPageToggle(const engine::Handle<engine::Toggle>& dotTemplate, const engine::Handle<engine::ToggleGroup>& group,
+void AddPageToggle(const engine::Handle<engine::Toggle>& dotTemplate,
+                   const engine::Handle<engine::ToggleGroup>& group,
                    std::vector<engine::Handle<engine::GameObject>>& dots) {
     engine::Toggle* original = dotTemplate.Get();
     engine::ToggleGroup* row = group.Get();

@@ -44,11 +44,12 @@ ItemElement* AddCard(ItemElement& prefab, engine::GameObject* parent, const Elem
 
 // Shows the element on its card and wires the card's buttons to the home panel's actions (the
 // favourites page's own variants when `fromFavorites`).
-void SetUpCard(ItemElement& card, PanelHomeController& home, const PrefabDatas& datas, const ElementData& element,
-               bool fromFavorites) {
+void SetUpCard(ItemElement& card, PanelHomeController& home, const PrefabDatas& datas,
+               const ElementData& element, bool fromFavorites) {
     const bool isInMenu = datas.datasElementInMenu.Datas.Contains(element.TypeElement);
     const PanelHomeController::CardActions actions = home.MakeCardActions(element, fromFavorites);
-    card.SetUp(element.name, element.icon, actions.showInformation, actions.addToMenu, actions.removeFromMenu, isInMenu);
+    card.SetUp(element.name, element.icon, actions.showInformation, actions.addToMenu, actions.removeFromMenu,
+               isInMenu);
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ void CheckUserInteraction::Update() {
     // The guide has the player's attention, and the hint the bubble points to stays hidden until
     // the guide is done: no nudge, and no red balloon on a button that is not there.
     const bool mayNudge = IsDoneTut();
-    if (kit::StepIdleClock(timeSinceLastInput, isCheckInteraction, maxIdleTime, GetWorld().GetTime().DeltaTime(),
-                           mayNudge)) {
+    if (kit::StepIdleClock(timeSinceLastInput, isCheckInteraction, maxIdleTime,
+                           GetWorld().GetTime().DeltaTime(), mayNudge)) {
         PlayEffect(SoundType::Bubble_chat);
         engine::StartSequence(this, kit::ShowNudgeBubble(chatBubble, balloonRed, kBubbleSeconds));
     }

@@ -6,10 +6,10 @@
 #include "emoji/ModeCalls.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scheduler.h"
-#include "platform/engine/world.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout.h"
+#include "platform/engine/world.h"
 #include "shell/kit/FillWipe.h"
 #include "shell/kit/IdleNudge.h"
 
@@ -34,7 +34,8 @@ void CheckUserInteraction::HideUI() {
 }
 
 void CheckUserInteraction::Update() {
-    if (kit::StepIdleClock(timeSinceLastInput, isCheckInteraction, maxIdleTime, GetWorld().GetTime().DeltaTime())) {
+    if (kit::StepIdleClock(timeSinceLastInput, isCheckInteraction, maxIdleTime,
+                           GetWorld().GetTime().DeltaTime())) {
         ModeCalls::PlaySound(SoundType::Bubble_chat);
         engine::StartSequence(this, kit::ShowNudgeBubble(chatBubble, balloonRed, bubbleSeconds));
     }

@@ -67,11 +67,12 @@ GameObject* BuildLoadingScreen(GameObject* canvas, engine::Handle<engine::Image>
     GameObject* content = GameObject::Create("Content", loading);
     content->Transform().Stretch();
     const theme::Palette& sky = theme::kEmoji;
-    // Everything on this screen lies between y 580 and 1336, inside the connectivity gate's
-    // centred card (550 to 1370): a first launch offline opens the gate over this screen, and a
-    // piece peeking out at the card's edge would read as part of the gate.
-    BuildMergeArt(content, 580);
-    kit::MakeLabel(content, "Title", {90, 800, 900, 120}, kGameTitle, theme::kTitle, sky.panel_text, true);
+    // A first launch offline opens the connectivity gate over this screen, its centred card
+    // reaching from y 550 to 1370; a piece peeking out at the card's edge would read as part of
+    // the gate. So the title stands clear above the card (and above the consent sheet, which
+    // rises to 820 on a first launch), and the bar with its caption lies wholly under it.
+    BuildMergeArt(content, 174);
+    kit::MakeLabel(content, "Title", {90, 394, 900, 120}, kGameTitle, theme::kTitle, sky.panel_text, true);
 
     // The track is a rounded pill; the accent fill runs inside it, inset so its ends stay within.
     engine::Image* track = kit::MakePanel(content, "Bar", {180, 1300, 720, 36}, sky.panel, 18, false);

@@ -8,7 +8,8 @@
 
 namespace kit {
 
-void PlayFillWipe(engine::Image& cover, std::function<void()> covered, engine::Handle<engine::GameObject> hideAtEnd) {
+void PlayFillWipe(engine::Image& cover, std::function<void()> covered,
+                  engine::Handle<engine::GameObject> hideAtEnd) {
     cover.SetFillAmount(0);
     engine::Handle<engine::Image> coverHandle(&cover);
     engine::TweenFillAmount(cover, 1, kWipeCoverSeconds)

@@ -19,7 +19,8 @@ void HideNudge(engine::Button* bubble, engine::GameObject* balloon) {
     if (bubble) bubble->Owner().SetActive(false);
 }
 
-bool StepIdleClock(float& idleSeconds, bool& nudged, float maxIdleSeconds, float frameSeconds, bool mayNudge) {
+bool StepIdleClock(float& idleSeconds, bool& nudged, float maxIdleSeconds, float frameSeconds,
+                   bool mayNudge) {
     const engine::UiSystem* ui = engine::UiSystem::Current();
     if (ui && ui->AnyInputDown()) {
         idleSeconds = 0;
@@ -36,8 +37,8 @@ bool StepIdleClock(float& idleSeconds, bool& nudged, float maxIdleSeconds, float
     return true;
 }
 
-engine::Sequence ShowNudgeBubble(engine::Handle<engine::Button> bubble, engine::Handle<engine::GameObject> balloon,
-                                 double seconds) {
+engine::Sequence ShowNudgeBubble(engine::Handle<engine::Button> bubble,
+                                 engine::Handle<engine::GameObject> balloon, double seconds) {
     if (engine::Button* shown = bubble.Get()) shown->Owner().SetActive(true);
     co_await engine::WaitForSeconds(seconds);
     engine::Button* button = bubble.Get();

@@ -25,11 +25,12 @@ void HideNudge(engine::Button* bubble, engine::GameObject* balloon);
 // way). A key, button or touch that went down this frame starts the spell over and allows a new
 // nudge; while `mayNudge` is false the quiet does not count. True on the one frame the spell first
 // passes `maxIdleSeconds`: the caller then plays its sound and starts `ShowNudgeBubble`.
-bool StepIdleClock(float& idleSeconds, bool& nudged, float maxIdleSeconds, float frameSeconds, bool mayNudge = true);
+bool StepIdleClock(float& idleSeconds, bool& nudged, float maxIdleSeconds, float frameSeconds,
+                   bool mayNudge = true);
 
 // Shows the bubble for `seconds` of game time; if it is still up then, the balloon takes its
 // place. Start it on the idle component, so it ends with it.
-engine::Sequence ShowNudgeBubble(engine::Handle<engine::Button> bubble, engine::Handle<engine::GameObject> balloon,
-                                 double seconds);
+engine::Sequence ShowNudgeBubble(engine::Handle<engine::Button> bubble,
+                                 engine::Handle<engine::GameObject> balloon, double seconds);
 
 }  // namespace kit

@@ -26,10 +26,13 @@ struct WipeScreen {
         cover->SetFillAmount(0.5f);  // left over from an earlier wipe: it starts from empty anyway
     }
     void Play() {
-        PlayFillWipe(*cover, [this] {
-            ++covered;
-            fill_when_covered = cover->FillAmount();
-        }, wipe);
+        PlayFillWipe(
+            *cover,
+            [this] {
+                ++covered;
+                fill_when_covered = cover->FillAmount();
+            },
+            wipe);
     }
     GameObject* wipe = nullptr;
     engine::Image* cover = nullptr;

@@ -59,8 +59,10 @@ void ContinueFromLevelCompleted(GameHarness& game, int level) {
     game.Wait(0.5);
 }
 
-const Mode kAlchemy{"Alchemy", kAlchemySceneIndex, StoreAlchemyLevel, ContinueFromLevelCompleted<Little::PopoupCompleted>};
-const Mode kEmoji{"Emoji", kEmojiSceneIndex, StoreEmojiLevel, ContinueFromLevelCompleted<Emoji::PopoupCompleted>};
+const Mode kAlchemy{"Alchemy", kAlchemySceneIndex, StoreAlchemyLevel,
+                    ContinueFromLevelCompleted<Little::PopoupCompleted>};
+const Mode kEmoji{"Emoji", kEmojiSceneIndex, StoreEmojiLevel,
+                  ContinueFromLevelCompleted<Emoji::PopoupCompleted>};
 
 // A player back in `mode` at `level`, its tutorial done: the level before it has just been
 // completed.

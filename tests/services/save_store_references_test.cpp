@@ -44,7 +44,8 @@ class RawDb {
             std::string row;
             for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
                 const unsigned char* text = sqlite3_column_text(stmt, i);
-                row += (i ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+                if (i) row += '|';
+                row += text ? reinterpret_cast<const char*>(text) : "";
             }
             rows.push_back(row);
         }

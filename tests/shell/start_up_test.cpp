@@ -17,6 +17,7 @@
 #include "shell/KeyES3Manager.h"
 #include "shell/LoadingScreen.h"
 #include "shell/SceneIndex.h"
+#include "shell/Theme.h"
 #include "ads/AdmobManager.h"
 #include "ads/AdsManager.h"
 #include "platform/engine/log.h"
@@ -105,7 +106,7 @@ TEST(FirstLaunch, TheBarTakesSixSecondsWhenAnAppOpenAdMayFollowElseOneThenHomeTh
     }
 }
 
-TEST(FirstLaunch, OfflineTheGateCoversTheLoadingScreenAndNothingOfItPeeksOutAtTheCardsEdges) {
+TEST(FirstLaunch, OfflineNothingOfTheLoadingScreenTouchesTheGatesCardEdges) {
     GameHarnessOptions options;
     options.offline_gate = true;
     GameHarness game(options);
@@ -113,18 +114,20 @@ TEST(FirstLaunch, OfflineTheGateCoversTheLoadingScreenAndNothingOfItPeeksOutAtTh
     ASSERT_TRUE(Active(game, kLoading));
     ASSERT_TRUE(Active(game, "PanelNoInternet/Content/Card")) << "the harness runs offline: the gate is up";
     const engine::Rect card = game.Find("PanelNoInternet/Content/Card")->Transform().WorldRect();
-    // Every piece of the loading screen, a new one included, lies wholly under the card: a bar
-    // or caption showing just past its edge reads as part of the gate.
+    // Every piece of the loading screen, a new one included, lies wholly under the card or stands
+    // a card gap clear of it: a bar or caption showing just past its edge reads as part of the gate.
     const engine::GameObject* content = game.Find(std::string(kLoading) + "/Content");
     ASSERT_NE(content, nullptr);
     ASSERT_GT(content->ChildCount(), 0u);
+    const float top = card.y + card.h;  // world y is up
     for (const auto& piece : content->Children()) {
         const engine::Rect rect = piece->Transform().WorldRect();
-        const std::string name = piece->Name();
-        EXPECT_GE(rect.x, card.x - 0.5f) << name;
-        EXPECT_LE(rect.x + rect.w, card.x + card.w + 0.5f) << name;
-        EXPECT_GE(rect.y, card.y - 0.5f) << name << " shows under the card's bottom edge";
-        EXPECT_LE(rect.y + rect.h, card.y + card.h + 0.5f) << name << " shows over the card's top edge";
+        const bool under = rect.y >= card.y - 0.5f && rect.y + rect.h <= top + 0.5f && rect.x >= card.x - 0.5f &&
+                           rect.x + rect.w <= card.x + card.w + 0.5f;
+        const bool clear = rect.y >= top + theme::kBetweenCards - 0.5f ||
+                           rect.y + rect.h <= card.y - theme::kBetweenCards + 0.5f;
+        EXPECT_TRUE(under || clear) << piece->Name() << " (y " << rect.y << " to " << rect.y + rect.h
+                                    << ") crosses or touches the card's edge (y " << card.y << " to " << top << ", world y up)";
     }
 }
 
