@@ -48,6 +48,11 @@ void PopupInfomationElement::OnEnable() {
 void PopupInfomationElement::OnDisable() {
     if (ModeCalls::IsDoneTut()) ModeCalls::HideMRec();
     ModeCalls::ShowBanner();
+    // The picture was read for this showing only: a closed popup holds none of it.
+    ReleasePicture();
+    decoded_.reset();
+    bytes.clear();
+    bytes.shrink_to_fit();
 }
 
 void PopupInfomationElement::OnDestroy() {

@@ -129,6 +129,17 @@ TEST(EmojiLibraryReopened, EachEmojiShowsItsOwnPictureReadFromTheStore) {
     const auto picture = services::DecodePng(ReadBytes(saved));
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->rgba[0], earlier.red.at(key));
+
+    // Closed, the popup lets its picture go; the next one it shows is read afresh.
+    info.btnBack.Get()->Press();
+    emoji.Game().Wait(0.6);
+    ASSERT_FALSE(info.Owner().ActiveSelf());
+    EXPECT_TRUE(info.bytes.empty());
+    EXPECT_FALSE(info.imageIcon.Get()->GetSprite().IsValid());
+    const std::string other = library.KeyAt(2);
+    ASSERT_TRUE(emoji.Game().Tap("PanelLibrary/Scroll/Content/" + other));
+    emoji.Game().Wait(0.4);
+    EXPECT_EQ(RedOf(info.imageIcon.Get()->GetSprite()), earlier.red.at(other));
 }
 
 TEST(EmojiLibraryReopened, ASaveAfterReopeningKeepsEveryPicture) {
