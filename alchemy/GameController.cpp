@@ -5,13 +5,14 @@
 #include "alchemy/Element.h"
 #include "alchemy/ElementHolder.h"
 #include "alchemy/Hints.h"
-#include "alchemy/Tutorial.h"
 #include "alchemy/ModeLinks.h"
+#include "alchemy/PageToggles.h"
 #include "alchemy/PanelHomeController.h"
 #include "alchemy/Popups.h"
 #include "alchemy/PrefabDatas.h"
 #include "alchemy/RecipeBook.h"
 #include "alchemy/SuccessfulMergeElement.h"
+#include "alchemy/Tutorial.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object_pool.h"
@@ -267,14 +268,7 @@ void GameController::SpawnElement(const ElementData& data) {
     engine::ScrollSnap* snap = _scrollSnap.Get();
     if (!snap || !elementHolderPrefab || !_elementPanel) return;
     if (acountElemntMenu % kSlotsPerPage == 0) {
-        if (engine::Toggle* dotTemplate = togglePrefab.Get(); dotTemplate && _toggleGroup) {
-            engine::GameObject* dot = engine::Instantiate(dotTemplate->Owner(), &_toggleGroup->Owner());
-            dot->SetActive(true);
-            auto* toggle = dot->GetComponent<engine::Toggle>();
-            toggle->SetGroup(_toggleGroup.Get());
-            toggle->SetIsOnWithoutNotify(listToggle.empty());
-            listToggle.emplace_back(dot);
-        }
+        AddPageToggle(togglePrefab, _toggleGroup, listToggle);
         snap->AddPage(*_elementPanel, snap->PageCount());
         listContent.emplace_back(snap->LastPage());
     }

@@ -1,7 +1,5 @@
 #include "alchemy/ModeLinks.h"
 
-#include "ads/AdmobManager.h"
-#include "ads/AdsManager.h"
 #include "analytics/AnalyticsManager.h"
 #include "platform/engine/log.h"
 #include "platform/services/device_services.h"
@@ -83,13 +81,12 @@ void TapFeedback() {
 namespace {
 
 void Interstitial(std::function<void()> done, bool ignoreCapping) {
-    AdsManager* ads = AdsManager::Instance;
     // No interstitial before a tutorial is done; the flow goes on at once.
-    if (!ads || !IsDoneTut()) {
+    if (!IsDoneTut()) {
         if (done) done();
         return;
     }
-    ads->ShowInterstitial(done ? std::move(done) : [] {}, "", GameType::Little, ignoreCapping);
+    AdCalls::ShowInterstitial(std::move(done), GameType::Little, ignoreCapping);
 }
 
 }  // namespace
@@ -107,35 +104,9 @@ bool IsShowAds() {
     return data && data->IsShowAds();
 }
 
-bool IsReadyInterstitial() {
-    const AdsManager* ads = AdsManager::Instance;
-    return ads && ads->IsReadyInterstitail();
-}
-
-void ShowMRec() {
-    if (AdsManager* ads = AdsManager::Instance) ads->ShowMRec();
-}
-
 void HideMRecThenBanner() {
-    if (AdsManager* ads = AdsManager::Instance) ads->HideMRec();
-    if (AdmobManager* admob = AdmobManager::Instance) admob->ShowBanner();
-}
-
-bool IsMrecShow() {
-    const AdsManager* ads = AdsManager::Instance;
-    return ads && ads->IsMrecShow();
-}
-
-void HideMRec() {
-    if (AdsManager* ads = AdsManager::Instance) ads->HideMRec();
-}
-
-void ReloadBanner() {
-    if (AdmobManager* admob = AdmobManager::Instance) admob->ReloadBanner();
-}
-
-void ShowAppOpenAd() {
-    if (AdsManager* ads = AdsManager::Instance) ads->ShowAOA(true);
+    AdCalls::HideMRec();
+    AdCalls::ShowBanner();
 }
 
 void LogEvent(const std::string& name) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/AdCalls.h"
 #include "alchemy/ElementDataMergeSuccessfully.h"
 #include "content/SoundType.h"
 
@@ -37,17 +38,17 @@ void TapFeedback();
 void PacedInterstitial(std::function<void()> done = {});
 // An unpaced one (capping ignored), used by the hint buttons.
 void UnpacedInterstitial(std::function<void()> done);
-// The show-ads flag ("KeyShowAds") and whether an interstitial is loaded and ready.
+// The show-ads flag ("KeyShowAds").
 bool IsShowAds();
-bool IsReadyInterstitial();
 // Modal popups show the medium rectangle while open; hiding it brings the banner back.
-void ShowMRec();
 void HideMRecThenBanner();
-bool IsMrecShow();
-void HideMRec();
-void ReloadBanner();
-// The app-open ad the mode's loading cover asks for as it lifts.
-void ShowAppOpenAd();
+// The rest of the ad calls are the game's shared ones.
+using AdCalls::HideMRec;
+using AdCalls::IsMrecShow;
+using AdCalls::IsReadyInterstitial;
+using AdCalls::ReloadBanner;
+using AdCalls::ShowAppOpenAd;
+using AdCalls::ShowMRec;
 
 void LogEvent(const std::string& name);
 // Back to the home scene.

@@ -34,6 +34,24 @@ std::string Counter(int count, int total) {
     return std::to_string(count) + "/" + std::to_string(total);
 }
 
+// A copy of the card template under `parent`, named after its element.
+ItemElement* AddCard(ItemElement& prefab, engine::GameObject* parent, const ElementData& element) {
+    engine::GameObject* object = engine::Instantiate(prefab.Owner(), parent);
+    object->SetActive(true);
+    object->SetName(element.name);
+    return object->GetComponent<ItemElement>();
+}
+
+// Shows the element on its card and wires the card's buttons to the home panel's actions (the
+// favourites page's own variants when `fromFavorites`).
+void SetUpCard(ItemElement& card, PanelHomeController& home, const PrefabDatas& datas,
+               const ElementData& element, bool fromFavorites) {
+    const bool isInMenu = datas.datasElementInMenu.Datas.Contains(element.TypeElement);
+    const PanelHomeController::CardActions actions = home.MakeCardActions(element, fromFavorites);
+    card.SetUp(element.name, element.icon, actions.showInformation, actions.addToMenu, actions.removeFromMenu,
+               isInMenu);
+}
+
 }  // namespace
 
 PanelHomeController* PanelHomeController::Instance = nullptr;
@@ -103,19 +121,13 @@ void PanelLibrary::InitElement(const ElementData& dataElement, bool isStartGame)
     PrefabDatas* datas = PrefabDatas::I();
     PanelHomeController* home = panelHomeController.Get();
     if (!prefabItemElement || !transformParent || !datas || !home) return;
-    engine::GameObject* object = engine::Instantiate(prefabItemElement->Owner(), transformParent.Get());
-    object->SetActive(true);
-    object->SetName(dataElement.name);
-    auto* card = object->GetComponent<ItemElement>();
+    ItemElement* card = AddCard(*prefabItemElement, transformParent.Get(), dataElement);
     const TypeElement type = dataElement.TypeElement;
     if (!isStartGame) {
         typeElementsNew.push_back(type);
         card->ShowBalloonRed(true);
     }
-    const bool isInMenu = datas->datasElementInMenu.Datas.Contains(type);
-    const PanelHomeController::CardActions actions = home->MakeCardActions(dataElement, false);
-    card->SetUp(dataElement.name, dataElement.icon, actions.showInformation, actions.addToMenu, actions.removeFromMenu,
-                isInMenu);
+    SetUpCard(*card, *home, *datas, dataElement, false);
     if (!listItemElements.Contains(type)) listItemElements.Insert(type, card);
 }
 
@@ -153,15 +165,9 @@ void PanelFavorite::InitElement(const ElementData& dataElement) {
     PrefabDatas* datas = PrefabDatas::I();
     PanelHomeController* home = panelHomeController.Get();
     if (!prefabItemElement || !transformParent || !datas || !home) return;
-    engine::GameObject* object = engine::Instantiate(prefabItemElement->Owner(), transformParent.Get());
-    object->SetActive(true);
-    object->SetName(dataElement.name);
-    auto* card = object->GetComponent<ItemElement>();
+    ItemElement* card = AddCard(*prefabItemElement, transformParent.Get(), dataElement);
     const TypeElement type = dataElement.TypeElement;
-    const bool isInMenu = datas->datasElementInMenu.Datas.Contains(type);
-    const PanelHomeController::CardActions actions = home->MakeCardActions(dataElement, true);
-    card->SetUp(dataElement.name, dataElement.icon, actions.showInformation, actions.addToMenu, actions.removeFromMenu,
-                isInMenu);
+    SetUpCard(*card, *home, *datas, dataElement, true);
     card->wiredAsFavorite = true;
     listItemElements.InsertOrAssign(type, card);
 }

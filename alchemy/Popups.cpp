@@ -3,10 +3,11 @@
 #include "alchemy/ElementIconImage.h"
 #include "alchemy/GameController.h"
 #include "alchemy/Hints.h"
-#include "alchemy/Tutorial.h"
 #include "alchemy/ModeLinks.h"
+#include "alchemy/PageToggles.h"
 #include "alchemy/PrefabDatas.h"
 #include "alchemy/SuccessfulMergeElement.h"
+#include "alchemy/Tutorial.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_tweens.h"
 #include "platform/engine/ui/button.h"
@@ -239,14 +240,7 @@ void PopupInfomationElement::ShowListRecipe(const std::vector<bool>& isRecipes, 
             const ElementData* second = Entry(recipe.id2);
             if (!first || !second) continue;
             item->ShowUI(first->icon, first->name, second->icon, second->name);
-            if (engine::Toggle* dotTemplate = _togglePrefab.Get(); dotTemplate && _toggleGroup) {
-                engine::GameObject* dot = engine::Instantiate(dotTemplate->Owner(), &_toggleGroup->Owner());
-                dot->SetActive(true);
-                auto* toggle = dot->GetComponent<engine::Toggle>();
-                toggle->SetGroup(_toggleGroup.Get());
-                toggle->SetIsOnWithoutNotify(listToggle.empty());
-                listToggle.emplace_back(dot);
-            }
+            AddPageToggle(_togglePrefab, _toggleGroup, listToggle);
             snap->AddPage(*pageTemplate, static_cast<int>(listItemRecpe.size()));
             listItemRecpe.emplace_back(snap->LastPage());
             ++pages;

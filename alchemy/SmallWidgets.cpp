@@ -12,12 +12,12 @@
 #include "platform/engine/ui/layout.h"
 #include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/text.h"
-#include "platform/engine/ui/ui_system.h"
-#include "platform/engine/ui/widget_tweens.h"
 #include "platform/services/device_services.h"
 #include "platform/services/save_store.h"
 #include "shell/PlayerPrefParameter.h"
 #include "shell/Theme.h"
+#include "shell/kit/FillWipe.h"
+#include "shell/kit/IdleNudge.h"
 
 namespace Little {
 
@@ -26,15 +26,7 @@ namespace Little {
 void CheckUserInteraction::Awake() {
     Singleton<CheckUserInteraction>::Awake();
     isCheckInteraction = false;
-    if (engine::Button* bubble = chatBubble.Get()) {
-        engine::Handle<CheckUserInteraction> self(this);
-        bubble->OnClick().AddListener([self] {
-            CheckUserInteraction* check = self.Get();
-            if (!check) return;
-            if (engine::GameObject* balloon = check->balloonRed.Get()) balloon->SetActive(true);
-            if (engine::Button* b = check->chatBubble.Get()) b->Owner().SetActive(false);
-        });
-    }
+    if (engine::Button* bubble = chatBubble.Get()) kit::WireNudgeBubble(*bubble, balloonRed);
 }
 
 void CheckUserInteraction::OnEnable() {
@@ -44,39 +36,18 @@ void CheckUserInteraction::OnEnable() {
 }
 
 void CheckUserInteraction::HideUI() {
-    if (engine::GameObject* balloon = balloonRed.Get()) balloon->SetActive(false);
-    if (engine::Button* bubble = chatBubble.Get()) bubble->Owner().SetActive(false);
+    kit::HideNudge(chatBubble.Get(), balloonRed.Get());
 }
 
 void CheckUserInteraction::Update() {
-    const engine::UiSystem* ui = engine::UiSystem::Current();
-    if (ui && ui->AnyInputDown()) {
-        timeSinceLastInput = 0;
-        isCheckInteraction = false;
-        return;
-    }
     // The guide has the player's attention, and the hint the bubble points to stays hidden until
     // the guide is done: no nudge, and no red balloon on a button that is not there.
-    if (!IsDoneTut()) {
-        timeSinceLastInput = 0;
-        return;
-    }
-    if (timeSinceLastInput < maxIdleTime) timeSinceLastInput += GetWorld().GetTime().DeltaTime();
-    if (timeSinceLastInput > maxIdleTime && !isCheckInteraction) {
-        isCheckInteraction = true;
+    const bool mayNudge = IsDoneTut();
+    if (kit::StepIdleClock(timeSinceLastInput, isCheckInteraction, maxIdleTime,
+                           GetWorld().GetTime().DeltaTime(), mayNudge)) {
         PlayEffect(SoundType::Bubble_chat);
-        engine::StartSequence(this, ShowBubble());
+        engine::StartSequence(this, kit::ShowNudgeBubble(chatBubble, balloonRed, kBubbleSeconds));
     }
-}
-
-engine::Sequence CheckUserInteraction::ShowBubble() {
-    if (engine::Button* bubble = chatBubble.Get()) bubble->Owner().SetActive(true);
-    co_await engine::WaitForSeconds(kBubbleSeconds);
-    engine::Button* bubble = chatBubble.Get();
-    if (bubble && bubble->Owner().ActiveSelf()) {
-        if (engine::GameObject* balloon = balloonRed.Get()) balloon->SetActive(true);
-    }
-    if (bubble) bubble->Owner().SetActive(false);
 }
 
 // --- PopupSetting --------------------------------------------------------------------------------
@@ -191,19 +162,12 @@ void PopupSetting::EvenBtnSetting() {
 void UIBgClearWorkspace::OnEnable() {
     engine::Image* image = imgBgClear.Get();
     if (!image) return;
-    image->SetFillAmount(0);
-    engine::Handle<UIBgClearWorkspace> self(this);
-    engine::TweenFillAmount(*image, 1, 0.8).OnComplete([self] {
-        UIBgClearWorkspace* wipe = self.Get();
-        if (!wipe) return;
-        if (GameController* game = GameController::Instance) game->ClearAllElementClone();
-        engine::Image* fill = wipe->imgBgClear.Get();
-        if (!fill) return;
-        engine::TweenFillAmount(*fill, 0, 0.3).OnComplete([self] {
-            UIBgClearWorkspace* done = self.Get();
-            if (done && done->Owner().Parent()) done->Owner().Parent()->SetActive(false);
-        });
-    });
+    kit::PlayFillWipe(
+        *image,
+        [] {
+            if (GameController* game = GameController::Instance) game->ClearAllElementClone();
+        },
+        Owner().Parent());
 }
 
 // --- SizeFitter ----------------------------------------------------------------------------------

@@ -34,9 +34,6 @@ class CheckUserInteraction final : public Singleton<CheckUserInteraction> {
     void Awake() override;
     void OnEnable() override;
     void Update() override;
-
-  private:
-    engine::Sequence ShowBubble();
 };
 
 // The settings popup: music, sound effects and vibration switches.

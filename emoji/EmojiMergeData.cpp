@@ -7,7 +7,7 @@ namespace Emoji {
 void to_json(nlohmann::ordered_json& j, const EmojiMergeData& data) {
     // Built member by member: an initializer list would copy the picture a second time.
     services::ReserveMembers(j, 2);
-    services::AppendMember(j, "ByteIcon") = nlohmann::ordered_json::binary(data.ByteIcon);
+    services::to_json(services::AppendMember(j, "ByteIcon"), data.ByteIcon);
     services::AppendMember(j, "recipes") = data.recipes;
 }
 
@@ -16,7 +16,7 @@ void from_json(const nlohmann::ordered_json& j, EmojiMergeData& data) {
     const nlohmann::ordered_json& bytes = j.at("ByteIcon");
     if (!bytes.is_binary())
         throw nlohmann::ordered_json::type_error::create(302, "ByteIcon must be binary", &bytes);
-    read.ByteIcon = bytes.get_binary();
+    bytes.get_to(read.ByteIcon);
     j.at("recipes").get_to(read.recipes);
     data = std::move(read);
 }

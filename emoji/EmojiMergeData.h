@@ -1,17 +1,17 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include <nlohmann/json_fwd.hpp>
 
 #include "emoji/Recipe.h"
+#include "platform/services/stored_binary.h"
 
 namespace Emoji {
 
-// One made emoji: the complete PNG file of its mixed picture and the pair that made it.
+// One made emoji: the complete PNG file of its mixed picture and the pair that made it. The picture
+// of an emoji made in this run is held here; one loaded from the save store stays there until a
+// screen reads it (ByteIcon.Read), so a library of thousands opens without its pictures in memory.
 struct EmojiMergeData {
-    std::vector<std::uint8_t> ByteIcon;
+    services::StoredBinary ByteIcon;
     Emoji::Recipe recipes;
 
     friend bool operator==(const EmojiMergeData&, const EmojiMergeData&) = default;

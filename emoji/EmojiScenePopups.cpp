@@ -67,19 +67,25 @@ PopupNewElement* BuildNewElement(GameObject* canvas) {
     ringImage->SetRaycastTarget(false);
     loading->AddComponent<ItemLoading>()->imageCooldown = ring;
     view->imageLoading = loading;
-    GameObject* failed = kit::Box(card, "Failed", {0, 560, kCardWidth, 400});
+    // With no picture to show, the failure row takes the picture's place under the title, and the
+    // card shrinks around it rather than keep an empty frame.
+    constexpr float kFailedTop = 170;
+    constexpr float kFailedButtonsTop = 190;
+    GameObject* failed =
+        kit::Box(card, "Failed", {0, kFailedTop, kCardWidth, kFailedButtonsTop + theme::kButtonHeight});
     Body(failed, "TxtFailed", 0, "The picture could not be fetched. Check the connection and try again.", 150);
-    view->btnRetry = kit::MakeButton(failed, "BtnRetry", {90, 190, 340, theme::kButtonHeight}, "Retry", kLook);
-    view->btnClose = kit::MakeButton(failed, "BtnClose", {470, 190, 340, theme::kButtonHeight}, "Close", kLook,
-                                     kit::ButtonStyle::Secondary);
+    view->btnRetry =
+        kit::MakeButton(failed, "BtnRetry", {90, kFailedButtonsTop, 340, theme::kButtonHeight}, "Retry", kLook);
+    view->btnClose = kit::MakeButton(failed, "BtnClose", {470, kFailedButtonsTop, 340, theme::kButtonHeight}, "Close",
+                                     kLook, kit::ButtonStyle::Secondary);
     failed->SetActive(false);
     view->failedState = failed;
-    // OK sits under the picture; the failure row, when it shows, takes OK's place and more height.
+    // OK sits under the picture.
     constexpr float kOkayTop = 590;
     constexpr float kBottomMargin = 66;
     view->btnOkay = kit::MakeButton(card, "BtnOkay", {250, kOkayTop, 400, theme::kButtonHeight}, "OK", kLook);
     view->cardHeightPicture = kOkayTop + theme::kButtonHeight + kBottomMargin;
-    view->cardHeightFailed = 560 + 190 + theme::kButtonHeight + kBottomMargin;
+    view->cardHeightFailed = kFailedTop + kFailedButtonsTop + theme::kButtonHeight + kBottomMargin;
     return view;
 }
 
@@ -253,14 +259,10 @@ SwitchLook MakeSwitchRow(GameObject* card, const std::string& name, float y, con
     kit::MakeLabel(card, name + "Label", {96, y, 420, 120}, label, theme::kButtonLabel, kLook.panel_text, true);
     // The switch's track is slimmer than a finger: a clear box of the full touch height around it
     // takes the press, and the whole switch dips with it.
-    constexpr float kTrackWidth = 240;
-    constexpr float kTrackHeight = 96;
-    constexpr float kPad = (theme::kMinTouch - kTrackHeight) / 2;
-    GameObject* hit = kit::Box(card, name, {560 - kPad, y + 12 - kPad, kTrackWidth + 2 * kPad, theme::kMinTouch});
-    hit->AddComponent<engine::Image>()->SetColor(engine::Color::Clear());
-    engine::Image* track = kit::MakePanel(hit, "Track", {kPad, kPad, kTrackWidth, kTrackHeight}, kLook.primary, 48, false);
+    const kit::TouchBox touch = kit::MakeTouchBox(card, name, {560, y + 12, 240, 96});
+    engine::Image* track = kit::MakePanel(touch.box, "Track", touch.inner, kLook.primary, 48, false);
     track->SetRaycastTarget(false);
-    auto* press = hit->AddComponent<engine::Button>();
+    auto* press = touch.box->AddComponent<engine::Button>();
     press->SetTargetGraphic(track);
     kit::AddPressFeedback(*press);
     button = press;

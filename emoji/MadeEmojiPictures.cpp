@@ -2,6 +2,7 @@
 
 #include "emoji/MadeEmojiRecords.h"
 #include "platform/engine/log.h"
+#include "platform/services/device_services.h"
 
 namespace Emoji {
 
@@ -12,6 +13,12 @@ engine::Sprite GetSprite(const std::vector<std::uint8_t>& byteIconEmoji) {
         return {};
     }
     return textures->SpriteOf(textures->LoadPng(byteIconEmoji.data(), byteIconEmoji.size()));
+}
+
+engine::Sprite GetSprite(const services::StoredBinary& byteIconEmoji) {
+    const services::StoredBinary::Bytes bytes = byteIconEmoji.Read(services::Devices().save_store);
+    if (!bytes) return {};
+    return GetSprite(*bytes);
 }
 
 engine::Sprite GetSpriteMerge(const DataUser& dataUser, TypeEmoji typeEmoji1, TypeEmoji typeEmoji2) {

@@ -49,7 +49,7 @@ std::shared_ptr<EmojiMergeData> AddDataEmojiMerge(DataUser& dataUser, ElementDat
                                                   std::vector<std::uint8_t> pngBytes, TypeEmoji emoji1,
                                                   TypeEmoji emoji2) {
     auto record = std::make_shared<EmojiMergeData>();
-    record->ByteIcon = std::move(pngBytes);
+    record->ByteIcon = services::StoredBinary(std::move(pngBytes));
     record->recipes = Recipe(emoji1, emoji2);
     AddDataMergeSuccessfully(level, record);
     AddDataUser(dataUser, MadeEmojiKey(emoji1, emoji2), record);

@@ -1,7 +1,5 @@
 #include "emoji/ModeCalls.h"
 
-#include "ads/AdmobManager.h"
-#include "ads/AdsManager.h"
 #include "analytics/AnalyticsManager.h"
 #include "platform/engine/world.h"
 #include "platform/services/device_services.h"
@@ -89,59 +87,12 @@ void PacedInterstitial() {
 }
 
 void ShowInterstitial(std::function<void()> done, bool ignoreCapping) {
-    if (AdsManager* ads = AdsManager::Instance) {
-        ads->ShowInterstitial(std::move(done), "", GameType::Emoji, ignoreCapping);
-    } else if (done) {
-        done();
-    }
+    AdCalls::ShowInterstitial(std::move(done), GameType::Emoji, ignoreCapping);
 }
 
 bool IsShowAds() {
     if (const DataManager* data = DataManager::Instance) return data->IsShowAds();
     return StoredFlag(KeyES3Manager::KeyShowAds, true);
-}
-
-bool IsReadyInterstitial() {
-    const AdsManager* ads = AdsManager::Instance;
-    return ads && ads->IsReadyInterstitail();
-}
-
-bool CanShowInterstitial() {
-    const AdsManager* ads = AdsManager::Instance;
-    return ads && ads->CanShowInterstitail();
-}
-
-void ShowRewarded(std::function<void()> reward) {
-    if (AdsManager* ads = AdsManager::Instance) ads->ShowRewarded(std::move(reward), "");
-}
-
-void ShowMRec() {
-    if (AdsManager* ads = AdsManager::Instance) ads->ShowMRec();
-}
-
-void HideMRec() {
-    if (AdsManager* ads = AdsManager::Instance) ads->HideMRec();
-}
-
-void ForceHideMrec() {
-    if (AdsManager* ads = AdsManager::Instance) ads->ForceHideMrec();
-}
-
-bool IsMrecShow() {
-    const AdsManager* ads = AdsManager::Instance;
-    return ads && ads->IsMrecShow();
-}
-
-void ShowBanner() {
-    if (AdmobManager* admob = AdmobManager::Instance) admob->ShowBanner();
-}
-
-void HideBanner() {
-    if (AdmobManager* admob = AdmobManager::Instance) admob->HideBanner();
-}
-
-void ReloadBanner() {
-    if (AdmobManager* admob = AdmobManager::Instance) admob->ReloadBanner();
 }
 
 void LogEvent(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "ads/AdCalls.h"
 #include "content/SoundType.h"
 
 // The calls the Emoji mode makes into the rest of the game (the shell's flags and sound, the ad
@@ -41,20 +42,17 @@ void PacedInterstitial();
 void ShowInterstitial(std::function<void()> done, bool ignoreCapping);
 // Ads are on for this player ("KeyShowAds").
 bool IsShowAds();
-// An interstitial is loaded and could show now.
-bool IsReadyInterstitial();
-// The capping time has passed and an interstitial is ready.
-bool CanShowInterstitial();
-// `reward` runs only when the player earned the reward.
-void ShowRewarded(std::function<void()> reward);
-
-void ShowMRec();
-void HideMRec();
-void ForceHideMrec();
-bool IsMrecShow();
-void ShowBanner();
-void ReloadBanner();
-void HideBanner();
+// The rest of the ad calls are the game's shared ones.
+using AdCalls::CanShowInterstitial;
+using AdCalls::ForceHideMrec;
+using AdCalls::HideBanner;
+using AdCalls::HideMRec;
+using AdCalls::IsMrecShow;
+using AdCalls::IsReadyInterstitial;
+using AdCalls::ReloadBanner;
+using AdCalls::ShowBanner;
+using AdCalls::ShowMRec;
+using AdCalls::ShowRewarded;
 
 void LogEvent(const std::string& name);
 

@@ -17,6 +17,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/text.h"
+#include "platform/services/device_services.h"
 
 namespace Emoji {
 
@@ -244,7 +245,7 @@ const engine::Sprite* PanelLibrary::Thumbnail(const std::string& key) {
 
 void PanelLibrary::Request(const Entry& entry) {
     if (!requested_.insert(entry.key).second) return;
-    if (!decoder_.decoder) decoder_.decoder = std::make_shared<ThumbnailDecoder>(thumbnailSide);
+    if (!decoder_.decoder) decoder_.decoder = std::make_shared<ThumbnailDecoder>(thumbnailSide, services::Devices().save_store);
     engine::Handle<PanelLibrary> self(this);
     const std::string key = entry.key;
     decoder_.decoder->Request(entry.record, [self, key](std::shared_ptr<const services::Image> thumbnail) {

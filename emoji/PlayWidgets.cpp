@@ -6,12 +6,12 @@
 #include "emoji/ModeCalls.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scheduler.h"
-#include "platform/engine/ui/widget_tweens.h"
-#include "platform/engine/world.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout.h"
-#include "platform/engine/ui/ui_system.h"
+#include "platform/engine/world.h"
+#include "shell/kit/FillWipe.h"
+#include "shell/kit/IdleNudge.h"
 
 namespace Emoji {
 
@@ -22,15 +22,7 @@ void CheckUserInteraction::Awake() {
     isCheckInteraction = false;
     if (wired_) return;
     wired_ = true;
-    engine::Handle<CheckUserInteraction> self(this);
-    if (engine::Button* bubble = chatBubble.Get()) {
-        bubble->OnClick().AddListener([self] {
-            CheckUserInteraction* check = self.Get();
-            if (!check) return;
-            if (engine::GameObject* dot = check->balloonRed.Get()) dot->SetActive(true);
-            if (engine::Button* button = check->chatBubble.Get()) button->Owner().SetActive(false);
-        });
-    }
+    if (engine::Button* bubble = chatBubble.Get()) kit::WireNudgeBubble(*bubble, balloonRed);
 }
 
 void CheckUserInteraction::OnDestroy() {
@@ -38,50 +30,26 @@ void CheckUserInteraction::OnDestroy() {
 }
 
 void CheckUserInteraction::HideUI() {
-    if (engine::GameObject* dot = balloonRed.Get()) dot->SetActive(false);
-    if (engine::Button* bubble = chatBubble.Get()) bubble->Owner().SetActive(false);
+    kit::HideNudge(chatBubble.Get(), balloonRed.Get());
 }
 
 void CheckUserInteraction::Update() {
-    const engine::UiSystem* ui = engine::UiSystem::Current();
-    if (ui && ui->AnyInputDown()) {
-        timeSinceLastInput = 0;
-        isCheckInteraction = false;
-        return;
-    }
-    if (timeSinceLastInput < maxIdleTime) timeSinceLastInput += GetWorld().GetTime().DeltaTime();
-    if (timeSinceLastInput > maxIdleTime && !isCheckInteraction) {
-        isCheckInteraction = true;
+    if (kit::StepIdleClock(timeSinceLastInput, isCheckInteraction, maxIdleTime,
+                           GetWorld().GetTime().DeltaTime())) {
         ModeCalls::PlaySound(SoundType::Bubble_chat);
-        engine::StartSequence(this, ShowBubble());
+        engine::StartSequence(this, kit::ShowNudgeBubble(chatBubble, balloonRed, bubbleSeconds));
     }
-}
-
-engine::Sequence CheckUserInteraction::ShowBubble() {
-    if (engine::Button* bubble = chatBubble.Get()) bubble->Owner().SetActive(true);
-    co_await engine::WaitForSeconds(bubbleSeconds);
-    engine::Button* bubble = chatBubble.Get();
-    if (bubble && bubble->Owner().ActiveSelf()) {
-        if (engine::GameObject* dot = balloonRed.Get()) dot->SetActive(true);
-    }
-    if (bubble) bubble->Owner().SetActive(false);
 }
 
 void UIBgClearWorkspace::OnEnable() {
     engine::Image* cover = imgBgClear.Get();
     if (!cover) return;
-    cover->SetFillAmount(0);
-    engine::GameObject* parent = Owner().Parent();
-    engine::Handle<engine::Image> coverHandle(cover);
-    engine::Handle<engine::GameObject> parentHandle(parent);
-    engine::TweenFillAmount(*cover, 1, 0.8).OnComplete([coverHandle, parentHandle] {
-        if (GameController* controller = GameController::Instance) controller->ClearAllElementClone();
-        engine::Image* image = coverHandle.Get();
-        if (!image) return;
-        engine::TweenFillAmount(*image, 0, 0.3).OnComplete([parentHandle] {
-            if (engine::GameObject* wipe = parentHandle.Get()) wipe->SetActive(false);
-        });
-    });
+    kit::PlayFillWipe(
+        *cover,
+        [] {
+            if (GameController* controller = GameController::Instance) controller->ClearAllElementClone();
+        },
+        Owner().Parent());
 }
 
 void SizeFitter::Start() {

@@ -40,7 +40,6 @@ class CheckUserInteraction final : public engine::Behaviour<CheckUserInteraction
     void Update() override;
 
   private:
-    engine::Sequence ShowBubble();
     bool wired_ = false;
 };
 

@@ -67,7 +67,10 @@ void PopupInfomationElement::SetUp(const std::string& key, std::shared_ptr<const
     decoded_.reset();
     bytes.clear();
     if (record) {
-        bytes = record->ByteIcon;
+        // Kept while the popup shows this emoji: saving and sharing use the very file on show.
+        if (const services::StoredBinary::Bytes stored = record->ByteIcon.Read(services::Devices().save_store)) {
+            bytes = *stored;
+        }
         if (std::optional<services::Image> picture = services::DecodePng(bytes)) {
             decoded_ = std::make_shared<const services::Image>(std::move(*picture));
             picture_ = MakeSprite(*decoded_, key);

@@ -65,8 +65,9 @@ void PrefabDatas::SetUpDataUser() {
                                 ? DataManager::Instance->EmojiDataLevel()
                                 : services::LoadRecord(*store, KeyES3Manager::Emoiji_KeyDataMergeSuccessfully,
                                                        ElementDataMergeSuccessfully{});
+    // The pictures stay in the store: each is read when a screen shows it.
     dataUser = store->KeyExists(KeyES3Manager::Emoiji_KeyDataUser)
-                   ? services::LoadRecord(*store, KeyES3Manager::Emoiji_KeyDataUser, DataUser{})
+                   ? services::LoadRecordByReference(*store, KeyES3Manager::Emoiji_KeyDataUser, DataUser{})
                    : DataUser{};
     dataUnLock = store->KeyExists(KeyES3Manager::KeyDataUnLock)
                      ? store->LoadIntList(KeyES3Manager::KeyDataUnLock, {})
@@ -135,6 +136,10 @@ engine::Sprite PrefabDatas::GetSpriteMerge(TypeEmoji typeEmoji1, TypeEmoji typeE
 }
 
 engine::Sprite PrefabDatas::GetSprite(const std::vector<std::uint8_t>& byteIconEmoji) {
+    return Emoji::GetSprite(byteIconEmoji);
+}
+
+engine::Sprite PrefabDatas::GetSprite(const services::StoredBinary& byteIconEmoji) {
     return Emoji::GetSprite(byteIconEmoji);
 }
 

@@ -58,6 +58,7 @@ class PrefabDatas final : public Singleton<PrefabDatas> {
     // Decoded anew on each call; the caller releases the texture (engine::Textures::Release).
     engine::Sprite GetSpriteMerge(TypeEmoji typeEmoji1, TypeEmoji typeEmoji2) const;
     static engine::Sprite GetSprite(const std::vector<std::uint8_t>& byteIconEmoji);
+    static engine::Sprite GetSprite(const services::StoredBinary& byteIconEmoji);
     void AddDataUser(const std::string& idElementMerge, std::shared_ptr<EmojiMergeData> data);
     void AddDataMergeSuccessfully(std::shared_ptr<EmojiMergeData> data);
 

@@ -8,7 +8,7 @@
 
 namespace Emoji {
 
-ThumbnailDecoder::ThumbnailDecoder(int side) : side_(side) {
+ThumbnailDecoder::ThumbnailDecoder(int side, services::SaveStore* store) : side_(side), store_(store) {
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -45,9 +45,9 @@ void ThumbnailDecoder::Run() {
         lock.unlock();
         std::shared_ptr<const services::Image> thumbnail;
         if (job.record) {
-            const std::vector<std::uint8_t>& bytes = job.record->ByteIcon;
-            if (services::LooksLikePng(bytes)) {
-                if (std::optional<services::Image> picture = services::DecodePng(bytes)) {
+            const services::StoredBinary::Bytes bytes = job.record->ByteIcon.Read(store_);
+            if (bytes && services::LooksLikePng(*bytes)) {
+                if (std::optional<services::Image> picture = services::DecodePng(*bytes)) {
                     thumbnail = std::make_shared<const services::Image>(Shrink(*picture, side_));
                 }
             }

@@ -12,17 +12,23 @@
 #include "emoji/EmojiMergeData.h"
 #include "platform/services/image.h"
 
+namespace services {
+class SaveStore;
+}
+
 namespace Emoji {
 
 // Decodes made-emoji pictures into small thumbnails on a thread of its own, newest request first
 // (the items the player looks at now), and hands each back on the main thread. A request that is
 // no longer wanted is dropped by the caller's `done` (it checks whether the item still needs it).
+// Pictures kept in the save store are read on that thread too, and let go once shrunk.
 class ThumbnailDecoder {
   public:
     using Done = std::function<void(std::shared_ptr<const services::Image> thumbnail)>;
 
-    // `side`: the thumbnail's longest side in pixels.
-    explicit ThumbnailDecoder(int side);
+    // `side`: the thumbnail's longest side in pixels. `store` gives the pictures kept there (null: only
+    // pictures held in memory decode); it must outlive the decoder.
+    ThumbnailDecoder(int side, services::SaveStore* store);
     ~ThumbnailDecoder();
     ThumbnailDecoder(const ThumbnailDecoder&) = delete;
     ThumbnailDecoder& operator=(const ThumbnailDecoder&) = delete;
@@ -43,6 +49,7 @@ class ThumbnailDecoder {
     void Run();
 
     int side_;
+    services::SaveStore* store_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;

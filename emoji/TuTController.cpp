@@ -11,6 +11,7 @@
 #include "emoji/PopupInfomationElement.h"
 #include "emoji/PopupMotion.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/rect_tweens.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/tween.h"
@@ -35,6 +36,14 @@ engine::GameObject* SlotObject(GameController& game, std::size_t slot) {
     if (slot >= game.ListElementHolder.size()) return nullptr;
     ElementHolder* holder = game.ListElementHolder[slot].Get();
     return holder ? &holder->Owner() : nullptr;
+}
+
+// Where the hand's fingertip goes on a thing to tap: the middle of its rect, whatever its pivot
+// (the library's cards hang from their top-left corner, so their position is that corner).
+engine::Vec3 MiddleOf(const engine::GameObject& target) {
+    const engine::RectTransform& rect = target.Transform();
+    const engine::Vec2 middle = rect.TransformPoint(rect.LocalRect().Center());
+    return {middle.x, middle.y, rect.Position().z};
 }
 
 }  // namespace
@@ -177,7 +186,7 @@ void TuTController::Step3Tut() {
     if (game) {
         if (engine::Button* library = game->btnMenu.Get()) library->Owner().SetActive(true);
     }
-    if (engine::GameObject* button = libraryButton.Get()) SetUpGameObjMouse(button->Transform().Position(), {}, true);
+    if (engine::GameObject* button = libraryButton.Get()) SetUpGameObjMouse(MiddleOf(*button), {}, true);
 }
 
 void TuTController::Step4Tut() {
@@ -196,7 +205,7 @@ void TuTController::Step4Tut() {
         mask->SetImageTagetAreFullScreen();
         mask->SetThisFullScreen();
     }
-    if (first) SetUpGameObjMouse(first->Transform().Position(), {}, true);
+    if (first) SetUpGameObjMouse(MiddleOf(first->Owner()), {}, true);
 }
 
 void TuTController::Step5Tut() {
@@ -215,7 +224,7 @@ void TuTController::Step5Tut() {
         mask->SetThisFullScreen();
     }
     if (engine::Button* back = popup->btnBack.Get()) back->Owner().SetActive(false);
-    if (save) SetUpGameObjMouse(save->Transform().Position(), {}, true);
+    if (save) SetUpGameObjMouse(MiddleOf(save->Owner()), {}, true);
 }
 
 void TuTController::ShowGamePlay() {

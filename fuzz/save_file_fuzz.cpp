@@ -25,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         store.LoadString("Emoiji_Name");
         store.LoadIntList("Emoiji_List");
         services::LoadRecord<Emoji::DataUser>(store, "Emoiji_KeyDataUser");
+        if (const auto made = services::LoadRecordByReference<Emoji::DataUser>(store, "Emoiji_KeyDataUser")) {
+            for (const auto& [key, record] : made->AllElementMerge) record->ByteIcon.Read(&store);
+        }
         // On a file (the one given, or a fresh one after it was set aside) the save must hold; a
         // file the store will not touch leaves it keeping values in memory for this run.
         const bool saved = store.SaveInt("Emoiji_Level", 3);

@@ -78,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Stored text is not checked for UTF-8 (nor need it be: it goes back out as CBOR).
     if (store.LoadJson("k", document)) document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     services::LoadRecord<Emoji::DataUser>(store, "k");
+    // The pictures left in the store, each read back as a screen would ask for it.
+    if (const auto made = services::LoadRecordByReference<Emoji::DataUser>(store, "k")) {
+        for (const auto& [key, record] : made->AllElementMerge) record->ByteIcon.Read(&store);
+    }
     services::LoadRecord<Little::DataUser>(store, "k");
     return 0;
 }

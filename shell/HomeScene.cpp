@@ -67,8 +67,12 @@ GameObject* BuildLoadingScreen(GameObject* canvas, engine::Handle<engine::Image>
     GameObject* content = GameObject::Create("Content", loading);
     content->Transform().Stretch();
     const theme::Palette& sky = theme::kEmoji;
-    BuildMergeArt(content, 420);
-    kit::MakeLabel(content, "Title", {90, 640, 900, 120}, kGameTitle, theme::kTitle, sky.panel_text, true);
+    // A first launch offline opens the connectivity gate over this screen, its centred card
+    // reaching from y 550 to 1370; a piece peeking out at the card's edge would read as part of
+    // the gate. So the title stands clear above the card (and above the consent sheet, which
+    // rises to 820 on a first launch), and the bar with its caption lies wholly under it.
+    BuildMergeArt(content, 174);
+    kit::MakeLabel(content, "Title", {90, 394, 900, 120}, kGameTitle, theme::kTitle, sky.panel_text, true);
 
     // The track is a rounded pill; the accent fill runs inside it, inset so its ends stay within.
     engine::Image* track = kit::MakePanel(content, "Bar", {180, 1300, 720, 36}, sky.panel, 18, false);
@@ -81,7 +85,8 @@ GameObject* BuildLoadingScreen(GameObject* canvas, engine::Handle<engine::Image>
     image->SetFillAmount(0);
     image->SetRaycastTarget(false);
     fill = image;
-    kit::MakeLabel(content, "Hint", {90, 1360, 900, 72}, "Loading…", theme::kBody, sky.panel_text);
+    // Over the bar rather than under it, for the gate's card as above.
+    kit::MakeLabel(content, "Hint", {90, 1212, 900, 72}, "Loading…", theme::kBody, sky.panel_text);
     return loading;
 }
 
@@ -101,11 +106,13 @@ ModeCard BuildModeCard(GameObject* parent, const std::string& name, float y, con
     kit::MakeIcon(object, "Icon", {60, 100, 260, 260}, glyph, 180);
     kit::MakeLabel(object, "Name", {340, 80, 520, 100}, title, theme::kHeading, palette.panel_text, true);
     engine::Text* level = kit::MakeLabel(object, "Level", {340, 180, 520, 72}, "", theme::kBody, palette.panel_text);
-    // Reads as the card's action; the tap goes to the card itself.
-    engine::Image* play = kit::MakePanel(object, "Play", {450, 288, 300, 120}, palette.primary, 60, false);
+    // Reads as the card's action, as high as every other button; the tap goes to the card itself.
+    constexpr float kPlayWidth = 300;
+    engine::Image* play = kit::MakePanel(object, "Play", {450, 276, kPlayWidth, theme::kButtonHeight}, palette.primary,
+                                         theme::kButtonHeight / 2, false);
     play->SetRaycastTarget(false);
     // The primary label's darker outline (when the palette has one) is drawn first, under the text.
-    GameObject* label = kit::Box(&play->Owner(), "Label", {0, 0, 300, 120});
+    GameObject* label = kit::Box(&play->Owner(), "Label", {0, 0, kPlayWidth, theme::kButtonHeight});
     if (palette.primary_outline.a > 0) {
         auto* outline = label->AddComponent<kit::TextOutline>();
         outline->SetColor(palette.primary_outline);
@@ -126,9 +133,13 @@ void BuildSwitchRow(GameObject* panel, const char* name, const char* glyph, floa
     GameObject* line = kit::Box(panel, name, {36, y, 492, 144});
     kit::MakeIcon(line, "Icon", {0, 24, 96, 96}, glyph, 64);
     kit::MakeLabel(line, "Label", {96, 0, 200, 144}, name, theme::kBody, sky.panel_text);
-    engine::Image* track = kit::MakePanel(line, "Switch", {300, 24, 192, 96}, sky.primary, 48, false);
+    // The pill is slimmer than a finger: the whole row's height around it takes the press, and
+    // the switch dips with it.
+    const kit::TouchBox touch = kit::MakeTouchBox(line, "Switch", {300, 24, 192, 96});
+    engine::Image* track = kit::MakePanel(touch.box, "Track", touch.inner, sky.primary, 48, false);
+    track->SetRaycastTarget(false);
     GameObject* pill = &track->Owner();
-    auto* button = pill->AddComponent<engine::Button>();
+    auto* button = touch.box->AddComponent<engine::Button>();
     button->SetTargetGraphic(track);
     kit::AddPressFeedback(*button);
     GameObject* knob = &kit::MakePanel(pill, "Knob", {0, 8, 80, 80}, engine::Color::White(), 40, false)->Owner();

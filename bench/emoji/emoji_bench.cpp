@@ -1,8 +1,12 @@
 // The Emoji mode with 5,000 made emojis, each with a real picture from the picture server.
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -53,7 +57,7 @@ Emoji::DataUser MadeEmojis(int count) {
             const auto a = static_cast<TypeEmoji>(i), b = static_cast<TypeEmoji>(j);
             if (!Emoji::IsBaseEmoji(a) || !Emoji::IsBaseEmoji(b)) continue;
             auto record = std::make_shared<Emoji::EmojiMergeData>();
-            record->ByteIcon = pictures[made.AllElementMerge.Size() % pictures.size()];
+            record->ByteIcon = services::StoredBinary(pictures[made.AllElementMerge.Size() % pictures.size()]);
             record->recipes = Emoji::Recipe(a, b);
             made.AllElementMerge.Insert(Emoji::MadeEmojiKey(a, b), record);
         }
@@ -70,15 +74,30 @@ long ResidentKilobytes() {
     return 0;
 }
 
+// The save file of a player with `count` made emojis, written by a child process: making 5,000
+// pictures and the record that holds them leaves hundreds of megabytes of freed heap behind, which
+// would count in the game's resident memory measured afterwards.
+bool WriteEarlierRun(const std::filesystem::path& file, int count) {
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        bool saved = false;
+        {
+            services::SqliteSaveStore store(file);
+            saved = services::SaveRecord(store, KeyES3Manager::Emoiji_KeyDataUser, MadeEmojis(count));
+        }
+        _exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 struct LibraryRun {
     test_support::TempDir dir;
     std::unique_ptr<emoji_test::EmojiGame> game;
 
     LibraryRun() {
-        {
-            services::SqliteSaveStore store(dir.path() / "save.db");
-            services::SaveRecord(store, KeyES3Manager::Emoiji_KeyDataUser, MadeEmojis(kMade));
-        }
+        if (!WriteEarlierRun(dir.path() / "save.db", kMade)) std::abort();
         emoji_test::EmojiGameOptions options;
         options.screen = true;
         options.data_dir = dir.path();
@@ -133,17 +152,23 @@ BENCHMARK(BM_ScrollLibraryOf5000_Frame)->UseManualTime()->Unit(benchmark::kMicro
 struct SaveRun {
     test_support::TempDir dir;
     services::SqliteSaveStore store{dir.path() / "save.db"};
-    Emoji::DataUser made = MadeEmojis(kMade);
+    // As the game holds the record after a start: the pictures left in the store.
+    Emoji::DataUser loaded;
     Emoji::ElementDataMergeSuccessfully level;
     int next = 0;
 
-    SaveRun() { services::SaveRecord(store, KeyES3Manager::Emoiji_KeyDataUser, made); }
+    SaveRun() {
+        services::SaveRecord(store, KeyES3Manager::Emoiji_KeyDataUser, MadeEmojis(kMade));
+        loaded = services::LoadRecordByReference(store, KeyES3Manager::Emoiji_KeyDataUser, Emoji::DataUser{});
+    }
 
     // One more made emoji, with a picture of its own (so the store has one new picture to write).
-    void MakeOne() {
+    void MakeOne(Emoji::DataUser& made) {
         auto record = std::make_shared<Emoji::EmojiMergeData>(*made.AllElementMerge.begin()->second);
-        record->ByteIcon.push_back(static_cast<std::uint8_t>(next));
-        record->ByteIcon.push_back(static_cast<std::uint8_t>(next >> 8));
+        std::vector<std::uint8_t> picture = *record->ByteIcon.Read(&store);
+        picture.push_back(static_cast<std::uint8_t>(next));
+        picture.push_back(static_cast<std::uint8_t>(next >> 8));
+        record->ByteIcon = services::StoredBinary(std::move(picture));
         made.AllElementMerge.Insert("extra" + std::to_string(next++), record);
     }
 };
@@ -153,11 +178,11 @@ void BM_SaveAfterOneNewEmoji_OnTheFrame(benchmark::State& state) {
     Emoji::ProgressWriter writer(run.store);
     for (auto _ : state) {
         state.PauseTiming();
-        run.MakeOne();
+        run.MakeOne(run.loaded);
         state.ResumeTiming();
         // What the frame pays: the snapshot of the three records, handed to the writer.
         Emoji::ProgressSnapshot snapshot;
-        snapshot.dataUser = run.made;
+        snapshot.dataUser = run.loaded;
         snapshot.dataMergeSuccessfully = run.level;
         snapshot.dataUnLock = std::vector<std::int32_t>{};
         writer.Save(std::move(snapshot));
@@ -168,14 +193,29 @@ void BM_SaveAfterOneNewEmoji_OnTheFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAfterOneNewEmoji_OnTheFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-void BM_SaveAfterOneNewEmoji_WholeRecordRewrite(benchmark::State& state) {
+// The writer's side of the same save: the whole record written again, every picture a reference to
+// its stored blob but the new one.
+void BM_SaveAfterOneNewEmoji_WriterThread(benchmark::State& state) {
     SaveRun run;
     for (auto _ : state) {
         state.PauseTiming();
-        run.MakeOne();
+        run.MakeOne(run.loaded);
         state.ResumeTiming();
-        // The record written whole on the calling thread, as a save without the writer would.
-        services::SaveRecord(run.store, KeyES3Manager::Emoiji_KeyDataUser, run.made);
+        services::SaveRecord(run.store, KeyES3Manager::Emoiji_KeyDataUser, run.loaded);
+    }
+}
+BENCHMARK(BM_SaveAfterOneNewEmoji_WriterThread)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_SaveAfterOneNewEmoji_WholeRecordRewrite(benchmark::State& state) {
+    SaveRun run;
+    Emoji::DataUser held = MadeEmojis(kMade);
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.MakeOne(held);
+        state.ResumeTiming();
+        // The record written whole on the calling thread with every picture in memory, as a save
+        // without the writer and without references would.
+        services::SaveRecord(run.store, KeyES3Manager::Emoiji_KeyDataUser, held);
     }
 }
 BENCHMARK(BM_SaveAfterOneNewEmoji_WholeRecordRewrite)->Unit(benchmark::kMillisecond)->Iterations(30);

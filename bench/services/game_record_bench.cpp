@@ -24,7 +24,7 @@ constexpr std::string_view kKey = "Emoiji_KeyDataUser";
 
 void AddMade(Emoji::DataUser& user, std::uint32_t seed) {
     auto made = std::make_shared<Emoji::EmojiMergeData>();
-    made->ByteIcon = test_records::FakePicture(seed, kPictureBytes);
+    made->ByteIcon = services::StoredBinary(test_records::FakePicture(seed, kPictureBytes));
     user.AllElementMerge.Insert("u1f600u" + std::to_string(100000 + seed), std::move(made));
 }
 

@@ -1,5 +1,8 @@
 #include "platform/services/save_store.h"
 
+#include "platform/engine/log.h"
+#include "platform/services/stored_binary.h"
+
 #include <nlohmann/json.hpp>
 
 namespace services {
@@ -8,6 +11,11 @@ bool SaveStore::SaveJsonTogether(JsonRecords records) {
     bool saved = true;
     for (auto& [key, document] : records) saved = SaveJson(key, std::move(document)) && saved;
     return saved;
+}
+
+bool SaveStore::ReadBinary(const BlobReference&, std::vector<std::uint8_t>&) {
+    engine::Log::Error("Save store: this store keeps no pictures apart from its records");
+    return false;
 }
 
 }  // namespace services

@@ -14,6 +14,8 @@
 
 namespace services {
 
+struct BlobReference;
+
 // The game's key-value save store. Every call is synchronous: when a save returns true the value
 // is on disk and survives the process being killed right after. False means it is not: it could
 // not be saved, or a store that lost its file keeps it for this run only (logged either way).
@@ -37,6 +39,19 @@ class SaveStore {
     // Fills `out` with the stored document, binary values (pictures) included. False when the
     // key is absent or the stored document is damaged.
     virtual bool LoadJson(std::string_view key, nlohmann::ordered_json& out) = 0;
+    // Like LoadJson, but the binary values stay in the store: each comes back as a reference
+    // (stored_binary.h) that ReadBinary turns into the bytes when they are needed, so a record of
+    // thousands of pictures loads without them. Saving such a document writes the references back
+    // as they were, keeping their pictures, without reading them. A picture missing from the store
+    // does not make the record damaged here (logged; reading it fails later). This default, for
+    // stores that keep nothing on disk, gives the bytes themselves.
+    virtual bool LoadJsonByReference(std::string_view key, nlohmann::ordered_json& out) {
+        return LoadJson(key, out);
+    }
+    // The bytes of a binary value left in the store. False, with an error line, when they are
+    // missing or damaged. Any thread may call it: a store on disk serialises it with its other calls,
+    // and it reads one row, so a worker that decodes pictures needs no connection of its own.
+    virtual bool ReadBinary(const BlobReference& reference, std::vector<std::uint8_t>& out);
 
     virtual bool SaveBool(std::string_view key, bool value) = 0;
     virtual bool SaveInt(std::string_view key, std::int32_t value) = 0;

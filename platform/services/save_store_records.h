@@ -54,11 +54,10 @@ class RecordBatch {
     bool failed_ = false;
 };
 
-// nullopt when the key is absent or the stored record cannot be read back as a T (logged).
+namespace detail {
+
 template <class T>
-std::optional<T> LoadRecord(SaveStore& store, std::string_view key) {
-    nlohmann::ordered_json document;
-    if (!store.LoadJson(key, document)) return std::nullopt;
+std::optional<T> ReadRecord(std::string_view key, const nlohmann::ordered_json& document) {
     try {
         T record{};
         document.get_to(record);
@@ -70,9 +69,34 @@ std::optional<T> LoadRecord(SaveStore& store, std::string_view key) {
     }
 }
 
+}  // namespace detail
+
+// nullopt when the key is absent or the stored record cannot be read back as a T (logged).
+template <class T>
+std::optional<T> LoadRecord(SaveStore& store, std::string_view key) {
+    nlohmann::ordered_json document;
+    if (!store.LoadJson(key, document)) return std::nullopt;
+    return detail::ReadRecord<T>(key, document);
+}
+
 template <class T>
 T LoadRecord(SaveStore& store, std::string_view key, T fallback) {
     std::optional<T> record = LoadRecord<T>(store, key);
+    return record ? std::move(*record) : std::move(fallback);
+}
+
+// As LoadRecord, with the record's binary values left in the store (SaveStore::LoadJsonByReference):
+// T reads each one as a StoredBinary (stored_binary.h).
+template <class T>
+std::optional<T> LoadRecordByReference(SaveStore& store, std::string_view key) {
+    nlohmann::ordered_json document;
+    if (!store.LoadJsonByReference(key, document)) return std::nullopt;
+    return detail::ReadRecord<T>(key, document);
+}
+
+template <class T>
+T LoadRecordByReference(SaveStore& store, std::string_view key, T fallback) {
+    std::optional<T> record = LoadRecordByReference<T>(store, key);
     return record ? std::move(*record) : std::move(fallback);
 }
 

@@ -122,6 +122,26 @@ struct SqliteSaveStore::Impl {
         return row;
     }
 
+    // The record under `key` as stored: each picture a bare digest. nullopt when absent or damaged
+    // (logged).
+    std::optional<Json> ReadRecord(std::string_view key) {
+        std::optional<Row> row = ReadKind(key, Kind::Record);
+        if (!row) return std::nullopt;
+        if (row->storage != SQLITE_BLOB) {
+            Damaged(key, "not a record");
+            return std::nullopt;
+        }
+        std::string why;
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(row->bytes.data()),
+                                                  row->bytes.size());
+        Json document = ParseOutsideCbor<Json>(bytes, why);
+        if (document.is_discarded()) {
+            Damaged(key, why);
+            return std::nullopt;
+        }
+        return document;
+    }
+
     static void Damaged(std::string_view key, const std::string& why) {
         Log::Error("Save store: the value of " + std::string(key) + " is damaged (" + why +
                    "); using the default");
@@ -162,11 +182,13 @@ struct SqliteSaveStore::Impl {
         if (!file.Ready()) return SQLITE_MISUSE;
         int code = sqlite::Step(begin);
         if (code != SQLITE_OK) return code;
+        std::vector<ContentDigest> released;
         for (const Entry& entry : entries) {
             code = WriteEntry(entry);
-            if (code == SQLITE_OK) code = blobs.Keep(entry.key, entry.new_blobs);
+            if (code == SQLITE_OK) code = blobs.Keep(entry.key, entry.new_blobs, released);
             if (code != SQLITE_OK) break;
         }
+        if (code == SQLITE_OK) code = blobs.DeleteUnused(released);
         if (code == SQLITE_OK) code = sqlite::Step(commit);
         if (code != SQLITE_OK) {
             const int failure = code;
@@ -288,26 +310,41 @@ std::optional<std::vector<std::int32_t>> SqliteSaveStore::LoadIntList(std::strin
 
 bool SqliteSaveStore::LoadJson(std::string_view key, nlohmann::ordered_json& out) {
     std::lock_guard lock(impl_->mutex);
-    auto row = impl_->ReadKind(key, Kind::Record);
-    if (!row) return false;
-    if (row->storage != SQLITE_BLOB) {
-        Impl::Damaged(key, "not a record");
-        return false;
-    }
+    std::optional<Json> document = impl_->ReadRecord(key);
+    if (!document) return false;
     std::string why;
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(row->bytes.data()),
-                                              row->bytes.size());
-    Json document = ParseOutsideCbor<Json>(bytes, why);
-    if (document.is_discarded()) {
+    if (!impl_->blobs.Restore(*document, why)) {
         Impl::Damaged(key, why);
         return false;
     }
-    if (!impl_->blobs.Restore(document, why)) {
-        Impl::Damaged(key, why);
-        return false;
-    }
-    out = std::move(document);
+    out = std::move(*document);
     return true;
+}
+
+bool SqliteSaveStore::LoadJsonByReference(std::string_view key, nlohmann::ordered_json& out) {
+    std::lock_guard lock(impl_->mutex);
+    std::optional<Json> document = impl_->ReadRecord(key);
+    if (!document) return false;
+    std::string why;
+    std::size_t missing = 0;
+    if (!impl_->blobs.Refer(key, *document, missing, why)) {
+        Impl::Damaged(key, why);
+        return false;
+    }
+    if (missing > 0) {
+        Log::Error("Save store: " + std::to_string(missing) + " picture(s) of " + std::string(key) +
+                   " are missing; the rest of the record is used");
+    }
+    out = std::move(*document);
+    return true;
+}
+
+bool SqliteSaveStore::ReadBinary(const BlobReference& reference, std::vector<std::uint8_t>& out) {
+    std::lock_guard lock(impl_->mutex);
+    std::string why = "the save store is not open";
+    if (impl_->file.Ready() && impl_->blobs.Read(reference, out, why)) return true;
+    Log::Error("Save store: cannot read a picture: " + why);
+    return false;
 }
 
 bool SqliteSaveStore::SaveBool(std::string_view key, bool value) {

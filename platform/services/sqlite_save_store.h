@@ -39,6 +39,8 @@ class SqliteSaveStore final : public SaveStore {
     std::optional<engine::LocalDateTime> LoadDateTime(std::string_view key) override;
     std::optional<std::vector<std::int32_t>> LoadIntList(std::string_view key) override;
     bool LoadJson(std::string_view key, nlohmann::ordered_json& out) override;
+    bool LoadJsonByReference(std::string_view key, nlohmann::ordered_json& out) override;
+    bool ReadBinary(const BlobReference& reference, std::vector<std::uint8_t>& out) override;
 
     bool SaveBool(std::string_view key, bool value) override;
     bool SaveInt(std::string_view key, std::int32_t value) override;

@@ -208,6 +208,18 @@ engine::Button* MakeIconButton(GameObject* parent, const std::string& name, Vec2
     return button;
 }
 
+TouchBox MakeTouchBox(GameObject* parent, const std::string& name, TopRect visible) {
+    const float width = std::max(visible.w, theme::kMinTouch);
+    const float height = std::max(visible.h, theme::kMinTouch);
+    const float pad_x = (width - visible.w) / 2;
+    const float pad_y = (height - visible.h) / 2;
+    GameObject* box = Box(parent, name, {visible.x - pad_x, visible.y - pad_y, width, height});
+    // Clear, yet it takes the hits: that is its whole job.
+    auto* hit = box->AddComponent<engine::Image>();
+    hit->SetColor(Color::Clear());
+    return {box, {pad_x, pad_y, visible.w, visible.h}};
+}
+
 void AddPressFeedback(engine::Button& button) {
     GameObject& object = button.Owner();
     // The press shows in the size; a darkening tint on top would make kit buttons look unlike.

@@ -65,6 +65,15 @@ engine::Button* MakeButton(GameObject* parent, const std::string& name, TopRect 
 // it when `caption` is not empty.
 engine::Button* MakeIconButton(GameObject* parent, const std::string& name, Vec2 center, const std::string& glyph,
                                const theme::Palette& palette, const std::string& caption = {});
+// A clear box that takes the touches for a control drawn smaller than a finger (a slim switch):
+// `visible` grown to the 144-unit touch target on each axis where it falls short, centred on it.
+// Draw the control under `box` at `inner` (the visible rect in the box's space) with its hits
+// off, and put the button on the box, so a press just beside the drawn control still counts.
+struct TouchBox {
+    GameObject* box = nullptr;
+    TopRect inner;
+};
+TouchBox MakeTouchBox(GameObject* parent, const std::string& name, TopRect visible);
 // Adds the press feedback (and the CanvasGroup it fades for the disabled look) to an existing
 // button, for buttons built from other parts, and turns off the button's own pressed and
 // disabled tints (the feedback replaces them). Safe to call twice.

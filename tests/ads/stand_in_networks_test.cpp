@@ -39,13 +39,19 @@ services::StandInAdSettings Settings(double fill) {
     return settings;
 }
 
+// Listens to `mediation` and asks it to start with `key` (none set when empty).
+std::shared_ptr<Heard> Listen(services::StandInAdMediation& mediation, const std::string& key) {
+    auto heard = std::make_shared<Heard>();
+    mediation.SetListener(heard);
+    if (!key.empty()) mediation.SetSdkKey(key);
+    mediation.InitializeSdk();
+    return heard;
+}
+
 TEST(StandInMediation, AnswersLaterOnceForEachLoadAndOnlyForTheLatestBanner) {
     engine::Harness harness;
     services::StandInAdMediation mediation(Settings(1));
-    auto heard = std::make_shared<Heard>();
-    mediation.SetListener(heard);
-    mediation.SetSdkKey("key");
-    mediation.InitializeSdk();
+    auto heard = Listen(mediation, "key");
     EXPECT_TRUE(heard->events.empty()) << "never inside the call";
     harness.Wait(0.6);
     ASSERT_EQ(heard->events, std::vector<std::string>{"init"});
@@ -67,10 +73,7 @@ TEST(StandInMediation, AnswersLaterOnceForEachLoadAndOnlyForTheLatestBanner) {
 TEST(StandInMediation, AShownAdIsUsedUpAndASecondShowFails) {
     engine::Harness harness;
     services::StandInAdMediation mediation(Settings(1));
-    auto heard = std::make_shared<Heard>();
-    mediation.SetListener(heard);
-    mediation.SetSdkKey("key");
-    mediation.InitializeSdk();
+    auto heard = Listen(mediation, "key");
     harness.Wait(0.6);
     mediation.LoadInterstitial("i");
     harness.Wait(0.6);
@@ -89,9 +92,7 @@ TEST(StandInMediation, AShownAdIsUsedUpAndASecondShowFails) {
 TEST(StandInMediation, WithoutAKeyTheServiceNeverStarts) {
     engine::Harness harness;
     services::StandInAdMediation mediation(Settings(1));
-    auto heard = std::make_shared<Heard>();
-    mediation.SetListener(heard);
-    mediation.InitializeSdk();
+    auto heard = Listen(mediation, "");
     harness.Wait(1);
     EXPECT_FALSE(mediation.IsInitialized());
     EXPECT_TRUE(heard->events.empty());

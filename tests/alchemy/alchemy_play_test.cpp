@@ -379,13 +379,19 @@ TEST(AlchemyMenu, AWorkspaceElementDroppedOntoTheMenuIsTakenAway) {
 
 // --- Levels and progress -------------------------------------------------------------------------
 
-TEST(AlchemyLevels, TheThirdConfirmedMergeCompletesTheLevel) {
-    AlchemyScene scene;
+// Three new finds from the basics, the level's three merges; the third's new-element popup is
+// left open.
+void MakeTheThreeFindsOfLevelOne(AlchemyScene& scene) {
     ASSERT_TRUE(scene.MergeFromMenu(kAir, kEarth));
     ASSERT_TRUE(scene.MergeFromMenu(kFire, kFire));
     ASSERT_TRUE(scene.DragOut(kEarth, kBenchLeft));
     ASSERT_TRUE(scene.DragOnto(kEarth, kEarth));
     scene.H().Wait(1.0);
+}
+
+TEST(AlchemyLevels, TheThirdConfirmedMergeCompletesTheLevel) {
+    AlchemyScene scene;
+    ASSERT_NO_FATAL_FAILURE(MakeTheThreeFindsOfLevelOne(scene));
     EXPECT_EQ(scene.Game().SuccessfulMergeElement->acountItemElement, 3);
     ASSERT_TRUE(scene.H().Tap(kOkay));
     scene.H().Wait(0.8);
@@ -402,11 +408,7 @@ TEST(AlchemyLevels, TheThirdConfirmedMergeCompletesTheLevel) {
 
 TEST(AlchemyLevels, LeavingBeforeTheThirdConfirmationRaisesTheLevelSilentlyAtTheNextStart) {
     AlchemyScene scene;
-    ASSERT_TRUE(scene.MergeFromMenu(kAir, kEarth));
-    ASSERT_TRUE(scene.MergeFromMenu(kFire, kFire));
-    ASSERT_TRUE(scene.DragOut(kEarth, kBenchLeft));
-    ASSERT_TRUE(scene.DragOnto(kEarth, kEarth));
-    scene.H().Wait(1.0);
+    ASSERT_NO_FATAL_FAILURE(MakeTheThreeFindsOfLevelOne(scene));
     ASSERT_TRUE(scene.IsOpen("PopupNewElement"));
 
     scene.Restart();

@@ -11,7 +11,11 @@
 #include "emoji/MadeEmojiRecords.h"
 #include "platform/engine/log.h"
 #include "platform/sdl/sdl_textures.h"
+#include "platform/services/device_services.h"
 #include "platform/services/png_codec.h"
+#include "platform/services/save_store_records.h"
+#include "platform/services/sqlite_save_store.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -73,6 +77,44 @@ TEST_F(MadeEmojiPictures, TheMergePictureIsFoundFromEitherOrder) {
     const std::size_t textures = textures_.Count();
     EXPECT_FALSE(Emoji::GetSpriteMerge(user, TypeEmoji::u1f600, TypeEmoji::u1f600).IsValid());
     EXPECT_EQ(textures_.Count(), textures);  // nothing decoded for a pair never made
+}
+
+// Made emojis of an earlier run: their pictures are read from the game's save store when asked for.
+TEST_F(MadeEmojiPictures, APictureKeptInTheStoreIsReadWhenAskedForAndALostOneGivesNothing) {
+    test_support::TempDir dir("pictures");
+    services::SqliteSaveStore store(dir / "save.db");
+    Emoji::DataUser made;
+    Emoji::ElementDataMergeSuccessfully level;
+    Emoji::AddDataEmojiMerge(made, level, Png(30), TypeEmoji::u1f410, TypeEmoji::u1f600);
+    Emoji::AddDataEmojiMerge(made, level, Png(40), TypeEmoji::u1f3d6_ufe0f, TypeEmoji::u1f410);
+    ASSERT_TRUE(services::SaveRecord(store, "made", made));
+    const Emoji::DataUser user = services::LoadRecordByReference(store, "made", Emoji::DataUser{});
+    ASSERT_EQ(user, made);
+    const auto* second = made.AllElementMerge.Find("u1f3d6_ufe0fu1f410");
+    ASSERT_NE(second, nullptr);
+
+    services::SaveStore* previous = services::Devices().save_store;
+    services::Devices().save_store = &store;
+    EXPECT_EQ(TopLeftRed(Emoji::GetSpriteMerge(user, TypeEmoji::u1f600, TypeEmoji::u1f410).texture), 30);
+    EXPECT_EQ(TopLeftRed(Emoji::GetSpriteMerge(user, TypeEmoji::u1f410, TypeEmoji::u1f3d6_ufe0f).texture), 40);
+
+    // The first picture leaves the store (its key drops it): asking for it gives nothing, logged.
+    Emoji::DataUser rest;
+    rest.AllElementMerge.Insert("u1f3d6_ufe0fu1f410", std::shared_ptr<Emoji::EmojiMergeData>(*second));
+    ASSERT_TRUE(services::SaveRecord(store, "made", rest));
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(Emoji::GetSpriteMerge(user, TypeEmoji::u1f410, TypeEmoji::u1f600).IsValid());
+        EXPECT_TRUE(log.ContainsError("cannot read a picture: a picture is missing"));
+    }
+    EXPECT_EQ(TopLeftRed(Emoji::GetSpriteMerge(user, TypeEmoji::u1f410, TypeEmoji::u1f3d6_ufe0f).texture), 40);
+    services::Devices().save_store = nullptr;
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(Emoji::GetSpriteMerge(user, TypeEmoji::u1f410, TypeEmoji::u1f3d6_ufe0f).IsValid());
+        EXPECT_TRUE(log.ContainsError("no save store"));
+    }
+    services::Devices().save_store = previous;
 }
 
 TEST_F(MadeEmojiPictures, BytesThatAreNoPictureGiveNothingAndAnErrorLine) {

@@ -55,7 +55,7 @@ TEST(MadeEmojiRecords, AMadePairIsKnownFromEitherSide) {
 
     // When both orders were stored, name(1)+name(2) is looked at first.
     const auto reverse = std::make_shared<Emoji::EmojiMergeData>();
-    reverse->ByteIcon = Png(2);
+    reverse->ByteIcon = services::StoredBinary(Png(2));
     ASSERT_TRUE(Emoji::AddDataUser(user, "u1f600u1f410", reverse));
     EXPECT_EQ(Emoji::FindMadeEmoji(user, TypeEmoji::u1f600, TypeEmoji::u1f410), reverse);
     EXPECT_EQ(Emoji::FindMadeEmoji(user, TypeEmoji::u1f410, TypeEmoji::u1f600), record);
@@ -76,7 +76,7 @@ TEST(MadeEmojiRecords, OneRecordIsSharedAndNeverReplaced) {
     EXPECT_EQ(user.AllElementMerge.Size(), 1u);
     const auto* kept = user.AllElementMerge.Find("u1f9d0u1f60a");
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ((*kept)->ByteIcon, Png(1));
+    EXPECT_EQ((*kept)->ByteIcon, services::StoredBinary(Png(1)));
     EXPECT_EQ(level.Datas.size(), 2u);
 
     // The very same record joins the level list once; an equal copy is a different record.
@@ -121,13 +121,15 @@ TEST(EmojiRecordJson, RecordsWithPicturesReadBackEqual) {
     Emoji::DataUser changed = stored_user.get<Emoji::DataUser>();
     auto* same_emoji_twice = changed.AllElementMerge.Find("u1f410u1f410");
     ASSERT_TRUE(same_emoji_twice && *same_emoji_twice);
-    (*same_emoji_twice)->ByteIcon.push_back(7);
+    std::vector<std::uint8_t> longer = Png(0);
+    longer.push_back(7);
+    (*same_emoji_twice)->ByteIcon = services::StoredBinary(longer);
     EXPECT_FALSE(changed == user);
 }
 
 TEST(EmojiRecordJson, DamagedRecordsThrowJsonErrors) {
     const nlohmann::ordered_json good_entry =
-        Emoji::EmojiMergeData{Png(1), {TypeEmoji::u1f410, TypeEmoji::u1f600}};
+        Emoji::EmojiMergeData{services::StoredBinary(Png(1)), {TypeEmoji::u1f410, TypeEmoji::u1f600}};
     std::vector<nlohmann::ordered_json> users = {
         nlohmann::ordered_json::array(),
         nlohmann::ordered_json::object(),

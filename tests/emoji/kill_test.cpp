@@ -108,7 +108,7 @@ TEST(EmojiProgress, AKillOneSecondAfterAMadeEmojiLosesNothing) {
     ASSERT_TRUE(made->AllElementMerge.Contains(key)) << key;
     const auto* record = made->AllElementMerge.Find(key);
     ASSERT_TRUE(record && *record);
-    EXPECT_FALSE(record->get()->ByteIcon.empty());
+    EXPECT_FALSE(record->get()->ByteIcon.Empty());
     const auto level = services::LoadRecord<Emoji::ElementDataMergeSuccessfully>(
         store, KeyES3Manager::Emoiji_KeyDataMergeSuccessfully);
     ASSERT_TRUE(level.has_value());

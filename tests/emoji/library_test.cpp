@@ -68,7 +68,7 @@ TEST(EmojiLibrary, ListsMadeEmojisInOrderWithRedDotsAndSavesAndSharesThePicture)
     const auto& catalogues = emoji.Datas().Catalogues;
     EXPECT_EQ(info.imgIconEmoji1.Get()->GetText(), *catalogues.FindPicture(pairs[0].first)) << "the target first";
     EXPECT_EQ(info.imgIconEmoji2.Get()->GetText(), *catalogues.FindPicture(pairs[0].second));
-    const auto& stored = (*emoji.Datas().dataUser.AllElementMerge.Find(keys[0]))->ByteIcon;
+    const std::vector<std::uint8_t> stored = *(*emoji.Datas().dataUser.AllElementMerge.Find(keys[0]))->ByteIcon.Read(&emoji.Game().Store());
 
     // Save: a PNG in the album folder, and the toast.
     info.btnSave.Get()->Press();

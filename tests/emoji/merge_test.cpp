@@ -52,7 +52,7 @@ TEST(EmojiMerge, AMadeEmojiIsStoredTargetFirstAndTheOtherOrderIsRefusedWithItsPi
     const auto* record = emoji.Datas().dataUser.AllElementMerge.Find(key);
     ASSERT_NE(record, nullptr) << key;
     EXPECT_EQ((*record)->recipes, Emoji::Recipe(target, dragged));
-    const auto png = services::DecodePng((*record)->ByteIcon);
+    const auto png = services::DecodePng(*(*record)->ByteIcon.Read(&emoji.Game().Store()));
     ASSERT_TRUE(png.has_value()) << "the stored bytes are the PNG file of the picture";
     EXPECT_GT(png->width, 100);
     EXPECT_EQ(emoji.Datas().dataMergeSuccessfully.Datas.size(), 1u);

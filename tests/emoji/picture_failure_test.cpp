@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <initializer_list>
+#include <string>
 
 #include "emoji/Element.h"
 #include "emoji/GameController.h"
@@ -13,6 +15,7 @@
 #include "emoji/SuccessfulMergeElement.h"
 #include "emoji/Utilities.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/button.h"
 #include "tests/emoji/emoji_game.h"
 #include "tests/support/loopback_server.h"
@@ -81,6 +84,25 @@ void ExpectUnchanged(const Counts& before, const Counts& after, const char* why)
     EXPECT_EQ(after.library, before.library) << why;
 }
 
+// The popup's card is tight around what it shows: no band wider than the spacing of its pieces
+// between the title, the pieces of this state and the card's bottom edge.
+void ExpectCardHugs(EmojiGame& emoji, std::initializer_list<const char*> shown, const char* state) {
+    constexpr float kWidestBand = 96;
+    const engine::GameObject* card = emoji.Game().Find("PopupNewElement/Card");
+    ASSERT_NE(card, nullptr);
+    const engine::Rect frame = card->Transform().WorldRect();
+    float above = frame.y + frame.h;  // world y is up: walk down from the card's top edge
+    for (const char* path : shown) {
+        const engine::GameObject* piece = emoji.Game().Find(std::string("PopupNewElement/Card/") + path);
+        ASSERT_TRUE(piece && piece->ActiveInHierarchy()) << state << ": " << path;
+        const engine::Rect rect = piece->Transform().WorldRect();
+        EXPECT_LE(above - (rect.y + rect.h), kWidestBand) << state << ": empty band over " << path;
+        above = rect.y;
+    }
+    EXPECT_LE(above - frame.y, kWidestBand) << state << ": empty band at the card's bottom";
+    EXPECT_GE(above, frame.y) << state << ": the last piece hangs out of the card";
+}
+
 class PictureFailure : public ::testing::TestWithParam<Answer> {};
 
 TEST_P(PictureFailure, ChangesNothingLeavesThePopupUsableAndRetrySucceedsOnceThePictureComes) {
@@ -102,6 +124,7 @@ TEST_P(PictureFailure, ChangesNothingLeavesThePopupUsableAndRetrySucceedsOnceThe
     EXPECT_TRUE(popup->btnRetry.Get()->IsInteractable());
     EXPECT_TRUE(popup->btnClose.Get()->IsInteractable());
     EXPECT_FALSE(popup->btnOkay.Get()->Owner().ActiveInHierarchy());
+    ExpectCardHugs(emoji, {"TxtTitle", "Failed/TxtFailed", "Failed/BtnRetry"}, "failed");
 
     proxy.Set(Answer::Picture);
     ASSERT_TRUE(emoji.Game().Tap("PopupNewElement/Card/Failed/BtnRetry"));
@@ -109,6 +132,7 @@ TEST_P(PictureFailure, ChangesNothingLeavesThePopupUsableAndRetrySucceedsOnceThe
     EXPECT_TRUE(emoji.Datas().CheckEmojisAlreadyExist(target, dragged)) << "Retry made it";
     EXPECT_EQ(CountsOf(emoji).library, before.library + 1);
     EXPECT_TRUE(popup->btnOkay.Get()->IsInteractable());
+    ExpectCardHugs(emoji, {"TxtTitle", "IconHome", "BtnOkay"}, "picture");
 }
 
 INSTANTIATE_TEST_SUITE_P(EmojiPicture, PictureFailure,

@@ -6,6 +6,7 @@
 #include "emoji/Element.h"
 #include "emoji/ElementHolder.h"
 #include "emoji/GameController.h"
+#include "emoji/ItemElement.h"
 #include "emoji/MadeEmojiRecords.h"
 #include "emoji/PanelLibrary.h"
 #include "emoji/PopupInfomationElement.h"
@@ -15,6 +16,7 @@
 #include "emoji/TuTController.h"
 #include "emoji/Utilities.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/services/save_store.h"
@@ -49,6 +51,15 @@ void Shoot(EmojiGame& emoji, const std::string& name) {
 bool Active(EmojiGame& emoji, const std::string& path) {
     engine::GameObject* object = emoji.Game().Find(path);
     return object && object->ActiveInHierarchy();
+}
+
+// The hand's fingertip (its position) rests well inside the thing to tap: in the middle half of
+// its rect, not on an edge or a corner.
+void ExpectHandOn(Emoji::TuTController& tutorial, const engine::GameObject& target, const std::string& what) {
+    const engine::Vec3 tip = tutorial.gameMouse.Get()->Transform().Position();
+    const engine::Rect rect = target.Transform().WorldRect();
+    EXPECT_NEAR(tip.x, rect.x + rect.w / 2, rect.w / 4) << what;
+    EXPECT_NEAR(tip.y, rect.y + rect.h / 2, rect.h / 4) << what;
 }
 
 // Steps 1 and 2: both tutorial emojis, placed by real drags; a drag outside the hole does nothing.
@@ -102,6 +113,7 @@ void FinishWith(EmojiGame& emoji, const char* action) {
     emoji.Game().Wait(0.8);
     ASSERT_TRUE(tutorial.isStep3Tut);
     Shoot(emoji, "step3");
+    ExpectHandOn(tutorial, game.btnMenu.Get()->Owner(), "step 3: the library button");
     // The only thing to press now is the library button.
     ASSERT_TRUE(emoji.Game().Tap("BtnClearWorkspace"));
     emoji.Game().Wait(1.5);
@@ -114,6 +126,7 @@ void FinishWith(EmojiGame& emoji, const char* action) {
     Emoji::PanelLibrary& library = *game.panelLibrary.Get();
     ASSERT_TRUE(library.Owner().ActiveSelf());
     ASSERT_EQ(library.ItemCount(), 1u);
+    ExpectHandOn(tutorial, library.ItemShowing(library.KeyAt(0))->Owner(), "step 4: the made emoji's card");
     emoji.Game().Tap("PanelLibrary/BtnBack");
     emoji.Game().Wait(0.3);
     EXPECT_TRUE(library.Owner().ActiveSelf()) << "step 4: the library's back button is under the mask";
@@ -123,6 +136,7 @@ void FinishWith(EmojiGame& emoji, const char* action) {
     Shoot(emoji, "step5");
     Emoji::PopupInfomationElement& info = *library._popupInfomation.Get();
     ASSERT_TRUE(info.Owner().ActiveSelf());
+    ExpectHandOn(tutorial, info.btnSave.Get()->Owner(), "step 5: the Save button");
     EXPECT_FALSE(info.btnBack.Get()->Owner().ActiveSelf()) << "the popup cannot be closed before the end";
     emoji.Game().Tap("PanelLibrary/BtnSetting");
     emoji.Game().Wait(0.3);

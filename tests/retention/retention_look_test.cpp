@@ -16,23 +16,21 @@
 #include "shell/Theme.h"
 #include "shell/kit/LookKit.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/screen_checks.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 using services::NetworkReachability;
+using test_support::CanvasPixel;
+using test_support::ExpectColor;
 using test_support::GameHarness;
 using test_support::GameHarnessOptions;
-
-struct Size {
-    int width;
-    int height;
-};
+using test_support::ShotPath;
+using Size = test_support::ScreenSize;
 
 struct Mode {
     const char* name;
@@ -42,25 +40,6 @@ struct Mode {
 
 const Mode kModes[] = {{"alchemy", kAlchemySceneIndex, &theme::kAlchemy},
                        {"emoji", kEmojiSceneIndex, &theme::kEmoji}};
-
-std::filesystem::path ShotPath(const GameHarness& game, const std::string& name, Size size) {
-    const char* dir = std::getenv("MIXMERGE_SCREENSHOT_DIR");
-    std::filesystem::path folder = dir && *dir ? std::filesystem::path(dir) : game.DataDir();
-    std::filesystem::create_directories(folder);
-    return folder / (name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
-}
-
-engine::Color CanvasPixel(GameHarness& game, Size size, float x, float y) {
-    const float scale = static_cast<float>(size.width) / theme::kCanvasWidth;
-    return game.Engine().PixelAt(static_cast<int>(x * scale), static_cast<int>(y * scale)).value_or(engine::Color{});
-}
-
-void ExpectColor(engine::Color actual, engine::Color expected, const std::string& where) {
-    const float tolerance = 6.0f / 255;
-    EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
-    EXPECT_NEAR(actual.g, expected.g, tolerance) << where;
-    EXPECT_NEAR(actual.b, expected.b, tolerance) << where;
-}
 
 // Online with the gate switched on, so the game can be taken offline at will.
 GameHarnessOptions OnlineOn(Size size) {
@@ -81,15 +60,19 @@ void SetNetwork(NetworkReachability state) {
     reachability->SetOverride(state);
 }
 
+void EnterMode(GameHarness& game, const Mode& mode) {
+    game.GetWorld().LoadSceneAsync(mode.scene);
+    ASSERT_TRUE(game.WaitForScene(mode.scene));
+    game.Wait(0.3);
+}
+
 class RetentionLook : public testing::TestWithParam<Size> {};
 
 TEST_P(RetentionLook, TheGateCoversEachModeAndLiftsWhenOnlineAgain) {
     const Size size = GetParam();
     GameHarness game(OnlineOn(size));
     for (const Mode& mode : kModes) {
-        game.GetWorld().LoadSceneAsync(mode.scene);
-        ASSERT_TRUE(game.WaitForScene(mode.scene));
-        game.Wait(0.3);
+        ASSERT_NO_FATAL_FAILURE(EnterMode(game, mode));
         SetNetwork(NetworkReachability::NotReachable);
         game.Wait(0.1);
         ASSERT_TRUE(game.Screenshot(ShotPath(game, std::string("offline-") + mode.name, size)));
@@ -110,9 +93,7 @@ TEST_P(RetentionLook, BothRatingStepsOverEachMode) {
     const Size size = GetParam();
     GameHarness game(OnlineOn(size));
     for (const Mode& mode : kModes) {
-        game.GetWorld().LoadSceneAsync(mode.scene);
-        ASSERT_TRUE(game.WaitForScene(mode.scene));
-        game.Wait(0.3);
+        ASSERT_NO_FATAL_FAILURE(EnterMode(game, mode));
         // The level-completed popup owns the prompt in play; here it stands on a screen of its own.
         PanelRating* panel = AddPanelRating(kit::MakeScreen("RatingScreen", 100), *mode.palette);
         ASSERT_TRUE(panel->ShowIfSatisfiedCondition(2, true, nullptr));

@@ -10,6 +10,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/audio.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/ui_system.h"
 #include "platform/engine/world.h"
 #include "platform/services/haptics.h"
 #include "platform/services/save_store.h"
@@ -21,6 +22,7 @@
 #include "shell/SceneIndex.h"
 #include "shell/SettingController.h"
 #include "shell/SoundController.h"
+#include "shell/Theme.h"
 #include "tests/support/game_harness.h"
 
 namespace {
@@ -93,16 +95,17 @@ TEST(HomeScreen, TheFirstTapOnAModeWinsAndIsLogged) {
     EXPECT_FALSE(Contains(events, "click_mode_alchemy"));
 }
 
-TEST(HomeScreen, TheAlchemyCardOpensTheAlchemyModeAndTheCardsWorkAgainOnReturn) {
+TEST(HomeScreen, ThePlayPillOnTheAlchemyCardOpensTheAlchemyModeAndTheCardsWorkAgainOnReturn) {
     GameHarness game(ReturningPlayer());
     ASSERT_TRUE(game.WaitForObject(kHome, 10));
-    ASSERT_TRUE(game.Tap(kHome + "/AlchemyCard"));
+    // Where a player taps: the pill only reads as the card's action, the card takes the tap.
+    ASSERT_TRUE(game.Tap(kHome + "/AlchemyCard/Play"));
     ASSERT_TRUE(game.WaitForScene(kAlchemySceneIndex, 2));
     EXPECT_TRUE(Contains(LoggedEvents(game), "click_mode_alchemy"));
     GameManager::Instance->QuitGame();
     ASSERT_TRUE(game.WaitForObject(kHome, 2));
     EXPECT_TRUE(game.Find(kHome + "/EmojiCard")->GetComponent<engine::Button>()->IsInteractable());
-    ASSERT_TRUE(game.Tap(kHome + "/EmojiCard"));
+    ASSERT_TRUE(game.Tap(kHome + "/EmojiCard/Play"));
     EXPECT_TRUE(game.WaitForScene(kEmojiSceneIndex, 2));
 }
 
@@ -167,7 +170,7 @@ TEST(SettingsPanel, TheGearSlidesItInAndOutAndTheSwitchesTakeEffectAndAreRemembe
     for (const Case c : {Case{"Music", "music"}, Case{"Sound", "sound"}, Case{"Vibration", "vibration"}}) {
         ASSERT_TRUE(game.Tap(kPanel + "/" + c.row + "/Switch"));
         EXPECT_EQ(game.Store().LoadBool(c.key), false) << c.row;
-        EXPECT_EQ(game.TextOf(kPanel + "/" + c.row + "/Switch/State"), "Off") << c.row;
+        EXPECT_EQ(game.TextOf(kPanel + "/" + c.row + "/Switch/Track/State"), "Off") << c.row;
     }
     SoundController* sound = SoundController::I();
     EXPECT_FALSE(sound->IsMusicOn());
@@ -193,12 +196,40 @@ TEST(SettingsPanel, TheGearSlidesItInAndOutAndTheSwitchesTakeEffectAndAreRemembe
     ASSERT_TRUE(game.WaitForScene(kEmojiSceneIndex, 2));
     GameManager::Instance->QuitGame();
     ASSERT_TRUE(game.WaitForObject(kHome, 2));
-    EXPECT_EQ(game.TextOf(kPanel + "/Music/Switch/State"), "Off");
+    EXPECT_EQ(game.TextOf(kPanel + "/Music/Switch/Track/State"), "Off");
     ASSERT_TRUE(game.Tap(kHome + "/SettingButton"));
     game.Wait(0.4);
     ASSERT_TRUE(game.Tap(kPanel + "/Music/Switch"));
     EXPECT_EQ(game.Store().LoadBool("music"), true);
     EXPECT_TRUE(SoundController::I()->musicSource.Get()->Enabled());
+}
+
+TEST(SettingsPanel, EachSlimSwitchTakesAFullTouchTargetAndATapJustInsideItsEdgeToggles) {
+    GameHarness game(ReturningPlayer());
+    ASSERT_TRUE(game.WaitForObject(kHome, 10));
+    ASSERT_TRUE(game.Tap(kHome + "/SettingButton"));
+    game.Wait(0.4);
+    const engine::UiSystem& ui = *engine::UiSystem::Current();
+    struct Row {
+        const char* name;
+        const char* key;
+        float side;  // +1: a tap near the top edge, -1: near the bottom edge (world y is up)
+    };
+    for (const Row row : {Row{"Music", "music", 1}, Row{"Sound", "sound", -1}, Row{"Vibration", "vibration", 1}}) {
+        engine::GameObject* hit = game.Find(kPanel + "/" + row.name + "/Switch");
+        engine::GameObject* track = game.Find(kPanel + "/" + row.name + "/Switch/Track");
+        ASSERT_TRUE(hit && track) << row.name;
+        const engine::Rect box = hit->Transform().WorldRect();
+        EXPECT_GE(box.w, theme::kMinTouch) << row.name;
+        EXPECT_GE(box.h, theme::kMinTouch) << row.name;
+        // Past the drawn pill's edge, 8 units inside the touch box's.
+        const engine::Rect pill = track->Transform().WorldRect();
+        const float y = row.side > 0 ? box.y + box.h - 8 : box.y + 8;
+        ASSERT_TRUE(y > pill.y + pill.h || y < pill.y) << row.name << ": the tap is meant beside the pill";
+        game.Auto().TapAt(ui.CanvasToScreen({pill.x + pill.w / 2, y}));
+        game.Wait(0.3);
+        EXPECT_FALSE(game.Store().LoadBool(row.key, true)) << row.name << " switched off by a tap beside its pill";
+    }
 }
 
 TEST(SettingsPanel, ThePrivacyOptionsRowShowsOnlyWhereTheConsentServiceAsksAndOpensTheForm) {

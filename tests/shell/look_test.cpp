@@ -69,7 +69,7 @@ TEST_P(ShellLook, LoadingHomeSettingsAndTheWipeHalfWay) {
     ASSERT_TRUE(game.Tap("HomeCanvas/HomeScreen/SettingButton"));
     game.Wait(0.5);
     ASSERT_TRUE(game.Screenshot(ShotPath(game, "settings", size)));
-    EXPECT_EQ(game.TextOf("HomeCanvas/HomeScreen/SettingPanel/Music/Switch/State"), "On");
+    EXPECT_EQ(game.TextOf("HomeCanvas/HomeScreen/SettingPanel/Music/Switch/Track/State"), "On");
     ExpectColor(CanvasPixel(game, size, 520, 300), theme::kEmoji.panel, "the settings panel");
 
     // Tap the gear again: the panel folds away and the wipe runs over the home screen.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/world.h"
@@ -16,6 +17,7 @@
 #include "shell/KeyES3Manager.h"
 #include "shell/LoadingScreen.h"
 #include "shell/SceneIndex.h"
+#include "shell/Theme.h"
 #include "ads/AdmobManager.h"
 #include "ads/AdsManager.h"
 #include "platform/engine/log.h"
@@ -101,6 +103,31 @@ TEST(FirstLaunch, TheBarTakesSixSecondsWhenAnAppOpenAdMayFollowElseOneThenHomeTh
         EXPECT_FALSE(Active(game, "HomeCanvas/LoadingScreen/Content"));
         EXPECT_EQ(game.ActiveScene(), kHomeSceneIndex);
         EXPECT_TRUE(GameManager::Instance->IsFirstTime()) << "no mode was chosen yet";
+    }
+}
+
+TEST(FirstLaunch, OfflineNothingOfTheLoadingScreenTouchesTheGatesCardEdges) {
+    GameHarnessOptions options;
+    options.offline_gate = true;
+    GameHarness game(options);
+    game.Wait(0.5);
+    ASSERT_TRUE(Active(game, kLoading));
+    ASSERT_TRUE(Active(game, "PanelNoInternet/Content/Card")) << "the harness runs offline: the gate is up";
+    const engine::Rect card = game.Find("PanelNoInternet/Content/Card")->Transform().WorldRect();
+    // Every piece of the loading screen, a new one included, lies wholly under the card or stands
+    // a card gap clear of it: a bar or caption showing just past its edge reads as part of the gate.
+    const engine::GameObject* content = game.Find(std::string(kLoading) + "/Content");
+    ASSERT_NE(content, nullptr);
+    ASSERT_GT(content->ChildCount(), 0u);
+    const float top = card.y + card.h;  // world y is up
+    for (const auto& piece : content->Children()) {
+        const engine::Rect rect = piece->Transform().WorldRect();
+        const bool under = rect.y >= card.y - 0.5f && rect.y + rect.h <= top + 0.5f && rect.x >= card.x - 0.5f &&
+                           rect.x + rect.w <= card.x + card.w + 0.5f;
+        const bool clear = rect.y >= top + theme::kBetweenCards - 0.5f ||
+                           rect.y + rect.h <= card.y - theme::kBetweenCards + 0.5f;
+        EXPECT_TRUE(under || clear) << piece->Name() << " (y " << rect.y << " to " << rect.y + rect.h
+                                    << ") crosses or touches the card's edge (y " << card.y << " to " << top << ", world y up)";
     }
 }
 

@@ -65,7 +65,7 @@ Emoji::DataUser MadeRecordAfter(std::int64_t step) {
     }
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
         auto data = std::make_shared<Emoji::EmojiMergeData>();
-        data->ByteIcon = Picture(*it);
+        data->ByteIcon = services::StoredBinary(Picture(*it));
         data->recipes = Emoji::Recipe(Emoji::TypeEmoji::u1f600, Emoji::TypeEmoji::u1f410);
         record.AllElementMerge.Insert(MadeKey(*it), data);
     }
