@@ -124,6 +124,29 @@ void BM_OpenLibraryTo5000_FirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLibraryTo5000_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// What entering the scene pays for the made emojis: the record read from the store with its pictures
+// left there, as the game reads it (range 1), and with every picture read in (range 0).
+void BM_LoadMadeEmojisOf5000(benchmark::State& state) {
+    test_support::TempDir dir;
+    if (!WriteEarlierRun(dir.path() / "save.db", kMade)) {
+        state.SkipWithError("the save file could not be written");
+        return;
+    }
+    services::SqliteSaveStore store(dir.path() / "save.db");
+    const bool byReference = state.range(0) == 1;
+    std::size_t loaded = 0;
+    for (auto _ : state) {
+        const Emoji::DataUser made =
+            byReference ? services::LoadRecordByReference(store, KeyES3Manager::Emoiji_KeyDataUser, Emoji::DataUser{})
+                        : services::LoadRecord(store, KeyES3Manager::Emoiji_KeyDataUser, Emoji::DataUser{});
+        loaded = made.AllElementMerge.Size();
+        benchmark::DoNotOptimize(loaded);
+    }
+    state.counters["items"] = static_cast<double>(loaded);
+    state.SetLabel(byReference ? "pictures left in the store" : "every picture read");
+}
+BENCHMARK(BM_LoadMadeEmojisOf5000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_ScrollLibraryOf5000_Frame(benchmark::State& state) {
     LibraryRun run;
     Emoji::PanelLibrary& library = *run.game->Controller().panelLibrary.Get();
