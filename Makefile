@@ -4,6 +4,8 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-rel
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# The fuzz tree's build type: optimised for many runs a second (CI fuzzes from the Debug test-asan tree).
+FUZZ_TYPE  ?= RelWithDebInfo
 # Fuzz targets run side by side, this many at a time.
 FUZZ_PARALLEL ?= 1
 SOAK_KILLS ?= 1000
@@ -37,10 +39,15 @@ build: deps configure
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Sanitizer trees are Clang trees with every library instrumented for the fuzzer as well, so one
+# tree serves both the suites under AddressSanitizer and UndefinedBehaviorSanitizer and the fuzz
+# targets (CI fuzzes from the test-asan tree; `make fuzz` keeps an optimised tree of its own).
+SAN_FLAGS = -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMIXMERGE_FUZZ=ON -DMIXMERGE_BENCH=OFF \
+  -DMIXMERGE_WERROR=$(WERROR) -DMIXMERGE_DEBUG_INFO=$(DEBUG_INFO)
+
 # The same suites under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIXMERGE_SANITIZE=ON -DMIXMERGE_BENCH=OFF -DMIXMERGE_WERROR=$(WERROR) \
-	  -DMIXMERGE_DEBUG_INFO=$(DEBUG_INFO)
+	cmake -S . -B $(ASAN_BUILD) $(SAN_FLAGS) -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
@@ -52,8 +59,7 @@ bench: deps
 
 # Every reader of outside input under libFuzzer (clang, ASan + UBSan) for FUZZ_SECONDS each.
 fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DMIXMERGE_FUZZ=ON -DMIXMERGE_BENCH=OFF -DMIXMERGE_WERROR=OFF -DMIXMERGE_DEBUG_INFO=$(DEBUG_INFO)
+	cmake -S . -B $(FUZZ_BUILD) $(SAN_FLAGS) -DCMAKE_BUILD_TYPE=$(FUZZ_TYPE)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target mixmerge_fuzzers
 	FUZZ_PARALLEL=$(FUZZ_PARALLEL) bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr float kW = theme::kCanvasWidth;
-constexpr float kH = theme::kCanvasHeight;
 constexpr engine::Color kPanel = engine::Color::Hex(0x3A424D);
 
 }  // namespace

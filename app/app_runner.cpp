@@ -43,8 +43,7 @@ void CatchQuitSignals() {
 
 class Runner {
   public:
-    Runner(const AppOptions& options, SdlPlatform& platform, World& world, UiSystem& ui)
-        : options_(options), platform_(platform), world_(world), ui_(ui) {}
+    Runner(SdlPlatform& platform, World& world, UiSystem& ui) : platform_(platform), world_(world), ui_(ui) {}
 
     // One frame: input, the world's frame, drawing. A window also paces to the target rate.
     void Frame(double seconds) {
@@ -111,7 +110,6 @@ class Runner {
         if (deadline_ > now) SDL_Delay(static_cast<Uint32>((deadline_ - now) * 1000 / frequency));
     }
 
-    const AppOptions& options_;
     SdlPlatform& platform_;
     World& world_;
     UiSystem& ui_;
@@ -162,7 +160,7 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
         world.Settings().portrait_locked = true;
         UiSystem ui(world);
         ui.SetViewport(platform.CurrentViewport());
-        Runner runner(options, platform, world, ui);
+        Runner runner(platform, world, ui);
         if (setup) setup(world);
 
         if (!script.empty()) {

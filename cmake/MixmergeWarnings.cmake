@@ -16,6 +16,12 @@ elseif(MIXMERGE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# Clang 14 cannot emit the function-type check's prologue for some functions in COMDAT sections
+# once coverage is on ("Cannot represent a difference across sections"); that one UBSan check is
+# left out of Clang trees.
+if((MIXMERGE_FUZZ OR MIXMERGE_SANITIZE) AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options(-fno-sanitize=function)
+endif()
 
 # How much debug information every target carries. Empty keeps what the build type gives (-g);
 # CI asks for -g1, line tables only: all that sanitizer reports and backtraces read, and a good

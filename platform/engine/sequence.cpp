@@ -39,15 +39,15 @@ std::coroutine_handle<> Sequence::await_suspend(CoroutineHandle parent) noexcept
 std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
     CoroutineHandle finished) noexcept {
     promise_type& promise = finished.promise();
-    detail::Job* job = promise.job;
-    if (!job) return std::noop_coroutine();
+    detail::Job* finished_job = promise.job;
+    if (!finished_job) return std::noop_coroutine();
     if (promise.parent) {
         // Back to the awaiting sequence, unless the job was stopped meanwhile.
-        if (!job->scheduler->IsAlive(*job)) return std::noop_coroutine();
-        job->current = promise.parent;
+        if (!finished_job->scheduler->IsAlive(*finished_job)) return std::noop_coroutine();
+        finished_job->current = promise.parent;
         return promise.parent;
     }
-    job->scheduler->MarkFinished(*job);
+    finished_job->scheduler->MarkFinished(*finished_job);
     return std::noop_coroutine();
 }
 

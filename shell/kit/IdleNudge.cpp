@@ -32,7 +32,9 @@ bool StepIdleClock(float& idleSeconds, bool& nudged, float maxIdleSeconds, float
         return false;
     }
     if (idleSeconds < maxIdleSeconds) idleSeconds += frameSeconds;
-    if (idleSeconds <= maxIdleSeconds || nudged) return false;
+    // Reaching the limit is enough: the clock stops counting there, so a spell that lands on it
+    // exactly would otherwise never pass it and never nudge.
+    if (idleSeconds < maxIdleSeconds || nudged) return false;
     nudged = true;
     return true;
 }

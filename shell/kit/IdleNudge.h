@@ -24,7 +24,7 @@ void HideNudge(engine::Button* bubble, engine::GameObject* balloon);
 // One frame of the idle clock over `idleSeconds` and `nudged` (the nudge of this spell is under
 // way). A key, button or touch that went down this frame starts the spell over and allows a new
 // nudge; while `mayNudge` is false the quiet does not count. True on the one frame the spell first
-// passes `maxIdleSeconds`: the caller then plays its sound and starts `ShowNudgeBubble`.
+// reaches `maxIdleSeconds`: the caller then plays its sound and starts `ShowNudgeBubble`.
 bool StepIdleClock(float& idleSeconds, bool& nudged, float maxIdleSeconds, float frameSeconds,
                    bool mayNudge = true);
 

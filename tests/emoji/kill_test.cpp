@@ -40,7 +40,9 @@ using emoji_test::EmojiGameOptions;
     Emoji::Element* b = emoji.PlaceOnWorkspace(dragged, 700, 600);
     if (!a || !b) std::_Exit(3);
     emoji.DropOnto(*b, *a);
-    if (!emoji.RunPaced([&] { return emoji.Datas().CheckEmojisAlreadyExist(target, dragged); }, 15)) std::_Exit(4);
+    // Structured bindings are copied into the capture list: C++20 lets a lambda name them, not every compiler yet.
+    if (!emoji.RunPaced([&, target = target, dragged = dragged] { return emoji.Datas().CheckEmojisAlreadyExist(target, dragged); }, 15))
+        std::_Exit(4);
     const std::string key = Emoji::MadeEmojiKey(target, dragged);
     const char byte = static_cast<char>(key.size());
     if (write(ready, &byte, 1) != 1 || write(ready, key.data(), key.size()) != static_cast<ssize_t>(key.size())) {

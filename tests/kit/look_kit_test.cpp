@@ -191,8 +191,9 @@ TEST(KitCaption, ALabelTooWideForItsCellEndsInAnEllipsisAndFits) {
     const float width = theme::kAlchemySlot;
     int i = 0;
     for (const Case& c : cases) {
-        engine::Text* caption =
-            MakeCaption(screen, "Caption" + std::to_string(i++), {0, 100.f * i, width, 48}, c.text, theme::kAlchemy.panel_text);
+        const int index = i++;
+        engine::Text* caption = MakeCaption(screen, "Caption" + std::to_string(index), {0, 100.f * (index + 1), width, 48},
+                                            c.text, theme::kAlchemy.panel_text);
         harness.Step();
         const std::string& shown = caption->ShownText();
         const std::string ellipsis = "\xE2\x80\xA6";

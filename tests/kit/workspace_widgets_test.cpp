@@ -139,6 +139,7 @@ TEST(KitIdleNudge, TheIdleClockCountsToTheLimitAndNudgesOncePerQuietSpell) {
     const Case cases[] = {
         {"counting", 5, false, true, 5.5f, false, false},
         {"passing the limit", 9.75f, false, true, 10.25f, true, true},
+        {"landing exactly on the limit", 9.5f, false, true, 10, true, true},
         {"already nudged in this spell", 10.25f, true, true, 10.25f, true, false},
         {"held at zero while nudges wait", 9.75f, false, false, 0, false, false},
         {"the gate keeps an earlier nudge's mark", 9.75f, true, false, 0, true, false},
