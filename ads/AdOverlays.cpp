@@ -13,6 +13,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 #include "shell/Theme.h"
+#include "shell/kit/PopupPanel.h"
 
 #include <cmath>
 #include <string>
@@ -103,7 +104,21 @@ void BuildCreative(GameObject* parent, float top, float width, float height, con
 
 AdOverlays& AdOverlays::Default() {
     static AdOverlays overlays;
+    static const bool floor_set = [] {
+        // Popups keep their cards above the medium rectangle while it shows in the lower half.
+        kit::PopupPanel::SetFloorSource([] { return overlays.MrecFloor(); });
+        return true;
+    }();
+    (void)floor_set;
     return overlays;
+}
+
+float AdOverlays::MrecFloor() const {
+    auto it = views_.find(services::AdSlot::Mrec);
+    if (it == views_.end()) return kH;
+    GameObject* view = it->second.Get();
+    if (!view || view->IsDestroyPending() || !view->ActiveInHierarchy()) return kH;
+    return mrec_top_ > kH / 2 ? mrec_top_ : kH;
 }
 
 GameObject& AdOverlays::EnsureRoot() {
@@ -207,7 +222,8 @@ void AdOverlays::ShowView(services::AdSlot slot, const services::AdViewLook& loo
     if (slot == services::AdSlot::Mrec) {
         const float width = theme::kAdMrecWidth;
         const float height = theme::kAdMrecHeight;
-        view = kit::Box(&root, name, {(kW - width) / 2, MrecTop(look.position), width, height});
+        mrec_top_ = MrecTop(look.position);
+        view = kit::Box(&root, name, {(kW - width) / 2, mrec_top_, width, height});
         engine::Image* fill = adlook::Fill(view, theme::kAdFrame);
         auto* body = view->AddComponent<engine::Button>();
         body->SetTargetGraphic(fill);

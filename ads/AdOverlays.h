@@ -34,6 +34,10 @@ class AdOverlays final : public services::AdSurface {
     void CloseConsentForm() override;
     bool ConsentFormShowing() const override;
 
+    // The top of the medium rectangle (y from the top) while it shows in the lower half, else the
+    // canvas height: how far down a popup's card may reach.
+    float MrecFloor() const;
+
     // The canvas root, when made.
     engine::GameObject* Root() const { return root_.Get(); }
 
@@ -45,4 +49,5 @@ class AdOverlays final : public services::AdSurface {
     engine::Handle<engine::GameObject> full_screen_;
     engine::Handle<engine::GameObject> consent_;
     std::map<services::AdSlot, engine::Handle<engine::GameObject>> views_;
+    float mrec_top_ = 0;
 };

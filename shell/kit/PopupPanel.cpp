@@ -1,5 +1,7 @@
 #include "shell/kit/PopupPanel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/engine/game_object.h"
@@ -12,6 +14,19 @@
 #include "shell/Theme.h"
 
 namespace kit {
+
+namespace {
+
+PopupPanel::FloorSource& Floor() {
+    static PopupPanel::FloorSource source;
+    return source;
+}
+
+}  // namespace
+
+void PopupPanel::SetFloorSource(FloorSource source) {
+    Floor() = std::move(source);
+}
 
 void PopupPanel::Wire(engine::Image* dim, engine::GameObject* card, engine::Button* close, float dim_alpha) {
     dim_ = dim;
@@ -38,6 +53,42 @@ void PopupPanel::KillMotion() {
     fade_tween_.Kill();
 }
 
+float PopupPanel::Fit() {
+    engine::GameObject* card = card_.Get();
+    if (!card) return 1;
+    const float floor = Floor() ? Floor()() : theme::kCanvasHeight;
+    const float height = card->Transform().SizeDelta().y;
+    float scale = 1;
+    float centre = theme::kCanvasHeight / 2;  // y from the top
+    if (floor < theme::kCanvasHeight && height > 0) {
+        // A gap between the card and the ad as between cards, and the screen's edge above.
+        const float top = theme::kScreenEdge;
+        const float bottom = floor - theme::kBetweenCards;
+        scale = std::clamp((bottom - top) / height, 0.f, 1.f);
+        centre = std::min(centre, bottom - height * scale / 2);
+    }
+    // Anchored positions run up from the centre.
+    card->Transform().SetAnchoredPosition({0, theme::kCanvasHeight / 2 - centre});
+    return scale;
+}
+
+void PopupPanel::LateUpdate() {
+    if (!open_) return;
+    const float fit = Fit();
+    if (std::fabs(fit - fit_) < 1e-4f) return;
+    fit_ = fit;
+    engine::GameObject* card = card_.Get();
+    if (!card) return;
+    if (card_tween_.IsActive()) {
+        card_tween_.Kill();
+        card_tween_ = engine::TweenScale(*card, fit_, theme::kPopupOpenSeconds)
+                          .SetEase(engine::Ease::OutQuad)
+                          .SetUpdate(engine::TimeMode::Unscaled);
+    } else {
+        card->Transform().SetLocalScale(fit_);
+    }
+}
+
 void PopupPanel::Open() {
     KillMotion();
     open_ = true;
@@ -55,11 +106,11 @@ void PopupPanel::Open() {
         dim->SetColor(color);
     }
     if (card) {
-        // From where a close left it, or from the small start when it was hidden.
-        if (!card_tween_.IsActive() && card->Transform().LocalScale().x >= 1) {
-            card->Transform().SetLocalScale(theme::kPopupOpenFromScale);
-        }
-        card_tween_ = engine::TweenScale(*card, 1.f, theme::kPopupOpenSeconds)
+        // From where a close left it half-way, or from the small start when it was hidden or settled.
+        const bool settled = card->Transform().LocalScale().x >= fit_ - 1e-4f;
+        fit_ = Fit();
+        if (settled) card->Transform().SetLocalScale(theme::kPopupOpenFromScale * fit_);
+        card_tween_ = engine::TweenScale(*card, fit_, theme::kPopupOpenSeconds)
                           .SetEase(engine::Ease::OutBack)
                           .SetUpdate(engine::TimeMode::Unscaled);
     }
@@ -83,7 +134,7 @@ void PopupPanel::Close(std::function<void()> on_closed) {
     // A closing popup takes no more taps, but still keeps them from what lies beneath.
     if (group) group->SetInteractable(false);
     if (engine::GameObject* card = card_.Get()) {
-        card_tween_ = engine::TweenScale(*card, theme::kPopupOpenFromScale, theme::kPopupCloseSeconds)
+        card_tween_ = engine::TweenScale(*card, theme::kPopupOpenFromScale * fit_, theme::kPopupCloseSeconds)
                           .SetEase(engine::Ease::InQuad)
                           .SetUpdate(engine::TimeMode::Unscaled);
     }

@@ -19,8 +19,17 @@ namespace kit {
 // grows from 0.85 with a small overshoot in 0.25 s while the dim fades in); Close shrinks and
 // fades it in 0.15 s, then hides it and calls `on_closed`. Both run on the unscaled clock, and
 // either one takes over from the other half-way.
+//
+// An ad view drawn over the game's lower half (the medium rectangle many popups bring with them)
+// would bury the card's buttons, so while one is up the card rises above it, and shrinks when it
+// is too tall for the space left, keeping every button in reach.
 class PopupPanel final : public engine::Behaviour<PopupPanel> {
   public:
+    // Where the lowest card may reach, y from the top of the canvas; the canvas height when nothing
+    // covers the screen from below. The ad layer answers it; with no source set nothing covers.
+    using FloorSource = std::function<float()>;
+    static void SetFloorSource(FloorSource source);
+
     // Wired by MakePopup.
     void Wire(engine::Image* dim, engine::GameObject* card, engine::Button* close, float dim_alpha);
 
@@ -35,10 +44,13 @@ class PopupPanel final : public engine::Behaviour<PopupPanel> {
     bool IsOpen() const { return open_; }
 
   protected:
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:
     void KillMotion();
+    // Places the card for the current floor and returns the scale it ends at when open.
+    float Fit();
 
     engine::Handle<engine::Image> dim_;
     engine::Handle<engine::GameObject> card_;
@@ -46,6 +58,7 @@ class PopupPanel final : public engine::Behaviour<PopupPanel> {
     engine::Handle<engine::CanvasGroup> group_;
     float dim_alpha_ = 0.5f;
     bool open_ = false;
+    float fit_ = 1;
     engine::TweenHandle card_tween_;
     engine::TweenHandle fade_tween_;
 };

@@ -10,6 +10,8 @@
 #include "platform/engine/ui/button.h"
 #include "platform/services/vendors/vendor_services.h"
 #include "shell/Theme.h"
+#include "shell/kit/LookKit.h"
+#include "shell/kit/PopupPanel.h"
 #include "tests/ads/ads_test_support.h"
 #include "tests/support/ui_builder.h"
 
@@ -138,6 +140,45 @@ TEST(AdOverlays, ABannerOrMrecArrivingLaterStaysUnderAFullScreenAd) {
     ASSERT_TRUE(mrec_spot && banner_spot);
     EXPECT_TRUE(Near(*mrec_spot, engine::Color::Hex(0x3A424D))) << "the interstitial's backdrop, not the MREC";
     EXPECT_TRUE(Near(*banner_spot, engine::Color::Hex(0x3A424D)));
+}
+
+// A popup that brings the MREC with it keeps its card clear of it: a short card rises above it,
+// a tall one also shrinks, and the button at the card's foot still takes the tap. With the MREC
+// gone the card is back in the middle at full size.
+TEST(AdOverlays, APopupCardStaysAboveTheMrecSoItsButtonsTakeTaps) {
+    for (const float card_height : {800.f, 1240.f}) {
+        SCOPED_TRACE(card_height);
+        AdsRun run(OnScreen());
+        engine::GameObject* screen = engine::MakeCanvas("Game");
+        kit::PopupPanel* popup = kit::MakePopup(screen, "Popup", card_height, theme::kEmoji, false);
+        int okays = 0;
+        engine::Button* okay = kit::MakeButton(popup->Card(), "Okay",
+                                               {250, card_height - 66 - theme::kButtonHeight, 400, theme::kButtonHeight},
+                                               "OK", theme::kEmoji);
+        okay->OnClick().AddListener([&okays] { ++okays; });
+        run.Wait(1.5);
+
+        AdsManager::Instance->ShowMRec();
+        popup->Open();
+        run.Wait(0.5);
+        engine::GameObject* mrec = run.Engine().Find("AdOverlays/Mrec");
+        ASSERT_NE(mrec, nullptr);
+        const engine::Rect ad = mrec->Transform().WorldRect();
+        const engine::Rect card = popup->Card()->Transform().WorldRect();
+        // World rects run up from the bottom: the card's lower edge is above the ad's upper one.
+        EXPECT_GT(card.y, ad.y + ad.h);
+        EXPECT_LE(card.y + card.h, run.Engine().Find("Game")->Transform().WorldRect().h);
+        ASSERT_TRUE(run.Engine().Tap("Popup/Card/Okay"));
+        EXPECT_EQ(okays, 1) << "the tap reaches OK, not the ad";
+
+        popup->Close();
+        AdsManager::Instance->HideMRec();
+        run.Wait(0.5);
+        popup->Open();
+        run.Wait(0.5);
+        EXPECT_FLOAT_EQ(popup->Card()->Transform().LocalScale().x, 1);
+        EXPECT_FLOAT_EQ(popup->Card()->Transform().AnchoredPosition().y, 0) << "centred again";
+    }
 }
 
 // Each kind of overlay, drawn by the real renderer: the frame colour where the piece should be,
