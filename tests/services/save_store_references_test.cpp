@@ -6,6 +6,7 @@
 #include "platform/services/sqlite_save_store.h"
 #include "platform/services/stored_binary.h"
 #include "tests/services/test_record.h"
+#include "tests/services/raw_db.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,41 +22,8 @@ using services::BlobReference;
 using services::SqliteSaveStore;
 using services::StoredBinary;
 using test_records::FakePicture;
+using test_support::RawDb;
 using test_support::TempDir;
-
-// The store's file as the sqlite3 tool sees it.
-class RawDb {
-  public:
-    explicit RawDb(const std::filesystem::path& file) { sqlite3_open(file.c_str(), &db_); }
-    ~RawDb() { sqlite3_close(db_); }
-    RawDb(const RawDb&) = delete;
-    RawDb& operator=(const RawDb&) = delete;
-
-    void Exec(const std::string& sql) {
-        char* error = nullptr;
-        ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    }
-    // Every row of a query, its columns joined by '|'.
-    std::vector<std::string> Rows(const std::string& sql) {
-        std::vector<std::string> rows;
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return {"bad query"};
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            std::string row;
-            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-                const unsigned char* text = sqlite3_column_text(stmt, i);
-                if (i) row += '|';
-                row += text ? reinterpret_cast<const char*>(text) : "";
-            }
-            rows.push_back(row);
-        }
-        sqlite3_finalize(stmt);
-        return rows;
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
 
 std::string Hex(const services::ContentDigest& digest) {
     static const char* kDigits = "0123456789ABCDEF";

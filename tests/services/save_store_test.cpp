@@ -4,6 +4,7 @@
 #include "shell/KeyES3Manager.h"
 #include "shell/PlayerPrefParameter.h"
 #include "tests/services/test_record.h"
+#include "tests/services/raw_db.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,37 +22,8 @@ using services::SqliteSaveStore;
 using test_records::Album;
 using test_records::FakePicture;
 using test_records::Made;
+using test_support::RawDb;
 using test_support::TempDir;
-
-// Opens the store's file directly, as a person with the sqlite3 tool would.
-class RawDb {
-  public:
-    explicit RawDb(const std::filesystem::path& file) { sqlite3_open(file.c_str(), &db_); }
-    ~RawDb() { sqlite3_close(db_); }
-    RawDb(const RawDb&) = delete;
-    RawDb& operator=(const RawDb&) = delete;
-
-    void Exec(const std::string& sql) {
-        char* error = nullptr;
-        ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-            << (error ? error : "");
-    }
-    std::string Text(const std::string& sql) {
-        sqlite3_stmt* stmt = nullptr;
-        std::string result;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(stmt, 0);
-            result = text ? reinterpret_cast<const char*>(text) : "";
-        }
-        sqlite3_finalize(stmt);
-        return result;
-    }
-    long long Number(const std::string& sql) { return std::stoll(Text(sql)); }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
 
 Album SmallAlbum() {
     Album album;
