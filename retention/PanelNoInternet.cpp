@@ -11,6 +11,7 @@
 #include "platform/services/device_services.h"
 #include "platform/services/device_settings.h"
 #include "platform/services/reachability.h"
+#include "shell/kit/LookKit.h"
 
 #include <exception>
 
@@ -75,16 +76,19 @@ void PanelNoInternet::OnHide() {
 }
 
 void PanelNoInternet::OnBtnOkClicked() {
+    bool opened = false;
     try {
         services::DeviceSettings* settings = services::Devices().device_settings;
         if (!settings) {
             Log::Error("No internet: this device has no settings screen to open");
-        } else if (!settings->OpenWifiSettings()) {
-            Log::Error("No internet: the network settings did not open");
+        } else if (!(opened = settings->OpenWifiSettings())) {
+            Log::Info("No internet: the network settings did not open");
         }
     } catch (const std::exception& error) {
         Log::Error(std::string("No internet: opening the network settings failed: ") + error.what());
     }
+    // A button that does nothing on screen reads as broken: say where to go instead.
+    if (!opened) kit::ShowToast(kOpenSettingsYourself);
 }
 
 void PanelNoInternet::HoldClock(bool hold) {

@@ -17,6 +17,9 @@ class PanelNoInternet : public engine::Behaviour<PanelNoInternet> {
   public:
     // Above every screen and popup of a scene.
     static constexpr int kSortOrder = 900;
+    // The toast when the button could open no settings screen (a desktop without a network
+    // settings program, or a device that refused).
+    static constexpr const char* kOpenSettingsYourself = "Open your network settings to connect";
 
     // Scene settings.
     engine::Handle<engine::GameObject> _content;

@@ -20,9 +20,9 @@ std::vector<std::string> DesktopDeviceSettings::DetectWifiCommand() {
 bool DesktopDeviceSettings::OpenWifiSettings() {
     ++wifi_opened_;
     if (wifi_command_.empty()) {
-        engine::Log::Info(
-            "Wi-Fi settings: no network settings program here; open your desktop's network settings");
-        return true;
+        // Nothing opened: the caller tells the player to go there themselves.
+        engine::Log::Info("Wi-Fi settings: no network settings program here");
+        return false;
     }
     engine::Log::Info("Wi-Fi settings: starting " + wifi_command_.front());
     return SpawnProcess(wifi_command_);

@@ -10,10 +10,14 @@
 #include "platform/services/device_services.h"
 #include "platform/services/device_settings.h"
 #include "platform/services/reachability.h"
+#include "platform/services/toast.h"
 #include "shell/Theme.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +78,28 @@ TEST_F(PanelNoInternetTest, OfflineTheGateHoldsTheClockEvenAgainstOtherCodeAndIt
     ASSERT_TRUE(harness.Tap("PanelNoInternet/Content/Card/BtnOk"));
     EXPECT_EQ(device_settings.WifiOpened(), 1);
     EXPECT_TRUE(Up()) << "the gate stays until the connection is back";
+}
+
+TEST_F(PanelNoInternetTest, WhenNoSettingsScreenOpensAToastSaysWhereToGo) {
+    services::InGameToast toast;
+    services::Devices().toast = &toast;
+    // A program that cannot be started stands for a desktop without one, or a device that refused.
+    services::DesktopDeviceSettings missing{{"/nonexistent/mixmerge-network-settings"}, {}};
+    services::Devices().device_settings = &missing;
+    reachability.SetOverride(NetworkReachability::NotReachable);
+    harness.Step(0.1);
+    ASSERT_TRUE(Up());
+    ASSERT_TRUE(harness.Tap("PanelNoInternet/Content/Card/BtnOk"));
+    EXPECT_EQ(missing.WifiOpened(), 1);
+    EXPECT_EQ(toast.Visible(), std::vector<std::string>{PanelNoInternet::kOpenSettingsYourself});
+
+    // A settings screen that opens needs no toast.
+    services::InGameToast quiet;
+    services::Devices().toast = &quiet;
+    services::Devices().device_settings = &device_settings;
+    ASSERT_TRUE(harness.Tap("PanelNoInternet/Content/Card/BtnOk"));
+    EXPECT_TRUE(quiet.Visible().empty());
+    EXPECT_TRUE(Up());
 }
 
 TEST_F(PanelNoInternetTest, BackOnlineLiftsTheGateWithinAFrameAndTheClockRunsAtNormalSpeed) {
