@@ -29,7 +29,7 @@ class Component : public EngineObject {
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
     // True once Destroy was called on this component or its object (it dies at end of frame).
-    bool IsDestroyPending() const;
+    bool IsDestroyPending() const { return destroy_pending_; }
 
     template <class T>
     T* GetComponent() const;

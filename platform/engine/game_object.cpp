@@ -36,10 +36,6 @@ bool Component::IsActiveAndEnabled() const {
     return live_enabled_ && !destroy_pending_;
 }
 
-bool Component::IsDestroyPending() const {
-    return destroy_pending_;
-}
-
 // ---- GameObject ----
 
 GameObject::GameObject(World* world, std::string name)

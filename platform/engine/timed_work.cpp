@@ -17,20 +17,6 @@ OwnerRef::OwnerRef(const EngineObject* object) {
     }
 }
 
-EngineObject* OwnerRef::Live() const {
-    if (kind_ == OwnerKind::None) return nullptr;
-    EngineObject* object = ResolveObject(id_);
-    if (!object) return nullptr;
-    switch (kind_) {
-        case OwnerKind::Component:
-            return static_cast<Component*>(object)->IsDestroyPending() ? nullptr : object;
-        case OwnerKind::Object:
-            return static_cast<GameObject*>(object)->IsDestroyPending() ? nullptr : object;
-        default:
-            return object;
-    }
-}
-
 GameObject* OwnerRef::Object() const {
     if (kind_ != OwnerKind::Component && kind_ != OwnerKind::Object) return nullptr;
     EngineObject* object = ResolveObject(id_);

@@ -9,13 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 #include "platform/engine/sequence.h"
 #include "platform/engine/time.h"
-
-namespace engine {
-class GameObject;
-}
 
 namespace engine::detail {
 
@@ -36,7 +33,8 @@ class OwnerRef {
     bool IsNone() const { return kind_ == OwnerKind::None; }
 
     // The owner while it exists and is not being destroyed (destroyed this frame counts as gone);
-    // null once it is gone, and for no owner.
+    // null once it is gone, and for no owner. Asked of every tween and sequence every frame, so it
+    // is defined here, where the frame's steps can inline it.
     EngineObject* Live() const;
     // Work that belongs to nothing has nothing to outlive.
     bool Alive() const { return IsNone() || Live() != nullptr; }
@@ -49,6 +47,20 @@ class OwnerRef {
     ObjectId id_;
     OwnerKind kind_ = OwnerKind::None;
 };
+
+inline EngineObject* OwnerRef::Live() const {
+    if (kind_ == OwnerKind::None) return nullptr;
+    EngineObject* object = ResolveObject(id_);
+    if (!object) return nullptr;
+    switch (kind_) {
+        case OwnerKind::Component:
+            return static_cast<Component*>(object)->IsDestroyPending() ? nullptr : object;
+        case OwnerKind::Object:
+            return static_cast<GameObject*>(object)->IsDestroyPending() ? nullptr : object;
+        default:
+            return object;
+    }
+}
 
 // Sums of decimal times (0.3 + 0.3 + ...) miss the frame they land on by a rounding error: anything
 // due within this much of now is due.
