@@ -1,0 +1,154 @@
+// The Alchemy tutorial (the God, the guide mask and the hand), the intro story and the loading cover.
+#include <iterator>
+#include <string>
+
+#include "alchemy/AlchemySceneParts.h"
+#include "alchemy/EventTrigger.h"
+#include "alchemy/GameController.h"
+#include "alchemy/PanelHomeController.h"
+#include "alchemy/PlayLayout.h"
+#include "alchemy/Tutorial.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/hole_cover.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/scroll_rect.h"
+#include "platform/engine/ui/scroll_snap.h"
+#include "platform/engine/ui/text.h"
+
+namespace Little::SceneParts {
+
+using engine::GameObject;
+namespace L = layout;
+
+namespace {
+
+constexpr const char* kGodFaces[] = {"\xF0\x9F\xA7\x99", "\xF0\x9F\x98\x87", "\xF0\x9F\xA4\x93",
+                                     "\xF0\x9F\x98\x89", "\xF0\x9F\x98\xAE", "\xF0\x9F\xA4\xA9"};
+
+// A soft outline that marks what the hole shows.
+GameObject* MakeTargetArea(GameObject* parent, const std::string& name) {
+    GameObject* area = GameObject::Create(name, parent);
+    area->Transform().Stretch();
+    engine::Color glow = P.accent;
+    glow.a = 0.22f;
+    engine::Image* image = kit::MakePanel(area, "Glow", {0, 0, 10, 10}, glow, 28, false);
+    image->Owner().Transform().Stretch();
+    image->Owner().Transform().SetSizeDelta({16, 16});
+    image->SetRaycastTarget(false);
+    return area;
+}
+
+}  // namespace
+
+void BuildTutorial(PlayScreen& play, engine::Image& bench) {
+    GameController* game = play.controller;
+    GameObject* layer = GameObject::Create("Tutorial", play.root);
+    layer->Transform().Stretch();
+
+    // The mask over everything but the hole, and the three areas the hole moves between.
+    GameObject* controllerObject = GameObject::Create("GuideMaskController", layer);
+    controllerObject->Transform().Stretch();
+    auto* controller = controllerObject->AddComponent<GuideMaskController>();
+    GameObject* maskObject = GameObject::Create("Mask", controllerObject);
+    maskObject->Transform().Stretch();
+    auto* cover = maskObject->AddComponent<engine::HoleCover>();
+    cover->SetColor(P.dim);
+    auto* mask = maskObject->AddComponent<GuideMask>();
+    mask->update_each_frame = true;
+    GameObject* firstArea = MakeTargetArea(controllerObject, "TargetArea");
+    firstArea->Transform().SetAnchors({0, 1}, {1, 1});
+    firstArea->Transform().SetSizeDelta({0, L::kMenuRowHeight});
+    GameObject* slotArea = MakeTargetArea(controllerObject, "TargetAreaNew");
+    slotArea->SetActive(false);
+    GameObject* benchArea = MakeTargetArea(&bench.Owner(), "TargetAreaEnd");
+    benchArea->SetActive(false);
+    mask->target_area = firstArea;
+    controller->guideMask = mask;
+    controller->rectTransformTagetAre = firstArea;
+    controller->targetAreNew = slotArea;
+    controller->targetAreEnd = benchArea;
+    controllerObject->SetActive(false);
+
+    // The hand and the spot Air goes to live in the workspace container's frame, so local
+    // positions of elements and marks mean the same place.
+    GameObject* elements = game->transformParentElementMerge.Get();
+    GameObject* hands = GameObject::Create("Hands", layer);
+    hands->Transform().SetAnchors(elements->Transform().AnchorMin(), elements->Transform().AnchorMax());
+    hands->Transform().SetPivot(elements->Transform().Pivot());
+    hands->Transform().SetSizeDelta(elements->Transform().SizeDelta());
+    hands->Transform().SetAnchoredPosition(elements->Transform().AnchoredPosition());
+    GameObject* target = GameObject::Create("Target2", hands);
+    target->Transform().SetSizeDelta({180, 180});
+    target->Transform().SetLocalPosition({-120, 330, 0});
+    engine::Color ring = P.accent;
+    ring.a = 0.3f;
+    engine::Image* spot = kit::MakePanel(target, "Spot", {0, 0, 180, 180}, ring, 90, false);
+    spot->SetRaycastTarget(false);
+    target->SetActive(false);
+    GameObject* hand = kit::Box(hands, "Hand", {0, 0, 130, 130});
+    hand->Transform().SetPivot({0.35f, 0.9f});
+    kit::MakeGlyph(hand, "Glyph", {0, 0, 130, 130}, kit::Glyph::HandPointer, engine::Color::White());
+    hand->SetActive(false);
+
+    // The God: a friendly figure with a chat box where the words type themselves in.
+    GameObject* godObject = GameObject::Create("God", layer);
+    godObject->Transform().Stretch();
+    auto* god = godObject->AddComponent<GodController>();
+    engine::Image* figure = kit::MakePanel(godObject, "Figure", {36, 240, 220, 220}, P.primary, 110);
+    figure->SetRaycastTarget(false);
+    god->faceGod = kit::MakeIcon(&figure->Owner(), "Face", {0, 0, 220, 220}, kGodFaces[0], 150);
+    engine::Image* pointer = kit::MakePanel(godObject, "Pointer", {252, 320, 60, 60}, P.panel_text, 8, false);
+    pointer->Owner().Transform().SetLocalRotationZ(45);
+    pointer->SetRaycastTarget(false);
+    engine::Image* box = kit::MakePanel(godObject, "ChatBox", {272, 240, 772, 220}, P.panel_text);
+    box->SetRaycastTarget(false);
+    god->textGod =
+        kit::MakeLabel(&box->Owner(), "Text", {36, 20, 700, 180}, "", theme::kBody, P.background_top, true);
+    god->BtnNextStep2 = kit::MakeButton(godObject, "Next", {804, 472, 240, theme::kButtonHeight}, "Next", P);
+    god->imageGod = &figure->Owner();
+    god->imageBoxChat = &box->Owner();
+    god->Polygon = &pointer->Owner();
+    god->listSpriteGod.assign(std::begin(kGodFaces), std::end(kGodFaces));
+    god->guideMaskController = controller;
+    god->gameMouse = hand;
+    god->gameController = game;
+    god->Mask2 = target;
+    god->Target2 = target;
+    god->MaskTarget2 = bench.Owner().GetComponent<EventTrigger>();
+    if (game->_scrollSnap) god->scrollRect = game->_scrollSnap->Owner().GetComponent<engine::ScrollRect>();
+    godObject->SetActive(false);
+    game->godController = god;
+}
+
+GameObject* BuildIntro(GameObject* canvas, GameObject* gamePlay) {
+    GameObject* root = kit::Box(canvas, "History", {0, 0, theme::kCanvasWidth, theme::kCanvasHeight});
+    kit::MakeBackground(root, P);
+    auto* history = root->AddComponent<HistoryController>();
+    kit::MakeIcon(root, "Scene", {240, 260, 600, 360}, "\xF0\x9F\x8C\x8B", 300);
+    kit::MakeLabel(root, "Title", {48, 700, 984, 120}, "In the beginning", theme::kTitle, P.panel_text, true);
+    kit::MakeLabel(
+        root, "Story", {96, 860, 888, 420},
+        "there were only Air, Earth, Fire and Water. Everything else in the world is still waiting "
+        "to be found, by someone curious enough to mix them.",
+        theme::kBody, P.panel_text);
+    history->_skipButton = kit::MakeButton(root, "Skip", {290, 1500, 500, theme::kButtonHeight}, "Skip", P);
+    history->_gamePlay = gamePlay;
+    root->SetActive(false);
+    return root;
+}
+
+void BuildLoadingCover(GameObject* gameRoot, PanelHomeController* home) {
+    GameObject* root = kit::Box(gameRoot, "PanelLoading", {0, 0, theme::kCanvasWidth, theme::kCanvasHeight});
+    engine::Image* cover = kit::MakePanel(root, "Cover", {0, 0, theme::kCanvasWidth, theme::kCanvasHeight},
+                                          P.background_top, 0, false);
+    cover->SetRaycastTarget(true);
+    kit::MakeBackground(root, P);
+    kit::MakeIcon(root, "Flask", {340, 480, 400, 400}, "\xE2\x9A\x97\xEF\xB8\x8F", 300);
+    kit::MakeLabel(root, "Title", {48, 900, 984, 120}, "Alchemy", theme::kTitle, P.panel_text, true);
+    kit::MakeSpinner(root, "Spinner", {540, 1260}, P.accent);
+    kit::MakeCaption(root, "Line", {48, 1340, 984, 60}, "Warming up the laboratory", P.panel_text);
+    root->AddComponent<PanelLoading>()->panelHomeController = home;
+}
+
+}  // namespace Little::SceneParts
