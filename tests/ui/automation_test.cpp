@@ -14,6 +14,16 @@ namespace {
 
 using ::testing::HasSubstr;
 
+// Makes its object's button take taps once `after` seconds of game time have passed.
+struct InteractableLater : Behaviour<InteractableLater> {
+    double after = 0;
+
+  protected:
+    void Update() override {
+        if (GetWorld().GetTime().GameTime() >= after) GetComponent<Button>()->SetInteractable(true);
+    }
+};
+
 class AutomationTest : public ::testing::Test {
   protected:
     AutomationTest() {
@@ -94,6 +104,20 @@ TEST_F(AutomationTest, ScriptsTapDragAndCheckTexts) {
     EXPECT_THAT(result.output[1], HasSubstr("Piece"));
 }
 
+TEST_F(AutomationTest, WaitForRunsUntilAButtonTakesTapsAndNoLonger) {
+    GameObject* late = MakeImageBox(harness_.Find("Canvas"), "Late", {0, 1400, 200, 200});
+    late->AddComponent<Button>()->SetInteractable(false);
+    late->AddComponent<InteractableLater>()->after = harness_.GetWorld().GetTime().GameTime() + 0.5;
+    const double start = harness_.GetWorld().GetTime().GameTime();
+    ScriptResult result = RunScript(harness_.Auto(), "wait-for Canvas/Late 5\nwait-for Canvas/Button");
+    ASSERT_TRUE(result.ok) << result.line << ": " << result.error;
+    const double waited = harness_.GetWorld().GetTime().GameTime() - start;
+    EXPECT_GE(waited, 0.5 - 1e-6);
+    EXPECT_LT(waited, 0.6) << "it stops at the first frame the button is ready";
+    EXPECT_FALSE(RunScript(harness_.Auto(), "wait-for Canvas/Menu/Lone[0] 0.05").ok)
+        << "an inactive object never is";
+}
+
 TEST_F(AutomationTest, AScriptStopsAtTheFirstFailureAndSaysWhere) {
     struct Case {
         const char* script;
@@ -124,6 +148,8 @@ TEST_F(AutomationTest, AScriptStopsAtTheFirstFailureAndSaysWhere) {
         {"drag Canvas/Button 1e30,5", 1, "no object at 1e30,5"},
         {"tap abcd]", 1, "no object at abcd]"},
         {"tap Canvas/Button[x]", 1, "no object at Canvas/Button[x]"},
+        {"wait-for Canvas/Nowhere 0.1", 1, "Canvas/Nowhere was not ready within 0.1 s"},
+        {"wait-for Canvas/Button inf", 1, "wait-for needs seconds"},
     };
     for (const Case& c : cases) {
         Harness fresh;

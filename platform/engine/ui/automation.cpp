@@ -1,12 +1,15 @@
 #include "platform/engine/ui/automation.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/world.h"
 
@@ -137,6 +140,30 @@ void Automation::Wait(double seconds) {
         left -= frame_seconds_;
     }
     if (left > 1e-9) step_(left);
+}
+
+bool Automation::WaitFor(std::string_view path, double max_seconds) {
+    auto ready = [&] {
+        GameObject* object = Find(path);
+        if (!object || !object->ActiveInHierarchy()) return false;
+        const Button* button = object->GetComponent<Button>();
+        return !button || button->IsInteractable();
+    };
+    using Clock = std::chrono::steady_clock;
+    const auto frame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame_seconds_));
+    auto next = Clock::now();
+    for (double waited = 0; !ready(); waited += frame_seconds_) {
+        if (waited >= max_seconds) {
+            char bound[32];
+            std::snprintf(bound, sizeof bound, "%g", max_seconds);
+            return Fail(std::string(path) + " was not ready within " + bound + " s");
+        }
+        step_(frame_seconds_);
+        next += frame;
+        std::this_thread::sleep_until(next);
+    }
+    return true;
 }
 
 void Automation::TapAt(Vec2 screen) {

@@ -39,6 +39,10 @@ class Automation {
 
     void Frames(int count);
     void Wait(double seconds);
+    // Runs frames, none faster than real time, until the object at `path` is active and, if it is a
+    // button, interactable; false after `max_seconds`. For what arrives from another thread or the
+    // network (a download, a save): a fixed wait that fast-forwards could pass before it lands.
+    bool WaitFor(std::string_view path, double max_seconds);
 
     bool Tap(std::string_view path);
     void TapAt(Vec2 screen);

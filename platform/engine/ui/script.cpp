@@ -124,6 +124,14 @@ ScriptResult RunScript(Automation& automation, std::string_view script) {
             if (!count || *count != std::floor(*count))
                 return fail("frames needs a whole count (0 to 216000), got " + t[1]);
             automation.Frames(static_cast<int>(*count));
+        } else if (command == "wait-for" && arguments(1, 2)) {
+            double seconds = 10;
+            if (t.size() > 2) {
+                auto value = Number(t[2]);
+                if (!value) return fail("wait-for needs seconds (0 to 3600), got " + t[2]);
+                seconds = *value;
+            }
+            if (!automation.WaitFor(t[1], seconds)) return fail(automation.LastError());
         } else if (command == "tap" && arguments(1, 1)) {
             if (!automation.Tap(t[1])) return fail(automation.LastError());
         } else if (command == "doubletap" && arguments(1, 2)) {

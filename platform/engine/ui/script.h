@@ -18,6 +18,8 @@ struct ScriptResult {
 // Runs automation commands, one per line ('#' starts a comment; arguments with spaces go in
 // double quotes):
 //   wait SECONDS              frames N
+//   wait-for PATH [SECONDS]   (at real-time pace until PATH is active, a button also interactable;
+//                              10 s at most unless SECONDS says otherwise)
 //   tap PATH                  doubletap PATH [GAP_SECONDS]
 //   drag PATH PATH [SECONDS]  drag PATH X,Y [SECONDS]   (X,Y in canvas units)
 //   key NAME                  (escape, return, space, backspace, tab, or one letter or digit)
