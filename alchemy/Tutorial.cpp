@@ -31,6 +31,12 @@ void GuideMask::OnDestroy() {
 
 // --- GuideMaskController -------------------------------------------------------------------------
 
+// A step can start where the frame's touches are still to be read (the top of a frame, after a
+// delay): the hole follows each move at once instead of at the mask's next late update.
+void GuideMaskController::RefreshHole() {
+    if (GuideMask* mask = guideMask.Get()) mask->RefreshView();
+}
+
 engine::GameObject* GuideMaskController::Area() const {
     GuideMask* mask = guideMask.Get();
     return mask ? mask->target_area.Get() : nullptr;
@@ -43,6 +49,7 @@ void GuideMaskController::ChageTagetAre() {
     mask->target = targetAreNew;
     targetAreNew->SetActive(true);
     if (engine::GameObject* first = rectTransformTagetAre.Get()) engine::Destroy(first);
+    RefreshHole();
 }
 
 void GuideMaskController::ChageTagetAreEnd() {
@@ -52,6 +59,7 @@ void GuideMaskController::ChageTagetAreEnd() {
     mask->target = targetAreEnd;
     targetAreEnd->SetActive(true);
     if (engine::GameObject* previous = targetAreNew.Get()) engine::Destroy(previous);
+    RefreshHole();
 }
 
 void GuideMaskController::SetThisFullScreen() {
@@ -59,6 +67,7 @@ void GuideMaskController::SetThisFullScreen() {
     rect.SetAnchors({0, 0}, {1, 1});
     rect.SetSizeDelta({0, 0});
     rect.SetAnchoredPosition({0, 0});
+    RefreshHole();
 }
 
 void GuideMaskController::SetScreensStep2() {
@@ -67,10 +76,12 @@ void GuideMaskController::SetScreensStep2() {
     rect.SetAnchors({0, 0}, {1, 0.6f});
     rect.SetSizeDelta({0, 0});
     rect.SetAnchoredPosition({0, 0});
+    RefreshHole();
 }
 
 void GuideMaskController::SetParentTagetAre(engine::GameObject& transformParent) {
     if (engine::GameObject* area = Area()) area->SetParent(&transformParent, true);
+    RefreshHole();
 }
 
 void GuideMaskController::SetImageTagetAreFullScreen() {
@@ -79,6 +90,7 @@ void GuideMaskController::SetImageTagetAreFullScreen() {
     // With its stretched anchors the area then covers its new parent exactly.
     area->Transform().SetAnchoredPosition({0, 0});
     area->Transform().SetSizeDelta({0, 0});
+    RefreshHole();
 }
 
 void GuideMaskController::SetImageTagetAreStep1() {
@@ -88,6 +100,7 @@ void GuideMaskController::SetImageTagetAreStep1() {
     // The first row of the menu page it now lies in.
     engine::ForceRebuildLayout(*parent);
     area->Transform().SetAnchoredPosition({0, parent->Child(0)->Transform().AnchoredPosition().y});
+    RefreshHole();
 }
 
 void GuideMaskController::HideHilght() {
@@ -139,7 +152,8 @@ engine::GameObject* GodController::SlotOf(TypeElement type) const {
 }
 
 void GodController::ShowPicture(std::size_t index) {
-    if (engine::Text* face = faceGod.Get(); face && index < listSpriteGod.size()) face->SetText(listSpriteGod[index]);
+    if (engine::Text* face = faceGod.Get(); face && index < listSpriteGod.size())
+        face->SetText(listSpriteGod[index]);
 }
 
 void GodController::HoleOn(engine::GameObject& object) {
@@ -157,7 +171,8 @@ void GodController::SetTextGod(const std::string& text) {
     engine::TweenText(*label, text, kTypeSeconds).SetEase(engine::Ease::Linear);
 }
 
-void GodController::SetUpGameObjMouse(engine::GameObject& transformParent, engine::Vec3 tagerDoMove, bool isClick) {
+void GodController::SetUpGameObjMouse(engine::GameObject& transformParent, engine::Vec3 tagerDoMove,
+                                      bool isClick) {
     engine::GameObject* hand = gameMouse.Get();
     if (!hand) return;
     hand->SetActive(true);
@@ -200,7 +215,8 @@ void GodController::ShowTuT() {
         if (game && !game->listContent.empty() && game->listContent[0]) {
             // The page keeps its slots where they are while the hole lies among them: laid out,
             // the hole would become a fifth cell instead of the first row. Step 2 lays it out again.
-            if (auto* grid = game->listContent[0]->GetComponent<engine::GridLayoutGroup>()) grid->SetEnabled(false);
+            if (auto* grid = game->listContent[0]->GetComponent<engine::GridLayoutGroup>())
+                grid->SetEnabled(false);
             mask->SetParentTagetAre(*game->listContent[0]);
             mask->SetImageTagetAreStep1();
         }
@@ -247,7 +263,8 @@ void GodController::Step2Tut() {
     Show(BtnNextStep2, false);
     GameController* game = gameController.Get();
     if (game && !game->listContent.empty() && game->listContent[0]) {
-        if (auto* grid = game->listContent[0]->GetComponent<engine::GridLayoutGroup>()) grid->SetEnabled(true);
+        if (auto* grid = game->listContent[0]->GetComponent<engine::GridLayoutGroup>())
+            grid->SetEnabled(true);
     }
     engine::GameObject* air = Slot(0);
     if (air && Target2) SetUpGameObjMouse(*air, Target2->Transform().LocalPosition(), false);
@@ -259,7 +276,8 @@ void GodController::Step3Tut(engine::GameObject& elementAri) {
     ShowPicture(2);
     GameController* game = gameController.Get();
     // Air lands on the marked spot of the workspace.
-    if (game && game->transformParentElementMerge) elementAri.SetParent(game->transformParentElementMerge.Get(), true);
+    if (game && game->transformParentElementMerge)
+        elementAri.SetParent(game->transformParentElementMerge.Get(), true);
     if (Target2) elementAri.Transform().SetLocalPosition(Target2->Transform().LocalPosition());
     PlayEffect(SoundType::God_normal_chat_2);
     isStep3Tut = true;

@@ -56,6 +56,7 @@ class GuideMaskController final : public engine::Behaviour<GuideMaskController> 
 
   private:
     engine::GameObject* Area() const;
+    void RefreshHole();
 };
 
 // The God character who walks a new player through the first three merges.

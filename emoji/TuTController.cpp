@@ -48,6 +48,12 @@ engine::Vec3 MiddleOf(const engine::GameObject& target) {
 
 }  // namespace
 
+// A step starts at the top of a frame, after a real-time delay, so its touches are read before the
+// mask's own late update: the hole follows each move at once.
+void GuideMaskController::RefreshHole() {
+    if (GuideMask* mask = guideMask.Get()) mask->RefreshView();
+}
+
 engine::GameObject* GuideMaskController::Area() const {
     GuideMask* mask = guideMask.Get();
     return mask ? mask->target_area.Get() : nullptr;
@@ -70,7 +76,9 @@ void GuideMaskController::ChageTagetAreStep3() {
     mask->target_area = area;
     mask->target = area;
     area->SetActive(true);
-    if (engine::GameObject* first = rectTransformTagetAre.Get(); first && first != area) first->SetActive(false);
+    if (engine::GameObject* first = rectTransformTagetAre.Get(); first && first != area)
+        first->SetActive(false);
+    RefreshHole();
 }
 
 void GuideMaskController::SetParentTagetAre(engine::GameObject& parent) {
@@ -78,12 +86,14 @@ void GuideMaskController::SetParentTagetAre(engine::GameObject& parent) {
         area->SetParent(&parent, false);
         area->SetActive(true);
     }
+    RefreshHole();
 }
 
 void GuideMaskController::SetImageTagetAreFullScreen() {
     engine::GameObject* area = Area();
     if (!area) return;
     area->Transform().Stretch();
+    RefreshHole();
 }
 
 void GuideMaskController::SetThisFullScreen() {
@@ -91,6 +101,7 @@ void GuideMaskController::SetThisFullScreen() {
     rect.SetAnchors({0, 0}, {1, 1});
     rect.SetSizeDelta({0, 0});
     rect.SetAnchoredPosition({0, 0});
+    RefreshHole();
 }
 
 void GuideMaskController::SetScreensStep2() {
@@ -98,6 +109,7 @@ void GuideMaskController::SetScreensStep2() {
     rect.SetAnchors({0, 0}, {1, kStep2Cover});
     rect.SetSizeDelta({0, 0});
     rect.SetAnchoredPosition({0, 0});
+    RefreshHole();
 }
 
 void GuideMaskController::Hide() {
@@ -148,7 +160,8 @@ void TuTController::Step1Tut() {
         mask->SetParentTagetAre(*slot0);
         mask->SetImageTagetAreFullScreen();
     }
-    if (slot0 && Target2) SetUpGameObjMouse(slot0->Transform().Position(), Target2->Transform().LocalPosition(), false);
+    if (slot0 && Target2)
+        SetUpGameObjMouse(slot0->Transform().Position(), Target2->Transform().LocalPosition(), false);
     LockMenuPieces(true);
 }
 
@@ -156,14 +169,15 @@ void TuTController::Step2Tut(Element& element) {
     GameController* game = gameController.Get();
     if (isStep2Tut || !game) return;
     // The first emoji lands on its spot, wherever it was let go.
-    if (engine::GameObject* spot = Target2.Get()) element.Transform().SetPosition(spot->Transform().Position());
+    if (engine::GameObject* spot = Target2.Get())
+        element.Transform().SetPosition(spot->Transform().Position());
     isStep2Tut = true;
     engine::GameObject* slot1 = SlotObject(*game, 1);
     if (slot1) {
         // The hand's moves are in the workspace's frame: the first piece's place there.
         const engine::GameObject* spot = Target2.Get();
-        SetUpGameObjMouse(slot1->Transform().Position(), spot ? spot->Transform().LocalPosition() : engine::Vec3{},
-                          false);
+        SetUpGameObjMouse(slot1->Transform().Position(),
+                          spot ? spot->Transform().LocalPosition() : engine::Vec3{}, false);
     }
     if (GuideMaskController* mask = guideMaskController.Get(); mask && slot1) {
         mask->SetParentTagetAre(*slot1);

@@ -29,7 +29,7 @@ class GuideMaskController final : public engine::Behaviour<GuideMaskController> 
   public:
     engine::Handle<GuideMask> guideMask;
     engine::Handle<engine::GameObject> rectTransformTagetAre;  // the first target area
-    engine::Handle<engine::GameObject> targetAreStep3;        // the library button's area
+    engine::Handle<engine::GameObject> targetAreStep3;         // the library button's area
 
     void ChageTagetAre();
     void ChageTagetAreStep3();
@@ -42,6 +42,7 @@ class GuideMaskController final : public engine::Behaviour<GuideMaskController> 
 
   private:
     engine::GameObject* Area() const;
+    void RefreshHole();
 };
 
 // The first-launch tutorial: put the first emoji on the workspace, drop the second onto it, close

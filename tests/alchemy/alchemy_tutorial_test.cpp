@@ -8,6 +8,8 @@
 #include "alchemy/SuccessfulMergeElement.h"
 #include "alchemy/Tutorial.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/ui/hole_cover.h"
 #include "platform/services/save_store.h"
 #include "platform/services/vendors/event_log.h"
 #include "platform/services/vendors/vendor_services.h"
@@ -33,6 +35,24 @@ std::string Said(AlchemyScene& scene) {
     return scene.Text(kGod + "ChatBox/Text");
 }
 
+// Each move of the mask takes effect on its hole at once, before the frame's touches are read.
+TEST(AlchemyTutorial, EachMoveOfTheMaskTakesEffectOnItsHoleAtOnce) {
+    AlchemyScene scene(AlchemyScene::NewPlayer());
+    ASSERT_TRUE(Active(scene, kMask));
+    const Little::GuideMaskController& controller =
+        *scene.H().Find(kMask)->GetComponent<Little::GuideMaskController>();
+    auto& cover = *controller.guideMask->GetComponent<engine::HoleCover>();
+    auto inHole = [&](TypeElement type) {
+        const engine::Vec2 centre = scene.H().Find(scene.SlotElement(type))->Transform().WorldRect().Center();
+        return cover.InHole(cover.Transform().InverseTransformPoint(centre));
+    };
+    ASSERT_TRUE(inHole(TypeElement::Tier00_T03_Fire)) << "the first row of the menu shows";
+    // The step that narrows the hole to Air's slot; no frame runs between it and the questions.
+    scene.H().Find(kGod)->GetComponent<Little::GodController>()->Step2Tut();
+    EXPECT_TRUE(inHole(TypeElement::Tier00_T01_Air));
+    EXPECT_FALSE(inHole(TypeElement::Tier00_T03_Fire)) << "the hole is on Air alone before the next frame";
+}
+
 TEST(AlchemyTutorial, ANewPlayerIsWalkedThroughThreeMergesKeepsProgressOnlyThenAndReachesLevelThreeByHints) {
     AlchemyScene scene(AlchemyScene::NewPlayer());
     EXPECT_TRUE(scene.SawIntro());
@@ -45,12 +65,14 @@ TEST(AlchemyTutorial, ANewPlayerIsWalkedThroughThreeMergesKeepsProgressOnlyThenA
     EXPECT_FALSE(Active(scene, "AlchemyCanvas/Game/GamePlay/Library"));
     // The hole lies on the first row of the menu, over the four starting elements.
     {
-        const Little::GuideMaskController* mask = scene.H().Find(kMask)->GetComponent<Little::GuideMaskController>();
+        const Little::GuideMaskController* mask =
+            scene.H().Find(kMask)->GetComponent<Little::GuideMaskController>();
         ASSERT_TRUE(mask && mask->guideMask.Get() && mask->guideMask->target_area.Get());
         const engine::Rect hole = mask->guideMask->target_area.Get()->Transform().WorldRect();
         for (TypeElement type : {TypeElement::Tier00_T01_Air, TypeElement::Tier00_T04_Water}) {
             const engine::Rect slot = scene.H().Find(scene.SlotElement(type))->Transform().WorldRect();
-            EXPECT_TRUE(hole.Contains(slot.Center())) << Little::TypeElementName(type) << " is outside the hole";
+            EXPECT_TRUE(hole.Contains(slot.Center()))
+                << Little::TypeElementName(type) << " is outside the hole";
         }
     }
     // Ads are off, so a hint would be ready at once; the tutorial shows no play-screen button.

@@ -18,6 +18,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/hole_cover.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/services/save_store.h"
 #include "shell/KeyES3Manager.h"
@@ -92,7 +93,8 @@ void PlayFirstTwoSteps(EmojiGame& emoji) {
     EXPECT_NEAR(first->Transform().Position().x, spot.x, 1) << "the first emoji snaps to its spot";
     EXPECT_NEAR(first->Transform().Position().y, spot.y, 1);
 
-    EXPECT_EQ(emoji.PlaceOnWorkspace(third, 540, 600), emoji.MenuPiece(third)) << "step 2: only slot 1 takes a touch";
+    EXPECT_EQ(emoji.PlaceOnWorkspace(third, 540, 600), emoji.MenuPiece(third))
+        << "step 2: only slot 1 takes a touch";
     EXPECT_EQ(game.ListElement.size(), 1u);
     emoji.Game().Wait(0.5);
     Shoot(emoji, "step2");
@@ -140,7 +142,8 @@ void FinishWith(EmojiGame& emoji, const char* action) {
     EXPECT_FALSE(info.btnBack.Get()->Owner().ActiveSelf()) << "the popup cannot be closed before the end";
     emoji.Game().Tap("PanelLibrary/BtnSetting");
     emoji.Game().Wait(0.3);
-    EXPECT_FALSE(game.settingPopup.Get()->Owner().ActiveSelf()) << "step 5: nothing but save and share takes a tap";
+    EXPECT_FALSE(game.settingPopup.Get()->Owner().ActiveSelf())
+        << "step 5: nothing but save and share takes a tap";
     ASSERT_TRUE(emoji.Game().Tap(std::string("PopupInfomationElement/Card/Actions/") + action));
     emoji.Game().Frames(2);
     EXPECT_TRUE(emoji.Game().Store().LoadBool(KeyES3Manager::KeyTuT, false)) << "the flag is stored";
@@ -157,7 +160,8 @@ void FinishWith(EmojiGame& emoji, const char* action) {
     EXPECT_FALSE(Active(emoji, "CircleWipe"));
     // The end of the tutorial asks for the save; the writer thread commits it moments later (longer
     // on a loaded machine).
-    EXPECT_TRUE(emoji.RunPaced([&] { return emoji.Game().Store().KeyExists(KeyES3Manager::Emoiji_KeyDataUser); }, 10))
+    EXPECT_TRUE(
+        emoji.RunPaced([&] { return emoji.Game().Store().KeyExists(KeyES3Manager::Emoiji_KeyDataUser); }, 10))
         << "what the tutorial made is saved now";
 }
 
@@ -175,7 +179,8 @@ TEST_P(EmojiTutorial, AFirstLaunchIsLedFromTheLoadingBarToTheSavedFlagAndTheNext
     again.data_dir = dir.path();
     test_support::GameHarness next(again);
     EXPECT_FALSE(next.WaitForScene(kEmojiSceneIndex, 12)) << "a player who finished it goes home";
-    EXPECT_TRUE(next.Find("HomeCanvas/HomeScreen") && next.Find("HomeCanvas/HomeScreen")->ActiveInHierarchy());
+    EXPECT_TRUE(next.Find("HomeCanvas/HomeScreen") &&
+                next.Find("HomeCanvas/HomeScreen")->ActiveInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(EndedBy, EmojiTutorial, ::testing::Values("BtnSave", "BtnShare"),
@@ -194,6 +199,35 @@ TEST(EmojiTutorialPicture, AFailedDownloadKeepsThePlayerInStepTwoAndRetryGoesOn)
     Emoji::Utilities::SetRootUrl(emoji.Server().RootUrl());
     ASSERT_TRUE(emoji.Game().Tap("PopupNewElement/Card/Failed/BtnRetry"));
     FinishWith(emoji, "BtnSave");
+}
+
+// Each move of the mask takes effect on its hole at once: a step that starts at the top of a frame
+// (after a real-time delay) meets the frame's touches before the mask's own late update.
+TEST(EmojiTutorial, EachMoveOfTheMaskTakesEffectOnItsHoleAtOnce) {
+    test_support::TempDir dir;
+    EmojiGame emoji(FirstLaunch(dir.path()));
+    Emoji::GameController& game = emoji.Controller();
+    Emoji::TuTController& tutorial = *game.TuTController.Get();
+    ASSERT_TRUE(emoji.Game().RunUntil([&] { return tutorial.isStep1Tut; }, 2));
+    Emoji::GuideMaskController& controller = *tutorial.guideMaskController.Get();
+    Emoji::GuideMask& mask = *controller.guideMask.Get();
+    auto& cover = *mask.GetComponent<engine::HoleCover>();
+    auto inHole = [&](const engine::GameObject& object) {
+        const engine::Vec2 centre = object.Transform().WorldRect().Center();
+        return cover.InHole(cover.Transform().InverseTransformPoint(centre));
+    };
+    engine::GameObject& slot1 = game.ListElementHolder[1].Get()->Owner();
+    engine::GameObject& slot2 = game.ListElementHolder[2].Get()->Owner();
+    ASSERT_FALSE(inHole(slot1));
+    // No frame runs between the move and the questions.
+    controller.SetParentTagetAre(slot1);
+    controller.SetImageTagetAreFullScreen();
+    EXPECT_TRUE(inHole(slot1)) << "the hole is over its new target before the next frame";
+    EXPECT_FALSE(inHole(slot2));
+    controller.SetParentTagetAre(slot2);
+    controller.SetImageTagetAreFullScreen();
+    EXPECT_TRUE(inHole(slot2));
+    EXPECT_FALSE(inHole(slot1));
 }
 
 TEST(EmojiTutorialPicture, APlayerWhoFinishedTheAlchemyTutorialGetsNone) {
