@@ -31,8 +31,9 @@ void GuideMask::OnDestroy() {
 
 // --- GuideMaskController -------------------------------------------------------------------------
 
-// A step can start where the frame's touches are still to be read (the top of a frame, after a
-// delay): the hole follows each move at once instead of at the mask's next late update.
+// A step can begin after the frame's updates (from a sequence); a mask switched on then has its
+// first late update only after the next frame's touches are read, so the hole follows each move at
+// once.
 void GuideMaskController::RefreshHole() {
     if (GuideMask* mask = guideMask.Get()) mask->RefreshView();
 }

@@ -48,8 +48,9 @@ engine::Vec3 MiddleOf(const engine::GameObject& target) {
 
 }  // namespace
 
-// A step starts at the top of a frame, after a real-time delay, so its touches are read before the
-// mask's own late update: the hole follows each move at once.
+// A step can begin after the frame's updates (the first one from a sequence, after a short delay); a
+// mask switched on then has its first late update only after the next frame's touches are read, so
+// the hole follows each move at once.
 void GuideMaskController::RefreshHole() {
     if (GuideMask* mask = guideMask.Get()) mask->RefreshView();
 }

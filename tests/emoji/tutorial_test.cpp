@@ -201,8 +201,8 @@ TEST(EmojiTutorialPicture, AFailedDownloadKeepsThePlayerInStepTwoAndRetryGoesOn)
     FinishWith(emoji, "BtnSave");
 }
 
-// Each move of the mask takes effect on its hole at once: a step that starts at the top of a frame
-// (after a real-time delay) meets the frame's touches before the mask's own late update.
+// Each move of the mask takes effect on its hole at once: step 1 begins from a sequence, after the
+// frame's updates, and the next frame's touches come before the mask's first late update.
 TEST(EmojiTutorial, EachMoveOfTheMaskTakesEffectOnItsHoleAtOnce) {
     test_support::TempDir dir;
     EmojiGame emoji(FirstLaunch(dir.path()));
