@@ -34,7 +34,7 @@ extern "C" void OnQuitSignal(int /*signal*/) {
 
 // Installed after SDL started, so these replace the handlers SDL puts in for its own quit event.
 void CatchQuitSignals() {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
@@ -46,6 +46,8 @@ class Runner {
     Runner(SdlPlatform& platform, World& world, UiSystem& ui) : platform_(platform), world_(world), ui_(ui) {}
 
     // One frame: input, the world's frame, drawing. A window also paces to the target rate.
+    // Headless, no one sees a frame until a screenshot asks for it, so after the first (a run's
+    // start is still measured to a drawn picture) the software renderer draws only on demand.
     void Frame(double seconds) {
         SdlPlatform::Pumped pumped = platform_.PumpEvents(ui_);
         if (pumped.quit || quit_signal != 0) quit_ = true;
@@ -58,12 +60,22 @@ class Runner {
         }
         world_.Step(seconds);
         ui_.BuildDrawList(list_);
-        platform_.Draw(list_, ui_.GetViewport());
-        platform_.Present();
+        drawn_ = false;
+        if (platform_.Headless() && frames_drawn_ > 0) return;
+        EnsureDrawn();
         if (!platform_.Headless()) {
             ApplyVSync();
             Pace();
         }
+    }
+
+    // Draws the last frame's list unless it is on screen already.
+    void EnsureDrawn() {
+        if (drawn_) return;
+        platform_.Draw(list_, ui_.GetViewport());
+        platform_.Present();
+        drawn_ = true;
+        ++frames_drawn_;
     }
 
     // Real-time loop until the window closes or the frame budget runs out.
@@ -117,6 +129,8 @@ class Runner {
     Uint64 deadline_ = 0;
     bool vsync_ = false;  // the window's renderer starts without vsync
     bool quit_ = false;
+    bool drawn_ = false;  // the last frame's list is drawn
+    long frames_drawn_ = 0;
 };
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -167,8 +181,10 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
             Automation automation(
                 ui, [&runner](double seconds) { runner.Frame(seconds); }, kFixedStep);
             automation.SetPointerSource(PointerSource::Touch);
-            automation.SetScreenshot(
-                [&platform](const std::string& path) { return platform.SaveScreenshot(path); });
+            automation.SetScreenshot([&platform, &runner](const std::string& path) {
+                runner.EnsureDrawn();
+                return platform.SaveScreenshot(path);
+            });
             runner.Frame(kFixedStep);
             ScriptResult result = RunScript(automation, script);
             for (const std::string& line : result.output)
@@ -186,7 +202,10 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
             if (options.headless) Log::Info("Playing headless for " + std::to_string(frames) + " frames");
             runner.Loop(frames);
         }
-        if (!options.screenshot.empty() && !platform.SaveScreenshot(options.screenshot)) exit_code = 1;
+        if (!options.screenshot.empty()) {
+            runner.EnsureDrawn();
+            if (!platform.SaveScreenshot(options.screenshot)) exit_code = 1;
+        }
         world.Clear();
     }
     return exit_code;
