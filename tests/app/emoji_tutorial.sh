@@ -10,21 +10,9 @@ dir=$(mktemp -d) || exit 1
 "$server" --port 0 --collect "$dir/collected.jsonl" 2>"$dir/server.log" &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; rm -rf "$dir"' EXIT
-# The bound only stops a broken start from hanging the test; nothing is measured.
-tries=0
-until port=$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$dir/server.log") && [ -n "$port" ]; do
-  if ! kill -0 "$server_pid" 2>/dev/null; then
-    echo "the picture server did not start:"
-    cat "$dir/server.log"
-    exit 1
-  fi
-  tries=$((tries + 1))
-  if [ "$tries" -gt 300 ]; then
-    echo "the picture server never said where it listens"
-    exit 1
-  fi
-  sleep 0.1
-done
+. "$(dirname "$0")/wait_for_line.sh"
+wait_for_line "$dir/server.log" 'listening on http://127.0.0.1:' "$server_pid" "the picture server" || exit 1
+port=$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$dir/server.log")
 run() {
   "$game" --headless --no-ads --network lan --data-dir "$dir/data" --pictures-dir "$dir/pictures" \
     --picture-root "http://127.0.0.1:$port/" --script "$1"

@@ -9,22 +9,11 @@ dir=$(mktemp -d) || exit 1
 trap 'rm -rf "$dir"' EXIT
 "$game" --headless --frames 100000000 --data-dir "$dir/data" --network offline 2>"$dir/err" &
 pid=$!
-# The bound only stops a broken start from hanging the test; nothing is measured.
-tries=0
-until grep -q 'Playing headless' "$dir/err"; do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    echo "the game ended before it was playing:"
-    cat "$dir/err"
-    exit 1
-  fi
-  tries=$((tries + 1))
-  if [ "$tries" -gt 500 ]; then
-    echo "the game never said it was playing"
-    kill -KILL "$pid"
-    exit 1
-  fi
-  sleep 0.1
-done
+. "$(dirname "$0")/wait_for_line.sh"
+if ! wait_for_line "$dir/err" 'Playing headless' "$pid" "the game"; then
+  kill -KILL "$pid" 2>/dev/null
+  exit 1
+fi
 kill "-$signal" "$pid"
 wait "$pid"
 code=$?

@@ -114,6 +114,10 @@ ScriptResult RunScript(Automation& automation, std::string_view script) {
         auto arguments = [&](std::size_t min, std::size_t max) {
             return t.size() - 1 >= min && t.size() - 1 <= max;
         };
+        // An optional seconds argument: `fallback` when it is left out, nothing when it is no number.
+        auto seconds_at = [&](std::size_t index, double fallback) -> std::optional<double> {
+            return t.size() > index ? Number(t[index]) : fallback;
+        };
 
         if (command == "wait" && arguments(1, 1)) {
             auto seconds = Number(t[1]);
@@ -125,35 +129,23 @@ ScriptResult RunScript(Automation& automation, std::string_view script) {
                 return fail("frames needs a whole count (0 to 216000), got " + t[1]);
             automation.Frames(static_cast<int>(*count));
         } else if (command == "wait-for" && arguments(1, 2)) {
-            double seconds = 10;
-            if (t.size() > 2) {
-                auto value = Number(t[2]);
-                if (!value) return fail("wait-for needs seconds (0 to 3600), got " + t[2]);
-                seconds = *value;
-            }
-            if (!automation.WaitFor(t[1], seconds)) return fail(automation.LastError());
+            auto seconds = seconds_at(2, 10);
+            if (!seconds) return fail("wait-for needs seconds (0 to 3600), got " + t[2]);
+            if (!automation.WaitFor(t[1], *seconds)) return fail(automation.LastError());
         } else if (command == "tap" && arguments(1, 1)) {
             if (!automation.Tap(t[1])) return fail(automation.LastError());
         } else if (command == "doubletap" && arguments(1, 2)) {
-            double gap = 0.1;
-            if (t.size() > 2) {
-                auto value = Number(t[2]);
-                if (!value) return fail("doubletap gap must be seconds (0 to 3600), got " + t[2]);
-                gap = *value;
-            }
-            if (!automation.DoubleTap(t[1], gap)) return fail(automation.LastError());
+            auto gap = seconds_at(2, 0.1);
+            if (!gap) return fail("doubletap gap must be seconds (0 to 3600), got " + t[2]);
+            if (!automation.DoubleTap(t[1], *gap)) return fail(automation.LastError());
         } else if (command == "drag" && arguments(2, 3)) {
-            double seconds = 0.3;
-            if (t.size() > 3) {
-                auto value = Number(t[3]);
-                if (!value) return fail("drag duration must be seconds (0 to 3600), got " + t[3]);
-                seconds = *value;
-            }
+            auto seconds = seconds_at(3, 0.3);
+            if (!seconds) return fail("drag duration must be seconds (0 to 3600), got " + t[3]);
             bool ok = false;
             if (auto point = Point(t[2])) {
-                ok = automation.DragToCanvasPoint(t[1], *point, seconds);
+                ok = automation.DragToCanvasPoint(t[1], *point, *seconds);
             } else {
-                ok = automation.Drag(t[1], t[2], seconds);
+                ok = automation.Drag(t[1], t[2], *seconds);
             }
             if (!ok) return fail(automation.LastError());
         } else if (command == "key" && arguments(1, 1)) {
