@@ -4,7 +4,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/textures.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ui/text.h"
-#include "shell/kit/LookKit.h"
+#include "kit/LookKit.h"
 
 #include <functional>
 #include <string>

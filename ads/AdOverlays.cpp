@@ -12,8 +12,8 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
-#include "shell/Theme.h"
-#include "shell/kit/PopupPanel.h"
+#include "kit/Theme.h"
+#include "kit/PopupPanel.h"
 
 #include <cmath>
 #include <string>

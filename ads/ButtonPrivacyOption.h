@@ -2,8 +2,8 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
-#include "shell/Theme.h"
-#include "shell/kit/LookKit.h"
+#include "kit/Theme.h"
+#include "kit/LookKit.h"
 
 #include <functional>
 #include <vector>

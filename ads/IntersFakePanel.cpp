@@ -9,7 +9,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 #include "platform/engine/world.h"
 #include "retention/PanelRating.h"
 #include "retention/PanelRatingView.h"
-#include "shell/Theme.h"
-#include "shell/kit/LookKit.h"
-#include "shell/kit/UiSprites.h"
+#include "kit/Theme.h"
+#include "kit/LookKit.h"
+#include "kit/UiSprites.h"
 
 namespace Little {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout.h"
-#include "shell/kit/PopupPanel.h"
+#include "kit/PopupPanel.h"
 
 namespace Little::SceneParts {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/engine/math.h"
-#include "shell/Theme.h"
-#include "shell/kit/LookKit.h"
+#include "kit/Theme.h"
+#include "kit/LookKit.h"
 
 namespace engine {
 class Button;

@@ -17,7 +17,7 @@
 #include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/scroll_snap.h"
 #include "platform/engine/ui/text.h"
-#include "shell/kit/PopupPanel.h"
+#include "kit/PopupPanel.h"
 
 namespace Little::SceneParts {
 

@@ -15,7 +15,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/engine/world.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 
 namespace Little {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/widget_tweens.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 
 namespace Little {
 

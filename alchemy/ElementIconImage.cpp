@@ -2,7 +2,7 @@
 
 #include "content/code_points.h"
 #include "platform/engine/ui/draw_list.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 
 namespace Little {
 

@@ -20,7 +20,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/scroll_snap.h"
 #include "platform/engine/ui/text.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 
 namespace Little {
 

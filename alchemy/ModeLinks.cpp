@@ -4,6 +4,7 @@
 #include "platform/engine/log.h"
 #include "platform/services/device_services.h"
 #include "platform/services/save_store.h"
+#include "platform/services/save_store_records.h"
 #include "shell/DataManager.h"
 #include "shell/GameManager.h"
 #include "shell/GameType.h"
@@ -32,8 +33,9 @@ void SetDoneTut(bool done) {
 }
 
 ElementDataMergeSuccessfully LittleDataLevel() {
-    const DataManager* data = DataManager::Instance;
-    return data ? data->LittleDataLevel() : ElementDataMergeSuccessfully();
+    services::SaveStore* store = services::Devices().save_store;
+    if (!DataManager::Instance || !store) return ElementDataMergeSuccessfully();
+    return services::LoadRecord(*store, KeyES3Manager::Little_KeyDataMergeSuccessfully, ElementDataMergeSuccessfully{});
 }
 
 void PlayEffect(SoundType sound) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Measures of the Alchemy play screen, library and popups (canvas units, y from the top). The
-// palette and the shared sizes come from shell/Theme.h; these are the ones only this mode's screens
+// palette and the shared sizes come from kit/Theme.h; these are the ones only this mode's screens
 // use. The side menu takes more height than the theme's bands give it: three rows of 180 slots with
 // a readable label each, page dots and the counter do not fit 440 units, so the workspace gives up
 // 220 of its 960.

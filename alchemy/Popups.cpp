@@ -16,8 +16,8 @@
 #include "platform/engine/ui/scroll_snap.h"
 #include "platform/engine/ui/text.h"
 #include "retention/PanelRating.h"
-#include "shell/Theme.h"
-#include "shell/kit/PopupPanel.h"
+#include "kit/Theme.h"
+#include "kit/PopupPanel.h"
 
 namespace Little {
 namespace {

@@ -15,9 +15,9 @@
 #include "platform/services/device_services.h"
 #include "platform/services/save_store.h"
 #include "shell/PlayerPrefParameter.h"
-#include "shell/Theme.h"
-#include "shell/kit/FillWipe.h"
-#include "shell/kit/IdleNudge.h"
+#include "kit/Theme.h"
+#include "kit/FillWipe.h"
+#include "kit/IdleNudge.h"
 
 namespace Little {
 

@@ -15,11 +15,11 @@
 #include "retention/RetentionServices.h"
 #include "shell/GameManager.h"
 #include "shell/GameType.h"
-#include "shell/HomeScene.h"
+#include "home/HomeScene.h"
 #include "shell/SceneIndex.h"
 #include "shell/SoundController.h"
-#include "shell/Theme.h"
-#include "shell/kit/LookKit.h"
+#include "kit/Theme.h"
+#include "kit/LookKit.h"
 
 namespace {
 

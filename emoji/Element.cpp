@@ -15,7 +15,7 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/scroll_snap.h"
 #include "platform/engine/ui/text.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 
 namespace Emoji {
 

@@ -6,7 +6,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/widget_tweens.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 
 namespace Emoji {
 

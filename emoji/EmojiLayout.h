@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 
 // Where the parts of the Emoji play screen sit (canvas units, y from the top). The menu of 6 x 3
 // square cells needs more height than the Alchemy side menu, so the workspace ends higher; the top

@@ -33,9 +33,9 @@
 #include "platform/engine/ui/text.h"
 #include "retention/PanelRating.h"
 #include "retention/PanelRatingView.h"
-#include "shell/Theme.h"
-#include "shell/kit/LookKit.h"
-#include "shell/kit/UiSprites.h"
+#include "kit/Theme.h"
+#include "kit/LookKit.h"
+#include "kit/UiSprites.h"
 
 namespace Emoji {
 

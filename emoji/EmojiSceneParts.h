@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/kit/LookKit.h"
+#include "kit/LookKit.h"
 
 namespace engine {
 class Button;

@@ -17,9 +17,9 @@
 #include "platform/engine/ui/particle_burst.h"
 #include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/text.h"
-#include "shell/Theme.h"
-#include "shell/kit/PopupPanel.h"
-#include "shell/kit/UiSprites.h"
+#include "kit/Theme.h"
+#include "kit/PopupPanel.h"
+#include "kit/UiSprites.h"
 
 namespace Emoji::SceneParts {
 

@@ -10,8 +10,8 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout.h"
 #include "platform/engine/world.h"
-#include "shell/kit/FillWipe.h"
-#include "shell/kit/IdleNudge.h"
+#include "kit/FillWipe.h"
+#include "kit/IdleNudge.h"
 
 namespace Emoji {
 

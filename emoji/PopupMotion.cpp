@@ -3,7 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "shell/kit/PopupPanel.h"
+#include "kit/PopupPanel.h"
 
 namespace Emoji::PopupMotion {
 

@@ -10,7 +10,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 
 namespace Emoji {
 

@@ -9,7 +9,6 @@
 #include "platform/services/device_services.h"
 #include "platform/services/save_store.h"
 #include "platform/services/save_store_records.h"
-#include "shell/DataManager.h"
 #include "shell/KeyES3Manager.h"
 
 namespace Emoji {
@@ -61,10 +60,8 @@ void PrefabDatas::SetUpDataUser() {
         dataUnLock.clear();
         return;
     }
-    dataMergeSuccessfully = DataManager::Instance
-                                ? DataManager::Instance->EmojiDataLevel()
-                                : services::LoadRecord(*store, KeyES3Manager::Emoiji_KeyDataMergeSuccessfully,
-                                                       ElementDataMergeSuccessfully{});
+    dataMergeSuccessfully =
+        services::LoadRecord(*store, KeyES3Manager::Emoiji_KeyDataMergeSuccessfully, ElementDataMergeSuccessfully{});
     // The pictures stay in the store: each is read when a screen shows it.
     dataUser = store->KeyExists(KeyES3Manager::Emoiji_KeyDataUser)
                    ? services::LoadRecordByReference(*store, KeyES3Manager::Emoiji_KeyDataUser, DataUser{})

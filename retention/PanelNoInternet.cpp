@@ -11,7 +11,7 @@
 #include "platform/services/device_services.h"
 #include "platform/services/device_settings.h"
 #include "platform/services/reachability.h"
-#include "shell/kit/LookKit.h"
+#include "kit/LookKit.h"
 
 #include <exception>
 

@@ -5,7 +5,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "retention/PanelNoInternet.h"
-#include "shell/kit/LookKit.h"
+#include "kit/LookKit.h"
 
 PanelNoInternet* AddPanelNoInternet(const theme::Palette& palette) {
     constexpr float kCardHeight = 820;

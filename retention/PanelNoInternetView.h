@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 
 class PanelNoInternet;
 

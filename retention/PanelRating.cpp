@@ -11,9 +11,9 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/rect_tweens.h"
 #include "platform/engine/easing.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 #include "shell/KeyES3Manager.h"
-#include "shell/kit/PopupPanel.h"
+#include "kit/PopupPanel.h"
 
 using engine::Log;
 

@@ -4,8 +4,8 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "retention/PanelRating.h"
-#include "shell/kit/LookKit.h"
-#include "shell/kit/PopupPanel.h"
+#include "kit/LookKit.h"
+#include "kit/PopupPanel.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/services/device_services.h"
-#include "platform/services/save_store_records.h"
+#include "platform/services/save_store.h"
 #include "shell/KeyES3Manager.h"
 
 DataManager* DataManager::Instance = nullptr;
@@ -29,12 +29,6 @@ void SaveFlag(std::string_view key, bool value) {
         return;
     }
     store->SaveBool(key, value);
-}
-
-template <class Record>
-Record LoadLevel(std::string_view key) {
-    services::SaveStore* store = Store();
-    return store ? services::LoadRecord<Record>(*store, key, Record{}) : Record{};
 }
 
 }  // namespace
@@ -66,12 +60,4 @@ bool DataManager::IsShowAds() const {
 
 void DataManager::IsShowAds(bool value) {
     SaveFlag(KeyES3Manager::KeyShowAds, value);
-}
-
-Little::ElementDataMergeSuccessfully DataManager::LittleDataLevel() const {
-    return LoadLevel<Little::ElementDataMergeSuccessfully>(KeyES3Manager::Little_KeyDataMergeSuccessfully);
-}
-
-Emoji::ElementDataMergeSuccessfully DataManager::EmojiDataLevel() const {
-    return LoadLevel<Emoji::ElementDataMergeSuccessfully>(KeyES3Manager::Emoiji_KeyDataMergeSuccessfully);
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "alchemy/ElementDataMergeSuccessfully.h"
-#include "emoji/ElementDataMergeSuccessfully.h"
 #include "platform/engine/component.h"
 
-// The shared flags and the two level records, read from and written to the save store at once;
-// it keeps no state of its own. One per run, like GameManager.
+// The flags both modes share, read from and written to the save store at once; it keeps no state
+// of its own (each mode reads its own level record). One per run, like GameManager.
 class DataManager : public engine::Behaviour<DataManager> {
   public:
     static DataManager* Instance;
@@ -15,10 +13,6 @@ class DataManager : public engine::Behaviour<DataManager> {
     void IsDoneTut(bool value);
     bool IsShowAds() const;
     void IsShowAds(bool value);
-
-    // The stored level records, or a fresh one (level 1, nothing merged). Every read is a new copy.
-    Little::ElementDataMergeSuccessfully LittleDataLevel() const;
-    Emoji::ElementDataMergeSuccessfully EmojiDataLevel() const;
 
   protected:
     void Awake() override;

@@ -3,7 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/hole_cover.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 
 void LooneyToonsScript::Awake() {
     _ltTransitionWidth = CurrentWidth();

@@ -10,7 +10,7 @@
 #include "platform/services/save_store.h"
 #include "shell/PlayerPrefParameter.h"
 #include "shell/SoundController.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 
 namespace Emoji {
 namespace {

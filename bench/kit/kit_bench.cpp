@@ -11,10 +11,10 @@
 #include "platform/engine/ui/utf8.h"
 #include "platform/engine/world.h"
 #include "platform/sdl/sdl_platform.h"
-#include "shell/Theme.h"
-#include "shell/kit/LookKit.h"
-#include "shell/kit/PageDots.h"
-#include "shell/kit/PopupPanel.h"
+#include "kit/Theme.h"
+#include "kit/LookKit.h"
+#include "kit/PageDots.h"
+#include "kit/PopupPanel.h"
 
 namespace kit {
 namespace {

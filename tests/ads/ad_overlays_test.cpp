@@ -9,9 +9,9 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/button.h"
 #include "platform/services/vendors/vendor_services.h"
-#include "shell/Theme.h"
-#include "shell/kit/LookKit.h"
-#include "shell/kit/PopupPanel.h"
+#include "kit/Theme.h"
+#include "kit/LookKit.h"
+#include "kit/PopupPanel.h"
 #include "tests/ads/ads_test_support.h"
 #include "tests/support/ui_builder.h"
 

@@ -10,7 +10,7 @@
 #include "platform/services/save_store.h"
 #include "platform/services/toast.h"
 #include "shell/KeyES3Manager.h"
-#include "shell/kit/ToastView.h"
+#include "kit/ToastView.h"
 #include "tests/support/game_harness.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
-#include "shell/Theme.h"
-#include "shell/kit/LookKit.h"
-#include "shell/kit/PopupPanel.h"
+#include "kit/Theme.h"
+#include "kit/LookKit.h"
+#include "kit/PopupPanel.h"
 #include "tests/support/harness.h"
 #include "tests/support/ui_builder.h"
 

@@ -6,7 +6,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
-#include "shell/kit/UiSprites.h"
+#include "kit/UiSprites.h"
 #include "tests/support/harness.h"
 #include "tests/support/ui_builder.h"
 

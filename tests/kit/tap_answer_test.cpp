@@ -13,8 +13,8 @@
 #include "platform/engine/ui/wav.h"
 #include "platform/services/device_services.h"
 #include "platform/services/haptics.h"
-#include "shell/Theme.h"
-#include "shell/kit/LookKit.h"
+#include "kit/Theme.h"
+#include "kit/LookKit.h"
 #include "tests/support/harness.h"
 
 namespace kit {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 
 namespace theme {
 namespace {

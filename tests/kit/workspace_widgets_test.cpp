@@ -5,9 +5,9 @@
 #include "platform/engine/scheduler.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "shell/kit/FillWipe.h"
-#include "shell/kit/IdleNudge.h"
-#include "shell/kit/LookKit.h"
+#include "kit/FillWipe.h"
+#include "kit/IdleNudge.h"
+#include "kit/LookKit.h"
 #include "tests/support/harness.h"
 #include "tests/support/ui_builder.h"
 

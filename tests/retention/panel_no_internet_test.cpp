@@ -11,7 +11,7 @@
 #include "platform/services/device_settings.h"
 #include "platform/services/reachability.h"
 #include "platform/services/toast.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>

@@ -13,8 +13,8 @@
 #include "platform/services/reachability.h"
 #include "platform/services/save_store.h"
 #include "shell/SceneIndex.h"
-#include "shell/Theme.h"
-#include "shell/kit/LookKit.h"
+#include "kit/Theme.h"
+#include "kit/LookKit.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/screen_checks.h"
 

@@ -5,8 +5,8 @@
 #include "platform/engine/ui/hole_cover.h"
 #include "platform/engine/world.h"
 #include "shell/LooneyToonsScript.h"
-#include "shell/Theme.h"
-#include "shell/kit/LookKit.h"
+#include "kit/Theme.h"
+#include "kit/LookKit.h"
 #include "tests/support/harness.h"
 
 namespace {

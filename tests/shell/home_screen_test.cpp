@@ -22,7 +22,7 @@
 #include "shell/SceneIndex.h"
 #include "shell/SettingController.h"
 #include "shell/SoundController.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 #include "tests/support/game_harness.h"
 
 namespace {

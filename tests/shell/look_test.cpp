@@ -13,7 +13,7 @@
 #include "platform/services/save_store_records.h"
 #include "shell/KeyES3Manager.h"
 #include "shell/LooneyToonsScript.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/screen_checks.h"
 

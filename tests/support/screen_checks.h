@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/engine/math.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 #include "tests/support/game_harness.h"
 
 namespace test_support {

@@ -1,4 +1,4 @@
-#include "shell/kit/IdleNudge.h"
+#include "kit/IdleNudge.h"
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"

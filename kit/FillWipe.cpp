@@ -1,4 +1,4 @@
-#include "shell/kit/FillWipe.h"
+#include "kit/FillWipe.h"
 
 #include <utility>
 

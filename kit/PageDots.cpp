@@ -1,4 +1,4 @@
-#include "shell/kit/PageDots.h"
+#include "kit/PageDots.h"
 
 #include <algorithm>
 #include <string>
@@ -6,8 +6,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/image.h"
-#include "shell/Theme.h"
-#include "shell/kit/CardImage.h"
+#include "kit/Theme.h"
+#include "kit/CardImage.h"
 
 namespace kit {
 

@@ -1,4 +1,4 @@
-#include "shell/kit/PopupPanel.h"
+#include "kit/PopupPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/widget_tweens.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 
 namespace kit {
 

@@ -1,11 +1,11 @@
-#include "shell/kit/TapAnswer.h"
+#include "kit/TapAnswer.h"
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/audio.h"
 #include "platform/services/device_services.h"
 #include "platform/services/haptics.h"
-#include "shell/kit/KitLayer.h"
-#include "shell/kit/PressFeedback.h"
+#include "kit/KitLayer.h"
+#include "kit/PressFeedback.h"
 
 namespace kit {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/LoadingScreen.h"
+#include "home/LoadingScreen.h"
 
 #include "ads/AdmobManager.h"
 #include "ads/AdsManager.h"

@@ -1,4 +1,4 @@
-#include "shell/kit/LookKit.h"
+#include "kit/LookKit.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,13 +11,13 @@
 #include "platform/engine/ui/text.h"
 #include "platform/services/device_services.h"
 #include "platform/services/toast.h"
-#include "shell/kit/CardImage.h"
-#include "shell/kit/PageDots.h"
-#include "shell/kit/PopupPanel.h"
-#include "shell/kit/PressFeedback.h"
-#include "shell/kit/TapAnswer.h"
-#include "shell/kit/ToastView.h"
-#include "shell/kit/UiSprites.h"
+#include "kit/CardImage.h"
+#include "kit/PageDots.h"
+#include "kit/PopupPanel.h"
+#include "kit/PressFeedback.h"
+#include "kit/TapAnswer.h"
+#include "kit/ToastView.h"
+#include "kit/UiSprites.h"
 
 namespace kit {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/HomeScene.h"
+#include "home/HomeScene.h"
 
 #include <string>
 
@@ -15,14 +15,14 @@
 #include "platform/engine/world.h"
 #include "shell/DataManager.h"
 #include "shell/GameManager.h"
-#include "shell/HomeScreen.h"
-#include "shell/LoadingScreen.h"
+#include "home/HomeScreen.h"
+#include "home/LoadingScreen.h"
 #include "shell/SettingController.h"
-#include "shell/SettingPopup.h"
+#include "home/SettingPopup.h"
 #include "shell/SoundController.h"
-#include "shell/Theme.h"
-#include "shell/kit/CardImage.h"
-#include "shell/kit/LookKit.h"
+#include "kit/Theme.h"
+#include "kit/CardImage.h"
+#include "kit/LookKit.h"
 
 namespace {
 

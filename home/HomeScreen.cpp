@@ -1,15 +1,20 @@
-#include "shell/HomeScreen.h"
+#include "home/HomeScreen.h"
 
 #include <string>
 
 #include "ads/AdmobManager.h"
+#include "alchemy/ElementDataMergeSuccessfully.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/RemoteConfigControl.h"
+#include "emoji/ElementDataMergeSuccessfully.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
+#include "platform/services/device_services.h"
+#include "platform/services/save_store_records.h"
 #include "shell/DataManager.h"
 #include "shell/GameManager.h"
+#include "shell/KeyES3Manager.h"
 #include "shell/SoundController.h"
 
 namespace {
@@ -23,6 +28,13 @@ std::string LevelLine(int level) {
 void HomeTapFeedback() {
     if (SoundController* sound = SoundController::I()) sound->PlayOneShot(SoundType::Button_normal, 1);
     SoundController::PlayHaptic(services::HapticPreset::LightImpact);
+}
+
+// A mode's stored level, or 1 when nothing is stored (or no store is open).
+template <class Record>
+int StoredLevel(std::string_view key) {
+    services::SaveStore* store = services::Devices().save_store;
+    return store ? services::LoadRecord<Record>(*store, key, Record{}).Level : Record{}.Level;
 }
 
 }  // namespace
@@ -45,11 +57,13 @@ void HomeScreen::Start() {
 
 void HomeScreen::OnEnable() {
     if (SoundController* sound = SoundController::I()) sound->PlayMusic(SoundType::BGHome1);
-    const DataManager* data = DataManager::Instance;
+    const bool kept = DataManager::Instance != nullptr;
     if (engine::Text* emoji = _emojiLevelText.Get())
-        emoji->SetText(LevelLine(data ? data->EmojiDataLevel().Level : 1));
+        emoji->SetText(LevelLine(
+            kept ? StoredLevel<Emoji::ElementDataMergeSuccessfully>(KeyES3Manager::Emoiji_KeyDataMergeSuccessfully) : 1));
     if (engine::Text* little = _littleLevelText.Get())
-        little->SetText(LevelLine(data ? data->LittleDataLevel().Level : 1));
+        little->SetText(LevelLine(
+            kept ? StoredLevel<Little::ElementDataMergeSuccessfully>(KeyES3Manager::Little_KeyDataMergeSuccessfully) : 1));
 }
 
 void HomeScreen::DisableModeButtons() {

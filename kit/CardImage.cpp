@@ -1,12 +1,12 @@
-#include "shell/kit/CardImage.h"
+#include "kit/CardImage.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/text.h"
-#include "shell/Theme.h"
-#include "shell/kit/UiSprites.h"
+#include "kit/Theme.h"
+#include "kit/UiSprites.h"
 
 namespace kit {
 

@@ -1,4 +1,4 @@
-#include "shell/kit/ToastView.h"
+#include "kit/ToastView.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,10 +11,10 @@
 #include "platform/engine/world.h"
 #include "platform/services/device_services.h"
 #include "platform/services/toast.h"
-#include "shell/Theme.h"
-#include "shell/kit/CardImage.h"
-#include "shell/kit/KitLayer.h"
-#include "shell/kit/LookKit.h"
+#include "kit/Theme.h"
+#include "kit/CardImage.h"
+#include "kit/KitLayer.h"
+#include "kit/LookKit.h"
 
 namespace kit {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
-#include "shell/Theme.h"
+#include "kit/Theme.h"
 
 namespace engine {
 class Button;
@@ -13,7 +13,7 @@ class Image;
 class Text;
 }  // namespace engine
 
-// The reusable pieces every screen of the game is built from, in the look of shell/Theme.h.
+// The reusable pieces every screen of the game is built from, in the look of kit/Theme.h.
 // Builders create objects under `parent` and return the piece's main component; rects are in the
 // parent's space, measured from its top-left corner with y growing downwards (as screen layouts
 // are drawn), so a screen reads like its sketch: `kit::Box(parent, "Title", {0, 220, 1080, 140})`.
@@ -96,7 +96,7 @@ GameObject* MakeRedBalloon(GameObject* owner);
 // A 96-unit ring turning once a second (unscaled clock) while active; the object is returned.
 GameObject* MakeSpinner(GameObject* parent, const std::string& name, Vec2 center, engine::Color color);
 
-// The drawn icons (sprites, not font characters; shell/kit/UiSprites.h draws them). The hand
+// The drawn icons (sprites, not font characters; kit/UiSprites.h draws them). The hand
 // pointer has its own dark outline and shows best in white.
 enum class Glyph { Star, StarOutline, Padlock, HandPointer, Gear, Home, Close, Wifi };
 // A drawn glyph image, as large as fits in `rect` and centred in it. Takes no hits.

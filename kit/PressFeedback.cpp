@@ -1,4 +1,4 @@
-#include "shell/kit/PressFeedback.h"
+#include "kit/PressFeedback.h"
 
 #include <cmath>
 #include <utility>
@@ -9,8 +9,8 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/world.h"
-#include "shell/Theme.h"
-#include "shell/kit/TapAnswer.h"
+#include "kit/Theme.h"
+#include "kit/TapAnswer.h"
 
 namespace kit {
 namespace {

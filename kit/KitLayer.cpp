@@ -1,9 +1,9 @@
-#include "shell/kit/KitLayer.h"
+#include "kit/KitLayer.h"
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/world.h"
-#include "shell/kit/LookKit.h"
+#include "kit/LookKit.h"
 
 namespace kit {
 namespace {

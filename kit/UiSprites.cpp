@@ -1,4 +1,4 @@
-#include "shell/kit/UiSprites.h"
+#include "kit/UiSprites.h"
 
 #include <algorithm>
 #include <array>
