@@ -14,7 +14,7 @@
 #include "alchemy/PlayLayout.h"
 #include "alchemy/Popups.h"
 #include "alchemy/PrefabDatas.h"
-#include "alchemy/SmallWidgets.h"
+#include "alchemy/PlayWidgets.h"
 #include "alchemy/SuccessfulMergeElement.h"
 #include "alchemy/WorkspaceDots.h"
 #include "platform/engine/game_object.h"

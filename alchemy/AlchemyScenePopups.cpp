@@ -8,7 +8,7 @@
 #include "alchemy/Hints.h"
 #include "alchemy/PlayLayout.h"
 #include "alchemy/Popups.h"
-#include "alchemy/SmallWidgets.h"
+#include "alchemy/PlayWidgets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"

@@ -6,7 +6,7 @@
 #include "alchemy/GameController.h"
 #include "alchemy/Hints.h"
 #include "alchemy/Tutorial.h"
-#include "alchemy/ModeLinks.h"
+#include "alchemy/ModeCalls.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_pool.h"
 #include "platform/engine/rect_tweens.h"

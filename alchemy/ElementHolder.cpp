@@ -4,7 +4,7 @@
 #include "alchemy/GameController.h"
 #include "alchemy/Hints.h"
 #include "alchemy/Tutorial.h"
-#include "alchemy/ModeLinks.h"
+#include "alchemy/ModeCalls.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/text.h"

@@ -4,7 +4,7 @@
 
 #include "alchemy/Element.h"
 #include "alchemy/GameController.h"
-#include "alchemy/ModeLinks.h"
+#include "alchemy/ModeCalls.h"
 #include "platform/engine/game_object.h"
 
 namespace Little {

@@ -5,7 +5,7 @@
 #include "alchemy/Element.h"
 #include "alchemy/ElementHolder.h"
 #include "alchemy/Hints.h"
-#include "alchemy/ModeLinks.h"
+#include "alchemy/ModeCalls.h"
 #include "alchemy/PageToggles.h"
 #include "alchemy/PanelHomeController.h"
 #include "alchemy/Popups.h"

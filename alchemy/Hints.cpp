@@ -6,10 +6,10 @@
 
 #include "alchemy/ElementIconImage.h"
 #include "alchemy/GameController.h"
-#include "alchemy/ModeLinks.h"
+#include "alchemy/ModeCalls.h"
 #include "alchemy/Popups.h"
 #include "alchemy/PrefabDatas.h"
-#include "alchemy/SmallWidgets.h"
+#include "alchemy/PlayWidgets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"

@@ -5,11 +5,11 @@
 
 #include "alchemy/ElementIconImage.h"
 #include "alchemy/GameController.h"
-#include "alchemy/ModeLinks.h"
+#include "alchemy/ModeCalls.h"
 #include "alchemy/Popups.h"
 #include "alchemy/PrefabDatas.h"
 #include "alchemy/RecipeBook.h"
-#include "alchemy/SmallWidgets.h"
+#include "alchemy/PlayWidgets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_pool.h"
 #include "platform/engine/rect_tweens.h"

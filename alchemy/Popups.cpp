@@ -3,7 +3,7 @@
 #include "alchemy/ElementIconImage.h"
 #include "alchemy/GameController.h"
 #include "alchemy/Hints.h"
-#include "alchemy/ModeLinks.h"
+#include "alchemy/ModeCalls.h"
 #include "alchemy/PageToggles.h"
 #include "alchemy/PrefabDatas.h"
 #include "alchemy/SuccessfulMergeElement.h"

@@ -1,6 +1,6 @@
 #include "alchemy/PrefabDatas.h"
 
-#include "alchemy/ModeLinks.h"
+#include "alchemy/ModeCalls.h"
 #include "alchemy/ReconcileDataUser.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"

@@ -4,7 +4,7 @@
 #include "alchemy/ElementHolder.h"
 #include "alchemy/EventTrigger.h"
 #include "alchemy/GameController.h"
-#include "alchemy/ModeLinks.h"
+#include "alchemy/ModeCalls.h"
 #include "alchemy/PanelHomeController.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_tweens.h"

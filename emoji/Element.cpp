@@ -6,7 +6,7 @@
 #include "emoji/GameController.h"
 #include "emoji/ModeCalls.h"
 #include "emoji/PictureFetch.h"
-#include "emoji/TuTController.h"
+#include "emoji/Tutorial.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_pool.h"
 #include "platform/engine/rect_tweens.h"

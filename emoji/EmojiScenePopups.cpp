@@ -1,4 +1,4 @@
-#include "emoji/EmojiLayout.h"
+#include "emoji/PlayLayout.h"
 #include "emoji/EmojiSceneParts.h"
 #include "emoji/GameController.h"
 #include "emoji/ItemElement.h"

@@ -18,7 +18,7 @@
 #include "emoji/PopupSetting.h"
 #include "emoji/PrefabDatas.h"
 #include "emoji/SuccessfulMergeElement.h"
-#include "emoji/TuTController.h"
+#include "emoji/Tutorial.h"
 #include "platform/engine/game_object.h"
 #include "shell/DataManager.h"
 #include "platform/engine/log.h"

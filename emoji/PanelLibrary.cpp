@@ -12,7 +12,7 @@
 #include "emoji/PopupSetting.h"
 #include "emoji/PrefabDatas.h"
 #include "emoji/ThumbnailDecoder.h"
-#include "emoji/TuTController.h"
+#include "emoji/Tutorial.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/scroll_rect.h"

@@ -5,7 +5,7 @@
 #include "emoji/PictureFetch.h"
 #include "emoji/PopupMotion.h"
 #include "emoji/SuccessfulMergeElement.h"
-#include "emoji/TuTController.h"
+#include "emoji/Tutorial.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_tweens.h"
 #include "platform/engine/tween.h"

@@ -1,7 +1,7 @@
 // The small widgets of the play screen: the idle chat bubble and the settings popup.
 #include <gtest/gtest.h>
 
-#include "alchemy/SmallWidgets.h"
+#include "alchemy/PlayWidgets.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/save_store.h"
 #include "platform/services/vendors/vendor_services.h"

@@ -13,7 +13,7 @@
 #include "emoji/PopupNewElement.h"
 #include "emoji/PopupSetting.h"
 #include "emoji/PrefabDatas.h"
-#include "emoji/TuTController.h"
+#include "emoji/Tutorial.h"
 #include "emoji/Utilities.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"

@@ -1,4 +1,4 @@
-#include "emoji/TuTController.h"
+#include "emoji/Tutorial.h"
 
 #include <chrono>
 

@@ -1,9 +1,9 @@
-#include "alchemy/SmallWidgets.h"
+#include "alchemy/PlayWidgets.h"
 
 #include <chrono>
 
 #include "alchemy/GameController.h"
-#include "alchemy/ModeLinks.h"
+#include "alchemy/ModeCalls.h"
 #include "alchemy/Popups.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scheduler.h"

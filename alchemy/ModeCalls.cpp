@@ -1,4 +1,4 @@
-#include "alchemy/ModeLinks.h"
+#include "alchemy/ModeCalls.h"
 
 #include "analytics/AnalyticsManager.h"
 #include "platform/engine/log.h"
