@@ -6,6 +6,7 @@
 #include "alchemy/GameController.h"
 #include "alchemy/ModeCalls.h"
 #include "alchemy/PanelHomeController.h"
+#include "kit/GuideSteps.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_tweens.h"
 #include "platform/engine/ui/button.h"
@@ -31,24 +32,18 @@ void GuideMask::OnDestroy() {
 
 // --- GuideMaskController -------------------------------------------------------------------------
 
-// A step can begin after the frame's updates (from a sequence); a mask switched on then has its
-// first late update only after the next frame's touches are read, so the hole follows each move at
-// once.
 void GuideMaskController::RefreshHole() {
-    if (GuideMask* mask = guideMask.Get()) mask->RefreshView();
+    kit::RedrawHole(guideMask.Get());
 }
 
 engine::GameObject* GuideMaskController::Area() const {
-    GuideMask* mask = guideMask.Get();
-    return mask ? mask->target_area.Get() : nullptr;
+    return kit::HoleArea(guideMask.Get());
 }
 
 void GuideMaskController::ChageTagetAre() {
     GuideMask* mask = guideMask.Get();
     if (!mask || !targetAreNew) return;
-    mask->target_area = targetAreNew;
-    mask->target = targetAreNew;
-    targetAreNew->SetActive(true);
+    kit::MoveHoleTo(*mask, *targetAreNew);
     if (engine::GameObject* first = rectTransformTagetAre.Get()) engine::Destroy(first);
     RefreshHole();
 }
@@ -56,28 +51,18 @@ void GuideMaskController::ChageTagetAre() {
 void GuideMaskController::ChageTagetAreEnd() {
     GuideMask* mask = guideMask.Get();
     if (!mask || !targetAreEnd) return;
-    mask->target_area = targetAreEnd;
-    mask->target = targetAreEnd;
-    targetAreEnd->SetActive(true);
+    kit::MoveHoleTo(*mask, *targetAreEnd);
     if (engine::GameObject* previous = targetAreNew.Get()) engine::Destroy(previous);
     RefreshHole();
 }
 
 void GuideMaskController::SetThisFullScreen() {
-    auto& rect = Owner().Transform();
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-    RefreshHole();
+    kit::CoverFromBottom(Owner(), 1, guideMask.Get());
 }
 
 void GuideMaskController::SetScreensStep2() {
     // The lower 60 % stays covered; the workspace above is free to use.
-    auto& rect = Owner().Transform();
-    rect.SetAnchors({0, 0}, {1, 0.6f});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-    RefreshHole();
+    kit::CoverFromBottom(Owner(), 0.6f, guideMask.Get());
 }
 
 void GuideMaskController::SetParentTagetAre(engine::GameObject& transformParent) {

@@ -10,6 +10,7 @@
 #include "emoji/PanelLibrary.h"
 #include "emoji/PopupInfomationElement.h"
 #include "emoji/PopupMotion.h"
+#include "kit/GuideSteps.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/rect_tweens.h"
@@ -48,16 +49,12 @@ engine::Vec3 MiddleOf(const engine::GameObject& target) {
 
 }  // namespace
 
-// A step can begin after the frame's updates (the first one from a sequence, after a short delay); a
-// mask switched on then has its first late update only after the next frame's touches are read, so
-// the hole follows each move at once.
 void GuideMaskController::RefreshHole() {
-    if (GuideMask* mask = guideMask.Get()) mask->RefreshView();
+    kit::RedrawHole(guideMask.Get());
 }
 
 engine::GameObject* GuideMaskController::Area() const {
-    GuideMask* mask = guideMask.Get();
-    return mask ? mask->target_area.Get() : nullptr;
+    return kit::HoleArea(guideMask.Get());
 }
 
 void GuideMaskController::ChageTagetAre() {
@@ -74,9 +71,7 @@ void GuideMaskController::ChageTagetAreStep3() {
     GuideMask* mask = guideMask.Get();
     engine::GameObject* area = targetAreStep3.Get();
     if (!mask || !area) return;
-    mask->target_area = area;
-    mask->target = area;
-    area->SetActive(true);
+    kit::MoveHoleTo(*mask, *area);
     if (engine::GameObject* first = rectTransformTagetAre.Get(); first && first != area)
         first->SetActive(false);
     RefreshHole();
@@ -98,19 +93,11 @@ void GuideMaskController::SetImageTagetAreFullScreen() {
 }
 
 void GuideMaskController::SetThisFullScreen() {
-    engine::RectTransform& rect = Owner().Transform();
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-    RefreshHole();
+    kit::CoverFromBottom(Owner(), 1, guideMask.Get());
 }
 
 void GuideMaskController::SetScreensStep2() {
-    engine::RectTransform& rect = Owner().Transform();
-    rect.SetAnchors({0, 0}, {1, kStep2Cover});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-    RefreshHole();
+    kit::CoverFromBottom(Owner(), kStep2Cover, guideMask.Get());
 }
 
 void GuideMaskController::Hide() {
