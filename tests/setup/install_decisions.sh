@@ -5,6 +5,8 @@
 # when nothing is missing. Nothing is installed or built: apt-get, sudo, id, dpkg-query and make
 # are stand-ins that write what they were asked into a log.
 # Usage: install_decisions.sh REPO_TOP
+# The stand-ins' bodies are single-quoted on purpose: they expand when a stand-in runs, not here.
+# shellcheck disable=SC2016
 top=$1
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
