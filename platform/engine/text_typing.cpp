@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/markup.h"
+
 namespace engine {
 namespace {
 
@@ -9,36 +11,17 @@ bool IsContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// Length of a markup tag starting at `at` ("<b>", "</b>", "<color=#fff>"), or 0 if none starts
-// there. A lone '<' is an ordinary character.
-std::size_t TagLength(std::string_view text, std::size_t at) {
-    if (text[at] != '<') return 0;
-    std::size_t i = at + 1;
-    if (i < text.size() && text[i] == '/') ++i;
-    if (i >= text.size() || !((text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z')))
-        return 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] == '<') return 0;
-        if (text[i] == '>') return i - at + 1;
-    }
-    return 0;
-}
-
 // Walks visible characters, calling `visit(offset)` at the start of each; stops when it returns
-// false.
+// false. With rich text on they are the characters rich text shows (the markup reader decides
+// which '<' starts a tag); without it every code point counts.
 template <class Visit>
 void ForEachVisible(std::string_view text, bool rich_text, Visit visit) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (rich_text) {
-            if (std::size_t tag = TagLength(text, i)) {
-                i += tag;
-                continue;
-            }
-        }
-        if (!visit(i)) return;
-        ++i;
-        while (i < text.size() && IsContinuationByte(text[i])) ++i;
+    if (rich_text) {
+        ForEachShownCharacter(text, visit);
+        return;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!IsContinuationByte(text[i]) && !visit(i)) return;
     }
 }
 

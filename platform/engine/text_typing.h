@@ -6,8 +6,8 @@
 
 namespace engine {
 
-// Characters a reader sees: UTF-8 code points, markup tags ("<b>", "</color>") not counted when
-// `rich_text` is on.
+// Characters a reader sees: UTF-8 code points, with `rich_text` on only those rich text shows (the
+// tags it understands, "<b>", "</color>", are not counted; "<hello>" is text and is).
 std::size_t VisibleLength(std::string_view text, bool rich_text);
 
 // Byte offset just before the visible character number `count` (0-based), so the tags that open

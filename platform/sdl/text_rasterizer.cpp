@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
-#include "platform/engine/ui/rich_text.h"
+#include "platform/engine/markup.h"
 #include "platform/engine/ui/utf8.h"
 #include "platform/sdl/font_library.h"
 

@@ -9,6 +9,7 @@
 #include "platform/engine/main_thread.h"
 #include "platform/engine/rect_tweens.h"
 #include "platform/engine/scheduler.h"
+#include "platform/engine/markup.h"
 #include "platform/engine/text_typing.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/world.h"
@@ -336,11 +337,29 @@ TEST(TextTyping, TypesVisibleCharactersOverWhatWasThere) {
         {"", "h\xC3\xA9llo", 0.4f, true, "h\xC3\xA9"},  // code points, not bytes
         {"12345", "ab", 0.5f, true, "a2345"},
         {"12345", "ab", 1, true, "ab"},
+        {"", "a <hello> b", 0.5f, true, "a <hel"},  // a tag rich text does not know is typed as text
+        {"", "</b>ok", 0.5f, true, "</b"},          // so is a closing tag with nothing open
     };
     for (const Case& c : cases) {
         EXPECT_EQ(engine::TypeText(c.start, c.end, c.t, c.rich), c.expected) << c.end << " at " << c.t;
     }
     EXPECT_EQ(engine::VisibleLength("<b>Hi</b>\xF0\x9F\x98\x80", true), 3u);
+}
+
+// Typing counts exactly the characters rich text shows: one reader of the markup for both.
+TEST(TextTyping, CountsWhatRichTextShows) {
+    const char* texts[] = {
+        "a <hello> b",    "</b>x",        "<b>Hi</b>",        "<color=#ff0000>Red</color>!", "<size=50%>s</size>",
+        "<color=nope>x</color>", "a < b > c", "<b><i>x</b></i>", "<b>\xC3\xA9</b>",         "<>",
+    };
+    for (const char* text : texts) {
+        const std::string shown = engine::StripRichText(text);
+        std::size_t code_points = 0;
+        for (char c : shown) code_points += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        EXPECT_EQ(engine::VisibleLength(text, true), code_points) << text << " shows as " << shown;
+        EXPECT_EQ(engine::TypeText("", text, 1, true), text);
+    }
+    EXPECT_EQ(engine::VisibleLength("a <hello> b", true), 11u);
 }
 
 // Each transform tween read back through the value it moves: where it starts (its first step, no

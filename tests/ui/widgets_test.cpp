@@ -9,7 +9,7 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/particle_burst.h"
-#include "platform/engine/ui/rich_text.h"
+#include "platform/engine/markup.h"
 #include "platform/engine/ui/signal.h"
 #include "platform/engine/ui/utf8.h"
 #include "tests/support/harness.h"

@@ -8,7 +8,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/automation.h"
-#include "platform/engine/ui/rich_text.h"
+#include "platform/engine/markup.h"
 
 namespace engine {
 namespace {

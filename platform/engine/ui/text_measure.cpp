@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine/ui/rich_text.h"
+#include "platform/engine/markup.h"
 #include "platform/engine/ui/utf8.h"
 
 namespace engine {

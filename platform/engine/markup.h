@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,8 @@ struct TextSpan {
     bool operator==(const TextSpan&) const = default;
 };
 
+// The game's text markup, read one way for drawing, measuring, looking up and typing text.
+
 // Splits text into styled spans. With `rich` false the whole text is one plain span. The rich
 // subset: <b>, <i>, <color=#RRGGBB>, <color=#RRGGBBAA>, <color=name>, <size=N> (units of the
 // text's size), <size=N%>, and their closing tags. A tag we do not understand, or a closing tag
@@ -29,5 +33,10 @@ std::vector<TextSpan> ParseRichText(std::string_view text, bool rich, float base
 
 // The text without its markup, as a player would read it (for lookups by visible text).
 std::string StripRichText(std::string_view text);
+
+// Calls `visit` with the byte offset in `text` of each character (UTF-8 code point) that rich text
+// shows, in order, until it returns false. The one reader of the markup: what it shows is what
+// ParseRichText keeps, so typing a text counts the characters a player will see.
+void ForEachShownCharacter(std::string_view text, const std::function<bool(std::size_t)>& visit);
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "platform/engine/ui/rich_text.h"
+#include "platform/engine/markup.h"
 
 #include <charconv>
 #include <cstdint>
@@ -53,9 +53,15 @@ std::optional<float> ParseSize(std::string_view value, float base_size) {
     return base_size > 0 ? number / base_size : 1.f;
 }
 
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 class Parser {
   public:
-    Parser(bool rich, float base_size) : rich_(rich), base_size_(base_size) {}
+    using Visit = std::function<bool(std::size_t)>;
+    Parser(bool rich, float base_size, const Visit* visit = nullptr)
+        : rich_(rich), base_size_(base_size), visit_(visit) {}
 
     std::vector<TextSpan> Run(std::string_view text) {
         if (!rich_) {
@@ -72,6 +78,7 @@ class Parser {
                     continue;
                 }
             }
+            if (visit_ && !IsContinuationByte(text[i]) && !(*visit_)(i)) break;
             current_.text.push_back(text[i]);
             ++i;
         }
@@ -177,6 +184,7 @@ class Parser {
 
     bool rich_;
     float base_size_;
+    const Visit* visit_;
     TextSpan current_;
     std::vector<OpenTag> open_;
     std::vector<TextSpan> spans_;
@@ -192,6 +200,10 @@ std::string StripRichText(std::string_view text) {
     std::string plain;
     for (const TextSpan& span : ParseRichText(text, true)) plain += span.text;
     return plain;
+}
+
+void ForEachShownCharacter(std::string_view text, const std::function<bool(std::size_t)>& visit) {
+    Parser(true, 1, &visit).Run(text);
 }
 
 }  // namespace engine
