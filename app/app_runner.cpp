@@ -156,6 +156,7 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
     sdl.height = options.height;
     sdl.audio = options.audio;
     sdl.decode_picture = CheckedPictureDecoder();
+    sdl.encode_picture = PngPictureEncoder();
     SdlPlatform platform(sdl);
     if (platform.NoDisplay()) {
         std::cerr << "no display: set DISPLAY, or run with --headless\n";

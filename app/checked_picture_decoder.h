@@ -4,8 +4,11 @@
 
 namespace engine {
 
-// The services' PNG and JPEG decoder as the textures take it: damaged, cut or oversized pictures
+// The services' PNG decoder as the textures take it: damaged, cut or oversized pictures
 // are refused with a reason, never handed to a reader that may spin on them.
 PictureDecoder CheckedPictureDecoder();
+
+// The services' PNG encoder as the backend takes it, for screenshots.
+PictureEncoder PngPictureEncoder();
 
 }  // namespace engine

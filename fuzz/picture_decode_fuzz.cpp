@@ -1,4 +1,4 @@
-// Downloaded and stored pictures through the services' PNG and JPEG decoders.
+// Downloaded and stored pictures through the services' PNG decoder.
 #include "fuzz/fuzz_support.h"
 #include "platform/services/png_codec.h"
 
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto image = services::DecodeImage(std::span(data, size));
+    const auto image = services::DecodePng(std::span(data, size));
     if (!image) return 0;
     if (image->Empty() || image->width > static_cast<int>(services::kMaxPictureSide) ||
         image->height > static_cast<int>(services::kMaxPictureSide) ||

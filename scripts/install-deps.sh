@@ -10,12 +10,12 @@ set -euo pipefail
 packages=(
   make
   build-essential cmake ninja-build pkg-config python3
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core
-  xvfb xauth curl
-  libpng-dev libfreetype-dev libharfbuzz-dev libxxhash-dev libssl-dev libturbojpeg0-dev
+  xvfb xauth
+  libpng-dev libfreetype-dev libharfbuzz-dev libxxhash-dev libssl-dev libutf8proc-dev
   clang libclang-rt-14-dev
 )
 

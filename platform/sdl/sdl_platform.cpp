@@ -1,10 +1,10 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/engine/log.h"
@@ -95,9 +95,6 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) : options_(options) 
         Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
         return;
     }
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
-        Log::Error(std::string("SDL_image has no PNG: ") + IMG_GetError());
-
     if (options_.headless) {
         surface_ =
             SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -143,7 +140,6 @@ SdlPlatform::~SdlPlatform() {
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (TTF_WasInit()) TTF_Quit();
-    IMG_Quit();
     if (sdl_started_) SDL_Quit();
 }
 
@@ -313,14 +309,21 @@ FramePixels SdlPlatform::ReadFrame() {
 }
 
 bool SdlPlatform::SaveScreenshot(const std::string& path) {
-    SDL_Surface* frame = CaptureFrame();
-    if (!frame) {
+    if (!options_.encode_picture) {
+        Log::Error("Screenshot failed: no picture encoder");
+        return false;
+    }
+    FramePixels frame = ReadFrame();
+    if (frame.rgba.empty()) {
         Log::Error("Screenshot failed: no frame");
         return false;
     }
-    bool saved = IMG_SavePNG(frame, path.c_str()) == 0;
-    if (!saved) Log::Error("Screenshot could not be written: " + path + " (" + IMG_GetError() + ")");
-    SDL_FreeSurface(frame);
+    const std::vector<std::uint8_t> png =
+        options_.encode_picture(DecodedPicture{frame.width, frame.height, std::move(frame.rgba)});
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!png.empty() && file) file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    const bool saved = !png.empty() && file.good();
+    if (!saved) Log::Error("Screenshot could not be written: " + path);
     return saved;
 }
 

@@ -44,8 +44,10 @@ struct SdlPlatformOptions {
     std::string title = "mixmerge";
     Color background = Color::Hex(0xfaecd6);
     Color letterbox = Color::Black();
-    // Decodes PNG and JPEG pictures for textures; without one they are refused.
+    // Decodes PNG pictures for textures; without one they are refused.
     PictureDecoder decode_picture;
+    // Encodes screenshots as PNG; without one no screenshot is written.
+    PictureEncoder encode_picture;
 };
 
 // Everything SDL for one run: the window (portrait, resizable, letterboxed to the canvas aspect,

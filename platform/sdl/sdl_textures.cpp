@@ -1,9 +1,9 @@
 #include "platform/sdl/sdl_textures.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "platform/engine/log.h"
+#include "platform/engine/png_signature.h"
 
 #include <filesystem>
 #include <fstream>
@@ -31,17 +31,6 @@ TextureId SdlTextures::Adopt(SDL_Surface* surface) {
     return id;
 }
 
-namespace {
-
-// PNG and JPEG signatures: those pictures go through the program's decoder.
-bool IsPngOrJpeg(std::span<const std::uint8_t> bytes) {
-    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    const bool png = bytes.size() >= sizeof(kPng) && SDL_memcmp(bytes.data(), kPng, sizeof(kPng)) == 0;
-    const bool jpeg = bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
-    return png || jpeg;
-}
-
-}  // namespace
 
 TextureId SdlTextures::FromPixels(std::span<const std::uint8_t> bytes, const std::string& what) {
     std::string why = "no picture decoder";
@@ -64,20 +53,17 @@ TextureId SdlTextures::LoadFile(const std::string& path) {
         file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         bytes.resize(static_cast<std::size_t>(file.gcount()));
     }
-    if (IsPngOrJpeg(bytes)) return FromPixels(bytes, "Texture could not be loaded: " + path);
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) {
-        Log::Error("Texture could not be loaded: " + path + " (" + IMG_GetError() + ")");
+    if (!LooksLikePng(bytes)) {
+        Log::Error("Texture could not be loaded: " + path + (error || !file ? " (no such file)" : " (not a PNG)"));
         return kNoTexture;
     }
-    return Adopt(surface);
+    return FromPixels(bytes, "Texture could not be loaded: " + path);
 }
 
 TextureId SdlTextures::LoadPng(const std::uint8_t* bytes, std::size_t size) {
     // Only PNG is accepted here: the bytes come from downloads and the store, and decoding
     // other formats from them is not something the game needs.
-    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!bytes || size < sizeof(kPng) || SDL_memcmp(bytes, kPng, sizeof(kPng)) != 0) {
+    if (!bytes || !LooksLikePng(std::span(bytes, size))) {
         Log::Error("Texture from PNG bytes failed: not a PNG");
         return kNoTexture;
     }

@@ -15,7 +15,7 @@ namespace engine {
 // id can never be mistaken for a newer picture.
 class SdlTextures final : public Textures {
   public:
-    // Without a decoder PNG and JPEG pictures are refused (other formats still load from files).
+    // Pictures are PNG, from files and bytes alike; without a decoder they are refused.
     explicit SdlTextures(PictureDecoder decoder = {});
     ~SdlTextures() override;
     SdlTextures(const SdlTextures&) = delete;

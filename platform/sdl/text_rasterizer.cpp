@@ -121,21 +121,14 @@ void TextRasterizer::BuildLayout(const TextRasterRequest& request, Layout& layou
                 tokens.push_back(token);
                 continue;
             }
-            // One cluster: the code point with everything that joins or modifies it.
+            // One cluster: the code point with everything that joins or modifies it. It is an emoji
+            // sequence when a joiner, modifier or selector stands in it, or it is a flag's pair.
+            std::size_t member_at = i;  // just past the cluster's first code point
+            i = NextGrapheme(s, start);
             bool sequence = false;
-            while (i < s.size()) {
-                std::size_t next = i;
-                char32_t follow = DecodeUtf8(s, next);
-                if (IsEmojiContinuation(follow)) {
-                    sequence = true;
-                    i = next;
-                    if (follow == 0x200d && i < s.size()) DecodeUtf8(s, i);  // the joined pictograph
-                } else if (IsRegionalIndicator(cp) && IsRegionalIndicator(follow)) {
-                    sequence = true;
-                    i = next;
-                } else {
-                    break;
-                }
+            while (member_at < i) {
+                const char32_t member = DecodeUtf8(s, member_at);
+                if (IsEmojiContinuation(member) || IsRegionalIndicator(member)) sequence = true;
             }
             Kind kind = (cp == ' ' || cp == '\t') ? Kind::Space : Kind::Word;
             TTF_Font* font = text_font;

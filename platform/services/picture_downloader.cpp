@@ -16,7 +16,7 @@ void PictureDownloader::Download(std::string url, std::function<void(PictureResu
         const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(response.body.data()),
                                                   response.body.size());
         std::string why;
-        std::optional<Image> image = DecodeImage(bytes, &why);
+        std::optional<Image> image = DecodePng(bytes, &why);
         if (!image) {
             response.ok = false;
             response.error = "not a picture: " + why;

@@ -14,7 +14,7 @@ struct PictureResult {
     std::string error;  // why it failed; empty on success
 };
 
-// Downloads a picture (PNG or JPEG) and decodes it off the main thread. The completion runs on
+// Downloads a picture (a PNG) and decodes it off the main thread. The completion runs on
 // the main thread; anything short of a decoded picture (no network, HTTP error, not an image,
 // too large, too slow) is a failure with its reason, also written to the log.
 class PictureDownloader {

@@ -3,7 +3,6 @@
 #include "platform/engine/log.h"
 
 #include <png.h>
-#include <turbojpeg.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -20,38 +19,6 @@ void Fail(std::string* error, const std::string& why) {
 
 bool TooLarge(std::uint64_t width, std::uint64_t height) {
     return width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide;
-}
-
-std::optional<Image> DecodeJpeg(std::span<const std::uint8_t> bytes, std::string* error) {
-    tjhandle handle = tjInitDecompress();
-    if (handle == nullptr) {
-        Fail(error, "the JPEG decoder did not start");
-        return std::nullopt;
-    }
-    std::optional<Image> result;
-    int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    // The library's API takes a non-const pointer but does not write through it.
-    auto* data = const_cast<unsigned char*>(bytes.data());
-    const auto size = static_cast<unsigned long>(bytes.size());
-    if (tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colorspace) != 0) {
-        Fail(error, std::string("JPEG: ") + tjGetErrorStr2(handle));
-    } else if (TooLarge(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) {
-        Fail(error, "the picture is too large");
-    } else {
-        Image image;
-        image.width = width;
-        image.height = height;
-        image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-        // A warning means damaged data filled in with grey: that is a failed download, not a picture.
-        if (tjDecompress2(handle, data, size, image.rgba.data(), width, 0, height, TJPF_RGBA,
-                          TJFLAG_ACCURATEDCT | TJFLAG_STOPONWARNING) != 0) {
-            Fail(error, std::string("JPEG: ") + tjGetErrorStr2(handle));
-        } else {
-            result = std::move(image);
-        }
-    }
-    tjDestroy(handle);
-    return result;
 }
 
 // libpng reports errors by longjmp. The two functions that call setjmp hold only trivially
@@ -117,16 +84,6 @@ bool ReadPngRows(png_structp png, png_infop info, png_bytepp rows) {
 
 }  // namespace
 
-bool LooksLikePng(std::span<const std::uint8_t> bytes) {
-    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return bytes.size() >= sizeof(kSignature) &&
-           std::memcmp(bytes.data(), kSignature, sizeof(kSignature)) == 0;
-}
-
-bool LooksLikeJpeg(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
-}
-
 std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes, std::string* error) {
     if (!LooksLikePng(bytes)) {
         Fail(error, "not a PNG file");
@@ -175,13 +132,6 @@ std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes, std::string*
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return result;
-}
-
-std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, std::string* error) {
-    if (LooksLikeJpeg(bytes)) return DecodeJpeg(bytes, error);
-    if (LooksLikePng(bytes)) return DecodePng(bytes, error);
-    Fail(error, "neither PNG nor JPEG");
-    return std::nullopt;
 }
 
 std::vector<std::uint8_t> EncodePng(const Image& image) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/png_signature.h"
 #include "platform/services/image.h"
 
 #include <cstdint>
@@ -18,11 +19,8 @@ std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes, std::string*
 // The complete PNG file of `image`; empty (with an error line) if the image is malformed.
 std::vector<std::uint8_t> EncodePng(const Image& image);
 
-// PNG or JPEG, told apart by their signatures.
-std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
-
-bool LooksLikePng(std::span<const std::uint8_t> bytes);
-bool LooksLikeJpeg(std::span<const std::uint8_t> bytes);
+// Whether the bytes begin as a PNG file does (the one signature, kept in the engine).
+using engine::LooksLikePng;
 
 // The longest side the decoders accept: more than any picture the game shows, and small enough
 // that a header of a few bytes claiming it cannot make us allocate much before the data runs out.

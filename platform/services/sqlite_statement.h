@@ -1,11 +1,14 @@
 #pragma once
 
-// Small pieces of SQLite use that the save store's files share: a prepared statement that is
-// finalised with its owner, a use of it that always resets, and binding without copies.
+// The one way this program uses SQLite statements (the save store's files and the vendors' event
+// log): a prepared statement that is finalised with its owner, a use of it that always resets,
+// binding without copies, reading columns, and telling a damaged file from a busy one.
 
 #include <sqlite3.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace services::sqlite {
@@ -26,6 +29,7 @@ class Statement {
         stmt_ = nullptr;
     }
     sqlite3_stmt* get() const { return stmt_; }
+    explicit operator bool() const { return stmt_ != nullptr; }
 
   private:
     sqlite3_stmt* stmt_ = nullptr;
@@ -58,6 +62,10 @@ inline void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
     sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+inline void BindInt(sqlite3_stmt* stmt, int index, std::int64_t value) {
+    sqlite3_bind_int64(stmt, index, value);
+}
+
 inline void BindBlob(sqlite3_stmt* stmt, int index, const void* data, std::size_t size) {
     // A zero-length blob must still be a blob, not NULL.
     if (size == 0) {
@@ -65,6 +73,18 @@ inline void BindBlob(sqlite3_stmt* stmt, int index, const void* data, std::size_
     } else {
         sqlite3_bind_blob64(stmt, index, data, size, SQLITE_STATIC);
     }
+}
+
+// A result column as text ("" for NULL), and as an integer.
+inline std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+                : std::string();
+}
+
+inline std::int64_t ColumnInt(sqlite3_stmt* stmt, int column) {
+    return sqlite3_column_int64(stmt, column);
 }
 
 // Codes that mean the file itself is damaged, as opposed to busy, full or read-only.

@@ -325,6 +325,29 @@ TEST(IncludeDirection, EveryFolderLinksOnlyLibrariesOfTheLayersBelow) {
     EXPECT_GT(links, 20) << "the link check read almost no links between folders";
 }
 
+// Outside libraries are found in one place, cmake/MixmergeDependencies.cmake, with the reason each
+// is there; a folder that found its own would hide a dependency from that list.
+TEST(IncludeDirection, OutsideLibrariesAreFoundInOnePlace) {
+    static const std::regex kFinds(R"(\b(find_package|pkg_check_modules)\s*\()");
+    std::vector<std::string> lists;
+    const fs::path root = Root();
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string path = it->path().lexically_relative(root).generic_string();
+        if (it->is_directory() && it.depth() == 0 && (StartsWith(path, "build") || StartsWith(path, "."))) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        const std::string name = it->path().filename().string();
+        if (it->is_regular_file() && (name == "CMakeLists.txt" || it->path().extension() == ".cmake")) lists.push_back(path);
+    }
+    ASSERT_GT(lists.size(), 10u);
+    for (const std::string& path : lists) {
+        if (path == "cmake/MixmergeDependencies.cmake") continue;
+        EXPECT_FALSE(std::regex_search(ReadFile(root / path), kFinds)) << path << " finds an outside library";
+    }
+    EXPECT_TRUE(std::regex_search(ReadFile(root / "cmake/MixmergeDependencies.cmake"), kFinds));
+}
+
 // The map opens with the layer table: one row a layer, lowest first, each folder in backquotes.
 TEST(IncludeDirection, TheMapOpensWithTheSameLayerTable) {
     std::ifstream in(Root() / "docs/ARCHITECTURE.md");

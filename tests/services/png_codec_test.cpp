@@ -2,7 +2,6 @@
 #include "platform/engine/log.h"
 
 #include <gtest/gtest.h>
-#include <turbojpeg.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +12,6 @@
 
 namespace {
 
-using services::DecodeImage;
 using services::DecodePng;
 using services::EncodePng;
 using services::Image;
@@ -163,7 +161,6 @@ TEST(PngCodec, RefusesMalformedInputCleanly) {
     EXPECT_FALSE(DecodePng(truncated));
     EXPECT_FALSE(DecodePng(html));
     EXPECT_FALSE(DecodePng({}));
-    EXPECT_FALSE(DecodeImage(html));
     EXPECT_TRUE(EncodePng(Image{}).empty());
     EXPECT_TRUE(EncodePng(Image{2, 2, std::vector<std::uint8_t>(3)}).empty());
     EXPECT_TRUE(log.ContainsError("cannot encode a malformed picture"));
@@ -196,30 +193,23 @@ TEST(PngCodec, RefusesPicturesTooLargeToHold) {
     EXPECT_TRUE(DecodePng(EncodePng(Gradient(2048, 3))));
 }
 
-TEST(ImageDecode, ReadsJpegToo) {
-    const Image original = Gradient(64, 48);
-    tjhandle handle = tjInitCompress();
-    unsigned char* jpeg = nullptr;
-    unsigned long jpeg_size = 0;
-    ASSERT_EQ(
-        tjCompress2(handle, original.rgba.data(), 64, 0, 48, TJPF_RGBA, &jpeg, &jpeg_size, TJSAMP_444, 95, 0),
-        0);
-    const std::vector<std::uint8_t> bytes(jpeg, jpeg + jpeg_size);
-    tjFree(jpeg);
-    tjDestroy(handle);
-
-    const auto decoded = DecodeImage(bytes);
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->width, 64);
-    EXPECT_EQ(decoded->height, 48);
-    // Lossy, so compare loosely: red rises left to right.
-    EXPECT_LT(decoded->rgba[0], 30);
-    EXPECT_GT(decoded->rgba[(10 * 64 + 63) * 4], 220);
-    EXPECT_EQ(decoded->rgba[3], 255);
-
+// The game's pictures are PNG, stored and downloaded alike; another format is a failed picture
+// with its reason, never handed on to a reader of that format.
+TEST(PngCodec, RefusesOtherPictureFormatsWithAReason) {
     engine::LogCapture log;
-    const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
-    EXPECT_FALSE(DecodeImage(cut)) << "a truncated JPEG is a failure, not a half-grey picture";
+    const std::vector<std::vector<std::uint8_t>> others = {
+        {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00},  // a JPEG's start
+        {'G', 'I', 'F', '8', '9', 'a', 0x01, 0x00, 0x01, 0x00},
+        {'B', 'M', 0x3a, 0x00, 0x00, 0x00},
+        {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a},  // one byte short of the signature
+    };
+    for (const auto& bytes : others) {
+        std::string error;
+        EXPECT_FALSE(DecodePng(bytes, &error)) << bytes.size() << " bytes";
+        EXPECT_EQ(error, "not a PNG file");
+        EXPECT_FALSE(services::LooksLikePng(bytes));
+    }
+    EXPECT_TRUE(services::LooksLikePng(EncodePng(Gradient(2, 2))));
 }
 
 }  // namespace

@@ -229,6 +229,89 @@ TEST(RichText, ParsesTheSubsetAndLeavesEverythingElseAsWritten) {
     EXPECT_EQ(StripRichText("<b>Level</b> <color=#ff0000>3</color>"), "Level 3");
 }
 
+// Every form a decoder could be tricked by is replaced, a byte at a time, and never read as the
+// code point it would spell if its rules were bent.
+TEST(Utf8, MalformedFormsAreReplacedNeverDecodedIntoACodePoint) {
+    constexpr char32_t R = U'\uFFFD';
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<char32_t> decoded;
+    };
+    const Case cases[] = {
+        {"ASCII", "a/", {U'a', U'/'}},
+        {"two bytes", "\xC3\xA9", {U'\u00e9'}},
+        {"three bytes", "\xE2\x82\xAC", {U'\u20ac'}},
+        {"four bytes", "\xF0\x9F\x98\x80", {U'\U0001F600'}},
+        {"the last code point", "\xF4\x8F\xBF\xBF", {U'\U0010FFFF'}},
+        {"overlong NUL", "\xC0\x80", {R, R}},
+        {"overlong '/'", "\xE0\x80\xAF", {R, R, R}},
+        {"overlong two-byte form", "\xC1\xBF", {R, R}},
+        {"surrogate", "\xED\xA0\x80", {R, R, R}},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}},
+        {"five-byte lead", "\xF8\x88\x80\x80\x80", {R, R, R, R, R}},
+        {"lone continuation", "\x80" "a", {R, U'a'}},
+        {"cut short", "\xF0\x9F\x98", {R, R, R}},
+        {"cut before ASCII", "\xE2\x82" "a", {R, R, U'a'}},
+        {"invalid byte", "a\xFF", {U'a', R}},
+    };
+    for (const Case& c : cases) {
+        std::vector<char32_t> decoded;
+        std::size_t offset = 0;
+        while (offset < c.bytes.size()) decoded.push_back(DecodeUtf8(c.bytes, offset));
+        EXPECT_EQ(decoded, c.decoded) << c.name;
+        EXPECT_EQ(offset, c.bytes.size()) << c.name;
+    }
+    // Writing is held to the same rules: what cannot be encoded becomes the replacement character.
+    const struct {
+        char32_t code_point;
+        const char* bytes;
+    } writes[] = {{U'A', "A"}, {0xE9, "\xC3\xA9"}, {0x1F600, "\xF0\x9F\x98\x80"},
+                  {0xD800, "\xEF\xBF\xBD"}, {0x110000, "\xEF\xBF\xBD"}};
+    for (const auto& w : writes) {
+        std::string out;
+        AppendUtf8(out, w.code_point);
+        EXPECT_EQ(out, w.bytes) << std::hex << static_cast<std::uint32_t>(w.code_point);
+    }
+    EXPECT_EQ(EmojiFromCodePoints("d800"), "") << "a surrogate names no emoji";
+}
+
+// Characters as a reader sees them: the cuts NextGrapheme makes through each text.
+TEST(Utf8, CharactersGroupByTheStandard) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> characters;
+    };
+    const Case cases[] = {
+        {"letters", "ab", {"a", "b"}},
+        {"combining accent", "e\xCC\x81x", {"e\xCC\x81", "x"}},
+        {"CR LF", "a\r\nb", {"a", "\r\n", "b"}},
+        {"variation selector", "\xE2\x9D\xA4\xEF\xB8\x8F!", {"\xE2\x9D\xA4\xEF\xB8\x8F", "!"}},
+        {"skin tone", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"}},
+        {"family by joiners",
+         "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7",
+         {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"}},
+        {"keycap", "1\xEF\xB8\x8F\xE2\x83\xA3", {"1\xEF\xB8\x8F\xE2\x83\xA3"}},
+        {"two flags", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA",
+         {"\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"}},
+        {"three regional indicators", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9",
+         {"\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", "\xF0\x9F\x87\xA9"}},
+        {"joiner between letters", "a\xE2\x80\x8D" "b", {"a\xE2\x80\x8D", "b"}},
+        {"malformed bytes stand alone", "a\xC0\x80", {"a", "\xC0", "\x80"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> characters;
+        for (std::size_t at = 0; at < c.text.size();) {
+            const std::size_t end = NextGrapheme(c.text, at);
+            ASSERT_GT(end, at) << c.name;
+            characters.push_back(c.text.substr(at, end - at));
+            at = end;
+        }
+        EXPECT_EQ(characters, c.characters) << c.name;
+    }
+}
+
 TEST(Utf8, EmojiNamesBecomeTheirSequences) {
     EXPECT_EQ(EmojiFromCodePoints("1f3d6-fe0f"), "\xF0\x9F\x8F\x96\xEF\xB8\x8F");
     EXPECT_EQ(EmojiFromCodePoints("1f468-200d-1f469"), "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9");

@@ -12,18 +12,11 @@ TextMeasure* active_measure = nullptr;
 
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 
-// Byte offsets where the text may be cut: before each code point that starts a new character.
+// Byte offsets where the text may be cut: before each character a reader sees but the first.
 std::vector<std::size_t> CutPoints(std::string_view text) {
     std::vector<std::size_t> cuts;
-    std::size_t offset = 0;
-    bool after_joiner = false;
-    while (offset < text.size()) {
-        std::size_t start = offset;
-        char32_t code_point = DecodeUtf8(text, offset);
-        bool joins = IsEmojiContinuation(code_point) || after_joiner;
-        if (!joins && start > 0) cuts.push_back(start);
-        after_joiner = code_point == 0x200D;
-    }
+    for (std::size_t offset = NextGrapheme(text, 0); offset < text.size(); offset = NextGrapheme(text, offset))
+        cuts.push_back(offset);
     return cuts;
 }
 

@@ -46,11 +46,14 @@ struct DecodedPicture {
     std::vector<std::uint8_t> rgba;
 };
 
-// Turns PNG or JPEG bytes into pixels, or nullopt with the reason in `why`. The program hands
+// Turns PNG bytes into pixels, or nullopt with the reason in `why`. The program hands
 // the backend its one checked decoder, so stored and downloaded pictures are decoded the same way
 // everywhere and a damaged one is refused rather than trusted to a reader that may spin.
 using PictureDecoder =
     std::function<std::optional<DecodedPicture>(std::span<const std::uint8_t> bytes, std::string& why)>;
+// Its other half: the complete PNG file of the pixels, or empty when they cannot be written. The
+// program hands the backend the services' encoder for screenshots.
+using PictureEncoder = std::function<std::vector<std::uint8_t>(const DecodedPicture& picture)>;
 
 // Where pictures come from. Game code reaches it through Active(); the SDL backend installs
 // itself there. Failures return kNoTexture and log; they never throw.

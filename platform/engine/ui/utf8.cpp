@@ -1,54 +1,55 @@
 #include "platform/engine/ui/utf8.h"
 
+#include <utf8proc.h>
+
 #include <charconv>
 
 namespace engine {
+namespace {
+
+constexpr char32_t kReplacement = U'\uFFFD';
+
+}  // namespace
 
 char32_t DecodeUtf8(std::string_view text, std::size_t& offset) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(offset);
-    int length = lead < 0x80           ? 1
-                 : (lead >> 5) == 0x6  ? 2
-                 : (lead >> 4) == 0xe  ? 3
-                 : (lead >> 3) == 0x1e ? 4
-                                       : 0;
-    if (length == 0 || offset + static_cast<std::size_t>(length) > text.size()) {
+    if (offset >= text.size()) {
         ++offset;
-        return U'\uFFFD';
+        return kReplacement;
     }
-    if (length == 1) {
+    utf8proc_int32_t code_point = 0;
+    const utf8proc_ssize_t length =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + offset),
+                         static_cast<utf8proc_ssize_t>(text.size() - offset), &code_point);
+    if (length <= 0 || code_point < 0) {
         ++offset;
-        return lead;
-    }
-    char32_t code_point = lead & (0x7f >> length);
-    for (int i = 1; i < length; ++i) {
-        unsigned char next = byte(offset + static_cast<std::size_t>(i));
-        if ((next & 0xc0) != 0x80) {
-            ++offset;
-            return U'\uFFFD';
-        }
-        code_point = (code_point << 6) | (next & 0x3f);
+        return kReplacement;
     }
     offset += static_cast<std::size_t>(length);
-    return code_point;
+    return static_cast<char32_t>(code_point);
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xc0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xe0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-    } else if (cp < 0x110000) {
-        out.push_back(static_cast<char>(0xf0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+    utf8proc_int32_t code_point = static_cast<utf8proc_int32_t>(cp);
+    if (cp > 0x10ffff || !utf8proc_codepoint_valid(code_point)) code_point = static_cast<utf8proc_int32_t>(kReplacement);
+    utf8proc_uint8_t bytes[4];
+    const utf8proc_ssize_t length = utf8proc_encode_char(code_point, bytes);
+    out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+}
+
+std::size_t NextGrapheme(std::string_view text, std::size_t offset) {
+    if (offset >= text.size()) return text.size();
+    char32_t previous = DecodeUtf8(text, offset);
+    utf8proc_int32_t state = 0;
+    while (offset < text.size()) {
+        std::size_t next = offset;
+        const char32_t code_point = DecodeUtf8(text, next);
+        if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(previous),
+                                             static_cast<utf8proc_int32_t>(code_point), &state))
+            break;
+        previous = code_point;
+        offset = next;
     }
+    return offset;
 }
 
 bool IsEmojiContinuation(char32_t cp) {
@@ -72,7 +73,8 @@ std::string EmojiFromCodePoints(std::string_view dashed_hex) {
         std::string_view part = dashed_hex.substr(0, dash);
         std::uint32_t value = 0;
         auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value, 16);
-        if (part.empty() || error != std::errc() || end != part.data() + part.size() || value > 0x10ffff)
+        if (part.empty() || error != std::errc() || end != part.data() + part.size() || value > 0x10ffff ||
+            !utf8proc_codepoint_valid(static_cast<utf8proc_int32_t>(value)))
             return {};
         AppendUtf8(out, value);
         if (dash == std::string_view::npos) break;

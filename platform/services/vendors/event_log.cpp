@@ -3,8 +3,8 @@
 #include "platform/engine/log.h"
 #include "platform/services/bounded_json.h"
 #include "platform/services/http_client.h"
+#include "platform/services/sqlite_statement.h"
 
-#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -32,36 +32,14 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS events_unsent ON events(sent, id);"
     "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);";
 
-class Statement {
-  public:
-    Statement(sqlite3* db, const char* sql) {
-        if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            Log::Error(std::string("Event log: cannot prepare a statement: ") + sqlite3_errmsg(db));
-            stmt_ = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    explicit operator bool() const { return stmt_ != nullptr; }
-    sqlite3_stmt* get() const { return stmt_; }
-    void Text(int index, std::string_view text) {
-        sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    }
-    void Int(int index, std::int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
-    int Step() { return sqlite3_step(stmt_); }
-    std::string ColumnText(int column) const {
-        const unsigned char* text = sqlite3_column_text(stmt_, column);
-        return text ? std::string(reinterpret_cast<const char*>(text),
-                                  static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
-                    : std::string();
-    }
-    std::int64_t ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
-
-  private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
+// Prepares `statement` on `db`; a failure is logged and leaves it empty.
+bool Prepare(sqlite::Statement& statement, sqlite3* db, const char* sql) {
+    if (!db) return false;
+    if (statement.Prepare(db, sql) == SQLITE_OK) return true;
+    Log::Error(std::string("Event log: cannot prepare a statement: ") + sqlite3_errmsg(db));
+    statement.Finalize();
+    return false;
+}
 
 std::string UtcText(Clock::time_point instant) {
     const auto millis =
@@ -88,31 +66,28 @@ std::string RandomHex(int digits) {
     return text;
 }
 
-bool IsDamage(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-LoggedEvent ReadRow(const Statement& row) {
+LoggedEvent ReadRow(sqlite3_stmt* row) {
     LoggedEvent event;
-    event.id = row.ColumnInt(0);
-    event.logged_at = row.ColumnText(1);
-    event.source = row.ColumnText(2);
-    event.kind = row.ColumnText(3);
-    event.name = row.ColumnText(4);
-    event.params = row.ColumnText(5);
-    event.sent = row.ColumnInt(6) != 0;
+    event.id = sqlite::ColumnInt(row, 0);
+    event.logged_at = sqlite::ColumnText(row, 1);
+    event.source = sqlite::ColumnText(row, 2);
+    event.kind = sqlite::ColumnText(row, 3);
+    event.name = sqlite::ColumnText(row, 4);
+    event.params = sqlite::ColumnText(row, 5);
+    event.sent = sqlite::ColumnInt(row, 6) != 0;
     return event;
 }
 
 std::vector<LoggedEvent> QueryRecent(sqlite3* db, int count) {
     std::vector<LoggedEvent> events;
-    Statement query(db,
-                    "SELECT id, logged_at, source, kind, name, params, sent FROM events"
-                    " ORDER BY id DESC LIMIT ?1");
-    if (!query) return events;
-    query.Int(1, std::max(count, 0));
-    while (query.Step() == SQLITE_ROW) events.push_back(ReadRow(query));
+    sqlite::Statement query;
+    if (!Prepare(query, db,
+                 "SELECT id, logged_at, source, kind, name, params, sent FROM events"
+                 " ORDER BY id DESC LIMIT ?1"))
+        return events;
+    sqlite::Use use(query);
+    sqlite::BindInt(*use, 1, std::max(count, 0));
+    while (sqlite3_step(*use) == SQLITE_ROW) events.push_back(ReadRow(*use));
     std::reverse(events.begin(), events.end());
     return events;
 }
@@ -173,8 +148,10 @@ struct EventLog::Impl {
         }
         if (code == SQLITE_OK) code = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
         if (code == SQLITE_OK) {
-            Statement check(db, "PRAGMA quick_check");
-            if (!check || check.Step() != SQLITE_ROW || check.ColumnText(0) != "ok") code = SQLITE_CORRUPT;
+            sqlite::Statement check;
+            if (!Prepare(check, db, "PRAGMA quick_check") || sqlite3_step(check.get()) != SQLITE_ROW ||
+                sqlite::ColumnText(check.get(), 0) != "ok")
+                code = SQLITE_CORRUPT;
         }
         if (code != SQLITE_OK) {
             sqlite3_close_v2(db);
@@ -190,7 +167,7 @@ struct EventLog::Impl {
             std::error_code ignored;
             std::filesystem::create_directories(file.parent_path(), ignored);
             code = TryOpen(file);
-            if (code != SQLITE_OK && IsDamage(code)) {
+            if (code != SQLITE_OK && sqlite::IsDamageCode(code)) {
                 std::filesystem::path aside = file;
                 aside += ".damaged-" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                                                           Clock::now().time_since_epoch())
@@ -218,33 +195,36 @@ struct EventLog::Impl {
     }
 
     void LoadLogId() {
-        Statement read(db, "SELECT value FROM meta WHERE key = 'log_id'");
-        if (read && read.Step() == SQLITE_ROW) {
-            log_id = read.ColumnText(0);
+        sqlite::Statement read;
+        if (Prepare(read, db, "SELECT value FROM meta WHERE key = 'log_id'") && sqlite3_step(read.get()) == SQLITE_ROW) {
+            log_id = sqlite::ColumnText(read.get(), 0);
             if (!log_id.empty()) return;
         }
         log_id = RandomHex(16);
-        Statement write(db, "INSERT OR REPLACE INTO meta(key, value) VALUES('log_id', ?1)");
-        if (!write) return;
-        write.Text(1, log_id);
-        write.Step();
+        sqlite::Statement write;
+        if (!Prepare(write, db, "INSERT OR REPLACE INTO meta(key, value) VALUES('log_id', ?1)")) return;
+        sqlite::Use use(write);
+        sqlite::BindText(*use, 1, log_id);
+        sqlite3_step(*use);
     }
 
     void Prune() {
         // Everything older than the newest `keep` rows; the index on (sent, id) finds the limit.
-        Statement sent(db,
-                       "DELETE FROM events WHERE sent = 1 AND id <"
-                       " (SELECT id FROM events WHERE sent = 1 ORDER BY id DESC LIMIT 1 OFFSET ?1)");
-        if (sent) {
-            sent.Int(1, std::max(settings.keep_sent, 1) - 1);
-            sent.Step();
+        sqlite::Statement sent;
+        if (Prepare(sent, db,
+                    "DELETE FROM events WHERE sent = 1 AND id <"
+                    " (SELECT id FROM events WHERE sent = 1 ORDER BY id DESC LIMIT 1 OFFSET ?1)")) {
+            sqlite::Use use(sent);
+            sqlite::BindInt(*use, 1, std::max(settings.keep_sent, 1) - 1);
+            sqlite3_step(*use);
         }
-        Statement unsent(db,
-                         "DELETE FROM events WHERE sent = 0 AND id <"
-                         " (SELECT id FROM events WHERE sent = 0 ORDER BY id DESC LIMIT 1 OFFSET ?1)");
-        if (unsent) {
-            unsent.Int(1, std::max(settings.keep_unsent, 1) - 1);
-            unsent.Step();
+        sqlite::Statement unsent;
+        if (Prepare(unsent, db,
+                    "DELETE FROM events WHERE sent = 0 AND id <"
+                    " (SELECT id FROM events WHERE sent = 0 ORDER BY id DESC LIMIT 1 OFFSET ?1)")) {
+            sqlite::Use use(unsent);
+            sqlite::BindInt(*use, 1, std::max(settings.keep_unsent, 1) - 1);
+            sqlite3_step(*use);
             if (const int dropped = sqlite3_changes(db); dropped > 0) {
                 Log::Error("Event log: dropped the " + std::to_string(dropped) +
                            " oldest unsent events; the collector has been unreachable too long");
@@ -267,19 +247,19 @@ struct EventLog::Impl {
         pending.clear();
         Exec("BEGIN");
         {
-            Statement insert(
-                db, "INSERT INTO events(logged_at, source, kind, name, params) VALUES(?1, ?2, ?3, ?4, ?5)");
-            if (insert) {
+            sqlite::Statement insert;
+            if (Prepare(insert, db,
+                        "INSERT INTO events(logged_at, source, kind, name, params) VALUES(?1, ?2, ?3, ?4, ?5)")) {
                 for (const PendingRow& row : rows) {
-                    insert.Text(1, row.logged_at);
-                    insert.Text(2, row.source);
-                    insert.Text(3, row.kind);
-                    insert.Text(4, row.name);
-                    insert.Text(5, row.params);
-                    if (insert.Step() != SQLITE_DONE) {
+                    sqlite::Use use(insert);
+                    sqlite::BindText(*use, 1, row.logged_at);
+                    sqlite::BindText(*use, 2, row.source);
+                    sqlite::BindText(*use, 3, row.kind);
+                    sqlite::BindText(*use, 4, row.name);
+                    sqlite::BindText(*use, 5, row.params);
+                    if (sqlite3_step(*use) != SQLITE_DONE) {
                         Log::Error("Event log: cannot record " + row.name + ": " + sqlite3_errmsg(db));
                     }
-                    sqlite3_reset(insert.get());
                 }
             }
         }
@@ -290,8 +270,10 @@ struct EventLog::Impl {
 
     std::int64_t UnsentCount() {
         Flush();
-        Statement count(db, "SELECT COUNT(*) FROM events WHERE sent = 0");
-        return count && count.Step() == SQLITE_ROW ? count.ColumnInt(0) : 0;
+        sqlite::Statement count;
+        return Prepare(count, db, "SELECT COUNT(*) FROM events WHERE sent = 0") && sqlite3_step(count.get()) == SQLITE_ROW
+                   ? sqlite::ColumnInt(count.get(), 0)
+                   : 0;
     }
 
     static void Pump(const std::shared_ptr<Impl>& self) {
@@ -300,15 +282,17 @@ struct EventLog::Impl {
         if (!log.http || log.settings.collect_url.empty() || log.in_flight) return;
         if (log.Now() < log.next_attempt) return;
 
-        Statement batch(log.db,
-                        "SELECT id, logged_at, source, kind, name, params, sent FROM events"
-                        " WHERE sent = 0 ORDER BY id LIMIT ?1");
-        if (!batch) return;
-        batch.Int(1, std::max(log.settings.batch_size, 1));
+        sqlite::Statement batch;
+        if (!Prepare(batch, log.db,
+                     "SELECT id, logged_at, source, kind, name, params, sent FROM events"
+                     " WHERE sent = 0 ORDER BY id LIMIT ?1"))
+            return;
+        sqlite::Use use(batch);
+        sqlite::BindInt(*use, 1, std::max(log.settings.batch_size, 1));
         nlohmann::ordered_json events = nlohmann::ordered_json::array();
         std::int64_t last_id = 0;
-        while (batch.Step() == SQLITE_ROW) {
-            const LoggedEvent row = ReadRow(batch);
+        while (sqlite3_step(*use) == SQLITE_ROW) {
+            const LoggedEvent row = ReadRow(*use);
             nlohmann::ordered_json params = ParseOutsideJson<nlohmann::ordered_json>(row.params);
             if (params.is_discarded()) params = nlohmann::ordered_json::object();
             events.push_back({{"id", row.id},
@@ -353,10 +337,11 @@ struct EventLog::Impl {
     }
 
     void MarkSent(std::int64_t last_id) {
-        Statement mark(db, "UPDATE events SET sent = 1 WHERE sent = 0 AND id <= ?1");
-        if (!mark) return;
-        mark.Int(1, last_id);
-        if (mark.Step() != SQLITE_DONE) Log::Error(std::string("Event log: ") + sqlite3_errmsg(db));
+        sqlite::Statement mark;
+        if (!Prepare(mark, db, "UPDATE events SET sent = 1 WHERE sent = 0 AND id <= ?1")) return;
+        sqlite::Use use(mark);
+        sqlite::BindInt(*use, 1, last_id);
+        if (sqlite3_step(*use) != SQLITE_DONE) Log::Error(std::string("Event log: ") + sqlite3_errmsg(db));
     }
 };
 
@@ -420,8 +405,8 @@ bool PrintRecentEvents(const std::filesystem::path& file, std::ostream& out, int
         sqlite3_close_v2(db);
         return false;
     }
-    Statement probe(db, "SELECT 1 FROM events LIMIT 1");
-    if (!probe) {
+    sqlite::Statement probe;
+    if (!Prepare(probe, db, "SELECT 1 FROM events LIMIT 1")) {
         out << "the event log " << file.string() << " is damaged or not an event log: " << sqlite3_errmsg(db)
             << "\n";
         sqlite3_close_v2(db);
