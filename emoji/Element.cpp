@@ -59,7 +59,12 @@ void Element::Init(Emoji::TypeEmoji typeEmoji, const std::string& spriteIcon) {
     Owner().SetName(std::string(GetName(typeEmoji)));
 }
 
-void Element::OnPointerUp(engine::PointerEventData& /*data*/) {
+void Element::OnPointerUp(engine::PointerEventData& data) {
+    // The release that ends a drag is no tap: a tap just after putting a piece down must not copy it.
+    if (data.dragging) {
+        time = 0;
+        return;
+    }
     OnUp();
 }
 

@@ -27,6 +27,7 @@ class GameController;
 // instead. A double tap copies it; dropped on another piece it tries to merge; dropped on the menu
 // it is deleted. Menu pieces carry the tag "ElementHolder", workspace pieces "Element".
 class Element final : public engine::Behaviour<Element>,
+                      public engine::PointerDownHandler,
                       public engine::PointerUpHandler,
                       public engine::BeginDragHandler,
                       public engine::DragHandler,
@@ -61,6 +62,9 @@ class Element final : public engine::Behaviour<Element>,
     // `OnUp`: the release, wired to the piece's pointer-up.
     void OnUp();
 
+    // The press is taken (and nothing done with it) because the release goes only to the object
+    // that took the press: without it no release, and so no double tap, would reach the piece.
+    void OnPointerDown(engine::PointerEventData& /*data*/) override {}
     void OnPointerUp(engine::PointerEventData& data) override;
     void OnBeginDrag(engine::PointerEventData& data) override;
     void OnDrag(engine::PointerEventData& data) override;
