@@ -1,5 +1,6 @@
 #include "emoji/GameController.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -51,6 +52,10 @@ bool Contains(const std::vector<std::int32_t>& list, int value) {
         if (entry == value) return true;
     }
     return false;
+}
+
+std::pair<Emoji::TypeEmoji, Emoji::TypeEmoji> PairKey(Emoji::TypeEmoji a, Emoji::TypeEmoji b) {
+    return std::minmax(a, b);
 }
 
 template <class T>
@@ -371,7 +376,9 @@ bool GameController::CanMerge(Element& element1, Element& element2, engine::Spri
     const Emoji::TypeEmoji t2 = element2.TypeEmoji;
     const PrefabDatas* datas = PrefabDatas::I();
     std::string url;
-    const bool madeBefore = datas && datas->CheckEmojisAlreadyExist(t1, t2);
+    // A pair whose picture is still on the way counts as made: a second merge of it would download
+    // and count it twice.
+    const bool madeBefore = (datas && datas->CheckEmojisAlreadyExist(t1, t2)) || PairInFlight(t1, t2);
     if (!madeBefore && CanLoadEmojiTexture(t1, t2, url)) {
         ModeCalls::PlaySound(SoundType::Merge_succeed);
         ModeCalls::HapticMedium();
@@ -400,6 +407,7 @@ engine::Sequence GameController::MergeEmoji(std::string url, engine::Handle<Elem
     const engine::Vec3 targetPlace = target ? target->Transform().LocalPosition() : engine::Vec3{};
     const Emoji::TypeEmoji emoji1 = target ? target->TypeEmoji : Emoji::TypeEmoji::none;
     const Emoji::TypeEmoji emoji2 = dragged ? dragged->TypeEmoji : Emoji::TypeEmoji::none;
+    pairsInFlight_.push_back(PairKey(emoji1, emoji2));
     engine::ParticleBurst* effect = nullptr;
     if (engine::ParticleBurst* fxTemplate = FxMerge.Get(); fxTemplate && target && target->Owner().Parent()) {
         effect = engine::Spawn(*fxTemplate, target->Owner().Parent());
@@ -493,18 +501,28 @@ engine::Sequence GameController::MergeEmoji(std::string url, engine::Handle<Elem
         }
     }
     attempt.reset();
+    // Recorded (the pair is made now) or given up (it may be tried again): no longer taken.
+    if (const auto taken = std::find(pairsInFlight_.begin(), pairsInFlight_.end(), PairKey(emoji1, emoji2));
+        taken != pairsInFlight_.end()) {
+        pairsInFlight_.erase(taken);
+    }
     SetShowBtn(true);
     --mergesInFlight_;
+}
+
+bool GameController::PairInFlight(Emoji::TypeEmoji emoji1, Emoji::TypeEmoji emoji2) const {
+    return std::find(pairsInFlight_.begin(), pairsInFlight_.end(), PairKey(emoji1, emoji2)) != pairsInFlight_.end();
 }
 
 void GameController::AddItemInLibrary(const std::shared_ptr<const services::Image>& /*picture*/,
                                       Emoji::TypeEmoji emoji1, Emoji::TypeEmoji emoji2) {
     Emoji::PanelLibrary* library = panelLibrary.Get();
     const PrefabDatas* datas = PrefabDatas::I();
-    if (!library || !datas) return;
+    const std::string key = MadeEmojiKey(emoji1, emoji2);
+    // The counter counts what the library lists: an emoji already listed is not counted again.
+    if (!library || !datas || library->Lists(key)) return;
     ++library->acountElementInLibarry;
     library->ShowTAcountElementInLibary();
-    const std::string key = MadeEmojiKey(emoji1, emoji2);
     const auto* record = datas->dataUser.AllElementMerge.Find(key);
     library->InitEmojiInGamePlay(key, record ? *record : nullptr, Recipe(emoji1, emoji2), false);
 }

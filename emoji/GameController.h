@@ -139,6 +139,8 @@ class GameController final : public engine::Behaviour<GameController> {
 
     // Merges running now (their pictures still on the way).
     int MergesInFlight() const { return mergesInFlight_; }
+    // Whether the pair, either way round, is being merged now: it is not made yet, but it is taken.
+    bool PairInFlight(Emoji::TypeEmoji emoji1, Emoji::TypeEmoji emoji2) const;
 
     // How long a picture may take before the popup offers Retry and Close.
     static constexpr double kPictureWaitSeconds = 10;
@@ -158,6 +160,8 @@ class GameController final : public engine::Behaviour<GameController> {
     PairData _data;
     int _previousIndex = 0;
     int mergesInFlight_ = 0;
+    // The pairs of the running merges, smaller emoji first: one download and one count per pair.
+    std::vector<std::pair<Emoji::TypeEmoji, Emoji::TypeEmoji>> pairsInFlight_;
 };
 
 }  // namespace Emoji
