@@ -7,6 +7,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/engine/tween.h"
 #include "platform/engine/ui/pointer_events.h"
 #include "platform/engine/ui/textures.h"
 
@@ -79,8 +80,13 @@ class Element final : public engine::Behaviour<Element>,
 
   private:
     void Lift(const engine::PointerEventData& data);
+    // A refused piece glides off its target to the nearest free place on the workspace.
+    void StepAside();
 
     engine::Vec3 startPoint_;
+    // The refusal's shake and step aside: a piece picked up again is the finger's, not theirs.
+    engine::TweenHandle shake_;
+    engine::TweenHandle stepAside_;
 };
 
 // Whether `object` is a piece, and which.

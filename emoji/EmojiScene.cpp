@@ -179,6 +179,13 @@ void BuildWorkspace(GameObject* screen, GameController& game) {
     pieces->Transform().SetAnchoredPosition({0, 0});
     pieces->Transform().SetSizeDelta({0, 0});
     game.transformParentElementMerge = pieces;
+    // The refusal's floating pictures, over every piece.
+    GameObject* floats = GameObject::Create("Floats", &area->Owner());
+    floats->Transform().SetAnchors({0.5f, 0}, {0.5f, 0});
+    floats->Transform().SetPivot({0.5f, 0});
+    floats->Transform().SetAnchoredPosition({0, 0});
+    floats->Transform().SetSizeDelta({0, 0});
+    game.transformParentMergeFail = floats;
 
     // The clear-workspace wipe: a cover that fills across the workspace and empties again.
     GameObject* wipe = kit::Box(screen, "BgClearWorkSpace", {L::kEdge, L::kWorkspaceTop, theme::kCanvasWidth - 2 * L::kEdge, height});

@@ -87,6 +87,8 @@ class GameController final : public engine::Behaviour<GameController> {
     engine::Handle<PopupSetting> settingPopup;
     engine::Handle<Emoji::PanelLibrary> panelLibrary;
     engine::Handle<Emoji::ElementMergeFail> ElementMergeFail;
+    // Where the refusal's floating pictures go: over the workspace's pieces, in the same frame.
+    engine::Handle<engine::GameObject> transformParentMergeFail;
     std::vector<engine::Handle<engine::GameObject>> balloonReds;
     engine::Handle<engine::GameObject> newCatergoryPageTemplate;
     engine::Handle<engine::ScrollSnap> _scrollSnap;

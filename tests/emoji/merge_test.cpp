@@ -32,8 +32,8 @@ using emoji_test::EmojiGame;
 
 int FloatingPictures(EmojiGame& emoji) {
     int count = 0;
-    engine::GameObject* pieces = emoji.Controller().transformParentElementMerge.Get();
-    for (const auto& child : pieces->Children()) {
+    engine::GameObject* floats = emoji.Controller().transformParentMergeFail.Get();
+    for (const auto& child : floats->Children()) {
         if (child->ActiveSelf() && child->GetComponent<Emoji::ElementMergeFail>()) ++count;
     }
     return count;
