@@ -63,13 +63,6 @@ T* At(const std::vector<engine::Handle<T>>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].Get() : nullptr;
 }
 
-// One download, shared between its completion and the merge sequence that waits for it. A
-// download that took too long is abandoned: its late answer changes nothing.
-struct FetchAttempt {
-    bool done = false;
-    FetchedPicture result;
-};
-
 }  // namespace
 
 engine::ScrollSnap* GameController::ScrollSnap() const {
@@ -435,23 +428,15 @@ engine::Sequence GameController::MergeEmoji(std::string url, engine::Handle<Elem
     if (engine::ParticleBurst* burst = effectHandle.Get()) engine::Despawn(&burst->Owner(), 0.1);
     co_await engine::WaitForSeconds(0.5);
 
-    std::shared_ptr<FetchAttempt> attempt;
+    std::unique_ptr<PictureWait> attempt;
     for (bool first = true;; first = false) {
         // A retry asks for the address again: the picture server's root may have changed since.
         if (!first) CanLoadEmojiTexture(emoji1, emoji2, url);
-        attempt = std::make_shared<FetchAttempt>();
-        FetchMixedPicture(url, [attempt](FetchedPicture result) {
-            attempt->result = std::move(result);
-            attempt->done = true;
-        });
-        const double giveUpAt = GetWorld().GetTime().UnscaledTime() + kPictureWaitSeconds;
-        // The wait holds a plain pointer: the frame's `attempt` keeps it alive, and a shared pointer
-        // captured in a co_await expression can be released twice by the compiler.
-        const FetchAttempt* waiting = attempt.get();
-        co_await engine::WaitUntil([waiting, giveUpAt] {
-            return waiting->done || engine::World::Current().GetTime().UnscaledTime() >= giveUpAt;
-        });
-        if (attempt->done && attempt->result.ok) break;
+        attempt = std::make_unique<PictureWait>(url);
+        // The wait holds a plain pointer: the frame's `attempt` keeps it alive.
+        const PictureWait* waiting = attempt.get();
+        co_await engine::WaitUntil([waiting] { return waiting->Over(); });
+        if (attempt->Result().ok) break;
         // No picture: the popup says so and the player chooses.
         popup = popupNewElement.Get();
         if (!popup) break;
@@ -471,8 +456,8 @@ engine::Sequence GameController::MergeEmoji(std::string url, engine::Handle<Elem
         if (PopupNewElement* again = popupNewElement.Get()) again->ShowLoading();
     }
 
-    if (attempt && attempt->done && attempt->result.ok) {
-        const FetchedPicture& picture = attempt->result;
+    if (attempt && attempt->Result().ok) {
+        const FetchedPicture& picture = attempt->Result();
         co_await engine::WaitForEndOfFrame();
         if (Emoji::SuccessfulMergeElement* bar = SuccessfulMergeElement.Get()) {
             bar->AddItem(MakeSprite(*picture.image));

@@ -144,9 +144,6 @@ class GameController final : public engine::Behaviour<GameController> {
     // Whether the pair, either way round, is being merged now: it is not made yet, but it is taken.
     bool PairInFlight(Emoji::TypeEmoji emoji1, Emoji::TypeEmoji emoji2) const;
 
-    // How long a picture may take before the popup offers Retry and Close.
-    static constexpr double kPictureWaitSeconds = 10;
-
   protected:
     void Awake() override;
     void OnEnable() override;
