@@ -1,8 +1,11 @@
 #include "emoji/Element.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "emoji/ElementMergeFail.h"
+#include "emoji/FreeSpot.h"
 #include "emoji/GameController.h"
 #include "emoji/ModeCalls.h"
 #include "emoji/PictureFetch.h"
@@ -10,6 +13,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_pool.h"
 #include "platform/engine/rect_tweens.h"
+#include "platform/engine/tween.h"
 #include "platform/engine/world.h"
 #include "platform/engine/ui/camera.h"
 #include "platform/engine/ui/canvas.h"
@@ -29,6 +33,7 @@ constexpr double kCopyPopSeconds = 0.2;
 // A menu piece's first drag turns the page when it went this far, mostly sideways.
 constexpr float kSwipeDistance = 20;
 constexpr float kDraggedAlpha = 0.6f;
+constexpr double kStepAsideSeconds = 0.2;
 
 double Now(const engine::Component& component) {
     return component.GetWorld().GetTime().GameTime();
@@ -59,7 +64,12 @@ void Element::Init(Emoji::TypeEmoji typeEmoji, const std::string& spriteIcon) {
     Owner().SetName(std::string(GetName(typeEmoji)));
 }
 
-void Element::OnPointerUp(engine::PointerEventData& /*data*/) {
+void Element::OnPointerUp(engine::PointerEventData& data) {
+    // The release that ends a drag is no tap: a tap just after putting a piece down must not copy it.
+    if (data.dragging) {
+        time = 0;
+        return;
+    }
     OnUp();
 }
 
@@ -97,6 +107,8 @@ void Element::OnUp() {
 }
 
 void Element::OnBeginDrag(engine::PointerEventData& /*data*/) {
+    shake_.Kill();
+    stepAside_.Kill();
     startPoint_ = Transform().Position();
     if (isDrangUp) ModeCalls::PlaySound(SoundType::Item_pickup);
     if (isLockDrang) return;
@@ -193,22 +205,58 @@ void Element::ShowMergeFail(Element& target, Element& dragged, engine::Sprite ea
     shake.randomness = 90;
     shake.snapping = false;
     shake.fade_out = true;
-    engine::ShakeAnchorPos(dragged.Owner(), kShakeSeconds, shake);
-    engine::ShakeAnchorPos(target.Owner(), kShakeSeconds, shake);
+    // The dropped piece shakes, then steps off the target so neither hides the other.
+    engine::Handle<Element> moved(&dragged);
+    dragged.shake_ = engine::ShakeAnchorPos(dragged.Owner(), kShakeSeconds, shake).OnComplete([moved] {
+        if (Element* piece = moved.Get()) piece->StepAside();
+    });
+    target.shake_ = engine::ShakeAnchorPos(target.Owner(), kShakeSeconds, shake);
     GameController* controller = target.gameController.Get();
     const Emoji::ElementMergeFail* floatTemplate = controller ? controller->ElementMergeFail.Get() : nullptr;
-    if (!earlierPicture.IsValid() || !floatTemplate || !target.Owner().Parent()) {
+    // The picture floats on the layer over the workspace's pieces (the same frame as theirs), so the
+    // dropped piece, back among them after its drag, cannot cover it.
+    engine::GameObject* layer = controller ? controller->transformParentMergeFail.Get() : nullptr;
+    if (!layer) layer = target.Owner().Parent();
+    if (!earlierPicture.IsValid() || !floatTemplate || !layer) {
         ReleaseSprite(earlierPicture);
         return;
     }
-    Emoji::ElementMergeFail* floating = engine::Spawn(*floatTemplate, target.Owner().Parent());
+    Emoji::ElementMergeFail* floating = engine::Spawn(*floatTemplate, layer);
     if (!floating) {
         ReleaseSprite(earlierPicture);
         return;
     }
-    floating->Transform().SetLocalPosition(target.Transform().LocalPosition());
+    floating->Transform().SetPosition(target.Transform().Position());
     floating->Init(std::move(earlierPicture));
     floating->FloatUp();
+}
+
+void Element::StepAside() {
+    engine::GameObject* workspace = transformElementClone.Get();
+    engine::GameObject* area = workspace ? workspace->Parent() : nullptr;
+    if (!area || Owner().Parent() != workspace || !Owner().ActiveInHierarchy()) return;
+    const engine::Rect mine = Transform().WorldRect();
+    std::vector<engine::Rect> taken;
+    for (const auto& child : workspace->Children()) {
+        const Element* piece = child->GetComponent<Element>();
+        if (piece && piece != this && child->ActiveInHierarchy() && !piece->IsDestroyPending()) {
+            taken.push_back(child->Transform().WorldRect());
+        }
+    }
+    const engine::Vec2 centre = mine.Center();
+    const engine::Vec2 spot =
+        FreeSpotNear(centre, mine.Size(), area->Transform().WorldRect(), taken, std::min(mine.w, mine.h) / 4);
+    if ((spot - centre).Length() < 0.5f) return;
+    const engine::Vec3 from = Transform().Position();
+    const engine::Vec3 to{from.x + spot.x - centre.x, from.y + spot.y - centre.y, from.z};
+    engine::GameObject* object = &Owner();
+    stepAside_ = engine::TweenValue(
+                     0, 1, kStepAsideSeconds,
+                     [object, from, to](float t) {
+                         object->Transform().SetPosition({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z});
+                     },
+                     object)
+                     .SetEase(engine::Ease::OutQuad);
 }
 
 }  // namespace Emoji

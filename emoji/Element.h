@@ -7,6 +7,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/engine/tween.h"
 #include "platform/engine/ui/pointer_events.h"
 #include "platform/engine/ui/textures.h"
 
@@ -27,6 +28,7 @@ class GameController;
 // instead. A double tap copies it; dropped on another piece it tries to merge; dropped on the menu
 // it is deleted. Menu pieces carry the tag "ElementHolder", workspace pieces "Element".
 class Element final : public engine::Behaviour<Element>,
+                      public engine::PointerDownHandler,
                       public engine::PointerUpHandler,
                       public engine::BeginDragHandler,
                       public engine::DragHandler,
@@ -61,6 +63,9 @@ class Element final : public engine::Behaviour<Element>,
     // `OnUp`: the release, wired to the piece's pointer-up.
     void OnUp();
 
+    // The press is taken (and nothing done with it) because the release goes only to the object
+    // that took the press: without it no release, and so no double tap, would reach the piece.
+    void OnPointerDown(engine::PointerEventData& /*data*/) override {}
     void OnPointerUp(engine::PointerEventData& data) override;
     void OnBeginDrag(engine::PointerEventData& data) override;
     void OnDrag(engine::PointerEventData& data) override;
@@ -75,8 +80,13 @@ class Element final : public engine::Behaviour<Element>,
 
   private:
     void Lift(const engine::PointerEventData& data);
+    // A refused piece glides off its target to the nearest free place on the workspace.
+    void StepAside();
 
     engine::Vec3 startPoint_;
+    // The refusal's shake and step aside: a piece picked up again is the finger's, not theirs.
+    engine::TweenHandle shake_;
+    engine::TweenHandle stepAside_;
 };
 
 // Whether `object` is a piece, and which.

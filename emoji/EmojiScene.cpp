@@ -68,6 +68,8 @@ ElementHolder* MakeSlotTemplate(Element& pieceTemplate) {
     slot->Transform().SetSizeDelta({theme::kEmojiCell, theme::kEmojiCell});
     engine::Image* cell = kit::MakeSlot(slot, "Cell", {0, 0, theme::kEmojiCell, theme::kEmojiCell}, kLook);
     cell->SetRaycastTarget(false);
+    // The grid gives the slot its size: the cell fills whatever that is.
+    cell->Owner().Transform().Stretch();
     // The menu card is white: the cells take the soft sky colour to stand out from it.
     cell->SetColor(kLook.secondary);
     GameObject* piece = engine::Instantiate(pieceTemplate.Owner(), slot);
@@ -78,15 +80,17 @@ ElementHolder* MakeSlotTemplate(Element& pieceTemplate) {
     return holder;
 }
 
-// A grid of 6 x 3 square cells that fills its page.
+// A grid of square cells, six across and as many rows as the largest page needs, that fills its page.
+// Rows start at the top, so every page's first row sits in the same place.
 GameObject* MakeMenuGrid(GameObject* page) {
     GameObject* grid = GameObject::Create("Grid", page);
     grid->Transform().Stretch();
     auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
-    layout->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount, 6);
-    layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    layout->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount, L::kMenuColumns);
+    layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
     auto* fitter = grid->AddComponent<SizeFitter>();
     fitter->_space = {L::kCellGap, L::kCellGap};
+    fitter->_rows = L::kMenuRows;
     return grid;
 }
 
@@ -175,6 +179,13 @@ void BuildWorkspace(GameObject* screen, GameController& game) {
     pieces->Transform().SetAnchoredPosition({0, 0});
     pieces->Transform().SetSizeDelta({0, 0});
     game.transformParentElementMerge = pieces;
+    // The refusal's floating pictures, over every piece.
+    GameObject* floats = GameObject::Create("Floats", &area->Owner());
+    floats->Transform().SetAnchors({0.5f, 0}, {0.5f, 0});
+    floats->Transform().SetPivot({0.5f, 0});
+    floats->Transform().SetAnchoredPosition({0, 0});
+    floats->Transform().SetSizeDelta({0, 0});
+    game.transformParentMergeFail = floats;
 
     // The clear-workspace wipe: a cover that fills across the workspace and empties again.
     GameObject* wipe = kit::Box(screen, "BgClearWorkSpace", {L::kEdge, L::kWorkspaceTop, theme::kCanvasWidth - 2 * L::kEdge, height});
@@ -254,8 +265,7 @@ void BuildMenu(GameObject* screen, GameController& game, const PrefabDatas& data
     game.spritesTogge = {kLook.secondary, kLook.accent};
 
     // The pages: a snapping page view whose drags pass mostly vertical moves to the pieces.
-    GameObject* pages = kit::Box(menu, "Pages", {theme::kGrid, L::kToggleRow, width - 2 * theme::kGrid,
-                                                 height - L::kToggleRow - theme::kGrid});
+    GameObject* pages = kit::Box(menu, "Pages", {theme::kGrid, L::kToggleRow, width - 2 * theme::kGrid, L::kMenuPagesHeight});
     pages->AddComponent<engine::Image>()->SetColor(engine::Color::Clear());
     pages->AddComponent<engine::RectMask>();
     auto* scroll = pages->AddComponent<MyScrollRect>();

@@ -1,5 +1,6 @@
 #include "emoji/GameController.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -53,17 +54,14 @@ bool Contains(const std::vector<std::int32_t>& list, int value) {
     return false;
 }
 
+std::pair<Emoji::TypeEmoji, Emoji::TypeEmoji> PairKey(Emoji::TypeEmoji a, Emoji::TypeEmoji b) {
+    return std::minmax(a, b);
+}
+
 template <class T>
 T* At(const std::vector<engine::Handle<T>>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].Get() : nullptr;
 }
-
-// One download, shared between its completion and the merge sequence that waits for it. A
-// download that took too long is abandoned: its late answer changes nothing.
-struct FetchAttempt {
-    bool done = false;
-    FetchedPicture result;
-};
 
 }  // namespace
 
@@ -371,7 +369,9 @@ bool GameController::CanMerge(Element& element1, Element& element2, engine::Spri
     const Emoji::TypeEmoji t2 = element2.TypeEmoji;
     const PrefabDatas* datas = PrefabDatas::I();
     std::string url;
-    const bool madeBefore = datas && datas->CheckEmojisAlreadyExist(t1, t2);
+    // A pair whose picture is still on the way counts as made: a second merge of it would download
+    // and count it twice.
+    const bool madeBefore = (datas && datas->CheckEmojisAlreadyExist(t1, t2)) || PairInFlight(t1, t2);
     if (!madeBefore && CanLoadEmojiTexture(t1, t2, url)) {
         ModeCalls::PlaySound(SoundType::Merge_succeed);
         ModeCalls::HapticMedium();
@@ -400,6 +400,7 @@ engine::Sequence GameController::MergeEmoji(std::string url, engine::Handle<Elem
     const engine::Vec3 targetPlace = target ? target->Transform().LocalPosition() : engine::Vec3{};
     const Emoji::TypeEmoji emoji1 = target ? target->TypeEmoji : Emoji::TypeEmoji::none;
     const Emoji::TypeEmoji emoji2 = dragged ? dragged->TypeEmoji : Emoji::TypeEmoji::none;
+    pairsInFlight_.push_back(PairKey(emoji1, emoji2));
     engine::ParticleBurst* effect = nullptr;
     if (engine::ParticleBurst* fxTemplate = FxMerge.Get(); fxTemplate && target && target->Owner().Parent()) {
         effect = engine::Spawn(*fxTemplate, target->Owner().Parent());
@@ -427,23 +428,15 @@ engine::Sequence GameController::MergeEmoji(std::string url, engine::Handle<Elem
     if (engine::ParticleBurst* burst = effectHandle.Get()) engine::Despawn(&burst->Owner(), 0.1);
     co_await engine::WaitForSeconds(0.5);
 
-    std::shared_ptr<FetchAttempt> attempt;
+    std::unique_ptr<PictureWait> attempt;
     for (bool first = true;; first = false) {
         // A retry asks for the address again: the picture server's root may have changed since.
         if (!first) CanLoadEmojiTexture(emoji1, emoji2, url);
-        attempt = std::make_shared<FetchAttempt>();
-        FetchMixedPicture(url, [attempt](FetchedPicture result) {
-            attempt->result = std::move(result);
-            attempt->done = true;
-        });
-        const double giveUpAt = GetWorld().GetTime().UnscaledTime() + kPictureWaitSeconds;
-        // The wait holds a plain pointer: the frame's `attempt` keeps it alive, and a shared pointer
-        // captured in a co_await expression can be released twice by the compiler.
-        const FetchAttempt* waiting = attempt.get();
-        co_await engine::WaitUntil([waiting, giveUpAt] {
-            return waiting->done || engine::World::Current().GetTime().UnscaledTime() >= giveUpAt;
-        });
-        if (attempt->done && attempt->result.ok) break;
+        attempt = std::make_unique<PictureWait>(url);
+        // The wait holds a plain pointer: the frame's `attempt` keeps it alive.
+        const PictureWait* waiting = attempt.get();
+        co_await engine::WaitUntil([waiting] { return waiting->Over(); });
+        if (attempt->Result().ok) break;
         // No picture: the popup says so and the player chooses.
         popup = popupNewElement.Get();
         if (!popup) break;
@@ -463,8 +456,8 @@ engine::Sequence GameController::MergeEmoji(std::string url, engine::Handle<Elem
         if (PopupNewElement* again = popupNewElement.Get()) again->ShowLoading();
     }
 
-    if (attempt && attempt->done && attempt->result.ok) {
-        const FetchedPicture& picture = attempt->result;
+    if (attempt && attempt->Result().ok) {
+        const FetchedPicture& picture = attempt->Result();
         co_await engine::WaitForEndOfFrame();
         if (Emoji::SuccessfulMergeElement* bar = SuccessfulMergeElement.Get()) {
             bar->AddItem(MakeSprite(*picture.image));
@@ -493,18 +486,28 @@ engine::Sequence GameController::MergeEmoji(std::string url, engine::Handle<Elem
         }
     }
     attempt.reset();
+    // Recorded (the pair is made now) or given up (it may be tried again): no longer taken.
+    if (const auto taken = std::find(pairsInFlight_.begin(), pairsInFlight_.end(), PairKey(emoji1, emoji2));
+        taken != pairsInFlight_.end()) {
+        pairsInFlight_.erase(taken);
+    }
     SetShowBtn(true);
     --mergesInFlight_;
+}
+
+bool GameController::PairInFlight(Emoji::TypeEmoji emoji1, Emoji::TypeEmoji emoji2) const {
+    return std::find(pairsInFlight_.begin(), pairsInFlight_.end(), PairKey(emoji1, emoji2)) != pairsInFlight_.end();
 }
 
 void GameController::AddItemInLibrary(const std::shared_ptr<const services::Image>& /*picture*/,
                                       Emoji::TypeEmoji emoji1, Emoji::TypeEmoji emoji2) {
     Emoji::PanelLibrary* library = panelLibrary.Get();
     const PrefabDatas* datas = PrefabDatas::I();
-    if (!library || !datas) return;
+    const std::string key = MadeEmojiKey(emoji1, emoji2);
+    // The counter counts what the library lists: an emoji already listed is not counted again.
+    if (!library || !datas || library->Lists(key)) return;
     ++library->acountElementInLibarry;
     library->ShowTAcountElementInLibary();
-    const std::string key = MadeEmojiKey(emoji1, emoji2);
     const auto* record = datas->dataUser.AllElementMerge.Find(key);
     library->InitEmojiInGamePlay(key, record ? *record : nullptr, Recipe(emoji1, emoji2), false);
 }

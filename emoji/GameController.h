@@ -87,6 +87,8 @@ class GameController final : public engine::Behaviour<GameController> {
     engine::Handle<PopupSetting> settingPopup;
     engine::Handle<Emoji::PanelLibrary> panelLibrary;
     engine::Handle<Emoji::ElementMergeFail> ElementMergeFail;
+    // Where the refusal's floating pictures go: over the workspace's pieces, in the same frame.
+    engine::Handle<engine::GameObject> transformParentMergeFail;
     std::vector<engine::Handle<engine::GameObject>> balloonReds;
     engine::Handle<engine::GameObject> newCatergoryPageTemplate;
     engine::Handle<engine::ScrollSnap> _scrollSnap;
@@ -139,9 +141,8 @@ class GameController final : public engine::Behaviour<GameController> {
 
     // Merges running now (their pictures still on the way).
     int MergesInFlight() const { return mergesInFlight_; }
-
-    // How long a picture may take before the popup offers Retry and Close.
-    static constexpr double kPictureWaitSeconds = 10;
+    // Whether the pair, either way round, is being merged now: it is not made yet, but it is taken.
+    bool PairInFlight(Emoji::TypeEmoji emoji1, Emoji::TypeEmoji emoji2) const;
 
   protected:
     void Awake() override;
@@ -158,6 +159,8 @@ class GameController final : public engine::Behaviour<GameController> {
     PairData _data;
     int _previousIndex = 0;
     int mergesInFlight_ = 0;
+    // The pairs of the running merges, smaller emoji first: one download and one count per pair.
+    std::vector<std::pair<Emoji::TypeEmoji, Emoji::TypeEmoji>> pairsInFlight_;
 };
 
 }  // namespace Emoji

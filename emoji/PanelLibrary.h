@@ -71,6 +71,7 @@ class PanelLibrary final : public engine::Behaviour<PanelLibrary> {
 
     // The made emojis listed, in order, and the cell that shows one now (null when out of view).
     std::size_t ItemCount() const { return entries_.size(); }
+    bool Lists(const std::string& key) const { return index_.count(key) > 0; }
     const std::string& KeyAt(std::size_t index) const { return entries_[index].key; }
     bool IsMarkedNew(const std::string& key) const;
     ItemElement* ItemShowing(const std::string& key) const;

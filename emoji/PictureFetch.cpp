@@ -3,6 +3,7 @@
 #include <span>
 
 #include "platform/engine/log.h"
+#include "platform/engine/world.h"
 #include "platform/services/device_services.h"
 #include "platform/services/http_client.h"
 #include "platform/services/png_codec.h"
@@ -57,6 +58,30 @@ void FetchMixedPicture(const std::string& url, std::function<void(FetchedPicture
         }
         done(std::move(result));
     });
+}
+
+PictureWait::PictureWait(const std::string& url)
+    : answer_(std::make_shared<Answer>()),
+      giveUpAt_(engine::World::Current().GetTime().UnscaledTime() + kPictureWaitSeconds) {
+    std::weak_ptr<Answer> answer = answer_;
+    FetchMixedPicture(url, [answer](FetchedPicture result) {
+        if (const std::shared_ptr<Answer> waiting = answer.lock()) {
+            waiting->result = std::move(result);
+            waiting->done = true;
+        }
+    });
+}
+
+bool PictureWait::Over() const {
+    return answer_->done || engine::World::Current().GetTime().UnscaledTime() >= giveUpAt_;
+}
+
+const FetchedPicture& PictureWait::Result() const {
+    if (answer_->done) return answer_->result;
+    if (timedOut_.error.empty()) {
+        timedOut_.error = "no picture within " + std::to_string(static_cast<int>(kPictureWaitSeconds)) + " s";
+    }
+    return timedOut_;
 }
 
 engine::Sprite MakeSprite(const services::Image& image, std::string name) {

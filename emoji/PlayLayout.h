@@ -2,25 +2,36 @@
 
 #include "kit/Theme.h"
 
-// Where the parts of the Emoji play screen sit (canvas units, y from the top). The menu of 6 x 3
-// square cells needs more height than the Alchemy side menu, so the workspace ends higher; the top
-// bar and the banner strip are the game's shared bands.
+// Where the parts of the Emoji play screen sit (canvas units, y from the top). The bands are laid
+// from the bottom up: the menu must show its largest page whole (24 emojis: 6 x 4 cells of a
+// finger's size, no scrolling, so every emoji is seen at a glance), the button row sits on it and
+// the workspace takes what is left under the top bar. The top bar and the banner strip under the
+// menu are the game's shared bands.
 namespace Emoji::Layout {
 
 inline constexpr float kEdge = theme::kInsideCard;
 inline constexpr float kTopBarBottom = theme::kTopBarBottom;
-inline constexpr float kWorkspaceTop = kTopBarBottom + theme::kGrid;
-inline constexpr float kWorkspaceBottom = 990;
-inline constexpr float kButtonRowTop = kWorkspaceBottom + theme::kGrid;
-inline constexpr float kButtonRowBottom = kButtonRowTop + theme::kButtonHeight;
-inline constexpr float kMenuTop = kButtonRowBottom + theme::kGrid;
-inline constexpr float kMenuBottom = theme::kMenuBottom;
 inline constexpr float kToggle = 110;
 inline constexpr float kToggleRow = kToggle + 2 * theme::kGrid;
 inline constexpr float kCellGap = theme::kGrid;
+inline constexpr int kMenuColumns = 6;
+inline constexpr int kMenuRows = 4;
+inline constexpr int kMenuCellsPerPage = kMenuColumns * kMenuRows;
+inline constexpr float kMenuCell = theme::kMinTouch;
+// The page view: every row with its gap, so the fitted cells come out kMenuCell square.
+inline constexpr float kMenuPagesHeight = kMenuRows * (kMenuCell + kCellGap);
+inline constexpr float kMenuBottom = theme::kMenuBottom;
+inline constexpr float kMenuTop = kMenuBottom - (kToggleRow + kMenuPagesHeight + theme::kGrid);
+inline constexpr float kButtonRowBottom = kMenuTop - theme::kGrid;
+inline constexpr float kButtonRowTop = kButtonRowBottom - theme::kButtonHeight;
+inline constexpr float kWorkspaceTop = kTopBarBottom + theme::kGrid;
+inline constexpr float kWorkspaceBottom = kButtonRowTop - theme::kGrid;
 inline constexpr float kPieceSize = 140;
 inline constexpr float kPieceGlyph = kPieceSize * theme::kSlotIconShare;
 inline constexpr float kLevelSocket = 96;
+
+static_assert(kPieceSize <= kMenuCell, "a piece fits its cell");
+static_assert(kWorkspaceBottom - kWorkspaceTop >= 4 * kPieceSize, "the workspace holds four rows of pieces");
 
 // The library grid: three columns of large pictures.
 inline constexpr float kLibraryCell = 300;

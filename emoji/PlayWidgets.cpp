@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "emoji/Element.h"
 #include "emoji/GameController.h"
 #include "emoji/ModeCalls.h"
 #include "platform/engine/game_object.h"
@@ -9,6 +10,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout.h"
+#include "platform/engine/ui/scroll_snap.h"
 #include "platform/engine/world.h"
 #include "kit/FillWipe.h"
 #include "kit/IdleNudge.h"
@@ -62,7 +64,7 @@ void SizeFitter::Fit() {
     const engine::Vec2 size = Transform().Size();
     if (size.x <= 0 || size.y <= 0) return;
     const float a = size.x / 6;
-    const float b = size.y / 3;
+    const float b = size.y / static_cast<float>(_rows > 0 ? _rows : 3);
     float side = 0;
     if (a > b) {
         side = b - _space.y;
@@ -80,17 +82,32 @@ void MyScrollRect::OnBeginDrag(engine::PointerEventData& data) {
 }
 
 void MyScrollRect::OnDrag(engine::PointerEventData& data) {
-    if (!handedOver_ && std::fabs(data.delta.x) > std::fabs(data.delta.y)) {
+    if (handedOver_) return;
+    if (std::fabs(data.delta.x) > std::fabs(data.delta.y)) {
         ScrollRect::OnDrag(data);
         return;
     }
-    // Mostly upward: the piece under the finger takes the drag and lifts itself out of the menu.
-    if (HandDragTo(data.CurrentObject(), data)) handedOver_ = true;
+    engine::GameObject* current = data.CurrentObject();
+    if (!current || current->GetComponent<engine::ScrollRect>()) return;
+    // Mostly upward over a piece: the piece takes the rest of this drag. It begins its own drag (so
+    // its slot refills and it leaves the page) and from now on the pointer's drag events go to it,
+    // drop and end included; a piece only sent drag moves would float in its slot, never let go.
+    if (Element* piece = current->GetComponentInParent<Element>()) {
+        handedOver_ = true;
+        ScrollRect::OnEndDrag(data);
+        if (auto* snap = GetComponent<engine::ScrollSnap>()) snap->OnEndDrag(data);
+        data.pointer_drag = &piece->Owner();
+        piece->OnBeginDrag(data);
+        piece->OnDrag(data);
+    }
 }
 
 void MyScrollRect::OnEndDrag(engine::PointerEventData& data) {
+    if (handedOver_) {
+        handedOver_ = false;
+        return;
+    }
     ScrollRect::OnEndDrag(data);
-    handedOver_ = false;
 }
 
 }  // namespace Emoji

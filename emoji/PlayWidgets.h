@@ -52,12 +52,14 @@ class UIBgClearWorkspace final : public engine::Behaviour<UIBgClearWorkspace> {
     void OnEnable() override;
 };
 
-// Sizes a menu page's grid so one page of six columns and three rows of square cells fills its rect.
+// Sizes a menu page's grid so one page of six columns and `_rows` rows of square cells fills its rect.
 // It fits again at every layout pass, before the grid places its cells, so a page that gets its size
 // later (pages are sized by the page view) or a resized window still fills.
 class SizeFitter final : public engine::Behaviour<SizeFitter>, public engine::LayoutController {
   public:
     engine::Vec2 _space{12, 12};
+    // Rows of one page: three in the classic menu; the play screen sets as many as its largest page needs.
+    int _rows = 3;
 
     // Fits the grid to the current size of its rect.
     void Fit();

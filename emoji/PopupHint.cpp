@@ -219,15 +219,11 @@ bool PopupHint::IsLoading() const {
 
 engine::Sequence PopupHint::LoadEmoji(std::string url, std::string Emoji1, std::string Emoji2) {
     if (engine::GameObject* loading = _imageLoading.Get()) loading->SetActive(true);
-    auto result = std::make_shared<FetchedPicture>();
-    auto done = std::make_shared<bool>(false);
-    FetchMixedPicture(url, [result, done](FetchedPicture picture) {
-        *result = std::move(picture);
-        *done = true;
-    });
-    // Plain pointers in the wait: the frame's shared pointers keep them alive.
-    const bool* arrived = done.get();
-    co_await engine::WaitUntil([arrived] { return *arrived; });
+    // The same bound as a merge's picture; the wait holds a plain pointer, the frame keeps it alive.
+    const auto wait = std::make_unique<PictureWait>(url);
+    const PictureWait* waiting = wait.get();
+    co_await engine::WaitUntil([waiting] { return waiting->Over(); });
+    const FetchedPicture* result = &wait->Result();
     if (engine::GameObject* loading = _imageLoading.Get()) loading->SetActive(false);
     if (!result->ok) co_return;
     ReleasePicture();

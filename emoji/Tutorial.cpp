@@ -4,6 +4,7 @@
 
 #include "emoji/Element.h"
 #include "emoji/ElementHolder.h"
+#include "emoji/EmojiLayout.h"
 #include "emoji/GameController.h"
 #include "emoji/ItemElement.h"
 #include "emoji/ModeCalls.h"
@@ -25,7 +26,7 @@ namespace Emoji {
 namespace {
 
 // The share of the screen, from the bottom, that the mask keeps dimmed in step 2.
-constexpr float kStep2Cover = (1920.0f - 990.0f) / 1920.0f;
+constexpr float kStep2Cover = (theme::kCanvasHeight - Layout::kWorkspaceBottom) / theme::kCanvasHeight;
 
 Element* SlotPiece(GameController& game, std::size_t slot) {
     if (slot >= game.ListElementHolder.size()) return nullptr;

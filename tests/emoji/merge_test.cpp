@@ -1,8 +1,12 @@
 // Merging two pieces: the picture from the server, the records, the refusals and the hint nudge.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <span>
+#include <thread>
 
+#include "emoji/DataUser.h"
 #include "emoji/Element.h"
 #include "emoji/ElementMergeFail.h"
 #include "emoji/GameController.h"
@@ -14,7 +18,11 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/services/png_codec.h"
+#include "platform/services/save_store_records.h"
+#include "shell/KeyES3Manager.h"
+#include "emoji/Utilities.h"
 #include "tests/emoji/emoji_game.h"
+#include "tests/support/loopback_server.h"
 
 namespace {
 
@@ -24,8 +32,8 @@ using emoji_test::EmojiGame;
 
 int FloatingPictures(EmojiGame& emoji) {
     int count = 0;
-    engine::GameObject* pieces = emoji.Controller().transformParentElementMerge.Get();
-    for (const auto& child : pieces->Children()) {
+    engine::GameObject* floats = emoji.Controller().transformParentMergeFail.Get();
+    for (const auto& child : floats->Children()) {
         if (child->ActiveSelf() && child->GetComponent<Emoji::ElementMergeFail>()) ++count;
     }
     return count;
@@ -128,5 +136,114 @@ TEST(EmojiMerge, APairWithoutAPictureFailsWithoutOne) {
     EXPECT_EQ(FloatingPictures(emoji), 0);
     EXPECT_EQ(emoji.Controller().numberOfFailedMerges, 1);
 }
+
+// A picture server that holds every answer until the test lets it go (or 20 s pass).
+class HeldPictures {
+  public:
+    explicit HeldPictures(services::PictureServer& pictures)
+        : server_([this, &pictures](const std::string&, const std::string& path, const std::string&) {
+              ++asked_;
+              const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+              while (!released_ && std::chrono::steady_clock::now() < until) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+              test_support::LoopbackServer::Reply reply;
+              const auto png = pictures.Picture(path.substr(path.rfind('/') + 1));
+              reply.status = png ? 200 : 404;
+              reply.body = png.value_or("");
+              reply.content_type = "image/png";
+              return reply;
+          }) {}
+    ~HeldPictures() { released_ = true; }
+
+    void Release() { released_ = true; }
+    int Asked() const { return asked_; }
+    std::string Root() const { return server_.Url("/"); }
+
+  private:
+    std::atomic<bool> released_{false};
+    std::atomic<int> asked_{0};
+    test_support::LoopbackServer server_;
+};
+
+struct Counted {
+    std::size_t made;
+    std::size_t level;
+    int bar;
+    int library;
+    std::size_t listed;
+};
+
+Counted CountedOf(EmojiGame& emoji) {
+    Emoji::PanelLibrary& library = *emoji.Controller().panelLibrary.Get();
+    return {emoji.Datas().dataUser.AllElementMerge.Size(), emoji.Datas().dataMergeSuccessfully.Datas.size(),
+            emoji.Controller().SuccessfulMergeElement.Get()->acountItemElement, library.acountElementInLibarry,
+            library.ItemCount()};
+}
+
+// Every count of made emojis tells the same number: the records, the level bar, the library's
+// counter and its list.
+::testing::AssertionResult CountsAgree(EmojiGame& emoji, std::size_t expected) {
+    const Counted c = CountedOf(emoji);
+    const auto n = static_cast<int>(expected);
+    if (c.made == expected && c.level == expected && c.bar == n && c.library == n && c.listed == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "expected " << expected << " everywhere; records " << c.made
+                                         << ", level record " << c.level << ", level bar " << c.bar
+                                         << ", library counter " << c.library << ", library list " << c.listed;
+}
+
+class EmojiMergeInFlight : public ::testing::TestWithParam<bool> {};
+
+// The pair dropped a second time while its picture is still on the way (the same way round, or the
+// other way round) is refused as a pair made before is: one download, one count everywhere.
+TEST_P(EmojiMergeInFlight, ASecondDropOfThePairBeforeItsPictureComesIsRefused) {
+    const bool reversed = GetParam();
+    EmojiGame emoji;
+    HeldPictures held(emoji.Server());
+    Emoji::Utilities::SetRootUrl(held.Root());
+    auto [target, dragged] = emoji.NextListedPair();
+    Element* a = emoji.PlaceOnWorkspace(target, 200, 330);
+    Element* b = emoji.PlaceOnWorkspace(dragged, 880, 330);
+    Element* c = emoji.PlaceOnWorkspace(reversed ? dragged : target, 380, 650);
+    Element* d = emoji.PlaceOnWorkspace(reversed ? target : dragged, 700, 650);
+    ASSERT_TRUE(a && b && c && d);
+    emoji.DropOnto(*b, *a);
+    ASSERT_EQ(emoji.Controller().MergesInFlight(), 1);
+    Emoji::PopupNewElement* popup = emoji.Controller().popupNewElement.Get();
+    // While the merge effect plays the popup is not up yet: the workspace still takes the drop.
+    ASSERT_FALSE(popup->Owner().ActiveSelf());
+    const int failedBefore = emoji.Controller().numberOfFailedMerges;
+    emoji.DropOnto(*d, *c);
+    EXPECT_EQ(emoji.Controller().MergesInFlight(), 1) << "the second drop started a second merge";
+    EXPECT_EQ(emoji.Controller().numberOfFailedMerges, failedBefore + 1) << "refused as any failed merge is";
+    EXPECT_TRUE(c->Owner().ActiveInHierarchy() && d->Owner().ActiveInHierarchy()) << "the refused pieces stay";
+
+    // Held at the server: nothing is counted anywhere yet.
+    ASSERT_TRUE(emoji.RunPaced([&] { return held.Asked() >= 1; }, 5));
+    emoji.Game().Wait(0.5);
+    EXPECT_TRUE(CountsAgree(emoji, 0));
+    held.Release();
+    ASSERT_TRUE(emoji.RunPaced(
+        [&] {
+            EXPECT_TRUE(CountsAgree(emoji, emoji.Datas().dataUser.AllElementMerge.Size()));
+            return emoji.Controller().MergesInFlight() == 0;
+        },
+        15));
+    EXPECT_EQ(held.Asked(), 1) << "one picture asked for";
+    EXPECT_TRUE(CountsAgree(emoji, 1));
+    popup->btnOkay.Get()->Press();
+    emoji.Game().Wait(0.8);
+    EXPECT_TRUE(CountsAgree(emoji, 1));
+    emoji.Datas().SaveData();
+    emoji.Datas().FlushSaves();
+    const auto stored = services::LoadRecord<Emoji::DataUser>(emoji.Game().Store(), KeyES3Manager::Emoiji_KeyDataUser);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->AllElementMerge.Size(), 1u) << "the store holds what the screen counts";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, EmojiMergeInFlight, ::testing::Bool(),
+                         [](const auto& param) { return std::string(param.param ? "OtherWayRound" : "SameWayRound"); });
 
 }  // namespace

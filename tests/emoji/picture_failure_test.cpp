@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "emoji/GameController.h"
 #include "emoji/MadeEmojiRecords.h"
 #include "emoji/PanelLibrary.h"
+#include "emoji/PopupHint.h"
 #include "emoji/PopupNewElement.h"
 #include "emoji/PrefabDatas.h"
 #include "emoji/SuccessfulMergeElement.h"
@@ -33,6 +35,7 @@ class PictureProxy {
   public:
     explicit PictureProxy(services::PictureServer& pictures)
         : server_([this, &pictures](const std::string&, const std::string& path, const std::string&) {
+              ++asked_;
               LoopbackServer::Reply reply;
               switch (answer_.load()) {
                   case Answer::Picture: {
@@ -58,9 +61,11 @@ class PictureProxy {
 
     void Set(Answer answer) { answer_ = answer; }
     std::string Root() const { return server_.Url("/"); }
+    int Asked() const { return asked_; }
 
   private:
     std::atomic<Answer> answer_{Answer::Picture};
+    std::atomic<int> asked_{0};
     LoopbackServer server_;
 };
 
@@ -176,5 +181,53 @@ TEST(EmojiPicture, WithTheServerDownClosePutsThePiecesBackAndTheButtonsReturn) {
     ASSERT_TRUE(emoji.WaitForMerges());
     EXPECT_TRUE(emoji.Datas().CheckEmojisAlreadyExist(target, dragged));
 }
+
+enum class Asker { Merge, Hint };
+
+class PictureBound : public ::testing::TestWithParam<Asker> {};
+
+// A merge's picture and a hint's picture wait as long as each other for a server that never
+// answers: still waiting a second before the bound, given up just after it.
+TEST_P(PictureBound, APictureThatNeverComesIsGivenUpAfterTenSeconds) {
+    EmojiGame emoji;
+    PictureProxy proxy(emoji.Server());
+    proxy.Set(Answer::Stall);
+    Emoji::Utilities::SetRootUrl(proxy.Root());
+    Emoji::GameController& game = emoji.Controller();
+    std::function<bool()> waiting;
+    if (GetParam() == Asker::Merge) {
+        auto [target, dragged] = emoji.NextListedPair();
+        Element* a = emoji.PlaceOnWorkspace(target, 380, 600);
+        Element* b = emoji.PlaceOnWorkspace(dragged, 700, 600);
+        ASSERT_TRUE(a && b);
+        emoji.DropOnto(*b, *a);
+        Emoji::PopupNewElement* popup = game.popupNewElement.Get();
+        waiting = [popup] { return popup->IsLoading() && !popup->IsFailed(); };
+    } else {
+        // The hint button, once its first countdown is over, by a tap.
+        emoji.Game().Wait(8.5);
+        ASSERT_TRUE(game.btnHintOff.Get()->Owner().ActiveInHierarchy());
+        ASSERT_TRUE(emoji.Game().Tap("BtnHintOff"));
+        engine::GameObject* hintObject = game.popupHint.Get();
+        ASSERT_NE(hintObject, nullptr);
+        Emoji::PopupHint* hint = hintObject->GetComponent<Emoji::PopupHint>();
+        ASSERT_NE(hint, nullptr);
+        ASSERT_TRUE(hintObject->ActiveSelf());
+        waiting = [hint] { return hint->IsLoading(); };
+    }
+    ASSERT_TRUE(emoji.RunPaced([&] { return proxy.Asked() >= 1; }, 5)) << "no picture was asked for";
+    ASSERT_TRUE(waiting());
+    emoji.Game().Wait(9.0);
+    EXPECT_TRUE(waiting()) << "given up before ten seconds";
+    emoji.Game().Wait(1.5);
+    EXPECT_FALSE(waiting()) << "still waiting after ten seconds";
+    if (GetParam() == Asker::Hint) {
+        EXPECT_FALSE(game.hintShowGamePlay.Get()->ActiveSelf()) << "no picture, no strip";
+        EXPECT_TRUE(game.SuccessfulMergeElement.Get()->Owner().ActiveSelf()) << "the level bar stays";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EmojiPicture, PictureBound, ::testing::Values(Asker::Merge, Asker::Hint),
+                         [](const auto& param) { return std::string(param.param == Asker::Merge ? "Merge" : "Hint"); });
 
 }  // namespace
