@@ -1,6 +1,7 @@
 #include "ads/AdOverlays.h"
 
 #include "ads/AdLook.h"
+#include "ads/AdsManager.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_tweens.h"
@@ -10,8 +11,13 @@
 #include "platform/engine/world.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/ui/ui_system.h"
+#include "platform/services/device_services.h"
+#include "platform/services/save_store.h"
+#include "shell/KeyES3Manager.h"
 #include "kit/Theme.h"
 #include "kit/PopupPanel.h"
 
@@ -62,6 +68,17 @@ class RewardCountdown : public engine::Behaviour<RewardCountdown> {
     bool done_ = false;
 };
 
+// The overlays' own once-a-frame clock, on their root.
+class OverlayClock : public engine::Behaviour<OverlayClock> {
+  protected:
+    void Update() override { AdOverlays::Default().Tick(GetWorld().GetTime().UnscaledTime()); }
+};
+
+bool SameLook(const services::AdViewLook& a, const services::AdViewLook& b) {
+    return a.network == b.network && a.format == b.format && a.position == b.position &&
+           a.collapsible == b.collapsible;
+}
+
 std::string SlotName(services::AdSlot slot) {
     switch (slot) {
         case services::AdSlot::MediationBanner: return "MediationBanner";
@@ -106,29 +123,111 @@ AdOverlays& AdOverlays::Default() {
     static AdOverlays overlays;
     static const bool floor_set = [] {
         // Popups keep their cards above the medium rectangle while it shows in the lower half.
-        kit::PopupPanel::SetFloorSource([] { return overlays.MrecFloor(); });
+        kit::PopupPanel::SetFloorSource([](bool expects_ad) { return overlays.MrecFloor(expects_ad); });
         return true;
     }();
     (void)floor_set;
     return overlays;
 }
 
-float AdOverlays::MrecFloor() const {
+float AdOverlays::MrecFloor(bool expects_ad) const {
     auto it = views_.find(services::AdSlot::Mrec);
-    if (it == views_.end()) return kH;
-    GameObject* view = it->second.Get();
-    if (!view || view->IsDestroyPending() || !view->ActiveInHierarchy()) return kH;
-    return mrec_top_ > kH / 2 ? mrec_top_ : kH;
+    GameObject* view = it == views_.end() ? nullptr : it->second.piece.Get();
+    if (view && !view->IsDestroyPending() && view->ActiveInHierarchy()) return mrec_top_ > kH / 2 ? mrec_top_ : kH;
+    if (!expects_ad) return kH;
+    // One that is asked for and waits, or one the popup will ask for: it comes where popups show
+    // it, centred in the lower half, once it has loaded and unless the player bought ads away.
+    if (auto pending = pending_views_.find(services::AdSlot::Mrec); pending != pending_views_.end()) {
+        const float top = MrecTop(pending->second.look.position);
+        return top > kH / 2 ? top : kH;
+    }
+    const AdsManager* ads = AdsManager::Instance;
+    if (!ads || !ads->IsMrecLoaded() || ads->IsRemoveAds()) return kH;
+    return MrecTop(services::AdViewPosition::Centered);
 }
 
 GameObject& AdOverlays::EnsureRoot() {
     if (GameObject* root = root_.Get(); root && !root->IsDestroyPending()) return *root;
+    DropStale();
     GameObject* root = GameObject::Create("AdOverlays");
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->SetSortOrder(kSortOrder);
+    root->AddComponent<OverlayClock>();
     engine::World::DontDestroyOnLoad(root);
     root_ = root;
     return *root;
+}
+
+void AdOverlays::DropStale() {
+    if (root_.Get()) return;
+    // The world that held the pieces is gone (a test's run ended): nothing of it waits any more.
+    pending_full_screen_.reset();
+    pending_views_.clear();
+    views_.clear();
+    full_screen_ = {};
+    full_screen_guard_ = {};
+    consent_ = {};
+}
+
+double AdOverlays::Now() const {
+    engine::World* world = engine::World::CurrentOrNull();
+    return world ? world->GetTime().UnscaledTime() : 0;
+}
+
+bool AdOverlays::FingerDown() const {
+    const engine::UiSystem* ui = engine::UiSystem::Current();
+    return ui && ui->Events().IsPressed();
+}
+
+bool AdOverlays::Quiet() const {
+    if (FingerDown() || kit::PopupPanel::OpenCount() > 0) return false;
+    // Until a tutorial is done the player is learning the game (first launch goes straight into
+    // one): nothing unfolds over its steps.
+    services::SaveStore* store = services::Devices().save_store;
+    return !store || store->LoadBool(KeyES3Manager::KeyTuT, false);
+}
+
+void AdOverlays::SetGuard(ShownView& shown, double until) {
+    shown.guard_until = until;
+    GameObject* piece = shown.piece.Get();
+    if (!piece) return;
+    // Touches pass to the game beneath, as if the ad were not there yet.
+    if (auto* group = piece->GetComponent<engine::CanvasGroup>()) group->SetBlocksRaycasts(false);
+}
+
+void AdOverlays::Tick(double now) {
+    if (!FingerDown()) {
+        if (pending_full_screen_) {
+            auto [look, hooks] = std::move(*pending_full_screen_);
+            pending_full_screen_.reset();
+            BuildFullScreen(look, std::move(hooks));
+        }
+        for (auto it = pending_views_.begin(); it != pending_views_.end();) {
+            // The MREC waits while it would cover the card of an open popup.
+            if (it->first == services::AdSlot::Mrec &&
+                kit::PopupPanel::LowestOpenCard() > MrecTop(it->second.look.position) + 0.5f) {
+                ++it;
+                continue;
+            }
+            const services::AdSlot slot = it->first;
+            const services::AdViewLook look = std::move(it->second.look);
+            it = pending_views_.erase(it);
+            BuildView(slot, look);
+        }
+    }
+    if (GameObject* guard = full_screen_guard_.Get(); guard && now >= full_screen_guard_until_) {
+        engine::Destroy(guard);
+        full_screen_guard_ = {};
+    }
+    for (auto& [slot, shown] : views_) {
+        GameObject* piece = shown.piece.Get();
+        if (!piece || piece->IsDestroyPending()) continue;
+        if (shown.folded && Quiet()) Unfold(shown, now);
+        if (shown.guard_until > 0 && now >= shown.guard_until) {
+            shown.guard_until = 0;
+            if (auto* group = piece->GetComponent<engine::CanvasGroup>()) group->SetBlocksRaycasts(true);
+        }
+    }
 }
 
 void AdOverlays::Remove(engine::Handle<GameObject>& piece) {
@@ -139,15 +238,29 @@ void AdOverlays::Remove(engine::Handle<GameObject>& piece) {
 // ---- full screen ----
 
 bool AdOverlays::FullScreenShowing() const {
+    if (pending_full_screen_ && root_.Get()) return true;
     GameObject* piece = full_screen_.Get();
     return piece && !piece->IsDestroyPending();
 }
 
 void AdOverlays::CloseFullScreen() {
+    pending_full_screen_.reset();
     Remove(full_screen_);
+    full_screen_guard_ = {};
 }
 
 void AdOverlays::ShowFullScreen(const services::FullScreenAdLook& look, services::FullScreenAdHooks hooks) {
+    EnsureRoot();
+    if (FingerDown()) {
+        // It comes when the finger lifts; the network already counts it as showing.
+        Remove(full_screen_);
+        pending_full_screen_.emplace(look, std::move(hooks));
+        return;
+    }
+    BuildFullScreen(look, std::move(hooks));
+}
+
+void AdOverlays::BuildFullScreen(const services::FullScreenAdLook& look, services::FullScreenAdHooks hooks) {
     Remove(full_screen_);
     GameObject& root = EnsureRoot();
     GameObject* ad = adlook::Stretched(&root, "FullScreenAd");
@@ -210,15 +323,44 @@ void AdOverlays::ShowFullScreen(const services::FullScreenAdLook& look, services
         countdown->caption = caption;
         countdown->earned = hooks.reward_earned;
     }
+
+    // Its first half second a touch lands on a clear cover that does nothing: a tap the player
+    // aimed at the game goes nowhere instead of to the advertiser.
+    // (its own button with no listener, so the touch does not climb to the ad's body).
+    GameObject* guard = adlook::Stretched(ad, "TouchGuard");
+    guard->AddComponent<engine::Button>()->SetTargetGraphic(adlook::Fill(guard, Color::Hex(0x000000, 0)));
+    full_screen_guard_ = guard;
+    full_screen_guard_until_ = Now() + kGuardSeconds;
 }
 
 // ---- banners and MREC ----
 
 void AdOverlays::ShowView(services::AdSlot slot, const services::AdViewLook& look) {
-    Remove(views_[slot]);
+    EnsureRoot();
+    if (auto it = views_.find(slot); it != views_.end()) {
+        ShownView& shown = it->second;
+        GameObject* piece = shown.piece.Get();
+        if (piece && !piece->IsDestroyPending() && SameLook(shown.look, look)) {
+            // The same ad shown again (a refresh of its view): it stays as it is, answering the
+            // new click.
+            *shown.click = look.clicked;
+            return;
+        }
+    }
+    HideView(slot);
+    pending_views_[slot] = PendingView{look};
+    // Shown at once unless a finger is down or it must wait for a popup's card.
+    Tick(Now());
+}
+
+void AdOverlays::BuildView(services::AdSlot slot, const services::AdViewLook& look) {
     GameObject& root = EnsureRoot();
     const std::string name = SlotName(slot);
     GameObject* view = nullptr;
+    auto click = std::make_shared<std::function<void()>>(look.clicked);
+    const std::function<void()> clicked = [click] {
+        if (*click) (*click)();
+    };
     if (slot == services::AdSlot::Mrec) {
         const float width = theme::kAdMrecWidth;
         const float height = theme::kAdMrecHeight;
@@ -228,7 +370,7 @@ void AdOverlays::ShowView(services::AdSlot slot, const services::AdViewLook& loo
         auto* body = view->AddComponent<engine::Button>();
         body->SetTargetGraphic(fill);
         body->SetColors(Color::White(), Color::White(), Color::White());
-        if (look.clicked) body->OnClick().AddListener(look.clicked);
+        body->OnClick().AddListener(clicked);
         adlook::Badge(view, {24, 24, 96, 60});
         adlook::Label(view, "Caption", {140, 14, width - 164, 80}, look.network + " \xC2\xB7 " + look.format,
                       theme::kCaption, theme::kAdText, false, engine::TextAnchor::MiddleLeft);
@@ -241,7 +383,6 @@ void AdOverlays::ShowView(services::AdSlot slot, const services::AdViewLook& loo
         adlook::Label(creative, "Line", {24, 300, width - 96, 200},
                       "A 300 x 250 advertisement would show here.", theme::kBody, theme::kAdText);
     } else {
-        const float expanded = look.collapsible ? theme::kAdCollapsibleExpanded : theme::kAdBanner;
         view = engine::GameObject::Create(name, &root);
         // Anchored to the bottom (or top) edge across the width; the height grows and folds.
         const bool top = AtTop(look.position);
@@ -253,7 +394,7 @@ void AdOverlays::ShowView(services::AdSlot slot, const services::AdViewLook& loo
         auto* body = view->AddComponent<engine::Button>();
         body->SetTargetGraphic(fill);
         body->SetColors(Color::White(), Color::White(), Color::White());
-        if (look.clicked) body->OnClick().AddListener(look.clicked);
+        body->OnClick().AddListener(clicked);
 
         // The strip's own row stays at its top edge (its content) while the box grows under it.
         GameObject* strip = engine::GameObject::Create("Strip", view);
@@ -264,7 +405,7 @@ void AdOverlays::ShowView(services::AdSlot slot, const services::AdViewLook& loo
         adlook::Label(strip, "Caption", {140, 20, 640, 110}, look.network + " \xC2\xB7 " + look.format,
                       theme::kCaption, theme::kAdText, false, engine::TextAnchor::MiddleLeft);
         adlook::FlatButton(strip, "Install", {kW - 24 - 220, 21, 220, 108}, "Install",
-                           theme::kAdBadge, Color::Hex(0x2B1F00), look.clicked);
+                           theme::kAdBadge, Color::Hex(0x2B1F00), clicked);
         if (look.collapsible) {
             GameObject* creative = engine::GameObject::Create("Creative", view);
             creative->Transform().SetAnchors({0, 0}, {1, 1});
@@ -281,11 +422,13 @@ void AdOverlays::ShowView(services::AdSlot slot, const services::AdViewLook& loo
             text->SetWrap(true);
             text->SetRaycastTarget(false);
 
+            creative->SetActive(false);
             engine::Handle<GameObject> view_handle(view);
             engine::Handle<GameObject> creative_handle(creative);
             engine::Button* fold = adlook::FlatButton(strip, "Fold", {kW / 2 - 110, -84, 220, 84},
                                                       "Fold", theme::kAdFrame, theme::kAdText, nullptr);
             engine::Handle<GameObject> fold_handle(&fold->Owner());
+            fold->Owner().SetActive(false);
             fold->OnClick().AddListener([view_handle, creative_handle, fold_handle] {
                 GameObject* box = view_handle.Get();
                 if (!box) return;
@@ -293,17 +436,40 @@ void AdOverlays::ShowView(services::AdSlot slot, const services::AdViewLook& loo
                 if (GameObject* content = creative_handle.Get()) content->SetActive(false);
                 if (GameObject* button = fold_handle.Get()) button->SetActive(false);
             });
-            engine::TweenSizeDelta(*view, {0, expanded}, kExpandSeconds).SetUpdate(engine::TimeMode::Unscaled);
         }
     }
+    view->AddComponent<engine::CanvasGroup>();
     // Banners and the MREC sit under a full-screen ad or a consent sheet, whenever they come.
     view->SetAsFirstSibling();
-    views_[slot] = view;
+    ShownView& shown = views_[slot];
+    shown = ShownView{};
+    shown.piece = view;
+    shown.look = look;
+    shown.click = std::move(click);
+    // A collapsible banner arrives as its strip; it opens tall at the first quiet moment.
+    shown.folded = look.collapsible;
+    SetGuard(shown, Now() + kGuardSeconds);
+    if (shown.folded && Quiet()) Unfold(shown, Now());
+}
+
+void AdOverlays::Unfold(ShownView& shown, double now) {
+    shown.folded = false;
+    GameObject* view = shown.piece.Get();
+    if (!view) return;
+    if (GameObject* creative = view->Find("Creative")) creative->SetActive(true);
+    if (GameObject* fold = view->Find("Strip/Fold")) fold->SetActive(true);
+    engine::TweenSizeDelta(*view, {0, theme::kAdCollapsibleExpanded}, kExpandSeconds)
+        .SetUpdate(engine::TimeMode::Unscaled);
+    // What it grows over is the game's until half a second after it has grown.
+    SetGuard(shown, now + kExpandSeconds + kGuardSeconds);
 }
 
 void AdOverlays::HideView(services::AdSlot slot) {
+    pending_views_.erase(slot);
     auto it = views_.find(slot);
-    if (it != views_.end()) Remove(it->second);
+    if (it == views_.end()) return;
+    Remove(it->second.piece);
+    views_.erase(it);
 }
 
 // ---- consent ----

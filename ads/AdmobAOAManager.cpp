@@ -44,11 +44,11 @@ void AdmobAOAManager::LoadAd() {
                         AdmobAOAManager* manager = self.Get();
                         if (!manager) return;
                         if (error) {
-                            engine::Log::Error("App open ad failed to load an ad with error : " + *error);
+                            engine::Log::Diagnostic("App open ad failed to load an ad with error : " + *error);
                             return;
                         }
                         if (!ad) {
-                            engine::Log::Error(
+                            engine::Log::Diagnostic(
                                 "Unexpected error: App open ad load event fired with  null ad and null error.");
                             return;
                         }
@@ -65,7 +65,7 @@ void AdmobAOAManager::ShowAd() {
         _appOpenAd->Show();
         return;
     }
-    engine::Log::Error("App open ad is not ready yet.");
+    engine::Log::Diagnostic("App open ad is not ready yet.");
 }
 
 void AdmobAOAManager::DestroyAd() {
@@ -95,6 +95,6 @@ void AdmobAOAManager::RegisterEventHandlers() {
         if (AdsManager::Instance) AdsManager::Instance->TimeCloseAOA = manager->GetWorld().GetTime().UtcNow();
     };
     _appOpenAd->OnAdFullScreenContentFailed = [](const std::string& error) {
-        engine::Log::Error("App open ad failed to open full screen content with error : " + error);
+        engine::Log::Diagnostic("App open ad failed to open full screen content with error : " + error);
     };
 }

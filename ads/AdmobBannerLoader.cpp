@@ -74,7 +74,7 @@ void AdmobBannerLoader::ListenToAdEvents() {
     _bannerView->OnBannerAdLoadFailed = [self](const std::string& error) {
         AdmobBannerLoader* loader = self.Get();
         if (!loader) return;
-        engine::Log::Error("Banner view failed to load an ad with error : " + error);
+        engine::Log::Diagnostic("Banner view failed to load an ad with error : " + error);
         if (loader->OnLoadFail) loader->OnLoadFail();
     };
     _bannerView->OnAdPaid = [](std::int64_t value, const std::string& currency) {

@@ -168,11 +168,11 @@ void AdmobManager::LoadInterstitialAd() {
                         AdmobManager* manager = self.Get();
                         if (!manager) return;
                         if (error) {
-                            engine::Log::Error("Interstitial ad failed to load an ad with error : " + *error);
+                            engine::Log::Diagnostic("Interstitial ad failed to load an ad with error : " + *error);
                             return;
                         }
                         if (!ad) {
-                            engine::Log::Error(
+                            engine::Log::Diagnostic(
                                 "Unexpected error: Interstitial load event fired with null ad and null error.");
                             return;
                         }
@@ -190,7 +190,7 @@ void AdmobManager::ShowInterstitial(Action callBackClose) {
         return;
     }
     LoadInterstitialAd();
-    engine::Log::Error("Interstitial ad is not ready yet.");
+    engine::Log::Diagnostic("Interstitial ad is not ready yet.");
 }
 
 void AdmobManager::DestroyInterstitial() {
@@ -219,7 +219,7 @@ void AdmobManager::RegisterInterstitialEvents() {
         callback();
     };
     _interstitialAd->OnAdFullScreenContentFailed = [](const std::string& error) {
-        engine::Log::Error("Interstitial ad failed to open full screen content with error : " + error);
+        engine::Log::Diagnostic("Interstitial ad failed to open full screen content with error : " + error);
     };
 }
 
@@ -237,11 +237,11 @@ void AdmobManager::LoadRewardedAd() {
                         AdmobManager* manager = self.Get();
                         if (!manager) return;
                         if (error) {
-                            engine::Log::Error("Rewarded ad failed to load an ad with error : " + *error);
+                            engine::Log::Diagnostic("Rewarded ad failed to load an ad with error : " + *error);
                             return;
                         }
                         if (!ad) {
-                            engine::Log::Error(
+                            engine::Log::Diagnostic(
                                 "Unexpected error: Rewarded load event fired with null ad and null error.");
                             return;
                         }
@@ -261,7 +261,7 @@ void AdmobManager::ShowRewarded(Action callBack) {
         return;
     }
     LoadRewardedAd();
-    engine::Log::Error("Rewarded ad is not ready yet.");
+    engine::Log::Diagnostic("Rewarded ad is not ready yet.");
 }
 
 void AdmobManager::DestroyRewarded() {
@@ -280,6 +280,6 @@ void AdmobManager::RegisterRewardedEvents() {
     _rewardedAd->OnAdFullScreenContentOpened = [] { engine::Log::Info("Rewarded ad full screen content opened."); };
     _rewardedAd->OnAdFullScreenContentClosed = [] { engine::Log::Info("Rewarded ad full screen content closed."); };
     _rewardedAd->OnAdFullScreenContentFailed = [](const std::string& error) {
-        engine::Log::Error("Rewarded ad failed to open full screen content with error : " + error);
+        engine::Log::Diagnostic("Rewarded ad failed to open full screen content with error : " + error);
     };
 }

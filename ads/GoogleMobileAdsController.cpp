@@ -58,7 +58,7 @@ void GoogleMobileAdsController::Start() {
     engine::Handle<GoogleMobileAdsController> self(this);
     consent->GatherConsent([self](std::optional<std::string> error) {
         if (error) {
-            engine::Log::Error("Failed to gather consent with error: " + *error);
+            engine::Log::Diagnostic("Failed to gather consent with error: " + *error);
         } else if (services::ConsentService* service = services::Vendors().consent) {
             engine::Log::Info(std::string("Consent status: ") + services::ConsentStatusName(service->Status()));
         }
@@ -89,7 +89,7 @@ void GoogleMobileAdsController::InitializeGoogleMobileAds() {
     }
     network->Initialize([](std::optional<services::AdapterStates> states) {
         if (!states) {
-            engine::Log::Error("Google Mobile Ads initialization failed.");
+            engine::Log::Diagnostic("Google Mobile Ads initialization failed.");
             _isInitialized.reset();
             return;
         }
@@ -105,7 +105,7 @@ void GoogleMobileAdsController::OpenPrivacyOptions() {
     if (!consent) return;
     consent->ShowPrivacyOptionsForm([](std::optional<std::string> error) {
         if (error) {
-            engine::Log::Error("Failed to show consent privacy form with error: " + *error);
+            engine::Log::Diagnostic("Failed to show consent privacy form with error: " + *error);
         } else {
             engine::Log::Info("Privacy form opened successfully.");
         }
@@ -121,7 +121,7 @@ void GoogleMobileAdsController::OpenAdInspector() {
     }
     network->OpenAdInspector([](std::optional<std::string> error) {
         if (error) {
-            engine::Log::Error("Ad Inspector failed to open with error: " + *error);
+            engine::Log::Diagnostic("Ad Inspector failed to open with error: " + *error);
         } else {
             engine::Log::Info("Ad Inspector opened successfully.");
         }

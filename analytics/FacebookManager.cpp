@@ -32,7 +32,7 @@ void FacebookManager::OnInitialized() {
     if (sdk && sdk->IsInitialized()) {
         sdk->ActivateApp();
     } else {
-        engine::Log::Error("Failed to Initialize the social platform SDK");
+        engine::Log::Diagnostic("Failed to Initialize the social platform SDK");
     }
 }
 

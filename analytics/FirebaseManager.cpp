@@ -47,7 +47,7 @@ engine::Sequence FirebaseManager::CheckDependencies() {
 
 void FirebaseManager::OnCheckCompleted(services::DependencyStatus status) {
     if (status != services::DependencyStatus::Available) {
-        Log::Error("Could not resolve all analytics platform dependencies: " +
+        Log::Diagnostic("Could not resolve all analytics platform dependencies: " +
                    std::string(services::DependencyStatusName(status)));
         return;
     }

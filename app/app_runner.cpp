@@ -200,7 +200,7 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
             if (frames < 0 && options.headless) frames = 1;
             // Said once the game is up and Ctrl+C or SIGTERM would quit it cleanly: whoever
             // drives a headless run knows from here on it may stop it with a signal.
-            if (options.headless) Log::Info("Playing headless for " + std::to_string(frames) + " frames");
+            if (options.headless) Log::Notice("Playing headless for " + std::to_string(frames) + " frames");
             runner.Loop(frames);
         }
         if (!options.screenshot.empty()) {

@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/service_options.h"
 #include "app/widget_gallery.h"
+#include "platform/engine/log.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/engine/world.h"
 #include "platform/services/local_notifications.h"
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     engine::OptionParser parser;
     engine::AddAppOptions(parser, options);
     AddServiceOptions(parser, service_options);
+    bool verbose = false;
+    parser.Flag("--verbose", "print every log line to the terminal (it always goes to mixmerge.log in the data dir)",
+                [&verbose] { verbose = true; });
     std::string error;
     if (!parser.Parse(argc, argv, error)) {
         std::fprintf(stderr, "mixmerge: %s\n", error.c_str());
@@ -39,6 +43,14 @@ int main(int argc, char** argv) {
         return services::PrintRecentEvents(services::EventLogFile(service_options.DataDir()), std::cout) ? 0
                                                                                                          : 1;
     }
+
+    // Every line goes to the data dir's log; the terminal keeps to the start and real faults.
+    engine::LogFile::Options log_options;
+    log_options.file = service_options.DataDir() / "mixmerge.log";
+    log_options.verbose = verbose;
+    const engine::LogFile log(log_options);
+    engine::Log::Notice("mixmerge: data in " + service_options.DataDir().string() +
+                        (log.FileOpen() ? ", log in " + log.File().string() : std::string()));
 
     GameServices game_services(service_options);
     return engine::RunApp(options, [&game_services, &options](engine::World& world) {

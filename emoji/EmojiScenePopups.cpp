@@ -146,6 +146,8 @@ PopoupCompleted* BuildCompleted(GameObject* canvas, PopupNewCatergory* offer) {
 
 PopupNewCatergory* BuildNewCategory(GameObject* canvas, const PrefabDatas& datas) {
     const Popup popup = MakePopup(canvas, "PopupNewCatergory", 940, true);
+    // It asks for the medium rectangle a little after opening: its card sits clear of it at once.
+    popup.root->GetComponent<kit::PopupPanel>()->SetExpectsAd(true);
     GameObject* card = popup.card;
     auto* view = popup.root->AddComponent<PopupNewCatergory>();
     view->card = card;

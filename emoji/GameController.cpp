@@ -376,7 +376,7 @@ bool GameController::CanMerge(Element& element1, Element& element2, engine::Spri
         ModeCalls::PlaySound(SoundType::Merge_succeed);
         ModeCalls::HapticMedium();
         numberOfFailedMerges = 0;
-        engine::Log::Error("merge emoji");
+        engine::Log::Diagnostic("merge emoji");
         engine::StartSequence(this, MergeEmoji(url, &element1, &element2), engine::SequenceLife::UntilDestroyed);
         return true;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
@@ -22,10 +23,37 @@ PopupPanel::FloorSource& Floor() {
     return source;
 }
 
+// The open popups of every world; each one removes itself when it closes, hides or goes.
+std::vector<const PopupPanel*>& OpenPopups() {
+    static std::vector<const PopupPanel*> open;
+    return open;
+}
+
 }  // namespace
 
 void PopupPanel::SetFloorSource(FloorSource source) {
     Floor() = std::move(source);
+}
+
+int PopupPanel::OpenCount() {
+    return static_cast<int>(OpenPopups().size());
+}
+
+float PopupPanel::LowestOpenCard() {
+    float lowest = 0;
+    for (const PopupPanel* popup : OpenPopups()) lowest = std::max(lowest, popup->card_bottom_);
+    return lowest;
+}
+
+void PopupPanel::SetOpen(bool open) {
+    if (open == open_) return;
+    open_ = open;
+    auto& list = OpenPopups();
+    if (open) {
+        list.push_back(this);
+    } else {
+        std::erase(list, this);
+    }
 }
 
 void PopupPanel::Wire(engine::Image* dim, engine::GameObject* card, engine::Button* close, float dim_alpha) {
@@ -56,7 +84,7 @@ void PopupPanel::KillMotion() {
 float PopupPanel::Fit() {
     engine::GameObject* card = card_.Get();
     if (!card) return 1;
-    const float floor = Floor() ? Floor()() : theme::kCanvasHeight;
+    const float floor = Floor() ? Floor()(expects_ad_) : theme::kCanvasHeight;
     const float height = card->Transform().SizeDelta().y;
     float scale = 1;
     float centre = theme::kCanvasHeight / 2;  // y from the top
@@ -69,30 +97,16 @@ float PopupPanel::Fit() {
     }
     // Anchored positions run up from the centre.
     card->Transform().SetAnchoredPosition({0, theme::kCanvasHeight / 2 - centre});
+    card_bottom_ = centre + height * scale / 2;
     return scale;
-}
-
-void PopupPanel::LateUpdate() {
-    if (!open_) return;
-    const float fit = Fit();
-    if (std::fabs(fit - fit_) < 1e-4f) return;
-    fit_ = fit;
-    engine::GameObject* card = card_.Get();
-    if (!card) return;
-    if (card_tween_.IsActive()) {
-        card_tween_.Kill();
-        card_tween_ = engine::TweenScale(*card, fit_, theme::kPopupOpenSeconds)
-                          .SetEase(engine::Ease::OutQuad)
-                          .SetUpdate(engine::TimeMode::Unscaled);
-    } else {
-        card->Transform().SetLocalScale(fit_);
-    }
 }
 
 void PopupPanel::Open() {
     KillMotion();
-    open_ = true;
+    // Active first: the popup's own components ask for their ads as they wake, and the card is
+    // placed for what they asked.
     Owner().SetActive(true);
+    SetOpen(true);
     Owner().SetAsLastSibling();
     engine::GameObject* card = card_.Get();
     engine::CanvasGroup* group = group_.Get();
@@ -124,12 +138,12 @@ void PopupPanel::Open() {
 
 void PopupPanel::Close(std::function<void()> on_closed) {
     if (!Owner().ActiveSelf()) {
-        open_ = false;
+        SetOpen(false);
         if (on_closed) on_closed();
         return;
     }
     KillMotion();
-    open_ = false;
+    SetOpen(false);
     engine::CanvasGroup* group = group_.Get();
     // A closing popup takes no more taps, but still keeps them from what lies beneath.
     if (group) group->SetInteractable(false);
@@ -157,7 +171,13 @@ void PopupPanel::Close(std::function<void()> on_closed) {
     }
 }
 
+void PopupPanel::OnDisable() {
+    // Hidden with its scene or by its owner: no longer up.
+    SetOpen(false);
+}
+
 void PopupPanel::OnDestroy() {
+    SetOpen(false);
     KillMotion();
 }
 

@@ -21,14 +21,29 @@ namespace kit {
 // either one takes over from the other half-way.
 //
 // An ad view drawn over the game's lower half (the medium rectangle many popups bring with them)
-// would bury the card's buttons, so while one is up the card rises above it, and shrinks when it
-// is too tall for the space left, keeping every button in reach.
+// would bury the card's buttons, so a card opened while one is up, or opened by a popup that
+// brings one, sits above it (shrunk when it is too tall for the space left). Where the card sits is
+// decided when it opens and kept until it closes: an ad arriving or leaving later never moves a
+// button under the player's finger.
 class PopupPanel final : public engine::Behaviour<PopupPanel> {
   public:
     // Where the lowest card may reach, y from the top of the canvas; the canvas height when nothing
-    // covers the screen from below. The ad layer answers it; with no source set nothing covers.
-    using FloorSource = std::function<float()>;
+    // covers the screen from below. `expects_ad`: the popup will ask for the medium rectangle, so
+    // the answer also keeps room for one that can come but is not up yet. The ad layer answers it;
+    // with no source set nothing covers.
+    using FloorSource = std::function<float(bool expects_ad)>;
     static void SetFloorSource(FloorSource source);
+
+    // Popups that are open now (from Open until a Close starts), in every world: while one is up
+    // the ad layer keeps its banner folded.
+    static int OpenCount();
+    // The lowest card bottom (y from the top) of the open popups; 0 when none is open. An ad view
+    // that would reach above it waits, since it would cover that card's buttons.
+    static float LowestOpenCard();
+
+    // The popup asks for the medium rectangle later than its opening (after a delay): keep its room
+    // from the first frame.
+    void SetExpectsAd(bool expects) { expects_ad_ = expects; }
 
     // Wired by MakePopup.
     void Wire(engine::Image* dim, engine::GameObject* card, engine::Button* close, float dim_alpha);
@@ -44,12 +59,13 @@ class PopupPanel final : public engine::Behaviour<PopupPanel> {
     bool IsOpen() const { return open_; }
 
   protected:
-    void LateUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
   private:
     void KillMotion();
-    // Places the card for the current floor and returns the scale it ends at when open.
+    void SetOpen(bool open);
+    // Places the card for the floor at this moment and returns the scale it ends at when open.
     float Fit();
 
     engine::Handle<engine::Image> dim_;
@@ -58,7 +74,10 @@ class PopupPanel final : public engine::Behaviour<PopupPanel> {
     engine::Handle<engine::CanvasGroup> group_;
     float dim_alpha_ = 0.5f;
     bool open_ = false;
+    bool expects_ad_ = false;
     float fit_ = 1;
+    // The card's bottom edge when open, y from the top.
+    float card_bottom_ = 0;
     engine::TweenHandle card_tween_;
     engine::TweenHandle fade_tween_;
 };

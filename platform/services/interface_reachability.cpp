@@ -109,16 +109,26 @@ void InterfaceReachability::SetOverride(std::optional<NetworkReachability> force
 }
 
 void InterfaceReachability::ToggleOffline() {
+    // The line says what the game now sees, not what the key meant: with --offline the run stays
+    // offline whichever way the key goes.
+    const NetworkReachability before = Status();
     if (toggled_) {
         forced_ = before_toggle_;
         toggled_ = false;
-        engine::Log::Info("Reachability: back online");
-        return;
+    } else {
+        before_toggle_ = forced_;
+        forced_ = NetworkReachability::NotReachable;
+        toggled_ = true;
     }
-    before_toggle_ = forced_;
-    forced_ = NetworkReachability::NotReachable;
-    toggled_ = true;
-    engine::Log::Info("Reachability: offline (toggled)");
+    const NetworkReachability after = Status();
+    const char* why = forced_ == NetworkReachability::NotReachable && !toggled_ ? " (forced from the command line)"
+                      : toggled_                                                  ? " (toggled)"
+                                                                                  : " (no network)";
+    if (after == NetworkReachability::NotReachable) {
+        engine::Log::Info(std::string(before == after ? "Reachability: still offline" : "Reachability: offline") + why);
+    } else {
+        engine::Log::Info(std::string("Reachability: back online (") + ReachabilityName(after) + ")");
+    }
 }
 
 }  // namespace services

@@ -119,6 +119,8 @@ TEST(AdOverlays, TheCollapsibleBannerOpensTallAndFoldsToAStripWhenAsked) {
     engine::GameObject* banner = run.Engine().Find("AdOverlays/NetworkBanner");
     ASSERT_NE(banner, nullptr);
     EXPECT_FLOAT_EQ(banner->Transform().SizeDelta().y, theme::kAdCollapsibleExpanded);
+    // Half a second after it has grown, its fold tab takes taps.
+    run.Wait(AdOverlays::kGuardSeconds);
     ASSERT_TRUE(run.Engine().Tap("AdOverlays/NetworkBanner/Strip/Fold"));
     run.Wait(0.4);
     EXPECT_FLOAT_EQ(banner->Transform().SizeDelta().y, theme::kAdBanner);

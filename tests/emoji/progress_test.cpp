@@ -209,6 +209,8 @@ void FoldBanner(EmojiGame& emoji) {
     emoji.Game().Wait(0.5);  // a banner asked for just now arrives
     engine::GameObject* button = emoji.Game().Find(fold);
     if (!button || !button->ActiveInHierarchy()) return;
+    // Its tab takes taps once the banner has grown and half a second more has passed.
+    emoji.Game().Wait(AdOverlays::kGuardSeconds + 0.3);
     ASSERT_TRUE(emoji.Game().Tap(fold));
     emoji.Game().Wait(0.5);
 }

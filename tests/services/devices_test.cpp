@@ -17,7 +17,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -537,6 +539,30 @@ TEST(Reachability, OverrideAndRuntimeToggleForPlayTesting) {
     EXPECT_EQ(services::ParseReachability("offline"), NetworkReachability::NotReachable);
     EXPECT_EQ(services::ParseReachability("online"), NetworkReachability::ReachableViaLocalAreaNetwork);
     EXPECT_FALSE(services::ParseReachability("maybe"));
+}
+
+// F9 reports what the game then sees: a run forced offline stays offline both ways, and only a
+// real return says "back online".
+TEST(Reachability, TheToggleReportsOnlyWhatReallyHappens) {
+    using services::NetworkReachability;
+    struct Case {
+        const char* forced;
+        const char* first;
+        const char* second;
+    };
+    for (const Case& c : {Case{"offline", "Reachability: still offline (toggled)",
+                               "Reachability: still offline (forced from the command line)"},
+                          Case{"lan", "Reachability: offline (toggled)", "Reachability: back online (lan)"},
+                          Case{"carrier", "Reachability: offline (toggled)", "Reachability: back online (carrier)"}}) {
+        SCOPED_TRACE(c.forced);
+        services::InterfaceReachability reachability;
+        reachability.SetOverride(services::ParseReachability(c.forced));
+        engine::LogCapture log;
+        reachability.ToggleOffline();
+        reachability.ToggleOffline();
+        EXPECT_EQ(log.Texts(engine::LogLevel::Info), (std::vector<std::string>{c.first, c.second}));
+        EXPECT_EQ(reachability.Status(), services::ParseReachability(c.forced));
+    }
 }
 
 TEST(DeviceSettings, StorePageAndWifiSettingsRunTheirProgramsWithoutAShell) {

@@ -1,0 +1,121 @@
+// Nothing jumps: every popup of both modes, opened with the medium rectangle loaded, keeps each of
+// its buttons where it first settled for the first two seconds, while its ad arrives (at once, or
+// 0.9 s later for the new-category offer), and no button lies under the ad.
+#include <gtest/gtest.h>
+
+#include "ads/AdOverlays.h"
+#include "ads/AdsManager.h"
+#include "kit/PopupPanel.h"
+#include "kit/Theme.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/world.h"
+#include "platform/services/save_store.h"
+#include "shell/KeyES3Manager.h"
+#include "shell/SceneIndex.h"
+#include "tests/support/game_harness.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test_support::GameHarness;
+using test_support::GameHarnessOptions;
+
+GameHarnessOptions ReturningPlayerWithAds() {
+    GameHarnessOptions options;
+    options.before_start = [](services::SaveStore& store) { store.SaveBool(KeyES3Manager::KeyTuT, true); };
+    options.configure = [](ServiceOptions& service) {
+        service.vendors.ads.load_latency = 0.2;
+        service.vendors.ads.fill_rate = 1;
+    };
+    return options;
+}
+
+bool SameRect(const engine::Rect& a, const engine::Rect& b) {
+    return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f && std::fabs(a.w - b.w) < 0.01f &&
+           std::fabs(a.h - b.h) < 0.01f;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+std::string PathOf(const engine::GameObject& object) {
+    std::string path = object.Name();
+    for (const engine::GameObject* up = object.Parent(); up; up = up->Parent()) path = up->Name() + "/" + path;
+    return path;
+}
+
+std::vector<kit::PopupPanel*> ScenePopups(engine::World& world) {
+    std::vector<kit::PopupPanel*> popups;
+    for (const auto& root : world.Roots()) {
+        if (root->IsDestroyPending() || root->Name() == "AdOverlays") continue;
+        for (kit::PopupPanel* popup : root->GetComponentsInChildren<kit::PopupPanel>(true)) popups.push_back(popup);
+    }
+    return popups;
+}
+
+// Opens every popup of the loaded scene in turn and watches it for two seconds.
+void CheckEveryPopup(GameHarness& game, int& with_ad) {
+    const std::vector<kit::PopupPanel*> popups = ScenePopups(game.GetWorld());
+    ASSERT_FALSE(popups.empty());
+    for (kit::PopupPanel* popup : popups) {
+        const std::string name = PathOf(popup->Owner());
+        SCOPED_TRACE(name);
+        engine::Handle<kit::PopupPanel> handle(popup);
+        popup->Open();
+        const engine::Vec2 first_place = popup->Card()->Transform().AnchoredPosition();
+        std::map<const engine::Button*, engine::Rect> settled;
+        bool saw_ad = false;
+        const double frame = 1.0 / 60;
+        for (double t = 0; t < 2.0; t += frame) {
+            game.Step(frame);
+            if (!handle.Get()) break;
+            const engine::Vec2 place = popup->Card()->Transform().AnchoredPosition();
+            EXPECT_FLOAT_EQ(place.y, first_place.y) << "the card moved at " << t << " s";
+            engine::GameObject* mrec = AdOverlays::Default().Root() ? AdOverlays::Default().Root()->Find("Mrec") : nullptr;
+            const bool ad_up = mrec && mrec->ActiveInHierarchy();
+            saw_ad = saw_ad || ad_up;
+            // From the end of the opening motion on, every button stays put.
+            if (t < theme::kPopupOpenSeconds + 0.02) continue;
+            for (engine::Button* button : popup->Card()->GetComponentsInChildren<engine::Button>()) {
+                const engine::Rect rect = button->Owner().Transform().WorldRect();
+                auto [it, fresh] = settled.emplace(button, rect);
+                if (!fresh) {
+                    EXPECT_TRUE(SameRect(it->second, rect))
+                        << button->Owner().Name() << " moved at " << t << " s: y " << it->second.y << " -> " << rect.y;
+                    it->second = rect;
+                }
+                if (ad_up) {
+                    EXPECT_FALSE(Overlap(rect, mrec->Transform().WorldRect()))
+                        << button->Owner().Name() << " is under the ad at " << t << " s";
+                }
+            }
+        }
+        EXPECT_FALSE(settled.empty()) << "a popup without buttons";
+        if (saw_ad) ++with_ad;
+        if (kit::PopupPanel* open = handle.Get(); open && open->IsOpen()) open->Close();
+        game.Wait(0.5);
+    }
+}
+
+TEST(PopupAdSpace, EveryPopupOfBothModesKeepsItsButtonsStillWhileItsAdArrives) {
+    for (const int scene : {kEmojiSceneIndex, kAlchemySceneIndex}) {
+        SCOPED_TRACE(scene);
+        GameHarness game(ReturningPlayerWithAds());
+        ASSERT_TRUE(game.RunUntil([] { return AdsManager::Instance && AdsManager::Instance->IsMrecLoaded(); }, 10));
+        game.GetWorld().LoadSceneAsync(scene);
+        ASSERT_TRUE(game.WaitForScene(scene, 15));
+        game.Wait(8);  // past the mode's loading cover
+        int with_ad = 0;
+        CheckEveryPopup(game, with_ad);
+        EXPECT_GE(with_ad, 3) << "the popups that bring the ad showed it";
+    }
+}
+
+}  // namespace
