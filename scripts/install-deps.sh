@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core
   xvfb xauth curl
-  libpng-dev libfreetype-dev libharfbuzz-dev libxxhash-dev libssl-dev libturbojpeg0-dev
+  libpng-dev libfreetype-dev libharfbuzz-dev libxxhash-dev libssl-dev libturbojpeg0-dev librsvg2-dev
   clang libclang-rt-14-dev
 )
 
