@@ -55,30 +55,6 @@ double ChangedShare(const Image& a, const Image& b) {
     return static_cast<double>(changed) / (kCells * kCells);
 }
 
-double Presence(const Image& ingredient, const Image& mix) {
-    if (ingredient.width != mix.width || ingredient.height != mix.height || mix.Empty()) return 0;
-    // Colours in 8 x 8 x 8 bins, weighted by opacity.
-    std::vector<double> bins_a(512), bins_b(512);
-    double mass_a = 0, mass_b = 0;
-    long shared = 0, joined = 0;
-    const std::size_t pixels = static_cast<std::size_t>(mix.width) * mix.height;
-    for (std::size_t p = 0; p < pixels; ++p) {
-        const float alpha_a = Alpha(ingredient, p), alpha_b = Alpha(mix, p);
-        auto bin = [p](const Image& image) {
-            return (image.rgba[p * 4] >> 5) * 64 + (image.rgba[p * 4 + 1] >> 5) * 8 + (image.rgba[p * 4 + 2] >> 5);
-        };
-        if (alpha_a > 0.5f) bins_a[static_cast<std::size_t>(bin(ingredient))] += alpha_a, mass_a += alpha_a;
-        if (alpha_b > 0.5f) bins_b[static_cast<std::size_t>(bin(mix))] += alpha_b, mass_b += alpha_b;
-        shared += alpha_a > 0.5f && alpha_b > 0.5f;
-        joined += alpha_a > 0.5f || alpha_b > 0.5f;
-    }
-    if (mass_a == 0 || mass_b == 0) return 0;
-    double colours = 0;
-    for (std::size_t i = 0; i < bins_a.size(); ++i) colours += std::min(bins_a[i] / mass_a, bins_b[i] / mass_b);
-    const double shape = joined == 0 ? 0 : static_cast<double>(shared) / static_cast<double>(joined);
-    return std::max(colours, shape);
-}
-
 int ClearBorder(const Image& picture) {
     int border = std::min(picture.width, picture.height) / 2;
     for (int y = 0; y < picture.height; ++y) {
@@ -97,43 +73,48 @@ double Sharpness(const Image& picture) {
         level[p] = 255 * (0.2126f * Over(picture, p, 0, 0.5f) + 0.7152f * Over(picture, p, 1, 0.5f) +
                           0.0722f * Over(picture, p, 2, 0.5f));
     }
-    double squares = 0, sum = 0;
-    auto step = [&](std::size_t a, std::size_t b) {
-        const double d = std::abs(level[a] - level[b]);
-        if (d < 2) return;  // the gentle slopes of gradients are not edges
-        squares += d * d;
-        sum += d;
+    // Steps to the next pixel against steps over two pixels, where there is an edge at all.
+    double near = 0, far = 0;
+    auto edge = [&](std::size_t a, std::size_t b, std::size_t c) {
+        const double across = level[c] - level[a];
+        if (std::abs(across) < 4) return;  // flat, or the gentle slope of a gradient
+        const double first = level[b] - level[a], second = level[c] - level[b];
+        near += first * first + second * second;
+        far += across * across;
     };
+    const std::size_t w = static_cast<std::size_t>(picture.width);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            const std::size_t p = static_cast<std::size_t>(y) * picture.width + x;
-            if (x + 1 < picture.width) step(p, p + 1);
-            if (y + 1 < picture.height) step(p, p + static_cast<std::size_t>(picture.width));
+            const std::size_t p = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x);
+            if (x + 2 < picture.width) edge(p, p + 1, p + 2);
+            if (y + 2 < picture.height) edge(p, p + w, p + 2 * w);
         }
     }
-    return sum == 0 ? 0 : squares / sum;
+    return far == 0 ? 0 : 2 * near / far;
 }
 
-std::vector<std::string> CheckMix(const Image& mix, const Image& left, const Image& right, const MixLimits& limits) {
+std::vector<std::string> CheckMix(const MixPictures& pictures, const MixLimits& limits) {
     std::vector<std::string> faults;
-    const Image* ingredients[2] = {&left, &right};
+    const Image& mix = pictures.mix;
+    const Image* ingredients[2] = {&pictures.left, &pictures.right};
+    const Image* without[2] = {&pictures.without_left, &pictures.without_right};
     const char* sides[2] = {"left", "right"};
     for (int k = 0; k < 2; ++k) {
         const double changed = ChangedShare(mix, *ingredients[k]);
         if (changed < limits.min_changed)
             faults.push_back(std::string("differs from the ") + sides[k] + " emoji in only " + Fixed(changed) +
                              " of the square (at least " + Fixed(limits.min_changed) + ")");
-        const double presence = Presence(*ingredients[k], mix);
-        if (presence < limits.min_presence)
-            faults.push_back(std::string("shows too little of the ") + sides[k] + " emoji: " + Fixed(presence) +
-                             " (at least " + Fixed(limits.min_presence) + ")");
+        const double shown = ChangedShare(mix, *without[k]);
+        if (shown < limits.min_shown)
+            faults.push_back(std::string("shows too little of the ") + sides[k] + " emoji: without it " +
+                             Fixed(shown) + " of the square changes (at least " + Fixed(limits.min_shown) + ")");
     }
     const int border = ClearBorder(mix);
     if (border < limits.min_border * mix.width)
         faults.push_back("reaches " + std::to_string(border) + " pixels from a side (keep " +
                          Fixed(limits.min_border * mix.width) + " clear)");
     const double sharp = Sharpness(mix);
-    const double duller = std::min(Sharpness(left), Sharpness(right));
+    const double duller = std::min(Sharpness(pictures.left), Sharpness(pictures.right));
     if (sharp < limits.min_sharpness * duller)
         faults.push_back("is blurred: sharpness " + Fixed(sharp) + " against " + Fixed(duller) +
                          " of its duller ingredient drawn at the same size");

@@ -171,7 +171,13 @@ std::string RenameIds(std::string_view svg, const std::string& prefix, char mark
 struct Piece {
     std::string svg;
     Box box;  // where it lies in the composition
+    int side = 0;  // whose contribution: 0 the left emoji's, 1 the right one's
 };
+
+Piece From(int side, Piece piece) {
+    piece.side = side;
+    return piece;
+}
 
 std::string Number(float value) {
     char text[24];
@@ -216,8 +222,9 @@ std::string All(const VectorDrawing& drawing) {
     return Parts(drawing, [](PartRole) { return true; });
 }
 
-// The pieces fitted into the square inside the margin, centred, as one document.
-std::string Document(const std::string& defs, const std::vector<Piece>& pieces, float units) {
+// The pieces fitted into the square inside the margin, centred, as one document; the pieces of the
+// side left out are not drawn, but still take their room, so that the rest stays where it was.
+std::string Document(const std::string& defs, const std::vector<Piece>& pieces, float units, Leave leave) {
     Box box = pieces.front().box;
     for (const Piece& piece : pieces) box = box.Union(piece.box);
     const float room = units - 2 * kMargin;
@@ -227,7 +234,9 @@ std::string Document(const std::string& defs, const std::vector<Piece>& pieces, 
         Number(units) + " " + Number(units) + "\"><defs>" + defs + "</defs><g transform=\"translate(" +
         Number(units / 2) + " " + Number(units / 2) + ") scale(" + Number(scale) + ") translate(" +
         Number(-box.CentreX()) + " " + Number(-box.CentreY()) + ")\">";
-    for (const Piece& piece : pieces) out += piece.svg;
+    for (const Piece& piece : pieces) {
+        if (!(leave == Leave::Left && piece.side == 0) && !(leave == Leave::Right && piece.side == 1)) out += piece.svg;
+    }
     return out + "</g></svg>";
 }
 
@@ -238,11 +247,12 @@ float Distance(const Swatch& a, const Swatch& b) {
 // A colour map that paints a drawing in another's colours: each colour takes the hue of the other
 // drawing's swatch that stands where its own nearest swatch stands (most shown to most shown), and
 // keeps its own lightness step from that swatch, so shading and highlights survive. Outlines (very
-// dark) and white shine stay as they are: they carry the shape.
+// dark) stay as they are: they carry the shape. White is painted too: many bodies are white (a cup,
+// a skull), and only their colour can say what they were mixed with.
 std::function<Rgb(Rgb)> PaintLike(const Palette& own, const Palette& other) {
     return [own, other](Rgb colour) {
         const Hsl c = ToHsl(colour);
-        if (c.l < 0.16f || (c.s < 0.12f && c.l > 0.86f) || own.empty() || other.empty()) return colour;
+        if (c.l < 0.16f || own.empty() || other.empty()) return colour;
         std::size_t nearest = 0;
         float best = 1e9f;
         for (std::size_t i = 0; i < own.size(); ++i) {
@@ -268,7 +278,19 @@ bool FaceFeature(PartRole role) {
 Piece OntoHead(const VectorDrawing& from, const VectorDrawing& onto, const std::function<bool(PartRole)>& take) {
     const float scale = onto.head.Width() / from.head.Width();
     Piece piece = Place(Parts(from, take), from.head, onto.head.CentreX(), onto.head.CentreY(), scale);
-    piece.box = onto.head;  // features stay on the head
+    // Where the parts themselves land (hands may reach past the head).
+    std::optional<Box> parts;
+    for (const VectorPart& part : from.parts) {
+        if (take(part.role)) parts = parts ? parts->Union(part.box) : part.box;
+    }
+    if (!parts) return {std::string(), onto.head};
+    auto moved = [&](float x, float y) {
+        return std::pair{onto.head.CentreX() + (x - from.head.CentreX()) * scale,
+                         onto.head.CentreY() + (y - from.head.CentreY()) * scale};
+    };
+    const auto [x0, y0] = moved(parts->x0, parts->y0);
+    const auto [x1, y1] = moved(parts->x1, parts->y1);
+    piece.box = {x0, y0, x1, y1};
     return piece;
 }
 
@@ -333,10 +355,12 @@ MixRule MixComposer::RuleFor(const VectorDrawing& left, const VectorDrawing& rig
     if (left.face && right.face) return MixRule::FaceFace;
     if (left.face) return MixRule::FaceHolds;
     if (right.face) return MixRule::FaceDressed;
-    // Painting one in colours it already has would show nothing new.
+    // Painting one in colours it already has would show nothing new, and in greys and white (a panda,
+    // a skull) it would fade into the page.
     const Palette& a = PaletteOf(left);
     const Palette& b = PaletteOf(right);
     if (a.empty() || b.empty() || Distance(a.front(), b.front()) < 0.3f) return MixRule::Stacked;
+    if (ToHsl({b.front().r, b.front().g, b.front().b}).s < 0.3f) return MixRule::Stacked;
     return MixRule::Recoloured;
 }
 
@@ -347,8 +371,8 @@ std::optional<MixRule> MixComposer::RuleFor(const CodePoints& left, const CodePo
     return RuleFor(*a, *b);
 }
 
-std::optional<Image> MixComposer::DrawMix(const CodePoints& left, const CodePoints& right, int size) {
-    const auto document = Compose(left, right);
+std::optional<Image> MixComposer::DrawMix(const CodePoints& left, const CodePoints& right, int size, Leave leave) {
+    const auto document = Compose(left, right, leave);
     return document ? RasterSvg(*document, size) : std::nullopt;
 }
 
@@ -365,7 +389,8 @@ std::optional<std::string> MixComposer::Base(const CodePoints& emoji) const {
            Number(units) + " " + Number(units) + "\"><defs>" + drawing->defs + "</defs>" + All(*drawing) + "</svg>";
 }
 
-std::optional<std::string> MixComposer::Compose(const CodePoints& left_emoji, const CodePoints& right_emoji) {
+std::optional<std::string> MixComposer::Compose(const CodePoints& left_emoji, const CodePoints& right_emoji,
+                                                Leave leave) {
     const VectorDrawing* left = art_.Find(left_emoji);
     const VectorDrawing* right = art_.Find(right_emoji);
     if (left == nullptr || right == nullptr) return std::nullopt;
@@ -377,14 +402,21 @@ std::optional<std::string> MixComposer::Compose(const CodePoints& left_emoji, co
             // Twins: the one behind smaller, up and to the left, turned towards the one in front.
             const float size = std::max(left->box.Width(), left->box.Height());
             const std::string all = All(*left);
-            pieces.push_back(Place(all, left->box, 44, 46, 0.64f * units / size, -8, left->face));
-            pieces.push_back(Place(all, left->box, 80, 80, 0.74f * units / size, 6));
-            return Document(left->defs, pieces, units);
+            pieces.push_back(From(0, Place(all, left->box, 44, 46, 0.64f * units / size, -8, left->face)));
+            pieces.push_back(From(1, Place(all, left->box, 80, 80, 0.74f * units / size, 6)));
+            return Document(left->defs, pieces, units, leave);
         }
         case MixRule::FaceFace: {
             // The left face's head with its eyes (and what it wears), the right face's mouth and
-            // hands; when one of them lacks those, the other way round.
-            bool eyes_from_left = left->Has(PartRole::Eyes) && right->Has(PartRole::Mouth);
+            // hands; the other way round when the left has no eyes, or the right's mouth is too
+            // small to carry the mix (a pout, a tight line).
+            auto area = [](const VectorDrawing& face, PartRole role) {
+                float sum = 0;
+                for (const VectorPart& part : face.parts) sum += part.role == role ? part.box.Width() * part.box.Height() : 0;
+                return sum / (face.head.Width() * face.head.Height());
+            };
+            const bool eyes_from_left =
+                left->Has(PartRole::Eyes) && (area(*right, PartRole::Mouth) >= 0.06f || !right->Has(PartRole::Eyes));
             auto from_left = [eyes_from_left](PartRole role) {
                 if (!FaceFeature(role)) return true;
                 return eyes_from_left ? role == PartRole::Eyes || role == PartRole::Tears
@@ -395,16 +427,16 @@ std::optional<std::string> MixComposer::Compose(const CodePoints& left_emoji, co
                 return eyes_from_left ? role == PartRole::Mouth || role == PartRole::Hands
                                       : role == PartRole::Eyes || role == PartRole::Tears;
             };
-            pieces.push_back(AsIs(Parts(*left, from_left), left->box));
-            pieces.push_back(OntoHead(*right, *left, from_right));
-            return Document(both_defs, pieces, units);
+            pieces.push_back(From(0, AsIs(Parts(*left, from_left), left->box)));
+            pieces.push_back(From(1, OntoHead(*right, *left, from_right)));
+            return Document(both_defs, pieces, units, leave);
         }
         case MixRule::FaceHolds: {
             // The other in front of the lower half of the face, held by two hands in the face's colour.
             const Box& head = left->head;
             const float size = std::max(right->box.Width(), right->box.Height());
             const float scale = 0.56f * head.Width() / size;
-            pieces.push_back(AsIs(All(*left), left->box));
+            pieces.push_back(From(0, AsIs(All(*left), left->box)));
             Piece held = Place(All(*right), right->box, head.CentreX() + 0.05f * head.Width(),
                                head.y1 - 0.12f * head.Height(), scale, -8);
             const Palette& palette = PaletteOf(*left);
@@ -421,9 +453,9 @@ std::optional<std::string> MixComposer::Compose(const CodePoints& left_emoji, co
                          "\" stroke-width=\"" + Number(0.018f * head.Width()) + "\"/>";
             }
             const Box hands_box{held.box.x0 - rx * 0.5f, hand_y - ry, held.box.x1 + rx * 0.5f, hand_y + ry};
-            pieces.push_back(std::move(held));
-            pieces.push_back(AsIs(hands, hands_box));
-            return Document(both_defs, pieces, units);
+            pieces.push_back(From(1, std::move(held)));
+            pieces.push_back(From(0, AsIs(hands, hands_box)));
+            return Document(both_defs, pieces, units, leave);
         }
         case MixRule::FaceDressed: {
             // The face's head in the other's colours, the other worn on top like a hat.
@@ -431,32 +463,35 @@ std::optional<std::string> MixComposer::Compose(const CodePoints& left_emoji, co
             const auto paint = PaintLike(PaletteOf(*right), PaletteOf(*left));
             std::string face;
             for (const VectorPart& part : right->parts) {
-                face += part.role == PartRole::Disc ? Recolour(RenameIds(part.svg, right->id_prefix, 'd'), paint)
+                // Without the left one's part in it, the face keeps its own colours.
+                face += part.role == PartRole::Disc && leave != Leave::Left ? Recolour(RenameIds(part.svg, right->id_prefix, 'd'), paint)
                                                     : part.svg;
             }
             const Box& head = right->head;
             const float size = std::max(left->box.Width(), left->box.Height());
-            pieces.push_back(AsIs(face, right->box));
-            pieces.push_back(Place(All(*left), left->box, head.CentreX() + 0.16f * head.Width(),
-                                   head.y0 + 0.04f * head.Height(), 0.52f * head.Width() / size, 14));
-            return Document(both_defs + Recolour(mark_defs, paint), pieces, units);
+            pieces.push_back(From(1, AsIs(face, right->box)));
+            pieces.push_back(From(0, Place(All(*left), left->box, head.CentreX() + 0.16f * head.Width(),
+                                           head.y0 + 0.04f * head.Height(), 0.52f * head.Width() / size, 14)));
+            return Document(both_defs + Recolour(mark_defs, paint), pieces, units, leave);
         }
         case MixRule::Recoloured: {
             // The left one's shape in the right one's colours, the right one as a badge on it.
-            const auto paint = PaintLike(PaletteOf(*left), PaletteOf(*right));
+            // Without the right one's part in it, the left one keeps its own colours.
+            std::function<Rgb(Rgb)> paint = [](Rgb colour) { return colour; };
+            if (leave != Leave::Right) paint = PaintLike(PaletteOf(*left), PaletteOf(*right));
             const std::string defs = Recolour(RenameIds(left->defs, left->id_prefix, 'p'), paint);
-            pieces.push_back(AsIs(Recolour(RenameIds(All(*left), left->id_prefix, 'p'), paint), left->box));
+            pieces.push_back(From(0, AsIs(Recolour(RenameIds(All(*left), left->id_prefix, 'p'), paint), left->box)));
             const float size = std::max(right->box.Width(), right->box.Height());
-            pieces.push_back(Place(All(*right), right->box, left->box.x1 - 0.14f * left->box.Width(),
-                                   left->box.y1 - 0.14f * left->box.Height(), 0.42f * units / size));
-            return Document(defs + right->defs, pieces, units);
+            pieces.push_back(From(1, Place(All(*right), right->box, left->box.x1 - 0.14f * left->box.Width(),
+                                           left->box.y1 - 0.14f * left->box.Height(), 0.42f * units / size)));
+            return Document(defs + right->defs, pieces, units, leave);
         }
         case MixRule::Stacked: {
             const float left_size = std::max(left->box.Width(), left->box.Height());
             const float right_size = std::max(right->box.Width(), right->box.Height());
-            pieces.push_back(Place(All(*left), left->box, 50, 50, 0.8f * units / left_size));
-            pieces.push_back(Place(All(*right), right->box, 84, 84, 0.6f * units / right_size));
-            return Document(both_defs, pieces, units);
+            pieces.push_back(From(0, Place(All(*left), left->box, 50, 50, 0.8f * units / left_size)));
+            pieces.push_back(From(1, Place(All(*right), right->box, 84, 84, 0.6f * units / right_size)));
+            return Document(both_defs, pieces, units, leave);
         }
     }
     return std::nullopt;

@@ -25,6 +25,10 @@ enum class MixRule {
 
 const char* MixRuleName(MixRule rule);
 
+// A mix can be drawn without what one of its emojis brings to it (its pieces, the colours it lends),
+// everything else in place: how a check sees that both emojis show.
+enum class Leave { None, Left, Right };
+
 // The colours a drawing shows most, as drawn (largest share first).
 struct Swatch {
     float r = 0, g = 0, b = 0;  // 0..1
@@ -41,12 +45,13 @@ class MixComposer {
     MixRule RuleFor(const VectorDrawing& left, const VectorDrawing& right);
     std::optional<MixRule> RuleFor(const CodePoints& left, const CodePoints& right);
     // Nullopt when either emoji has no drawing.
-    std::optional<std::string> Compose(const CodePoints& left, const CodePoints& right);
+    std::optional<std::string> Compose(const CodePoints& left, const CodePoints& right, Leave leave = Leave::None);
     // The base emoji alone, as the game shows it.
     std::optional<std::string> Base(const CodePoints& emoji) const;
 
     // The two drawn into a square of `size` pixels; nullopt without a drawing.
-    std::optional<Image> DrawMix(const CodePoints& left, const CodePoints& right, int size);
+    std::optional<Image> DrawMix(const CodePoints& left, const CodePoints& right, int size,
+                                 Leave leave = Leave::None);
     std::optional<Image> DrawBase(const CodePoints& emoji, int size) const;
 
     const Palette& PaletteOf(const VectorDrawing& drawing);

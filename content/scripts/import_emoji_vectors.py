@@ -143,6 +143,55 @@ def path_points(d):
     return points
 
 
+def subpaths(d):
+    """A path's subpaths as (d, points), each starting from an absolute move, so they can stand alone."""
+    tokens = re.findall(r"[MmLlHhVvCcSsQqTtAaZz]|-?(?:\d+\.?\d*|\.\d+)(?:e-?\d+)?", d)
+    starts = [i for i, t in enumerate(tokens) if t in "Mm"]
+    out = []
+    x = y = 0.0
+    for n, start in enumerate(starts):
+        end = starts[n + 1] if n + 1 < len(starts) else len(tokens)
+        piece = tokens[start:end]
+        # Where this subpath begins, in absolute terms: a relative move counts from where the last
+        # one ended (its start, when it was closed).
+        if piece[0] == "m":
+            x, y = x + float(piece[1]), y + float(piece[2])
+        else:
+            x, y = float(piece[1]), float(piece[2])
+        text = f"M{x:g} {y:g}" + (("l" if piece[0] == "m" else "L") + " ".join(piece[3:]) if len(piece) > 3 and not piece[3].isalpha() else " ".join(piece[3:]))
+        points = path_points(text)
+        out.append((text, points))
+        closed = any(t in "Zz" for t in piece)
+        if not closed and points:
+            x, y = points[-1]
+    return out
+
+
+def split_features(element, head):
+    """A face's path that draws the eyes and the mouth as subpaths of one shape, as two shapes, so
+    that each can go its own way. Subpaths stay whole and in order."""
+    path = element if local(element.tag) == "path" else None
+    if path is None and local(element.tag) == "g" and len(element) == 1 and local(element[0].tag) == "path":
+        path = element[0]
+    if path is None or "transform" in path.attrib or path.get("fill-rule") == "evenodd":
+        return [element]
+    pieces = subpaths(path.get("d", ""))
+    if len(pieces) < 2:
+        return [element]
+    line = head[1] + 0.55 * (head[3] - head[1])
+    upper = [t for t, pts in pieces if pts and centre(box_of(pts))[1] < line]
+    lower = [t for t, pts in pieces if pts and centre(box_of(pts))[1] >= line]
+    if not upper or not lower:
+        return [element]
+    out = []
+    for texts in (upper, lower):
+        copy = ET.fromstring(ET.tostring(element))
+        target = copy if local(copy.tag) == "path" else copy[0]
+        target.set("d", "".join(texts))
+        out.append(copy)
+    return out
+
+
 def local(tag):
     return tag.split("}")[-1]
 
@@ -290,7 +339,7 @@ def face_role(box, colours, head):
         return "extra"
     if sum(is_blue(c) for c in colours) > len(colours) / 2:
         return "tears"
-    return "eyes" if y < hy - 4 else "mouth"
+    return "eyes" if y < head[1] + 0.55 * (head[3] - head[1]) else "mouth"
 
 
 def other_role(box, total):
@@ -351,9 +400,15 @@ def split_drawing(code_point, page, body):
         else:
             shapes += flatten(element)
     boxes = [box_of(shape_points(e, by_id, IDENTITY)) for e in shapes]
-    total = box_of([(b[0], b[1]) for b in boxes] + [(b[2], b[3]) for b in boxes])
     head = next((i for i, b in enumerate(boxes[:12]) if is_head(b)), None)
     face = (page in FACE_PAGES or code_point in MORE_FACES) and code_point not in NOT_FACES and head is not None
+    if face:
+        split = []
+        for index, element in enumerate(shapes):
+            split += [element] if index <= head else split_features(element, boxes[head])
+        shapes = split
+        boxes = [box_of(shape_points(e, by_id, IDENTITY)) for e in shapes]
+    total = box_of([(b[0], b[1]) for b in boxes] + [(b[2], b[3]) for b in boxes])
     parts = []
     for index, (element, box) in enumerate(zip(shapes, boxes)):
         colours = part_colours(element, by_id)
