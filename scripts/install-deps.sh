@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core
   xvfb xauth
-  libpng-dev libfreetype-dev libharfbuzz-dev libxxhash-dev libssl-dev libutf8proc-dev
+  libpng-dev libfreetype-dev libharfbuzz-dev libxxhash-dev libssl-dev libutf8proc-dev librsvg2-dev
   clang libclang-rt-14-dev
 )
 

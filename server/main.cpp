@@ -21,7 +21,7 @@ void PrintHelp() {
         "  --port N           port (default %d; 0 picks a free one)\n"
         "  --root PATH        path under which pictures are served (default /)\n"
         "  --pairs FILE       pair-data document (default %s)\n"
-        "  --font FILE        colour emoji font (default /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf)\n"
+        "  --vectors FILE     the base emojis' vector drawings (default: the content's emoji/vectors.json)\n"
         "  --config FILE      remote configuration served at /config (default: built in)\n"
         "  --collect FILE     where POST /collect appends batches (default %s)\n"
         "  --render-all DIR   write every listed pair's picture into DIR and exit\n"
@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
             options.root = value("--root");
         } else if (arg == "--pairs") {
             options.pairs_file = value("--pairs");
-        } else if (arg == "--font") {
-            options.font_file = value("--font");
+        } else if (arg == "--vectors") {
+            options.vectors_file = value("--vectors");
         } else if (arg == "--config") {
             options.config_file = value("--config");
         } else if (arg == "--collect") {

@@ -3,8 +3,10 @@
 #include "platform/engine/log.h"
 #include "platform/services/bounded_json.h"
 #include "platform/services/png_codec.h"
-#include "server/emoji_renderer.h"
+#include "content/content_dir.h"
+#include "server/mix_composer.h"
 #include "server/pair_data.h"
+#include "server/vector_art.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -31,6 +33,7 @@ std::string NormaliseRoot(std::string root) {
 }
 
 constexpr std::size_t kMaxBody = 4 * 1024 * 1024;
+constexpr int kPictureSize = 533;  // what the game's new-emoji popup shows, pixel for pixel
 
 // Answers with `status` and ends the connection once the answer is out. Used for requests the
 // server could not read (a garbage request line, an address too long, a body too large): what
@@ -62,9 +65,8 @@ struct PictureServer::Impl {
     PairData pairs;
     std::string config_document;
 
-    std::mutex render_mutex;  // the renderer is single-threaded
-    EmojiRenderer renderer;
-    std::map<CodePoints, std::optional<Image>> glyphs;  // guarded by render_mutex
+    VectorArt art;
+    MixComposer composer{art};
 
     std::mutex cache_mutex;
     std::unordered_map<std::string, std::shared_ptr<const std::string>> cache;
@@ -76,7 +78,11 @@ struct PictureServer::Impl {
     int port = 0;
 
     explicit Impl(PictureServerOptions o)
-        : options(std::move(o)), pairs(PairData::Load(options.pairs_file)), renderer(options.font_file) {
+        : options(std::move(o)),
+          pairs(PairData::Load(options.pairs_file)),
+          art(VectorArt::Load(options.vectors_file.empty()
+                                  ? std::filesystem::path(content::ContentPath("emoji/vectors.json"))
+                                  : options.vectors_file)) {
         options.root = NormaliseRoot(options.root);
         config_document = DefaultConfigDocument();
         if (!options.config_file.empty()) {
@@ -94,13 +100,7 @@ struct PictureServer::Impl {
         Route();
     }
 
-    std::optional<Image> Glyph(const CodePoints& emoji) {
-        auto found = glyphs.find(emoji);
-        if (found == glyphs.end()) found = glyphs.emplace(emoji, renderer.Render(emoji)).first;
-        return found->second;
-    }
-
-    // nullptr: not a listed picture. An empty string: listed but the font cannot draw it.
+    // nullptr: not a listed picture. An empty string: listed but there is no drawing for it.
     // `keep` puts a rendered picture in the cache for the requests to come.
     std::shared_ptr<const std::string> Picture(std::string_view file_name, bool keep = true) {
         const auto parsed = ParsePictureFileName(file_name);
@@ -112,21 +112,15 @@ struct PictureServer::Impl {
             auto found = cache.find(key);
             if (found != cache.end()) return found->second;
         }
-        std::optional<Image> left, right;
-        {
-            std::lock_guard lock(render_mutex);
-            left = Glyph(parsed->first);
-            right = Glyph(parsed->second);
-        }
-        // Mixing and encoding take most of the time and need no shared state: requests for
-        // different pictures do them side by side.
+        // Composing, drawing and encoding share nothing but the composer's palette cache:
+        // requests for different pictures run side by side.
         std::string png;
-        if (left && right) {
-            const auto bytes = EncodePng(MixPictures(*left, *right));
+        if (const auto image = composer.DrawMix(parsed->first, parsed->second, kPictureSize)) {
+            const auto bytes = EncodePng(*image);
             png.assign(bytes.begin(), bytes.end());
         }
         if (png.empty()) {
-            engine::Log::Error("Server: the font cannot draw " + key);
+            engine::Log::Error("Server: there is no drawing for " + key);
             return std::make_shared<const std::string>();
         }
         auto shared = std::make_shared<const std::string>(std::move(png));

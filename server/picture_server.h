@@ -17,14 +17,14 @@ struct PictureServerOptions {
     int port = content::kPictureServerPort;  // 0: any free port
     std::string root = "/";  // path under which the pictures are served; starts and ends with "/"
     std::filesystem::path pairs_file;
-    std::filesystem::path font_file = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    std::filesystem::path vectors_file;  // the base emojis' drawings; empty: the content's vectors.json
     std::filesystem::path config_file;   // empty: the built-in remote configuration
     std::filesystem::path collect_file;  // where POST /collect appends its batches
     std::size_t cache_entries = 4096;    // pictures kept rendered; 0: none
 };
 
 // mixmerge-server: answers GET <root><left>_<right>.png for every pair the pair data lists
-// with a mixed picture rendered from the emoji font (cached), GET /config with the remote
+// with a mixed picture drawn from the base emojis' vector drawings (cached), GET /config with the remote
 // configuration document, and POST /collect by appending the batch to a file.
 class PictureServer {
   public:
@@ -41,7 +41,7 @@ class PictureServer {
     std::string RootUrl() const;
 
     // The PNG for a picture file name such as "u1f600_u1f3d6-ufe0f.png"; nullopt when the name
-    // is malformed or the pair is not listed. Rendered once, then cached.
+    // is malformed or the pair is not listed. Drawn once, then cached.
     std::optional<std::string> Picture(std::string_view file_name);
 
     // Writes every listed pair's picture into `folder` for a static web server or CDN.

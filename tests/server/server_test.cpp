@@ -1,8 +1,11 @@
 #include "platform/engine/log.h"
 #include "platform/services/png_codec.h"
 #include "server/emoji_names.h"
-#include "server/emoji_renderer.h"
+#include "content/content_dir.h"
+#include "server/mix_checks.h"
+#include "server/mix_composer.h"
 #include "server/pair_data.h"
+#include "server/vector_art.h"
 #include "server/picture_server.h"
 #include "tests/support/temp_dir.h"
 
@@ -32,7 +35,6 @@ using test_support::TempDir;
 
 const std::filesystem::path kFixture =
     std::filesystem::path(MIXMERGE_SOURCE_DIR) / "tests/server/pair_data_fixture.json";
-const std::filesystem::path kFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -103,27 +105,8 @@ TEST(PairDataFile, ReadsListedPairsInTheirOrderAndSkipsMalformedParts) {
     EXPECT_TRUE(log.ContainsError("nested deeper than"));
 }
 
-// An outline font (or a colour font whose glyphs are outlines, as newer emoji fonts are) has no
-// bitmap until it is rendered.
-TEST(EmojiRenderer, OutlineGlyphsAreRenderedNotReadAsMissingBitmaps) {
-    const std::filesystem::path outline_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    if (!std::filesystem::exists(outline_font)) GTEST_SKIP() << "no outline font at " << outline_font;
-    services::EmojiRenderer renderer(outline_font);
-    ASSERT_TRUE(renderer.Ok());
-    const std::optional<Image> smile = renderer.Render({0x263a});
-    ASSERT_TRUE(smile.has_value());
-    ASSERT_FALSE(smile->Empty());
-    long drawn = 0;
-    for (std::size_t i = 3; i < smile->rgba.size(); i += 4) drawn += smile->rgba[i] > 128;
-    EXPECT_GT(drawn, 100L);
-}
-
 class ServerTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no emoji font at " << kFont;
-    }
-
     std::unique_ptr<PictureServer> StartServer(PictureServerOptions options = {}) {
         options.port = 0;
         if (options.pairs_file.empty()) options.pairs_file = kFixture;
@@ -146,43 +129,38 @@ class ServerTest : public ::testing::Test {
         return Decode(result->body).value_or(Image{});
     }
 
-    // Mean absolute difference of two pictures over a column range.
-    static double Difference(const Image& a, const Image& b, int from_x, int to_x) {
-        double sum = 0;
-        long count = 0;
-        for (int y = 0; y < a.height; ++y) {
-            for (int x = from_x; x < to_x; ++x) {
-                for (int c = 0; c < 4; ++c) {
-                    const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4 + c;
-                    sum += std::abs(a.rgba[i] - b.rgba[i]);
-                    ++count;
-                }
-            }
-        }
-        return sum / count;
-    }
-
     engine::LogCapture quiet_;  // the fixture's deliberately malformed entries log errors
     TempDir dir_{"server"};
 };
 
+// The served picture is the composer's mix drawn at the popup's size, and it passes the mix checks
+// there against both emojis drawn alone.
 TEST_F(ServerTest, ListedPairGivesAPictureThatMixesBothEmojis) {
     auto server = StartServer();
-    const Image mixed = GetPicture(*server, "u1f600_u1f3d6-ufe0f.png");
-    ASSERT_EQ(mixed.width, 533);
-    ASSERT_EQ(mixed.height, 533);
-    const Image face = GetPicture(*server, "u1f600_u1f600.png");
-    const Image beach = GetPicture(*server, "u1f3d6-ufe0f_u1f3d6-ufe0f.png");
-    ASSERT_FALSE(face.Empty() || beach.Empty());
-    // Left of the seam it is the face, right of it the beach; the two emojis differ there.
-    EXPECT_EQ(Difference(mixed, face, 0, 240), 0.0);
-    EXPECT_EQ(Difference(mixed, beach, 293, 533), 0.0);
-    EXPECT_GT(Difference(face, beach, 0, 240), 10.0);
-    EXPECT_GT(Difference(face, beach, 293, 533), 10.0);
-    // Not a blank square: a good part of it is opaque.
-    long opaque = 0;
-    for (std::size_t i = 3; i < mixed.rgba.size(); i += 4) opaque += mixed.rgba[i] > 200;
-    EXPECT_GT(opaque, 533L * 533L / 3);
+    const services::VectorArt art = services::VectorArt::Load(content::ContentPath("emoji/vectors.json"));
+    services::MixComposer composer(art);
+    const std::pair<CodePoints, CodePoints> pairs[] = {
+        {{0x1f600}, {0x1f3d6, 0xfe0f}},  // a face holding the beach
+        {{0x1f410}, {0x1f600}},          // a face dressed as the goat
+        {{0x1f600}, {0x1f600}},          // a face with itself
+    };
+    for (const auto& [left, right] : pairs) {
+        const std::string name = services::PictureFileName(left, right);
+        const Image mixed = GetPicture(*server, name);
+        ASSERT_EQ(mixed.width, 533) << name;
+        ASSERT_EQ(mixed.height, 533) << name;
+        EXPECT_EQ(mixed, composer.DrawMix(left, right, 533).value()) << name;
+        const services::MixPictures pictures{mixed, composer.DrawBase(left, 533).value(),
+                                             composer.DrawBase(right, 533).value(),
+                                             composer.DrawMix(left, right, 533, services::Leave::Left).value(),
+                                             composer.DrawMix(left, right, 533, services::Leave::Right).value()};
+        const auto faults = services::CheckMix(pictures);
+        EXPECT_TRUE(faults.empty()) << name << ": " << (faults.empty() ? "" : faults.front());
+        // Not a blank square: a good part of it is opaque.
+        long opaque = 0;
+        for (std::size_t i = 3; i < mixed.rgba.size(); i += 4) opaque += mixed.rgba[i] > 200;
+        EXPECT_GT(opaque, 533L * 533L / 4) << name;
+    }
 }
 
 TEST_F(ServerTest, SamePictureEveryTimeAndForSequencesOfSeveralCodePoints) {
@@ -378,10 +356,10 @@ TEST_F(ServerTest, RenderAllWritesEveryListedPairForAStaticServer) {
         std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 5);
 }
 
-TEST_F(ServerTest, MissingFontAnswers500ForListedPairsAndStill404ForOthers) {
+TEST_F(ServerTest, MissingDrawingsAnswer500ForListedPairsAndStill404ForOthers) {
     engine::LogCapture log;
     PictureServerOptions options;
-    options.font_file = dir_.path() / "no-such-font.ttf";
+    options.vectors_file = dir_.path() / "no-such-vectors.json";
     auto server = StartServer(options);
     EXPECT_EQ(Get(*server, "/u1f600_u1f600.png")->status, 500);
     EXPECT_EQ(Get(*server, "/u1f414_u1f414.png")->status, 404);

@@ -1,7 +1,9 @@
 // contact_sheet OUT_DIR: draws every Alchemy icon with its name, and the base emojis page by page,
 // headless, into OUT_DIR/alchemy_icons.png and OUT_DIR/emoji_pages.png. Icons are drawn at the 60-unit
-// size the level bar and the cards use, so the sheet shows what a player sees.
+// size the level bar and the cards use, so the sheet shows what a player sees. OUT_DIR/emoji_mixes.png
+// holds 64 mixed emojis as the picture server draws them, 533 pixels each (--mix-cell N: N pixels).
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/viewport.h"
 #include "platform/sdl/sdl_platform.h"
+#include "tools/contact_sheet/mix_sheet.h"
 
 namespace {
 
@@ -122,12 +125,23 @@ bool EmojiSheet(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    int mix_cell = 533;  // the new-emoji popup's size
+    if (argc > 2 && std::string(argv[1]) == "--mix-cell") {
+        mix_cell = std::atoi(argv[2]);
+        if (mix_cell < 32 || mix_cell > 1024) {
+            std::fprintf(stderr, "contact_sheet: --mix-cell takes 32 to 1024 pixels\n");
+            return 2;
+        }
+        argv += 2;
+        argc -= 2;
+    }
     const std::string first = argc > 1 ? argv[1] : "";
     if (first == "--help" || first == "-h") {
         std::printf(
-            "usage: contact_sheet [FOLDER]\n"
+            "usage: contact_sheet [--mix-cell N] [FOLDER]\n"
             "  Renders every Alchemy icon and every Emoji page headless into FOLDER (default /tmp):\n"
-            "  alchemy_icons.png and emoji_pages.png.\n");
+            "  alchemy_icons.png and emoji_pages.png; and 64 mixed emojis, N pixels each (default 533),\n"
+            "  a row per kind of pair: emoji_mixes.png.\n");
         return 0;
     }
     if (argc > 2 || (!first.empty() && first[0] == '-')) {
@@ -138,7 +152,9 @@ int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     const bool alchemy = AlchemySheet(folder + "/alchemy_icons.png");
     const bool emoji = EmojiSheet(folder + "/emoji_pages.png");
-    std::printf("%s/alchemy_icons.png: %s\n%s/emoji_pages.png: %s\n", folder.c_str(),
-                alchemy ? "written" : "FAILED", folder.c_str(), emoji ? "written" : "FAILED");
-    return alchemy && emoji ? 0 : 1;
+    const bool mixes = MixSheet(folder + "/emoji_mixes.png", mix_cell);
+    std::printf("%s/alchemy_icons.png: %s\n%s/emoji_pages.png: %s\n%s/emoji_mixes.png: %s\n", folder.c_str(),
+                alchemy ? "written" : "FAILED", folder.c_str(), emoji ? "written" : "FAILED", folder.c_str(),
+                mixes ? "written" : "FAILED");
+    return alchemy && emoji && mixes ? 0 : 1;
 }

@@ -1,0 +1,124 @@
+#include "server/mix_checks.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace services {
+namespace {
+
+constexpr int kCells = 24;
+
+float Alpha(const Image& picture, std::size_t pixel) {
+    return picture.rgba[pixel * 4 + 3] / 255.0f;
+}
+
+// Channel c of the pixel over a background of level `back` (0..1).
+float Over(const Image& picture, std::size_t pixel, int c, float back) {
+    const float alpha = Alpha(picture, pixel);
+    return picture.rgba[pixel * 4 + c] / 255.0f * alpha + back * (1 - alpha);
+}
+
+// A number with three decimals.
+std::string Fixed(double value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.3f", value);
+    return text;
+}
+
+}  // namespace
+
+double ChangedShare(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height || a.Empty()) return 1.0;
+    int changed = 0;
+    for (int cy = 0; cy < kCells; ++cy) {
+        for (int cx = 0; cx < kCells; ++cx) {
+            const int x0 = cx * a.width / kCells, x1 = (cx + 1) * a.width / kCells;
+            const int y0 = cy * a.height / kCells, y1 = (cy + 1) * a.height / kCells;
+            std::array<double, 3> mean_a{}, mean_b{};
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    const std::size_t pixel = static_cast<std::size_t>(y) * a.width + x;
+                    for (int c = 0; c < 3; ++c) {
+                        mean_a[c] += Over(a, pixel, c, 1);
+                        mean_b[c] += Over(b, pixel, c, 1);
+                    }
+                }
+            }
+            const double count = std::max(1, (x1 - x0) * (y1 - y0));
+            double most = 0;
+            for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(mean_a[c] - mean_b[c]) / count);
+            changed += most > 0.12;
+        }
+    }
+    return static_cast<double>(changed) / (kCells * kCells);
+}
+
+int ClearBorder(const Image& picture) {
+    int border = std::min(picture.width, picture.height) / 2;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4 + 3] <= 8) continue;
+            border = std::min({border, x, y, picture.width - 1 - x, picture.height - 1 - y});
+        }
+    }
+    return border;
+}
+
+double Sharpness(const Image& picture) {
+    if (picture.Empty()) return 0;
+    std::vector<float> level(static_cast<std::size_t>(picture.width) * picture.height);
+    for (std::size_t p = 0; p < level.size(); ++p) {
+        level[p] = 255 * (0.2126f * Over(picture, p, 0, 0.5f) + 0.7152f * Over(picture, p, 1, 0.5f) +
+                          0.0722f * Over(picture, p, 2, 0.5f));
+    }
+    // Steps to the next pixel against steps over two pixels, where there is an edge at all.
+    double near = 0, far = 0;
+    auto edge = [&](std::size_t a, std::size_t b, std::size_t c) {
+        const double across = level[c] - level[a];
+        if (std::abs(across) < 4) return;  // flat, or the gentle slope of a gradient
+        const double first = level[b] - level[a], second = level[c] - level[b];
+        near += first * first + second * second;
+        far += across * across;
+    };
+    const std::size_t w = static_cast<std::size_t>(picture.width);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::size_t p = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x);
+            if (x + 2 < picture.width) edge(p, p + 1, p + 2);
+            if (y + 2 < picture.height) edge(p, p + w, p + 2 * w);
+        }
+    }
+    return far == 0 ? 0 : 2 * near / far;
+}
+
+std::vector<std::string> CheckMix(const MixPictures& pictures, const MixLimits& limits) {
+    std::vector<std::string> faults;
+    const Image& mix = pictures.mix;
+    const Image* ingredients[2] = {&pictures.left, &pictures.right};
+    const Image* without[2] = {&pictures.without_left, &pictures.without_right};
+    const char* sides[2] = {"left", "right"};
+    for (int k = 0; k < 2; ++k) {
+        const double changed = ChangedShare(mix, *ingredients[k]);
+        if (changed < limits.min_changed)
+            faults.push_back(std::string("differs from the ") + sides[k] + " emoji in only " + Fixed(changed) +
+                             " of the square (at least " + Fixed(limits.min_changed) + ")");
+        const double shown = ChangedShare(mix, *without[k]);
+        if (shown < limits.min_shown)
+            faults.push_back(std::string("shows too little of the ") + sides[k] + " emoji: without it " +
+                             Fixed(shown) + " of the square changes (at least " + Fixed(limits.min_shown) + ")");
+    }
+    const int border = ClearBorder(mix);
+    if (border < limits.min_border * mix.width)
+        faults.push_back("reaches " + std::to_string(border) + " pixels from a side (keep " +
+                         Fixed(limits.min_border * mix.width) + " clear)");
+    const double sharp = Sharpness(mix);
+    const double duller = std::min(Sharpness(pictures.left), Sharpness(pictures.right));
+    if (sharp < limits.min_sharpness * duller)
+        faults.push_back("is blurred: sharpness " + Fixed(sharp) + " against " + Fixed(duller) +
+                         " of its duller ingredient drawn at the same size");
+    return faults;
+}
+
+}  // namespace services
