@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,13 @@
 namespace services {
 
 struct BlobReference;
+
+// The next value of a counter kept in the store: one more, but never past the largest int (a
+// counter at the limit stays there rather than wrapping to a negative number). Every stored
+// counter counts up through this.
+constexpr std::int32_t NextCount(std::int32_t count) {
+    return count < std::numeric_limits<std::int32_t>::max() ? count + 1 : count;
+}
 
 // The game's key-value save store. Every call is synchronous: when a save returns true the value
 // is on disk and survives the process being killed right after. False means it is not: it could

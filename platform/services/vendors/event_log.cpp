@@ -307,10 +307,18 @@ struct EventLog::Impl {
         batch.Int(1, std::max(log.settings.batch_size, 1));
         nlohmann::ordered_json events = nlohmann::ordered_json::array();
         std::int64_t last_id = 0;
+        std::vector<std::int64_t> dropped;
         while (batch.Step() == SQLITE_ROW) {
             const LoggedEvent row = ReadRow(batch);
             nlohmann::ordered_json params = ParseOutsideJson<nlohmann::ordered_json>(row.params);
-            if (params.is_discarded()) params = nlohmann::ordered_json::object();
+            // The collector is promised an object of parameters; a row holding anything else was
+            // damaged on disk and goes.
+            if (!params.is_object()) {
+                Log::Error("Event log: dropping the stored event " + std::to_string(row.id) + " (" + row.name +
+                           "): its parameters are not an object");
+                dropped.push_back(row.id);
+                continue;
+            }
             events.push_back({{"id", row.id},
                               {"time", row.logged_at},
                               {"source", row.source},
@@ -319,6 +327,7 @@ struct EventLog::Impl {
                               {"params", std::move(params)}});
             last_id = row.id;
         }
+        if (!dropped.empty()) log.Drop(dropped);
         if (events.empty()) return;
 
         HttpRequest request;
@@ -350,6 +359,15 @@ struct EventLog::Impl {
             }
             alive->failing = true;
         });
+    }
+
+    void Drop(const std::vector<std::int64_t>& ids) {
+        for (const std::int64_t id : ids) {
+            Statement drop(db, "DELETE FROM events WHERE id = ?1");
+            if (!drop) return;
+            drop.Int(1, id);
+            if (drop.Step() != SQLITE_DONE) Log::Error(std::string("Event log: ") + sqlite3_errmsg(db));
+        }
     }
 
     void MarkSent(std::int64_t last_id) {
