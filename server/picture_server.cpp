@@ -4,6 +4,7 @@
 #include "platform/services/bounded_json.h"
 #include "platform/services/png_codec.h"
 #include "server/emoji_renderer.h"
+#include "server/gated_http_server.h"
 #include "server/pair_data.h"
 
 #include <httplib.h>
@@ -71,12 +72,23 @@ struct PictureServer::Impl {
 
     std::mutex collect_mutex;
 
-    httplib::Server http;
+    // Holds slow clients without a worker each (gated_http_server.h).
+    GatedHttpServer http;
     std::thread thread;
     int port = 0;
 
+    static GateLimits Limits(const PictureServerOptions& options) {
+        GateLimits limits;
+        limits.request_deadline = options.request_deadline;
+        limits.max_body_bytes = kMaxBody;
+        return limits;
+    }
+
     explicit Impl(PictureServerOptions o)
-        : options(std::move(o)), pairs(PairData::Load(options.pairs_file)), renderer(options.font_file) {
+        : options(std::move(o)),
+          pairs(PairData::Load(options.pairs_file)),
+          renderer(options.font_file),
+          http(Limits(options)) {
         options.root = NormaliseRoot(options.root);
         config_document = DefaultConfigDocument();
         if (!options.config_file.empty()) {
@@ -256,6 +268,7 @@ void PictureServer::Stop() {
     if (!impl_->thread.joinable()) return;
     impl_->http.stop();
     impl_->thread.join();
+    impl_->http.StopGate();
 }
 
 int PictureServer::Port() const {

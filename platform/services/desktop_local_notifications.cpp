@@ -54,10 +54,14 @@ const std::int64_t kMaxClockSeconds =
 // not a whole number or out of range.
 std::optional<std::int64_t> Bounded(const Json& json, const char* field, std::int64_t min, std::int64_t max,
                                     MemberDamage& damage) {
-    constexpr std::int64_t kAbsent = std::numeric_limits<std::int64_t>::min();
-    const std::int64_t value = Member<std::int64_t>(json, field, kAbsent, damage);
-    if (value != kAbsent && value >= min && value <= max) return value;
-    damage.Report(std::string("an entry whose ") + field + " is missing or out of range is dropped");
+    const auto found = json.find(field);
+    if (found != json.end() && found->is_number_integer() &&
+        !(found->is_number_unsigned() &&
+          found->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))) {
+        const auto value = found->get<std::int64_t>();
+        if (value >= min && value <= max) return value;
+    }
+    damage.Report(std::string("dropping a damaged entry: its ") + field + " is missing, not a whole number or out of range");
     return std::nullopt;
 }
 
@@ -65,7 +69,7 @@ std::optional<std::int64_t> Bounded(const Json& json, const char* field, std::in
 // Its texts of another type are left empty.
 std::optional<ScheduledNotification> FromJson(const Json& json, MemberDamage& damage) {
     if (!json.is_object()) {
-        damage.Report("an entry that is not an object is dropped");
+        damage.Report("dropping a damaged entry: it is not an object");
         return std::nullopt;
     }
     // The next id is one more than the largest, so the largest int is not a usable id.
