@@ -122,9 +122,12 @@ std::vector<ScheduledNotification> ReadNotificationSchedule(const std::filesyste
     std::string why = "no list of scheduled notifications";
     const Json document = ParseOutsideJson<Json>(text.str(), &why);
     if (!document.is_object()) return refuse(why);
+    const auto list = document.find("scheduled");
+    if (list == document.end() || !list->is_array()) {
+        return refuse(list == document.end() ? std::string("no list of scheduled notifications")
+                                             : std::string("its list is ") + list->type_name() + ", not an array");
+    }
     MemberDamage member_damage("Notifications: the saved schedule " + path.string());
-    const Json* list = MemberOf(document, "scheduled", Shape::Array, member_damage);
-    if (list == nullptr) return refuse("no list of scheduled notifications");
     // One damaged entry is dropped; the others still fire.
     std::vector<ScheduledNotification> scheduled;
     for (const Json& item : *list) {

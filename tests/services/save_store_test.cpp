@@ -521,3 +521,15 @@ TEST(SaveStore, SigkillDuringSavesKeepsTheLastReturnedSave) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StoredCounters, CountUpByOneAndStayAtTheLargestInt) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const std::pair<std::int32_t, std::int32_t> cases[] = {
+        {0, 1}, {-5, -4}, {kMax - 1, kMax}, {kMax, kMax}, {kMin, kMin + 1}};
+    for (const auto& [count, next] : cases) EXPECT_EQ(services::NextCount(count), next) << count;
+}
+
+}  // namespace
