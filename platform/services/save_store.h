@@ -81,6 +81,10 @@ class SaveStore {
     // connection is used by one thread only; they see each other's saves.
     virtual std::unique_ptr<SaveStore> OpenWriterConnection() { return nullptr; }
 
+    // The game goes to the background: a store on disk takes a backup of itself now, off the
+    // calling thread (stores that keep nothing on disk have nothing to keep).
+    virtual void BackUpNow() {}
+
     bool LoadBool(std::string_view key, bool fallback) { return LoadBool(key).value_or(fallback); }
     std::int32_t LoadInt(std::string_view key, std::int32_t fallback) {
         return LoadInt(key).value_or(fallback);

@@ -358,7 +358,9 @@ TEST(SaveStore, GarbageFileIsSetAsideAndPlayContinues) {
 }
 
 // An index that no longer matches its table passes the quick check, yet a save into it may
-// not read back: such a file is damaged too.
+// not read back: such a file is damaged too. Opening does not read the whole file; the full check
+// comes with the backup (daily, and when the game goes to the background), and the store's next
+// call sets the file aside.
 TEST(SaveStore, FileWhoseKeyIndexDisagreesWithItsRowsIsSetAside) {
     TempDir dir("store");
     {
@@ -387,6 +389,9 @@ TEST(SaveStore, FileWhoseKeyIndexDisagreesWithItsRowsIsSetAside) {
 
     engine::LogCapture log;
     SqliteSaveStore store(DbFile(dir));
+    store.BackUpNow();
+    store.WaitForBackup();
+    store.KeyExists("Emoiji_Name");
     EXPECT_EQ(store.SetAsideFiles().size(), 1u);
     EXPECT_TRUE(log.ContainsError("integrity check"));
     EXPECT_TRUE(store.SaveInt("Emoiji_Level", 3));
