@@ -171,7 +171,7 @@ void AdsManager::Awake() {
 
 void AdsManager::Start() {
     _timeCloseIntersAds = -999;
-    CountOpenGame(CountOpenGame() + 1);
+    CountOpenGame(services::NextCount(CountOpenGame()));
     _isCanShowAOAWhenBackToGame = true;
 }
 

@@ -67,11 +67,6 @@ double SecondsOf(const engine::LocalDateTime& time) {
     return duration<double>(instant.time_since_epoch()).count();
 }
 
-std::int32_t ClampToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 }  // namespace
 
 void AnalyticsManager::Awake() {
@@ -105,8 +100,8 @@ void AnalyticsManager::OnInitDone() {
     // Only the day of the month is compared, as the property has always been counted.
     std::int64_t days_played = 1;
     if (last_play.day != now.day) {
-        days_played = static_cast<std::int64_t>(store->LoadInt("days_played", 1)) + 1;
-        store->SaveInt("days_played", ClampToInt32(days_played));
+        days_played = services::NextCount(store->LoadInt("days_played", 1));
+        store->SaveInt("days_played", static_cast<std::int32_t>(days_played));
     }
 
     std::int64_t retention = 0;

@@ -17,6 +17,8 @@
 #include "platform/engine/ui/ui_system.h"
 #include "platform/engine/world.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/services/device_services.h"
+#include "platform/services/save_store.h"
 
 namespace engine {
 namespace {
@@ -56,6 +58,8 @@ class Runner {
                 world_.SendApplicationFocus(change.value);
             } else {
                 world_.SendApplicationPause(change.value);
+                // Progress was just saved: keep a backup of it while the player is away.
+                if (change.value && services::Devices().save_store != nullptr) services::Devices().save_store->BackUpNow();
             }
         }
         world_.Step(seconds);

@@ -14,11 +14,12 @@ namespace {
 class AnsweringClient final : public services::HttpClient {
   public:
     explicit AnsweringClient(engine::MainThreadQueue& queue) : queue_(queue) {}
-    void Send(services::HttpRequest, Completion done) override {
+    void Send(services::HttpRequest request, Completion done) override {
         services::HttpResponse response;
         response.ok = true;
         response.status = 200;
         response.body = body;
+        if (request.on_worker) request.on_worker(response);
         queue_.Post([done = std::move(done), response = std::move(response)]() mutable { done(std::move(response)); });
     }
     std::string body;

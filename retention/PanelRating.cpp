@@ -4,6 +4,7 @@
 #include "analytics/RemoteConfigDefaults.h"
 #include "retention/InAppReview.h"
 #include "retention/RetentionStore.h"
+#include "platform/services/save_store.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/button.h"
@@ -177,7 +178,7 @@ void PanelRating::OnBtnRate() {
 }
 
 void PanelRating::OnBtnLater() {
-    retention_store::SaveInt(kKeyLaterCount, retention_store::LoadInt(kKeyLaterCount, 0) + 1);
+    retention_store::SaveInt(kKeyLaterCount, services::NextCount(retention_store::LoadInt(kKeyLaterCount, 0)));
     Hide();
 }
 

@@ -25,9 +25,12 @@ run_one() {
   local work="$build/fuzz-corpus/$name"
   [ -x "$program" ] || { echo "$name: not built ($program)" >"$build/fuzz-logs/$name.log"; return 1; }
   mkdir -p "$work"
+  # A target's dictionary (fuzz/dict/NAME.dict), when it has one: the tokens its reader looks for.
+  local dict=()
+  [ -f "fuzz/dict/$name.dict" ] && dict=(-dict="$PWD/fuzz/dict/$name.dict")
   # -timeout: one input running this long counts as a hang. Leaks are faults too.
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$program" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -print_final_stats=1 \
+    "$program" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -print_final_stats=1 "${dict[@]}" \
     -artifact_prefix="$build/fuzz-crashes/$name-" "$work" "$PWD/fuzz/corpus/$name" \
     >"$build/fuzz-logs/$name.log" 2>&1
 }

@@ -4,6 +4,7 @@
 #include "platform/services/bounded_json.h"
 #include "platform/services/png_codec.h"
 #include "content/content_dir.h"
+#include "server/gated_http_server.h"
 #include "server/mix_composer.h"
 #include "server/pair_data.h"
 #include "server/vector_art.h"
@@ -73,16 +74,25 @@ struct PictureServer::Impl {
 
     std::mutex collect_mutex;
 
-    httplib::Server http;
+    // Holds slow clients without a worker each (gated_http_server.h).
+    GatedHttpServer http;
     std::thread thread;
     int port = 0;
+
+    static GateLimits Limits(const PictureServerOptions& options) {
+        GateLimits limits;
+        limits.request_deadline = options.request_deadline;
+        limits.max_body_bytes = kMaxBody;
+        return limits;
+    }
 
     explicit Impl(PictureServerOptions o)
         : options(std::move(o)),
           pairs(PairData::Load(options.pairs_file)),
           art(VectorArt::Load(options.vectors_file.empty()
                                   ? std::filesystem::path(content::ContentPath("emoji/vectors.json"))
-                                  : options.vectors_file)) {
+                                  : options.vectors_file)),
+          http(Limits(options)) {
         options.root = NormaliseRoot(options.root);
         config_document = DefaultConfigDocument();
         if (!options.config_file.empty()) {
@@ -250,6 +260,7 @@ void PictureServer::Stop() {
     if (!impl_->thread.joinable()) return;
     impl_->http.stop();
     impl_->thread.join();
+    impl_->http.StopGate();
 }
 
 int PictureServer::Port() const {

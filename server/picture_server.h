@@ -3,6 +3,7 @@
 #include "content/picture_address.h"
 #include "server/emoji_names.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,9 @@ struct PictureServerOptions {
     std::filesystem::path config_file;   // empty: the built-in remote configuration
     std::filesystem::path collect_file;  // where POST /collect appends its batches
     std::size_t cache_entries = 4096;    // pictures kept rendered; 0: none
+    // A request not whole this long after its first byte is answered 408 and its connection
+    // dropped, however slowly it drips.
+    std::chrono::milliseconds request_deadline{10000};
 };
 
 // mixmerge-server: answers GET <root><left>_<right>.png for every pair the pair data lists

@@ -1,5 +1,7 @@
 #include "platform/services/bounded_json.h"
 
+#include "platform/engine/log.h"
+
 #include <limits>
 #include <vector>
 
@@ -102,6 +104,27 @@ bool CborShapeIsSound(std::span<const std::uint8_t> bytes, std::string& why) {
         return false;
     }
     return true;
+}
+
+}  // namespace services
+
+namespace services {
+
+MemberDamage::MemberDamage(std::string where, int max_lines) : where_(std::move(where)), max_lines_(max_lines) {}
+
+MemberDamage::~MemberDamage() {
+    if (count_ > max_lines_) {
+        engine::Log::Error(where_ + ": " + std::to_string(count_ - max_lines_) + " more damaged member(s)");
+    }
+}
+
+void MemberDamage::Report(std::string_view member, std::string_view what, std::string_view wanted) {
+    Report(std::string(member) + " is " + std::string(what) + ", not " + std::string(wanted) +
+           "; using the default");
+}
+
+void MemberDamage::Report(std::string_view text) {
+    if (++count_ <= max_lines_) engine::Log::Error(where_ + ": " + std::string(text));
 }
 
 }  // namespace services

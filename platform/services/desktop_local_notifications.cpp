@@ -46,44 +46,51 @@ Json ToJson(const ScheduledNotification& n) {
     return json;
 }
 
-// A whole number from `json` within [min, max]; anything else (a float, text, a number out of
-// range) makes the entry damaged.
-std::int64_t Bounded(const Json& json, const char* field, std::int64_t min, std::int64_t max) {
-    const Json& value = json.at(field);
-    // Parsed non-negative numbers are unsigned; one above the int64 range is out of any range here.
-    const bool fits = value.is_number_integer() &&
-                      !(value.is_number_unsigned() &&
-                        value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) &&
-                      value.get<std::int64_t>() >= min && value.get<std::int64_t>() <= max;
-    if (!fits) throw std::out_of_range(std::string(field) + " is out of range: " + value.dump());
-    return value.get<std::int64_t>();
-}
-
-// A text field that may be left out (empty then); present, it must be text. Looked up with
-// contains() and at() rather than value(): GCC's optimiser cannot see that value()'s found
-// iterator is never end() and reports a null dereference inside the library.
-std::string OptionalText(const Json& json, const char* field) {
-    return json.contains(field) ? json.at(field).get<std::string>() : std::string();
-}
-
 // Seconds the clock can hold either side of 1970 (about 292 years with nanosecond ticks).
 const std::int64_t kMaxClockSeconds =
     std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::duration::max()).count();
 
-ScheduledNotification FromJson(const Json& json) {
-    ScheduledNotification n;
+// A whole number from member `field` within [min, max], or nullopt (reported) when it is absent,
+// not a whole number or out of range.
+std::optional<std::int64_t> Bounded(const Json& json, const char* field, std::int64_t min, std::int64_t max,
+                                    MemberDamage& damage) {
+    const auto found = json.find(field);
+    if (found != json.end() && found->is_number_integer() &&
+        !(found->is_number_unsigned() &&
+          found->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))) {
+        const auto value = found->get<std::int64_t>();
+        if (value >= min && value <= max) return value;
+    }
+    damage.Report(std::string("dropping a damaged entry: its ") + field + " is missing, not a whole number or out of range");
+    return std::nullopt;
+}
+
+// An entry, or nullopt when it cannot fire (no id or time the clock and the id counter can hold).
+// Its texts of another type are left empty.
+std::optional<ScheduledNotification> FromJson(const Json& json, MemberDamage& damage) {
+    if (!json.is_object()) {
+        damage.Report("dropping a damaged entry: it is not an object");
+        return std::nullopt;
+    }
     // The next id is one more than the largest, so the largest int is not a usable id.
-    n.id = static_cast<int>(Bounded(json, "id", 0, std::numeric_limits<int>::max() - 1));
-    n.channel = json.at("channel").get<std::string>();
-    n.title = json.at("title").get<std::string>();
-    n.text = json.at("text").get<std::string>();
-    n.fire_time = std::chrono::system_clock::time_point(
-        std::chrono::seconds(Bounded(json, "fire_time", -kMaxClockSeconds, kMaxClockSeconds)));
-    n.intent_data = OptionalText(json, "intent_data");
-    n.small_icon = OptionalText(json, "small_icon");
-    n.large_icon = OptionalText(json, "large_icon");
-    if (json.contains("repeat_seconds"))
-        n.repeat = std::chrono::seconds(Bounded(json, "repeat_seconds", 1, kMaxClockSeconds));
+    const auto id = Bounded(json, "id", 0, std::numeric_limits<int>::max() - 1, damage);
+    if (!id) return std::nullopt;
+    const auto fire_time = Bounded(json, "fire_time", -kMaxClockSeconds, kMaxClockSeconds, damage);
+    if (!fire_time) return std::nullopt;
+    ScheduledNotification n;
+    n.id = static_cast<int>(*id);
+    n.fire_time = std::chrono::system_clock::time_point(std::chrono::seconds(*fire_time));
+    n.channel = Member<std::string>(json, "channel", "", damage);
+    n.title = Member<std::string>(json, "title", "", damage);
+    n.text = Member<std::string>(json, "text", "", damage);
+    n.intent_data = Member<std::string>(json, "intent_data", "", damage);
+    n.small_icon = Member<std::string>(json, "small_icon", "", damage);
+    n.large_icon = Member<std::string>(json, "large_icon", "", damage);
+    if (json.contains("repeat_seconds")) {
+        const auto repeat = Bounded(json, "repeat_seconds", 1, kMaxClockSeconds, damage);
+        if (!repeat) return std::nullopt;
+        n.repeat = std::chrono::seconds(*repeat);
+    }
     return n;
 }
 
@@ -95,27 +102,36 @@ std::filesystem::path DesktopLocalNotifications::ScheduleFile(const std::filesys
 
 std::vector<ScheduledNotification> ReadNotificationSchedule(const std::filesystem::path& data_dir,
                                                             std::string* damage) {
-    std::ifstream file(DesktopLocalNotifications::ScheduleFile(data_dir), std::ios::binary);
+    const std::filesystem::path path = DesktopLocalNotifications::ScheduleFile(data_dir);
+    std::ifstream file(path, std::ios::binary);
     if (!file) return {};
+    auto refuse = [&](const std::string& why) {
+        engine::Log::Error("Notifications: the saved schedule is damaged: " + why);
+        if (damage != nullptr) *damage = why;
+        return std::vector<ScheduledNotification>();
+    };
+    // A month of reminders is a few kilobytes; a file far larger is not one this game wrote.
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > kMaxScheduleBytes) {
+        return refuse("it is " + std::to_string(size) + " bytes, more than the " +
+                      std::to_string(kMaxScheduleBytes / 1024) + " KiB a schedule may have");
+    }
     std::ostringstream text;
     text << file.rdbuf();
     std::string why = "no list of scheduled notifications";
     const Json document = ParseOutsideJson<Json>(text.str(), &why);
-    const Json* list = document.is_object() && document.contains("scheduled") ? &document["scheduled"] : nullptr;
-    if (list == nullptr || !list->is_array()) {
-        engine::Log::Error("Notifications: the saved schedule is damaged: " + why);
-        if (damage != nullptr) *damage = why;
-        return {};
+    if (!document.is_object()) return refuse(why);
+    const auto list = document.find("scheduled");
+    if (list == document.end() || !list->is_array()) {
+        return refuse(list == document.end() ? std::string("no list of scheduled notifications")
+                                             : std::string("its list is ") + list->type_name() + ", not an array");
     }
+    MemberDamage member_damage("Notifications: the saved schedule " + path.string());
     // One damaged entry is dropped; the others still fire.
     std::vector<ScheduledNotification> scheduled;
     for (const Json& item : *list) {
-        try {
-            scheduled.push_back(FromJson(item));
-        } catch (const std::exception& error) {
-            engine::Log::Error(std::string("Notifications: dropping a damaged entry of the saved schedule: ") +
-                               error.what());
-        }
+        if (auto n = FromJson(item, member_damage)) scheduled.push_back(std::move(*n));
     }
     return scheduled;
 }

@@ -3,6 +3,7 @@
 #include "platform/engine/main_thread.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -113,9 +114,13 @@ class DesktopLocalNotifications final : public LocalNotifications {
     std::shared_ptr<DesktopLocalNotifications*> self_ = std::make_shared<DesktopLocalNotifications*>(this);
 };
 
-// Reads the schedule kept in `data_dir`; a missing file is an empty schedule, a damaged one is
-// empty too (logged, and the reason put in `damage` if given). Single damaged entries are dropped
-// (logged) and the rest kept.
+// The largest schedule file read: a month of reminders takes a few kilobytes.
+inline constexpr std::uintmax_t kMaxScheduleBytes = 256 * 1024;
+
+// Reads the schedule kept in `data_dir`; a missing file is an empty schedule, a damaged one (or
+// one over kMaxScheduleBytes) is empty too (logged, and the reason put in `damage` if given).
+// Single damaged entries are dropped and texts of another type left empty (logged, a few lines
+// at most) and the rest kept.
 std::vector<ScheduledNotification> ReadNotificationSchedule(const std::filesystem::path& data_dir,
                                                             std::string* damage = nullptr);
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,13 @@
 namespace services {
 
 struct BlobReference;
+
+// The next value of a counter kept in the store: one more, but never past the largest int (a
+// counter at the limit stays there rather than wrapping to a negative number). Every stored
+// counter counts up through this.
+constexpr std::int32_t NextCount(std::int32_t count) {
+    return count < std::numeric_limits<std::int32_t>::max() ? count + 1 : count;
+}
 
 // The game's key-value save store. Every call is synchronous: when a save returns true the value
 // is on disk and survives the process being killed right after. False means it is not: it could
@@ -72,6 +80,10 @@ class SaveStore {
     // records off the frame), or null when the store cannot have one (it lives in memory). Each
     // connection is used by one thread only; they see each other's saves.
     virtual std::unique_ptr<SaveStore> OpenWriterConnection() { return nullptr; }
+
+    // The game goes to the background: a store on disk takes a backup of itself now, off the
+    // calling thread (stores that keep nothing on disk have nothing to keep).
+    virtual void BackUpNow() {}
 
     bool LoadBool(std::string_view key, bool fallback) { return LoadBool(key).value_or(fallback); }
     std::int32_t LoadInt(std::string_view key, std::int32_t fallback) {

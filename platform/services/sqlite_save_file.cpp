@@ -2,6 +2,7 @@
 
 #include "platform/engine/log.h"
 
+#include <chrono>
 #include <ctime>
 #include <system_error>
 
@@ -23,10 +24,62 @@ std::string Timestamp() {
 
 }  // namespace
 
-SaveFile::SaveFile(std::filesystem::path file) : file_(std::move(file)) {}
+// How old the newest backup may grow before opening takes another (with its full check).
+constexpr std::chrono::hours kBackupAge{24};
+
+SaveFile::SaveFile(std::filesystem::path file, bool keeps_backups)
+    : file_(std::move(file)), backups_(file_), keeps_backups_(keeps_backups) {}
 
 SaveFile::~SaveFile() {
+    stop_ = true;
+    WaitForBackup();
     Close();
+}
+
+void SaveFile::WaitForBackup() {
+    if (backup_thread_.joinable()) backup_thread_.join();
+}
+
+void SaveFile::BackUpNow() {
+    if (!keeps_backups_ || in_memory_ || db_ == nullptr || backing_up_.exchange(true)) return;
+    WaitForBackup();
+    backup_thread_ = std::thread([this] {
+        std::string why;
+        switch (backups_.Take(why, &stop_)) {
+            case Backups::Outcome::Kept:
+                Log::Info("Save store: backed up and checked the save file");
+                break;
+            case Backups::Outcome::SourceDamaged: {
+                {
+                    std::lock_guard lock(damage_mutex_);
+                    damage_why_ = why;
+                }
+                damage_found_ = true;
+                Log::Error("Save store: the save file failed its full check (" + why +
+                           "); the older backups are kept");
+                break;
+            }
+            case Backups::Outcome::Failed:
+                Log::Error("Save store: cannot back up the save file: " + why);
+                break;
+            case Backups::Outcome::Stopped:
+                break;
+        }
+        backing_up_ = false;
+    });
+}
+
+bool SaveFile::Ready() {
+    if (damage_found_.exchange(false) && !in_memory_) {
+        std::string why;
+        {
+            std::lock_guard lock(damage_mutex_);
+            why = damage_why_;
+        }
+        Log::Error("Save store: the save file is damaged: " + why);
+        StartFresh();
+    }
+    return db_ != nullptr && prepared_;
 }
 
 const Statement& SaveFile::Add(const char* sql) {
@@ -62,24 +115,7 @@ int SaveFile::OpenAndCheck(const std::string& path, std::string& why) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
 
-    sqlite3_stmt* check = nullptr;
-    // The full check, not the quick one: an index that disagrees with its table passes the quick
-    // check, and saves into such a file may not read back. On a store of pictures the full check
-    // costs a few per cent more than the quick one.
-    code = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
-    if (code == SQLITE_OK) {
-        code = sqlite3_step(check);
-        if (code == SQLITE_ROW) {
-            const auto* answer = sqlite3_column_text(check, 0);
-            const std::string result = answer != nullptr ? reinterpret_cast<const char*>(answer) : "";
-            code = result == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
-            if (code != SQLITE_OK) why = "integrity check: " + result;
-        } else if (code == SQLITE_DONE) {
-            code = SQLITE_OK;
-        }
-    }
-    if (code != SQLITE_OK && why.empty()) why = LastError();
-    sqlite3_finalize(check);
+    code = QuickCheck(why);
     if (code != SQLITE_OK) return code;
 
     // WAL plus FULL: a commit is on disk when it returns, and a kill mid-write leaves the
@@ -110,6 +146,21 @@ int SaveFile::OpenAndCheck(const std::string& path, std::string& why) {
     }
     code = PrepareAll();
     if (code != SQLITE_OK) why = LastError();
+    return code;
+}
+
+// What opening must read anyway: the header and the schema. Damage elsewhere in the file shows
+// when a statement reaches it (and is recovered then) or in the full check that comes with the
+// backups; reading the whole file here would make a large store slow to start.
+int SaveFile::QuickCheck(std::string& why) {
+    sqlite3_stmt* schema = nullptr;
+    int code = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema", -1, &schema, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(schema);
+        if (code == SQLITE_ROW) code = SQLITE_OK;
+    }
+    if (code != SQLITE_OK) why = LastError();
+    sqlite3_finalize(schema);
     return code;
 }
 
@@ -163,8 +214,7 @@ bool SaveFile::SetAside() {
         }
     }
     set_aside_.push_back(target);
-    Log::Error("Save store: the damaged save file was moved to " + target.string() +
-               "; starting a fresh one");
+    Log::Error("Save store: the damaged save file was moved to " + target.string());
     return true;
 }
 
@@ -178,13 +228,28 @@ void SaveFile::StartInMemory() {
     Log::Error("Save store: keeping values in memory only for this run");
 }
 
-// Sets the damaged file aside and opens a fresh one in its place.
+// Sets the damaged file aside and puts the newest sound backup in its place, or a fresh file
+// when there is none.
 void SaveFile::StartFresh() {
+    WaitForBackup();
     if (!SetAside()) {
         StartInMemory();
         return;
     }
     std::string why;
+    if (const auto restored = backups_.RestoreNewest()) {
+        if (OpenAndCheck(file_.string(), why) == SQLITE_OK) {
+            restored_from_ = restored;
+            Log::Error("Save store: restored the save file from the backup of " + Backups::When(restored->taken));
+            return;
+        }
+        Log::Error("Save store: the restored backup cannot be used either: " + why);
+        if (!SetAside()) {
+            StartInMemory();
+            return;
+        }
+    }
+    Log::Error("Save store: no sound backup; starting a fresh save file");
     if (OpenAndCheck(file_.string(), why) != SQLITE_OK) {
         Log::Error("Save store: cannot start a fresh " + file_.string() + ": " + why);
         StartInMemory();
@@ -201,15 +266,17 @@ void SaveFile::Open() {
     }
     std::string why;
     const int code = OpenAndCheck(file_.string(), why);
-    if (code == SQLITE_OK) return;
-    Log::Error("Save store: cannot use " + file_.string() + ": " + why);
-    // A sound file that cannot be used right now (locked by another copy of the game, a full
-    // disk, no write permission) holds the player's progress: leave it where it is.
-    if (!IsDamageCode(code) && (code & 0xff) != SQLITE_CANTOPEN) {
-        StartInMemory();
-        return;
+    if (code != SQLITE_OK) {
+        Log::Error("Save store: cannot use " + file_.string() + ": " + why);
+        // A sound file that cannot be used right now (locked by another copy of the game, a full
+        // disk, no write permission) holds the player's progress: leave it where it is.
+        if (!IsDamageCode(code) && (code & 0xff) != SQLITE_CANTOPEN) {
+            StartInMemory();
+            return;
+        }
+        StartFresh();
     }
-    StartFresh();
+    if (keeps_backups_ && !in_memory_ && backups_.Due(kBackupAge)) BackUpNow();
 }
 
 void SaveFile::Recover(int code) {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/services/sqlite_backups.h"
 #include "platform/services/sqlite_statement.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <list>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace services::sqlite {
@@ -15,9 +20,17 @@ namespace services::sqlite {
 // one. A sound file that cannot be used right now (locked by another copy of the game, a full
 // disk) is left where it is; then, as when even a fresh file fails, values live in memory for this
 // run.
+//
+// Opening reads only the file's header and schema, so a large store starts as fast as an empty
+// one. The full integrity check comes with the backups (sqlite_backups.h), off the caller's
+// thread: once a day, taken when the file opens, and whenever BackUpNow() asks (the game going to
+// the background). A damaged file, found at open, while playing or by that check, is set aside and
+// the newest sound backup takes its place; only without one does a fresh file start.
 class SaveFile {
   public:
-    explicit SaveFile(std::filesystem::path file);
+    // `keeps_backups`: this connection takes the backups (one per store; a second connection to
+    // the same file leaves them to the first).
+    explicit SaveFile(std::filesystem::path file, bool keeps_backups = true);
     ~SaveFile();
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
@@ -31,9 +44,19 @@ class SaveFile {
     // one started; anything else is left alone.
     void Recover(int code);
 
+    // Starts a backup with its full check on a thread of its own, unless one is running or the
+    // store lives in memory.
+    void BackUpNow();
+    // Waits until a backup begun is done (tests, and before the file is replaced).
+    void WaitForBackup();
+    const Backups& BackupFiles() const { return backups_; }
+    // The backup the file was last restored from, if any this run.
+    const std::optional<Backups::Backup>& RestoredFrom() const { return restored_from_; }
+
     sqlite3* Db() const { return db_; }
-    // Open with every statement prepared: in memory at worst, unless even that failed.
-    bool Ready() const { return db_ != nullptr && prepared_; }
+    // Open with every statement prepared: in memory at worst, unless even that failed. Damage the
+    // background check found is dealt with here first (the file set aside and restored).
+    bool Ready();
     bool InMemory() const { return in_memory_; }
     const std::filesystem::path& Path() const { return file_; }
     // Files this store renamed aside because they were damaged, oldest first.
@@ -51,6 +74,7 @@ class SaveFile {
 
     void Close();
     int OpenAndCheck(const std::string& path, std::string& why);
+    int QuickCheck(std::string& why);
     int Exec(const char* sql);
     int SchemaVersion();
     int PrepareAll();
@@ -66,6 +90,16 @@ class SaveFile {
     bool prepared_ = false;
     std::uint64_t generation_ = 0;
     std::list<Prepared> statements_;  // a list: Add hands out references that must stay put
+
+    Backups backups_;
+    bool keeps_backups_;
+    std::optional<Backups::Backup> restored_from_;
+    std::thread backup_thread_;
+    std::atomic<bool> backing_up_{false};
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> damage_found_{false};
+    std::mutex damage_mutex_;
+    std::string damage_why_;  // guarded by damage_mutex_
 };
 
 }  // namespace services::sqlite

@@ -73,7 +73,7 @@ struct SqliteSaveStore::Impl {
     const Statement& commit = file.Add("COMMIT");
     const Statement& rollback = file.Add("ROLLBACK");
 
-    explicit Impl(std::filesystem::path path) : file(std::move(path)) { file.Open(); }
+    Impl(std::filesystem::path path, bool keeps_backups) : file(std::move(path), keeps_backups) { file.Open(); }
 
     // ---- reading ----
 
@@ -208,8 +208,8 @@ struct SqliteSaveStore::Impl {
     }
 };
 
-SqliteSaveStore::SqliteSaveStore(std::filesystem::path file)
-    : impl_(std::make_unique<Impl>(std::move(file))) {}
+SqliteSaveStore::SqliteSaveStore(std::filesystem::path file, bool keeps_backups)
+    : impl_(std::make_unique<Impl>(std::move(file), keeps_backups)) {}
 
 SqliteSaveStore::~SqliteSaveStore() = default;
 
@@ -221,7 +221,24 @@ std::filesystem::path SqliteSaveStore::File() const {
 std::unique_ptr<SaveStore> SqliteSaveStore::OpenWriterConnection() {
     const std::filesystem::path file = File();
     if (file.empty()) return nullptr;
-    return std::make_unique<SqliteSaveStore>(file);
+    return std::make_unique<SqliteSaveStore>(file, /*keeps_backups=*/false);
+}
+
+void SqliteSaveStore::BackUpNow() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->file.BackUpNow();
+}
+
+void SqliteSaveStore::WaitForBackup() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->file.WaitForBackup();
+}
+
+std::vector<std::filesystem::path> SqliteSaveStore::BackupFiles() const {
+    std::lock_guard lock(impl_->mutex);
+    std::vector<std::filesystem::path> files;
+    for (const auto& backup : impl_->file.BackupFiles().List()) files.push_back(backup.file);
+    return files;
 }
 
 std::vector<std::filesystem::path> SqliteSaveStore::SetAsideFiles() const {

@@ -14,13 +14,15 @@ namespace services {
 // not all of them (sqlite_blob_table.h).
 //
 // A damaged or unreadable file (fails its check, is no database, cannot be opened) is renamed
-// aside (never deleted) and a fresh one is started. A sound file that cannot be used right now
+// aside (never deleted) and the newest sound backup of it takes its place (a fresh file when there
+// is none): the store keeps three daily backups beside the file, each fully checked. A sound file that cannot be used right now
 // (locked by another copy of the game, a full disk) is left where it is; then, as when even a
 // fresh file fails, the store keeps values in memory for this run (sqlite_save_file.h).
 class SqliteSaveStore final : public SaveStore {
   public:
-    // `file` is the database file, e.g. DefaultDataDir() / "save.db".
-    explicit SqliteSaveStore(std::filesystem::path file);
+    // `file` is the database file, e.g. DefaultDataDir() / "save.db". `keeps_backups`: false for a
+    // second connection to a store that has its own (OpenWriterConnection).
+    explicit SqliteSaveStore(std::filesystem::path file, bool keeps_backups = true);
     ~SqliteSaveStore() override;
     SqliteSaveStore(const SqliteSaveStore&) = delete;
     SqliteSaveStore& operator=(const SqliteSaveStore&) = delete;
@@ -57,6 +59,13 @@ class SqliteSaveStore final : public SaveStore {
     std::filesystem::path File() const;
     // Files this store renamed aside because they were damaged, oldest first.
     std::vector<std::filesystem::path> SetAsideFiles() const;
+
+    // A backup with its full check, on a thread of its own (sqlite_save_file.h).
+    void BackUpNow() override;
+    // Waits for a backup begun to be done.
+    void WaitForBackup();
+    // The backups beside the file, newest first.
+    std::vector<std::filesystem::path> BackupFiles() const;
 
   private:
     struct Impl;

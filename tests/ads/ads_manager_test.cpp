@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "ads/AdsManager.h"
 #include "analytics/RemoteConfigControl.h"
 #include "platform/engine/game_object.h"
@@ -334,6 +337,23 @@ TEST(Counters, EveryStartCountsOneOpening) {
         AdsRun run(options);
         run.Step();
         EXPECT_EQ(AdsManager::Instance->CountOpenGame(), run_number);
+    }
+}
+
+// A count at the largest int stays there: it used to wrap to the smallest on the next start.
+TEST(Counters, AnOpeningCountAtTheLimitStaysThere) {
+    test_support::TempDir dir("ads-count-limit");
+    RunOptions options;
+    options.data_dir = dir.path();
+    for (const std::int32_t stored : {std::numeric_limits<std::int32_t>::max() - 1, std::numeric_limits<std::int32_t>::max()}) {
+        {
+            AdsRun run(options);
+            run.Step();
+            AdsManager::Instance->CountOpenGame(stored);
+        }
+        AdsRun run(options);
+        run.Step();
+        EXPECT_EQ(AdsManager::Instance->CountOpenGame(), std::numeric_limits<std::int32_t>::max()) << stored;
     }
 }
 

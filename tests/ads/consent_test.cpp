@@ -4,8 +4,10 @@
 #include "ads/GoogleMobileAdsConsentController.h"
 #include "ads/GoogleMobileAdsController.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/engine/ui/button.h"
+#include "platform/services/vendors/consent_service.h"
 #include "platform/services/vendors/vendor_services.h"
 #include "tests/ads/ads_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -125,6 +127,40 @@ TEST(Consent, ADamagedStoredAnswerIsAskedAgain) {
     run.Wait(0.5);
     EXPECT_TRUE(run.Vendors().Consent().FormOpen());
     EXPECT_TRUE(run.log.ContainsError("consent.json is damaged"));
+}
+
+// A member of another type in the stored answer used to end the game at start (an uncaught
+// type error); now that member counts as not stored, and the others are still read.
+TEST(Consent, AStoredAnswerWithMembersOfAnotherTypeKeepsWhatIsReadable) {
+    using services::ConsentStatus;
+    struct Case {
+        const char* file;
+        ConsentStatus read;
+        const char* logged;  // nullptr: nothing is damaged
+    };
+    const Case cases[] = {
+        {R"({"status": 1})", ConsentStatus::Unknown, "status is number, not text"},
+        {R"({"status": null})", ConsentStatus::Unknown, nullptr},
+        {R"({"status": ["obtained"], "choice": "accept"})", ConsentStatus::Unknown, "status is array"},
+        {R"({"status": "obtained", "choice": [1, 2]})", ConsentStatus::Unknown, "choice is array, not text"},
+        {R"({"status": "obtained", "choice": {"a": 1}})", ConsentStatus::Unknown, "choice is object"},
+        {R"({"status": "not_required", "choice": 7})", ConsentStatus::NotRequired, "choice is number"},
+        {R"({"status": "obtained", "choice": true})", ConsentStatus::Unknown, "choice is boolean"},
+        {R"({"status": "obtained", "choice": "accept"})", ConsentStatus::Obtained, nullptr},
+    };
+    test_support::TempDir dir("consent-types");
+    std::filesystem::create_directories(dir.path());
+    for (const Case& c : cases) {
+        std::ofstream(dir.path() / "consent.json", std::ios::trunc) << c.file;
+        engine::LogCapture log;
+        services::StandInConsentService consent(StandInAdSettings{}, dir.path());
+        EXPECT_EQ(consent.Status(), c.read) << c.file;
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(log.ContainsError(c.logged)) << c.file;
+        } else {
+            EXPECT_FALSE(log.ContainsError("consent")) << c.file;
+        }
+    }
 }
 
 struct PrivacyButton {

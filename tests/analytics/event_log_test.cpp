@@ -4,6 +4,7 @@
 #include "platform/services/vendors/event_log.h"
 #include "server/picture_server.h"
 #include "tests/analytics/analytics_test_support.h"
+#include "tests/services/raw_db.h"
 #include "tests/support/temp_dir.h"
 
 #include <nlohmann/json.hpp>
@@ -212,6 +213,47 @@ TEST_F(EventLogTest, UnsentRowsAreCappedWhileOffline) {
     ASSERT_EQ(kept.size(), 3u);
     EXPECT_EQ(kept.front().name, "e2");
     EXPECT_TRUE(capture.ContainsError("dropped the 2 oldest unsent events"));
+}
+
+}  // namespace
+
+namespace {
+
+// The collector is promised an object of parameters per event: a row damaged on disk into valid
+// JSON of another shape (or no JSON) is dropped with a line naming it, and the rows around it go.
+TEST_F(EventLogTest, StoredRowsWhoseParametersAreNoObjectAreDroppedNotUploaded) {
+    {
+        auto log = Open("");
+        log->Append("analytics", "event", "before", Json{{"a", 1}});
+        for (int i = 0; i < 4; ++i) log->Append("analytics", "event", "damaged" + std::to_string(i), Json::object());
+        log->Append("analytics", "event", "after", Json::object());
+        log->Pump();
+    }
+    {
+        test_support::RawDb db(dir.path() / "events.db");
+        const char* shapes[] = {"[1, 2]", "7", "\"text\"", "{\"cut"};
+        for (int i = 0; i < 4; ++i) {
+            db.Exec("UPDATE events SET params = '" + std::string(shapes[i]) + "' WHERE name = 'damaged" +
+                    std::to_string(i) + "'");
+        }
+    }
+    TestBackend backend;
+    auto log = Open(backend.Url("/collect"));
+    ASSERT_TRUE(DrainUntil(queue, [&] { return log->UnsentCount() == 0 && !log->UploadInFlight(); }));
+    std::vector<Json> batches;
+    for (const std::string& body : backend.CollectBodies()) batches.push_back(Json::parse(body));
+    EXPECT_EQ(Names(batches), (std::vector<std::string>{"before", "after"}));
+    for (const Json& batch : batches)
+        for (const Json& event : batch["events"]) EXPECT_TRUE(event["params"].is_object()) << event.dump();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(capture.ContainsError("dropping the stored event")) << i;
+        EXPECT_TRUE(capture.ContainsError("(damaged" + std::to_string(i) + "): its parameters are not an object"));
+    }
+    // Dropped means gone: a later upload does not meet them again.
+    capture.Clear();
+    log->Append("analytics", "event", "later", Json::object());
+    ASSERT_TRUE(Settled(*log));
+    EXPECT_FALSE(capture.ContainsError("dropping the stored event"));
 }
 
 }  // namespace

@@ -228,3 +228,42 @@ TEST_F(RemoteConfigServiceTest, CachedFetchesAndJoinedFetchesAskTheServerOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The values may be wrapped in a "parameters" object; a wrapper of another type is damage (one
+// line) and the document's own members are read instead. A large document reads whole, on the
+// transfer thread.
+TEST_F(RemoteConfigServiceTest, AWrapperOfAnotherTypeIsDamageAndLargeDocumentsReadWhole) {
+    auto& config = Service(100);
+    struct Case {
+        std::string document;
+        const char* key;
+        const char* value;
+        const char* logged;
+    };
+    std::string large = R"({"parameters": {)";
+    for (int i = 0; i < 100000; ++i) large += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    large += R"("level_show_rate": 4}})";
+    const Case cases[] = {
+        {R"({"parameters": {"level_show_rate": 3}})", "level_show_rate", "3", nullptr},
+        {R"({"parameters": [1, 2], "level_show_rate": 5})", "level_show_rate", "5", "parameters is array, not an object"},
+        {R"({"parameters": "x", "level_show_rate": 6})", "level_show_rate", "6", "parameters is string"},
+        {large, "k99999", "99999", nullptr},
+    };
+    for (const Case& c : cases) {
+        clock.Advance(std::chrono::seconds(1));
+        log.Clear();
+        backend.SetConfig(c.document);
+        ASSERT_EQ(Fetch(), FetchOutcome::Completed) << c.document.substr(0, 40);
+        config.ActivateAsync();
+        EXPECT_EQ(config.GetValue(c.key).StringValue(), c.value) << c.document.substr(0, 40);
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(log.ContainsError(c.logged)) << c.document.substr(0, 40);
+        } else {
+            EXPECT_FALSE(log.ContainsError("Remote config")) << c.document.substr(0, 40);
+        }
+    }
+}
+
+}  // namespace

@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include <memory>
 
 namespace {
@@ -104,6 +107,15 @@ TEST_F(PanelRatingTest, LaterComesBackAtTheNextQualifyingLevelAndNeverStopsItFor
     EXPECT_TRUE(StoredFinished());
     EXPECT_EQ(store->LoadInt(PanelRating::kKeyLaterCount, 0), 1);
     for (int level : {4, 6, 8}) EXPECT_FALSE(panel->ShowIfSatisfiedCondition(level, true, nullptr));
+}
+
+TEST_F(PanelRatingTest, LaterAtTheLargestCountStaysThere) {
+    store->SaveInt(PanelRating::kKeyLaterCount, std::numeric_limits<std::int32_t>::max());
+    ASSERT_TRUE(panel->ShowIfSatisfiedCondition(2, true, nullptr));
+    harness.Step();
+    Press(panel->_btnLater);
+    LetCloseFinish();
+    EXPECT_EQ(store->LoadInt(PanelRating::kKeyLaterCount, 0), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(PanelRatingTest, FirstStartMarksThatAdsMayPaceTheHints) {

@@ -19,10 +19,14 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -375,6 +379,137 @@ TEST_F(ServerTest, BusyPortIsReportedNotFatal) {
     PictureServer second(options);
     EXPECT_FALSE(second.Start());
     EXPECT_TRUE(log.ContainsError("cannot listen"));
+}
+
+}  // namespace
+
+namespace {
+
+int Connect(int port) {
+    const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval patience{30, 0};  // only so a broken server cannot hang the suite
+    setsockopt(socket_fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+    if (connect(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        close(socket_fd);
+        return -1;
+    }
+    return socket_fd;
+}
+
+// Nothing came and the connection is still open.
+bool StillWaiting(int socket_fd) {
+    char byte;
+    const ssize_t got = recv(socket_fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+    return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+}
+
+// More clients in the middle of a request than the server has workers: a whole request from
+// another client is answered while every one of them is still held, and a client that drips past
+// the request deadline is answered 408 and dropped, although each byte came well within any
+// per-read timeout.
+TEST_F(ServerTest, SlowClientsNeitherStopAnswersNorKeepTheirConnectionPastTheDeadline) {
+    PictureServerOptions options;
+    options.request_deadline = std::chrono::milliseconds(1500);
+    auto server = StartServer(options);
+    std::vector<int> slow;
+    for (int i = 0; i < 200; ++i) {
+        const int socket_fd = Connect(server->Port());
+        ASSERT_GE(socket_fd, 0) << i;
+        const std::string start = "GET /config HTTP/1.1\r\nHo";
+        ASSERT_EQ(send(socket_fd, start.data(), start.size(), MSG_NOSIGNAL), static_cast<ssize_t>(start.size()));
+        slow.push_back(socket_fd);
+    }
+    const std::string answer = RawExchange(server->Port(), "GET /config HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+    int waiting = 0;
+    for (const int socket_fd : slow) waiting += StillWaiting(socket_fd) ? 1 : 0;
+    EXPECT_EQ(waiting, 200) << "answered only after slow clients were dropped";
+
+    // One byte every 50 ms, far inside any read timeout, until the server ends it.
+    const int dripping = slow.front();
+    const std::string rest = "st: x\r\nX-Padding: " + std::string(400, 'p');
+    std::size_t dripped = 0;
+    while (dripped < rest.size() && StillWaiting(dripping)) {
+        if (send(dripping, rest.data() + dripped, 1, MSG_NOSIGNAL) != 1) break;
+        ++dripped;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_LT(dripped, rest.size()) << "the dripping client was never stopped";
+    std::string ended;
+    char buffer[1024];
+    for (ssize_t got; (got = recv(dripping, buffer, sizeof(buffer), 0)) > 0;) ended.append(buffer, got);
+    EXPECT_EQ(ended.rfind("HTTP/1.1 408", 0), 0u) << ended;
+    EXPECT_NE(ended.find("Connection: close"), std::string::npos) << ended;
+    for (const int socket_fd : slow) close(socket_fd);
+}
+
+// What the gate reads for the library: bodies by length or in chunks, a client that waits for
+// "100 Continue", two requests in one packet, and a connection kept alive between requests.
+TEST_F(ServerTest, RequestsArriveWholeHoweverTheClientFramesThem) {
+    auto server = StartServer();
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> status_lines;
+        std::string collected;
+    };
+    const Case cases[] = {
+        {"POST /collect HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nConnection: close\r\n\r\n[1]", {"HTTP/1.1 204"},
+         "[1]\n"},
+        {"POST /collect HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+         "2\r\n[2\r\n1;ext=1\r\n]\r\n0\r\n\r\n",
+         {"HTTP/1.1 204"}, "[2]\n"},
+        {"GET /nothing.png HTTP/1.1\r\nHost: x\r\n\r\nGET /config HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+         {"HTTP/1.1 404", "HTTP/1.1 200"}, ""},
+        {"POST /collect HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\nzz\r\n",
+         {"HTTP/1.1 400"}, ""},
+        {"POST /collect HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\n[1]", {"HTTP/1.1 400"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir_.path() / "collected.jsonl");
+        const std::string answer = RawExchange(server->Port(), c.bytes);
+        std::size_t at = 0;
+        for (const std::string& status : c.status_lines) {
+            at = answer.find(status, at);
+            EXPECT_NE(at, std::string::npos) << c.bytes.substr(0, 60) << " -> " << answer;
+            if (at == std::string::npos) break;
+            ++at;
+        }
+        EXPECT_EQ(ReadFile(dir_.path() / "collected.jsonl"), c.collected) << c.bytes.substr(0, 60);
+    }
+
+    // A client that waits for the go-ahead before sending its body.
+    const int socket_fd = Connect(server->Port());
+    ASSERT_GE(socket_fd, 0);
+    const std::string head = "POST /collect HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nExpect: 100-continue\r\n\r\n";
+    ASSERT_EQ(send(socket_fd, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+    char buffer[4096];
+    const ssize_t got = recv(socket_fd, buffer, sizeof(buffer), 0);
+    ASSERT_GT(got, 0);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(got)), "HTTP/1.1 100 Continue\r\n\r\n");
+    ASSERT_EQ(send(socket_fd, "[5]", 3, MSG_NOSIGNAL), 3);
+    std::string answer;
+    while (answer.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t more = recv(socket_fd, buffer, sizeof(buffer), 0);
+        if (more <= 0) break;
+        answer.append(buffer, static_cast<std::size_t>(more));
+    }
+    EXPECT_EQ(answer.rfind("HTTP/1.1 204", 0), 0u) << answer;
+    EXPECT_EQ(answer.find("100 Continue"), std::string::npos) << "the go-ahead came twice: " << answer;
+    close(socket_fd);
+    EXPECT_EQ(ReadFile(dir_.path() / "collected.jsonl"), "[5]\n");
+
+    // Kept alive: several requests on one connection, one after the other.
+    httplib::Client client("127.0.0.1", server->Port());
+    client.set_keep_alive(true);
+    for (int i = 0; i < 3; ++i) {
+        const auto result = client.Get("/config");
+        ASSERT_TRUE(result) << i;
+        EXPECT_EQ(result->status, 200);
+    }
 }
 
 }  // namespace

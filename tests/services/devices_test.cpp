@@ -584,3 +584,66 @@ TEST(DeviceSettings, StorePageAndWifiSettingsRunTheirProgramsWithoutAShell) {
 }
 
 }  // namespace
+
+// Members of another type than the schedule writes: a text becomes empty (the entry still fires),
+// an id or time that is not a whole number drops the entry, a list that is not a list is damage.
+TEST_F(NotificationsTest, MembersOfAnotherTypeTakeTheirDefaultOrDropTheirEntry) {
+    struct Case {
+        const char* entry;
+        bool kept;
+        const char* title;  // when kept
+        const char* logged;
+    };
+    const Case cases[] = {
+        {R"({"id": 4, "fire_time": 1700003600, "title": 5, "text": "t", "channel": "c"})", true, "",
+         "title is number, not text"},
+        {R"({"id": 4, "fire_time": 1700003600, "title": "T", "channel": ["c"]})", true, "T", "channel is array"},
+        {R"({"id": 4, "fire_time": 1700003600, "title": "T", "intent_data": {"a": 1}})", true, "T",
+         "intent_data is object"},
+        {R"({"id": 4, "fire_time": 1700003600, "title": "T", "small_icon": false})", true, "T", "small_icon is boolean"},
+        {R"({"id": "4", "fire_time": 1700003600, "title": "T"})", false, nullptr, "its id is missing, not a whole number"},
+        {R"({"id": 4, "fire_time": [1700003600], "title": "T"})", false, nullptr, "its fire_time is missing"},
+        {R"({"id": 4, "fire_time": 1700003600, "title": "T", "repeat_seconds": "daily"})", false, nullptr,
+         "its repeat_seconds"},
+        {R"("just text")", false, nullptr, "it is not an object"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(services::DesktopLocalNotifications::ScheduleFile(dir_.path()), std::ios::trunc)
+            << R"({"scheduled": [)" << c.entry << "]}";
+        engine::LogCapture log;
+        std::string damage;
+        const auto kept = services::ReadNotificationSchedule(dir_.path(), &damage);
+        EXPECT_TRUE(damage.empty()) << c.entry << ": " << damage;
+        ASSERT_EQ(kept.size(), c.kept ? 1u : 0u) << c.entry;
+        if (c.kept) {
+            EXPECT_EQ(kept[0].title, c.title) << c.entry;
+        }
+        EXPECT_TRUE(log.ContainsError(c.logged)) << c.entry;
+    }
+    for (const char* whole : {R"({"scheduled": {"id": 4}})", R"({"scheduled": 7})", R"([1, 2])"}) {
+        std::ofstream(services::DesktopLocalNotifications::ScheduleFile(dir_.path()), std::ios::trunc) << whole;
+        std::string damage;
+        EXPECT_TRUE(services::ReadNotificationSchedule(dir_.path(), &damage).empty()) << whole;
+        EXPECT_FALSE(damage.empty()) << whole;
+    }
+}
+
+// A schedule far larger than any this game writes is refused with its size, unread; many damaged
+// entries in one that fits log a few lines, not one each.
+TEST_F(NotificationsTest, AnOversizedScheduleIsRefusedAndDamageIsLoggedBriefly) {
+    const auto file = services::DesktopLocalNotifications::ScheduleFile(dir_.path());
+    std::string entries;
+    for (int i = 0; i < 5000; ++i) entries += std::string(i == 0 ? "" : ",") + R"({"id": "x"})";
+    std::ofstream(file, std::ios::trunc) << R"({"scheduled": [)" << entries << "]}";
+    {
+        engine::LogCapture log;
+        EXPECT_TRUE(services::ReadNotificationSchedule(dir_.path()).empty());
+        EXPECT_LT(log.Texts(engine::LogLevel::Error).size(), 10u);
+        EXPECT_TRUE(log.ContainsError("4995 more damaged member(s)"));
+    }
+    std::ofstream(file, std::ios::trunc) << R"({"scheduled": [)" << std::string(services::kMaxScheduleBytes, ' ')
+                                         << "]}";
+    std::ostringstream listing;
+    EXPECT_EQ(services::PrintNotificationSchedule(dir_.path(), listing), -1);
+    EXPECT_NE(listing.str().find("more than the 256 KiB a schedule may have"), std::string::npos) << listing.str();
+}

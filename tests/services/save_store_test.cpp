@@ -358,7 +358,9 @@ TEST(SaveStore, GarbageFileIsSetAsideAndPlayContinues) {
 }
 
 // An index that no longer matches its table passes the quick check, yet a save into it may
-// not read back: such a file is damaged too.
+// not read back: such a file is damaged too. Opening does not read the whole file; the full check
+// comes with the backup (daily, and when the game goes to the background), and the store's next
+// call sets the file aside.
 TEST(SaveStore, FileWhoseKeyIndexDisagreesWithItsRowsIsSetAside) {
     TempDir dir("store");
     {
@@ -387,6 +389,9 @@ TEST(SaveStore, FileWhoseKeyIndexDisagreesWithItsRowsIsSetAside) {
 
     engine::LogCapture log;
     SqliteSaveStore store(DbFile(dir));
+    store.BackUpNow();
+    store.WaitForBackup();
+    store.KeyExists("Emoiji_Name");
     EXPECT_EQ(store.SetAsideFiles().size(), 1u);
     EXPECT_TRUE(log.ContainsError("integrity check"));
     EXPECT_TRUE(store.SaveInt("Emoiji_Level", 3));
@@ -518,6 +523,18 @@ TEST(SaveStore, SigkillDuringSavesKeepsTheLastReturnedSave) {
         EXPECT_EQ(album->AllElementMerge[static_cast<std::size_t>(count) - 1].second.ByteIcon,
                   FakePicture(static_cast<std::uint32_t>(count), 4000));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StoredCounters, CountUpByOneAndStayAtTheLargestInt) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const std::pair<std::int32_t, std::int32_t> cases[] = {
+        {0, 1}, {-5, -4}, {kMax - 1, kMax}, {kMax, kMax}, {kMin, kMin + 1}};
+    for (const auto& [count, next] : cases) EXPECT_EQ(services::NextCount(count), next) << count;
 }
 
 }  // namespace

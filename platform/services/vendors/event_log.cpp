@@ -291,10 +291,18 @@ struct EventLog::Impl {
         sqlite::BindInt(*use, 1, std::max(log.settings.batch_size, 1));
         nlohmann::ordered_json events = nlohmann::ordered_json::array();
         std::int64_t last_id = 0;
+        std::vector<std::int64_t> dropped;
         while (sqlite3_step(*use) == SQLITE_ROW) {
             const LoggedEvent row = ReadRow(*use);
             nlohmann::ordered_json params = ParseOutsideJson<nlohmann::ordered_json>(row.params);
-            if (params.is_discarded()) params = nlohmann::ordered_json::object();
+            // The collector is promised an object of parameters; a row holding anything else was
+            // damaged on disk and goes.
+            if (!params.is_object()) {
+                Log::Error("Event log: dropping the stored event " + std::to_string(row.id) + " (" + row.name +
+                           "): its parameters are not an object");
+                dropped.push_back(row.id);
+                continue;
+            }
             events.push_back({{"id", row.id},
                               {"time", row.logged_at},
                               {"source", row.source},
@@ -303,6 +311,7 @@ struct EventLog::Impl {
                               {"params", std::move(params)}});
             last_id = row.id;
         }
+        if (!dropped.empty()) log.Drop(dropped);
         if (events.empty()) return;
 
         HttpRequest request;
@@ -334,6 +343,16 @@ struct EventLog::Impl {
             }
             alive->failing = true;
         });
+    }
+
+    void Drop(const std::vector<std::int64_t>& ids) {
+        sqlite::Statement drop;
+        if (!Prepare(drop, db, "DELETE FROM events WHERE id = ?1")) return;
+        for (const std::int64_t id : ids) {
+            sqlite::Use use(drop);
+            sqlite::BindInt(*use, 1, id);
+            if (sqlite3_step(*use) != SQLITE_DONE) Log::Error(std::string("Event log: ") + sqlite3_errmsg(db));
+        }
     }
 
     void MarkSent(std::int64_t last_id) {

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace services {
@@ -23,7 +24,8 @@ std::string DefaultText(const ConfigDefault& value) {
     return std::get<std::string>(value);
 }
 
-// Every value becomes text, the way the service keeps them; null means "no value".
+// Every value becomes text, the way the service keeps them; null means "no value". Runs on the
+// transfer thread: a large document never holds a frame.
 bool ParseDocument(const std::string& body, Values& out, std::string& error) {
     std::string why;
     nlohmann::json document = ParseOutsideJson(body, &why);
@@ -32,18 +34,26 @@ bool ParseDocument(const std::string& body, Values& out, std::string& error) {
                 (why.empty() ? std::string() : " (" + why + ")");
         return false;
     }
-    const nlohmann::json* parameters = &document;
-    if (auto wrapped = document.find("parameters"); wrapped != document.end() && wrapped->is_object()) {
-        parameters = &*wrapped;
-    }
+    // Values may sit in a "parameters" object; one of another type is damage, and then the
+    // document's own members are the values.
+    MemberDamage damage("Remote config: the fetched document");
+    const nlohmann::json* parameters = MemberOf(document, "parameters", Shape::Object, damage);
+    if (parameters == nullptr) parameters = &document;
     Values values;
     for (const auto& [key, value] : parameters->items()) {
         if (value.is_null()) continue;
-        values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        values.emplace_hint(values.end(), key, value.is_string() ? value.get<std::string>() : value.dump());
     }
     out = std::move(values);
     return true;
 }
+
+// What the transfer thread read from a successful answer, for the main thread to take.
+struct ParsedDocument {
+    bool ok = false;
+    Values values;
+    std::string error;
+};
 
 }  // namespace
 
@@ -158,7 +168,13 @@ void HttpRemoteConfigService::FetchAsync(std::chrono::seconds cache_expiration, 
     state.request_times.push_back(now);
     ++state.requests_sent;
     state.info.status = LastFetchStatus::Pending;
-    state.http.Get(state.settings.config_url, [weak](HttpResponse response) {
+    HttpRequest request;
+    request.url = state.settings.config_url;
+    auto parsed = std::make_shared<ParsedDocument>();
+    request.on_worker = [parsed](HttpResponse& response) {
+        if (response.ok) parsed->ok = ParseDocument(response.body, parsed->values, parsed->error);
+    };
+    state.http.Send(std::move(request), [weak, parsed](HttpResponse response) {
         auto alive = weak.lock();
         if (!alive) return;
         State& s = *alive;
@@ -177,8 +193,8 @@ void HttpRemoteConfigService::FetchAsync(std::chrono::seconds cache_expiration, 
                                std::to_string(response.status));
             s.Fail();
         } else {
-            std::string error;
-            if (ParseDocument(response.body, s.fetched, error)) {
+            if (parsed->ok) {
+                s.fetched = std::move(parsed->values);
                 s.fetched_is_new = true;
                 s.has_success = true;
                 s.info.status = LastFetchStatus::Success;
@@ -186,7 +202,7 @@ void HttpRemoteConfigService::FetchAsync(std::chrono::seconds cache_expiration, 
                 s.info.fetch_time = answered;
                 outcome = FetchOutcome::Completed;
             } else {
-                engine::Log::Error("Remote config: " + error);
+                engine::Log::Error("Remote config: " + parsed->error);
                 s.Fail();
             }
         }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
+#include "platform/services/bounded_json.h"
 #include "platform/services/temporary_cache.h"
 #include "platform/services/vendors/vendor_services.h"
 
@@ -39,14 +40,16 @@ StandInConsentService::StandInConsentService(StandInAdSettings settings, std::fi
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    const nlohmann::json stored = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json stored = ParseOutsideJson(text.str());
     if (stored.is_discarded() || !stored.is_object()) {
         engine::Log::Error("Stand-in consent: " + file_.string() + " is damaged; consent will be asked again");
         return;
     }
-    // What the last run learnt holds until this run's update answers, as on a phone.
-    const std::string status = stored.value("status", "");
-    choice_ = stored.value("choice", "");
+    // What the last run learnt holds until this run's update answers, as on a phone. A member of
+    // another type counts as not stored.
+    MemberDamage damage("Stand-in consent: " + file_.string());
+    const std::string status = Member<std::string>(stored, "status", "", damage);
+    choice_ = Member<std::string>(stored, "choice", "", damage);
     if (status == "obtained" && !choice_.empty()) {
         status_ = ConsentStatus::Obtained;
         privacy_ = PrivacyOptionsRequirementStatus::Required;
