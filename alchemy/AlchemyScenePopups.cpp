@@ -29,7 +29,8 @@ PopupNewElement* BuildNewElementPopup(GameObject* canvas) {
     kit::PopupPanel* popup = MakeModal(canvas, "PopupNewElement", 1000, true);
     GameObject* card = popup->Card();
     auto* component = popup->Owner().AddComponent<PopupNewElement>();
-    kit::MakeLabel(card, "Heading", {48, 48, 804, 80}, "New discovery!", theme::kHeading, P.panel_text, true);
+    component->textHeading = kit::MakeLabel(card, "Heading", {48, 48, 804, 80}, PopupNewElement::kHeadingDiscovery,
+                                            theme::kHeading, P.panel_text, true);
     const float iconLeft = (theme::kPopupWidth - L::kNewElementIcon) / 2;
     GameObject* iconHome =
         kit::Box(card, "IconHome", {iconLeft, 140, L::kNewElementIcon, L::kNewElementIcon});

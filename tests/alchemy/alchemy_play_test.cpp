@@ -162,6 +162,39 @@ TEST(AlchemyMerge, ANewRecipeOfAKnownElementCountsButAFoundRecipeIsRefused) {
     }
 }
 
+// The popup's heading says what the merge brought: a first find, or only a new way to an element
+// the library already holds (nothing new reaches the library then).
+TEST(AlchemyMerge, TheNewElementPopupSaysNewRecipeForAKnownElementAndNewDiscoveryForAFirstFind) {
+    struct Step {
+        TypeElement target, dropped, result;
+        const char* heading;
+        int library;  // the library's count after it
+    };
+    const Step steps[] = {
+        {kEarth, kEarth, kLand, "New discovery!", 5},
+        {kLand, kLand, kContinent, "New discovery!", 6},
+        {kLand, kEarth, kContinent, "New recipe!", 6},  // Continent's second recipe
+        {kAir, kEarth, kDust, "New discovery!", 7},
+    };
+    AlchemyScene scene;
+    const std::string heading = "AlchemyCanvas/PopupNewElement/Card/Heading";
+    for (const Step& step : steps) {
+        const Little::ElementData* result = scene.Catalogue().Datas.Find(step.result);
+        ASSERT_NE(result, nullptr);
+        SCOPED_TRACE(result->name);
+        ASSERT_TRUE(scene.DragOut(step.target, kBenchLeft));
+        ASSERT_TRUE(scene.DragOnto(step.dropped, step.target));
+        scene.H().Wait(1.0);
+        ASSERT_TRUE(scene.IsOpen("PopupNewElement"));
+        EXPECT_EQ(scene.Text(heading), step.heading);
+        EXPECT_EQ(scene.Text("AlchemyCanvas/PopupNewElement/Card/Name"), result->name);
+        EXPECT_EQ(static_cast<int>(scene.Datas().dataUser.AllElements.Size()), step.library);
+        scene.ConfirmPopups();
+        scene.Game().ClearAllElementClone();
+        scene.H().Frames(2);
+    }
+}
+
 TEST(AlchemyMerge, TheSeventhMissInARowOpensTheHintPopupAndStartsTheCountAgain) {
     AlchemyScene scene;
     ASSERT_TRUE(scene.MergeFromMenu(kAir, kEarth));  // Dust
