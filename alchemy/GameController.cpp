@@ -198,6 +198,8 @@ void GameController::Merge(Element& element, Element& other, const ElementData& 
     ChageItemListElement(result, &element, &other);
     result->Init(data);
     result->SetDragUp(true);
+    // It takes the target's place, unless its name now reaches over a neighbour.
+    result->SettleOnWorkspace(false);
     // The new element pops in place.
     resultObject->Transform().SetLocalScale(1.0f);
     engine::TweenScale(*resultObject, theme::kMergePopScale, theme::kMergePopSeconds / 2)
