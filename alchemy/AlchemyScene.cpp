@@ -53,8 +53,9 @@ Element* MakeElementTemplate() {
     auto* element = object->AddComponent<Element>();
     element->m_IconImage = icon;
     // Its name shows under it once it is out of the menu (a slot has its own label).
-    engine::Text* name =
-        kit::MakeCaption(object, "Name", {-30, L::kSlotElement, L::kSlotElement + 60, 44}, "", P.panel_text);
+    engine::Text* name = MakeNameCaption(object, "Name", {-30, L::kSlotElement, L::kSlotElement + 60, L::kNameTwoLines});
+    // The first line sits under the icon; a second one goes below it.
+    name->SetAlignment(engine::TextAnchor::UpperCenter);
     name->Owner().SetActive(false);
     element->m_NameText = name;
     // The icon is drawn smaller than a fingertip needs: a clear touch area around it takes the
@@ -72,10 +73,9 @@ ElementHolder* MakeSlotTemplate(Element& elementTemplate) {
     kit::MakeSlot(object, "Back", {0, 0, L::kSlot, L::kSlot}, P);
     GameObject* element = engine::Instantiate(elementTemplate.Owner(), object);
     element->Transform().SetAnchors({0.5f, 1}, {0.5f, 1});
-    element->Transform().SetAnchoredPosition({0, -(10 + L::kSlotElement / 2)});
-    engine::Text* label = kit::MakeCaption(
-        object, "Label", {8, L::kSlot - L::kSlotLabelHeight - 4, L::kSlot - 16, L::kSlotLabelHeight}, "",
-        P.panel_text);
+    element->Transform().SetAnchoredPosition({0, -(4 + L::kSlotElement / 2)});
+    engine::Text* label =
+        MakeNameCaption(object, "Label", {4, L::kSlotLabelTop, L::kSlot - 8, L::kSlot - L::kSlotLabelTop});
     auto* holder = object->AddComponent<ElementHolder>();
     holder->m_NameText = label;
     holder->m_CurrentElement = element->GetComponent<Element>();
@@ -137,9 +137,8 @@ ItemElement* MakeCardTemplate() {
     kit::AddPressFeedback(*show);
     const float iconLeft = (L::kCardWidth - L::kCardIcon) / 2;
     ElementIconImage* icon =
-        MakeElementIcon(&back->Owner(), "Icon", {iconLeft, 20, L::kCardIcon, L::kCardIcon});
-    engine::Text* name =
-        kit::MakeCaption(&back->Owner(), "Name", {12, 156, L::kCardWidth - 24, 44}, "", P.panel_text);
+        MakeElementIcon(&back->Owner(), "Icon", {iconLeft, 16, L::kCardIcon, L::kCardIcon});
+    engine::Text* name = MakeNameCaption(&back->Owner(), "Name", {8, 148, L::kCardWidth - 16, L::kNameTwoLines});
     const TopRect buttonRect{12, L::kCardHeight - 12 - theme::kButtonHeight, L::kCardWidth - 24,
                              theme::kButtonHeight};
     engine::Button* add = kit::MakeButton(&back->Owner(), "AddToMenu", buttonRect, "Add", P);

@@ -6,6 +6,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout.h"
+#include "platform/engine/ui/text.h"
 #include "kit/PopupPanel.h"
 
 namespace Little::SceneParts {
@@ -18,6 +19,12 @@ ElementIconImage* MakeElementIcon(GameObject* parent, const std::string& name, T
     auto* icon = object->AddComponent<ElementIconImage>();
     icon->SetRaycastTarget(hits);
     return icon;
+}
+
+engine::Text* MakeNameCaption(GameObject* parent, const std::string& name, TopRect rect) {
+    engine::Text* caption = kit::MakeCaption(parent, name, rect, "", P.panel_text);
+    caption->SetShrinkThenWrap(theme::kMinTextSize, 2);
+    return caption;
 }
 
 GameObject* MakeTemplate(const std::string& name, engine::Vec2 size) {

@@ -10,6 +10,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class Text;
 class Toggle;
 class ToggleGroup;
 }  // namespace engine
@@ -48,6 +49,9 @@ struct PlayScreen {
 // An element icon graphic centred in `rect`; `hits`: it takes the pointer.
 ElementIconImage* MakeElementIcon(engine::GameObject* parent, const std::string& name, kit::TopRect rect,
                                   bool hits = false);
+// An element's name under its icon: caption size, shrinking to the smallest text size and then
+// breaking onto a second line before anything is cut; `rect` has room for the two lines.
+engine::Text* MakeNameCaption(engine::GameObject* parent, const std::string& name, kit::TopRect rect);
 // A root template (never wakes or draws) of the given size.
 engine::GameObject* MakeTemplate(const std::string& name, engine::Vec2 size);
 // A page dot: a small disc that shows the accent dot, larger, while it is on.

@@ -29,7 +29,8 @@ PopupNewElement* BuildNewElementPopup(GameObject* canvas) {
     kit::PopupPanel* popup = MakeModal(canvas, "PopupNewElement", 1000, true);
     GameObject* card = popup->Card();
     auto* component = popup->Owner().AddComponent<PopupNewElement>();
-    kit::MakeLabel(card, "Heading", {48, 48, 804, 80}, "New discovery!", theme::kHeading, P.panel_text, true);
+    component->textHeading = kit::MakeLabel(card, "Heading", {48, 48, 804, 80}, PopupNewElement::kHeadingDiscovery,
+                                            theme::kHeading, P.panel_text, true);
     const float iconLeft = (theme::kPopupWidth - L::kNewElementIcon) / 2;
     GameObject* iconHome =
         kit::Box(card, "IconHome", {iconLeft, 140, L::kNewElementIcon, L::kNewElementIcon});
@@ -72,10 +73,10 @@ PopupInfomationElement* BuildInformationPopup(GameObject* canvas) {
     GameObject* pageBody = kit::Box(page, "Body", {0, 0, theme::kPopupWidth, 260});
     auto* item = pageBody->AddComponent<ItemRicpe>();
     item->imageIcon1 = MakeElementIcon(pageBody, "Icon1", {170, 10, L::kRecipeIcon, L::kRecipeIcon});
-    item->txtName1 = kit::MakeCaption(pageBody, "Name1", {120, 170, 250, 44}, "", P.panel_text);
+    item->txtName1 = MakeNameCaption(pageBody, "Name1", {120, 166, 250, L::kNameTwoLines});
     kit::MakeLabel(pageBody, "Plus", {370, 10, 160, L::kRecipeIcon}, "+", theme::kTitle, P.panel_text, true);
     item->imageIcon2 = MakeElementIcon(pageBody, "Icon2", {580, 10, L::kRecipeIcon, L::kRecipeIcon});
-    item->txtName2 = kit::MakeCaption(pageBody, "Name2", {530, 170, 250, 44}, "", P.panel_text);
+    item->txtName2 = MakeNameCaption(pageBody, "Name2", {530, 166, 250, L::kNameTwoLines});
     info->_ricpePrefab = page;
     info->_togglePrefab = MakeDotTemplate("RecipeDot");
 
@@ -190,7 +191,7 @@ PopupHint* BuildHintPopup(GameObject* canvas) {
                  ->Owner();
         GameObject* group = kit::Box(card, "Show" + std::to_string(i), {left - 20, 220, 240, 260});
         *icons[i] = MakeElementIcon(group, "Icon", {30, 10, 180, 180});
-        *names[i] = kit::MakeCaption(group, "Name", {0, 210, 240, 44}, "", P.panel_text);
+        *names[i] = MakeNameCaption(group, "Name", {0, 206, 240, L::kNameTwoLines});
         group->SetActive(false);
         *groups[i] = group;
         if (i < 2) {

@@ -23,8 +23,91 @@ namespace L = layout;
 
 namespace {
 
-constexpr const char* kGodFaces[] = {"\xF0\x9F\xA7\x99", "\xF0\x9F\x98\x87", "\xF0\x9F\xA4\x93",
-                                     "\xF0\x9F\x98\x89", "\xF0\x9F\x98\xAE", "\xF0\x9F\xA4\xA9"};
+// The God's moods, one per picture the steps ask for (0 to 5): the same drawn figure each time,
+// only its eyes and mouth change, so the player meets one character throughout.
+constexpr const char* kGodMoods[] = {"Greeting", "Explaining", "Pleased", "Winking", "Surprised", "Delighted"};
+
+constexpr engine::Color kSkin{0.96f, 0.80f, 0.64f, 1};
+constexpr engine::Color kFeature{0.17f, 0.12f, 0.22f, 1};
+constexpr engine::Color kBeard{0.97f, 0.96f, 1.0f, 1};
+
+enum class Eye { Open, Closed, Wide, Star };
+enum class Mouth { Smile, Flat, Round, Grin };
+
+void MakeEye(GameObject* face, const std::string& name, float cx, Eye eye) {
+    constexpr float y = 62;
+    switch (eye) {
+        case Eye::Open:
+            kit::MakePanel(face, name, {cx - 11, y - 11, 22, 22}, kFeature, 11, false)->SetRaycastTarget(false);
+            break;
+        case Eye::Closed:
+            kit::MakePanel(face, name, {cx - 15, y - 4, 30, 8}, kFeature, 4, false)->SetRaycastTarget(false);
+            break;
+        case Eye::Wide: {
+            engine::Image* white =
+                kit::MakePanel(face, name, {cx - 16, y - 16, 32, 32}, engine::Color::White(), 16, false);
+            white->SetRaycastTarget(false);
+            kit::MakePanel(&white->Owner(), "Pupil", {9, 9, 14, 14}, kFeature, 7, false)->SetRaycastTarget(false);
+            break;
+        }
+        case Eye::Star:
+            kit::MakeGlyph(face, name, {cx - 19, y - 19, 38, 38}, kit::Glyph::Star, P.primary);
+            break;
+    }
+}
+
+void MakeMouth(GameObject* face, Mouth mouth) {
+    constexpr float cx = 80;
+    constexpr float y = 104;
+    auto smile = [face](float width) {
+        // A dark disc whose upper half the skin covers again: an open smile.
+        engine::Image* disc =
+            kit::MakePanel(face, "Mouth", {cx - width / 2, y - width / 2, width, width}, kFeature, width / 2, false);
+        disc->SetRaycastTarget(false);
+        kit::MakePanel(&disc->Owner(), "Lip", {-2, -2, width + 4, width / 2 + 2}, kSkin, 0, false)
+            ->SetRaycastTarget(false);
+    };
+    switch (mouth) {
+        case Mouth::Smile:
+            smile(44);
+            break;
+        case Mouth::Grin:
+            smile(60);
+            break;
+        case Mouth::Flat:
+            kit::MakePanel(face, "Mouth", {cx - 18, y - 4, 36, 9}, kFeature, 4, false)->SetRaycastTarget(false);
+            break;
+        case Mouth::Round:
+            kit::MakePanel(face, "Mouth", {cx - 13, y - 13, 26, 26}, kFeature, 13, false)->SetRaycastTarget(false);
+            break;
+    }
+}
+
+// The God: a round, bearded face with a star above it; `face` gets one child per mood.
+GameObject* MakeGodFigure(GameObject* figure) {
+    kit::MakeGlyph(figure, "Star", {80, -6, 60, 60}, kit::Glyph::Star, P.panel_text);
+    engine::Image* head = kit::MakePanel(figure, "Head", {30, 34, 160, 160}, kSkin, 80, false);
+    head->SetRaycastTarget(false);
+    GameObject* face = kit::Box(&head->Owner(), "Face", {0, 0, 160, 160});
+    struct MoodLook {
+        Eye left, right;
+        Mouth mouth;
+    };
+    constexpr MoodLook looks[] = {{Eye::Open, Eye::Open, Mouth::Smile},   {Eye::Open, Eye::Open, Mouth::Flat},
+                                  {Eye::Closed, Eye::Closed, Mouth::Smile}, {Eye::Open, Eye::Closed, Mouth::Smile},
+                                  {Eye::Wide, Eye::Wide, Mouth::Round},    {Eye::Star, Eye::Star, Mouth::Grin}};
+    static_assert(std::size(looks) == std::size(kGodMoods));
+    for (std::size_t i = 0; i < std::size(looks); ++i) {
+        GameObject* mood = kit::Box(face, kGodMoods[i], {0, 0, 160, 160});
+        MakeEye(mood, "LeftEye", 52, looks[i].left);
+        MakeEye(mood, "RightEye", 108, looks[i].right);
+        MakeMouth(mood, looks[i].mouth);
+        mood->SetActive(i == 0);
+    }
+    // The beard hangs over the chin, under the mouth.
+    kit::MakePanel(figure, "Beard", {52, 160, 116, 56}, kBeard, 28, false)->SetRaycastTarget(false);
+    return face;
+}
 
 // A soft outline that marks what the hole shows.
 GameObject* MakeTargetArea(GameObject* parent, const std::string& name) {
@@ -97,7 +180,7 @@ void BuildTutorial(PlayScreen& play, engine::Image& bench) {
     auto* god = godObject->AddComponent<GodController>();
     engine::Image* figure = kit::MakePanel(godObject, "Figure", {36, 240, 220, 220}, P.primary, 110);
     figure->SetRaycastTarget(false);
-    god->faceGod = kit::MakeIcon(&figure->Owner(), "Face", {0, 0, 220, 220}, kGodFaces[0], 150);
+    god->faceGod = MakeGodFigure(&figure->Owner());
     engine::Image* pointer = kit::MakePanel(godObject, "Pointer", {252, 320, 60, 60}, P.panel_text, 8, false);
     pointer->Owner().Transform().SetLocalRotationZ(45);
     pointer->SetRaycastTarget(false);
@@ -109,7 +192,7 @@ void BuildTutorial(PlayScreen& play, engine::Image& bench) {
     god->imageGod = &figure->Owner();
     god->imageBoxChat = &box->Owner();
     god->Polygon = &pointer->Owner();
-    god->listSpriteGod.assign(std::begin(kGodFaces), std::end(kGodFaces));
+    god->listSpriteGod.assign(std::begin(kGodMoods), std::end(kGodMoods));
     god->guideMaskController = controller;
     god->gameMouse = hand;
     god->gameController = game;

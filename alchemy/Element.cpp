@@ -7,6 +7,7 @@
 #include "alchemy/Hints.h"
 #include "alchemy/Tutorial.h"
 #include "alchemy/ModeCalls.h"
+#include "alchemy/WorkspacePlacement.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_pool.h"
 #include "platform/engine/rect_tweens.h"
@@ -35,22 +36,7 @@ engine::ShakeSettings RefusalShake() {
     return engine::ShakeSettings{50, 10, 90, false, true, {}};
 }
 
-constexpr double kStepAsideSeconds = 0.2;
-
-// Where a refused element settles once it has shaken: beside its target rather than on it, so the
-// two can be told apart and picked up again. It moves sideways by `spacing` (what a name needs) on
-// the side it was dropped, or the other side where the workspace ends; apart already, it stays.
-engine::Vec3 AsideOf(const engine::Rect& target, const engine::Rect& moved, engine::Vec3 position, float spacing,
-                     const engine::Rect& bounds) {
-    if (!target.Overlaps(moved)) return position;
-    const float centre = target.Center().x;
-    const float side = moved.Center().x >= centre ? 1.0f : -1.0f;
-    const float minX = bounds.x + moved.w / 2, maxX = bounds.x + bounds.w - moved.w / 2;
-    float x = centre + side * spacing;
-    if (x < minX || x > maxX) x = centre - side * spacing;
-    position.x = std::fmin(std::fmax(x, minX), maxX);
-    return position;
-}
+constexpr double kSettleSeconds = 0.2;
 
 }  // namespace
 
@@ -113,16 +99,19 @@ void Element::OnUp(engine::PointerEventData& /*data*/) {
         copyObject->SetTag(kTagElement);
         copy->SetDraggedLook(false);
         engine::TweenScale(*copyObject, 1.0f, kCopyGrowSeconds);
+        // The copy's first place is beside the original (or the menu's copy spot); from there it
+        // goes to the nearest place where it hides nothing, so repeated copies never pile up.
+        engine::Vec3 start = kMenuCopyPlace;
         if (Owner().Parent() == workspace) {
             const engine::Vec3 local = copyObject->Transform().LocalPosition();
             const engine::UiSystem* ui = engine::UiSystem::Current();
             const int halfWidth = ui ? static_cast<int>(ui->GetViewport().game_rect.w) / 2 : 540;
             const float x = local.x + kCopyOffsetX < static_cast<float>(halfWidth) ? local.x + kCopyOffsetX
                                                                                     : local.x - kCopyOffsetX;
-            copyObject->Transform().SetLocalPosition({x, local.y, local.z});
-        } else {
-            copyObject->Transform().SetLocalPosition(kMenuCopyPlace);
+            start = {x, local.y, local.z};
         }
+        copyObject->Transform().SetLocalPosition(start);
+        copy->SettleOnWorkspace(false);
         game->ListElement.emplace_back(copy);
         copy->time = 0;
         if (!IsDoneTut() && Type() == TypeElement::Tier00_T03_Fire) {
@@ -138,8 +127,9 @@ void Element::OnBeginDrag(engine::PointerEventData& /*data*/) {
     StartPoint = Owner().Transform().Position();
     if (isDrangUp) PlayEffect(SoundType::Item_pickup);
     if (isLockDrang) return;
-    // Picked up again while stepping aside: the finger has it now.
-    stepAside_.Kill();
+    // Picked up again while settling: the finger has it now.
+    settle_.Kill();
+    settlesAfterShake_ = false;
     isBeingDragged_ = true;
     onBeginDrag.Invoke();
     SetDraggedLook(true);
@@ -219,6 +209,8 @@ void Element::OnEndDrag(engine::PointerEventData& /*data*/) {
     position.x = std::fmin(std::fmax(position.x, minX), maxX);
     position.y = std::fmin(std::fmax(position.y, minY), maxY);
     Owner().Transform().SetPosition(position);
+    // Let go over others: it slides to the nearest free place (a refused one first shakes).
+    if (!settlesAfterShake_) SettleOnWorkspace(true);
 }
 
 void Element::OnDrop(engine::PointerEventData& data) {
@@ -267,36 +259,44 @@ void Element::Refuse(Element& dragged, const ElementData* result) {
         }
     }
     engine::Handle<Element> moved(&dragged);
-    engine::Handle<Element> target(this);
-    engine::ShakeAnchorPos(dragged.Owner(), kShakeSeconds, RefusalShake()).OnComplete([moved, target] {
+    dragged.settlesAfterShake_ = true;
+    engine::ShakeAnchorPos(dragged.Owner(), kShakeSeconds, RefusalShake()).OnComplete([moved] {
         Element* element = moved.Get();
-        if (element && target.Get() && !element->isBeingDragged_) element->StepAsideFrom(*target.Get());
+        if (!element || !element->settlesAfterShake_) return;
+        element->settlesAfterShake_ = false;
+        if (!element->isBeingDragged_) element->SettleOnWorkspace(true);
     });
     engine::ShakeAnchorPos(Owner(), kShakeSeconds, RefusalShake());
     dragged.FlashRefusal();
     FlashRefusal();
 }
 
-void Element::StepAsideFrom(const Element& target) {
+engine::Vec3 Element::RestingPosition() const {
+    return settle_.IsActive() ? settleTo_ : Owner().Transform().LocalPosition();
+}
+
+void Element::SettleOnWorkspace(bool slide) {
     engine::GameObject* workspace = transformElementClone.Get();
     if (!workspace || Owner().Parent() != workspace) return;
-    const engine::Rect mine = Owner().Transform().WorldRect();
-    // The names sit under the icons and are wider than them: the step clears a name and a gap.
-    float spacing = mine.w;
-    if (const engine::Text* name = m_NameText.Get()) spacing = std::fmax(spacing, name->Owner().Transform().WorldRect().w);
-    spacing += mine.w * 0.15f;
-    const engine::Vec3 from = Owner().Transform().Position();
-    const engine::Vec3 to =
-        AsideOf(target.Owner().Transform().WorldRect(), mine, from, spacing, workspace->Transform().WorldRect());
-    if (to.x == from.x) return;
+    settle_.Kill();
+    const engine::Vec3 from = Owner().Transform().LocalPosition();
+    const engine::Vec2 place = FreePlaceFor(*this, {from.x, from.y});
+    const engine::Vec3 to{place.x, place.y, from.z};
+    if (to.x == from.x && to.y == from.y) return;
+    if (!slide) {
+        Owner().Transform().SetLocalPosition(to);
+        return;
+    }
     engine::GameObject* object = &Owner();
-    stepAside_ = engine::TweenValue(
-                     0, 1, kStepAsideSeconds,
-                     [object, from, to](float t) {
-                         object->Transform().SetPosition({from.x + (to.x - from.x) * t, from.y, from.z});
-                     },
-                     object)
-                     .SetEase(engine::Ease::OutQuad);
+    settleTo_ = to;
+    settle_ = engine::TweenValue(
+                  0, 1, kSettleSeconds,
+                  [object, from, to](float t) {
+                      object->Transform().SetLocalPosition(
+                          {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z});
+                  },
+                  object)
+                  .SetEase(engine::Ease::OutQuad);
 }
 
 void Element::FlashRefusal() {

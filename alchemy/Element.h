@@ -58,6 +58,11 @@ class Element final : public engine::Behaviour<Element>,
     // Back under the workspace container, at the point where the last drag began.
     void SetPostionCenter();
     engine::RectTransform& RectTransform() const;
+    // Its local position in the workspace container, or where it is settling to.
+    engine::Vec3 RestingPosition() const;
+    // Moves it to the nearest place of the workspace where it hides no other element and none
+    // hides it (sliding there, or at once), searching from where it lies.
+    void SettleOnWorkspace(bool slide);
     TypeElement Type() const { return Data ? Data->TypeElement : TypeElement::None; }
 
     // The double tap.
@@ -75,13 +80,14 @@ class Element final : public engine::Behaviour<Element>,
 
   private:
     void Refuse(Element& dragged, const ElementData* result);
-    // After a refusal: slides off the target it was dropped on, within the workspace.
-    void StepAsideFrom(const Element& target);
     void SetDraggedLook(bool dragged);
     void FlashRefusal();
 
     bool isBeingDragged_ = false;
-    engine::TweenHandle stepAside_;
+    // Refused: it shakes where it was let go and settles once the shake is over.
+    bool settlesAfterShake_ = false;
+    engine::TweenHandle settle_;
+    engine::Vec3 settleTo_;
 };
 
 // The marker that floats up from a refused pair, showing what the pair would make.

@@ -159,6 +159,7 @@ bool GameController::CanMerge(const Recipe& recipe, const ElementData*& elementD
         if (home) home->AddUserRecipesData(result, match->index);
         PlayEffect(SoundType::Merge_dup);
         HapticLight();
+        lastMergeDiscovered_ = false;
     } else {
         if (!IsDoneTut()) {
             const bool fireFree = recipe.id1 != TypeElement::Tier00_T03_Fire && recipe.id2 != TypeElement::Tier00_T03_Fire;
@@ -174,6 +175,7 @@ bool GameController::CanMerge(const Recipe& recipe, const ElementData*& elementD
         }
         PlayEffect(SoundType::Merge_succeed);
         HapticMedium();
+        lastMergeDiscovered_ = true;
     }
     typeNewElement = result;
     numberOfFailedMerges = 0;
@@ -196,6 +198,8 @@ void GameController::Merge(Element& element, Element& other, const ElementData& 
     ChageItemListElement(result, &element, &other);
     result->Init(data);
     result->SetDragUp(true);
+    // It takes the target's place, unless its name now reaches over a neighbour.
+    result->SettleOnWorkspace(false);
     // The new element pops in place.
     resultObject->Transform().SetLocalScale(1.0f);
     engine::TweenScale(*resultObject, theme::kMergePopScale, theme::kMergePopSeconds / 2)
@@ -210,16 +214,18 @@ void GameController::Merge(Element& element, Element& other, const ElementData& 
 void GameController::StartMerge(Element& clone, const ElementData& data, const Recipe& recipe) {
     // A newer merge takes over the announcement: only the last of a quick series is shown.
     mergeCompletion_.Stop();
-    mergeCompletion_ = engine::StartSequence(this, MergeCompletion(&clone, data.TypeElement, recipe));
+    mergeCompletion_ =
+        engine::StartSequence(this, MergeCompletion(&clone, data.TypeElement, recipe, lastMergeDiscovered_));
 }
 
-engine::Sequence GameController::MergeCompletion(engine::Handle<Element> clone, TypeElement result, Recipe recipe) {
+engine::Sequence GameController::MergeCompletion(engine::Handle<Element> clone, TypeElement result, Recipe recipe,
+                                                 bool discovered) {
     co_await engine::WaitForSeconds(kMergeAnnounceSeconds);
     const ElementData* data = Entry(result);
     if (!data) co_return;
     ShowHintInGamePlay(false);
     if (Little::SuccessfulMergeElement* bar = SuccessfulMergeElement.Get()) bar->AddItem(data->icon);
-    if (PopupNewElement* popup = popupNewElement.Get()) popup->Show(result, recipe);
+    if (PopupNewElement* popup = popupNewElement.Get()) popup->Show(result, recipe, discovered);
     if (IsDoneTut()) {
         SetShowBtn(true);
     } else if (result == TypeElement::Tier01_T01_Dust) {

@@ -137,9 +137,12 @@ class GameController final : public engine::Behaviour<GameController> {
 
   private:
     engine::Sequence SetUpMenu();
-    engine::Sequence MergeCompletion(engine::Handle<Element> clone, TypeElement result, Recipe recipe);
+    engine::Sequence MergeCompletion(engine::Handle<Element> clone, TypeElement result, Recipe recipe,
+                                     bool discovered);
     void CountFailure();
     engine::JobHandle mergeCompletion_;
+    // Whether the last merge CanMerge let through brought a new element (not only a new recipe).
+    bool lastMergeDiscovered_ = false;
 };
 
 }  // namespace Little

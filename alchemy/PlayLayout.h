@@ -15,7 +15,9 @@ inline constexpr float kMenuBottom = 1770;
 // Side menu: four columns and three rows per page.
 inline constexpr float kSlot = 180;
 inline constexpr float kSlotElement = 112;  // the element resting in a slot (and on the workspace)
-inline constexpr float kSlotLabelHeight = 44;
+// A name takes two lines of the smallest text size when one line of the caption size is too short.
+inline constexpr float kNameTwoLines = 84;
+inline constexpr float kSlotLabelTop = 116;  // the slot's label, under its element
 inline constexpr float kMenuRowHeight = 196;
 inline constexpr float kMenuDotsHeight = 40;
 
@@ -25,7 +27,7 @@ inline constexpr float kSocketIcon = 72;
 
 // Library cards.
 inline constexpr float kCardWidth = 228;
-inline constexpr float kCardHeight = 360;
+inline constexpr float kCardHeight = 384;
 inline constexpr float kCardIcon = 128;
 
 // Popups.

@@ -82,8 +82,9 @@ void PopupNewElement::Awake() {
     Bind(btnOkay, this, &PopupNewElement::OnClickBtnOkay);
 }
 
-void PopupNewElement::Show(TypeElement typeElement, const Recipe& recipe) {
+void PopupNewElement::Show(TypeElement typeElement, const Recipe& recipe, bool discovered) {
     PlayEffect(SoundType::Normal_popup);
+    SetText(textHeading, discovered ? kHeadingDiscovery : kHeadingRecipe);
     // The previous okay may still be shrinking it.
     engine::KillTweens(&Owner());
     Owner().Transform().SetLocalScale(1.0f);

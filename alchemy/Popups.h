@@ -37,6 +37,11 @@ class ModalAds final : public engine::Behaviour<ModalAds> {
 // the library button and advances the level bar.
 class PopupNewElement final : public engine::Behaviour<PopupNewElement> {
   public:
+    static inline constexpr const char* kHeadingDiscovery = "New discovery!";
+    static inline constexpr const char* kHeadingRecipe = "New recipe!";
+
+    // "New discovery!" for a first find, "New recipe!" for a new way to a known element.
+    engine::Handle<engine::Text> textHeading;
     engine::Handle<engine::Text> textNameNewElement;
     engine::Handle<ElementIconImage> iconNewElement;
     engine::Handle<ElementIconImage> iconReclipId1;
@@ -44,7 +49,8 @@ class PopupNewElement final : public engine::Behaviour<PopupNewElement> {
     engine::Handle<engine::Button> btnOkay;
     engine::Handle<engine::GameObject> transformParentIcon;
 
-    void Show(TypeElement typeElement, const Recipe& recipe);
+    // `discovered`: the element reached the library with this merge (else only its recipe is new).
+    void Show(TypeElement typeElement, const Recipe& recipe, bool discovered = true);
     void OnClickBtnOkay();
 
   protected:

@@ -1,6 +1,7 @@
 #include "alchemy/PrefabDatas.h"
 
 #include "alchemy/ModeCalls.h"
+#include "alchemy/RebuildDataUser.h"
 #include "alchemy/ReconcileDataUser.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -58,16 +59,8 @@ void PrefabDatas::OnApplicationPause(bool paused) {
 void PrefabDatas::SetUpDataUser() {
     dataMergeSuccessfully = LittleDataLevel();
     services::SaveStore* store = Store();
-    std::optional<DataUser> stored =
-        store ? services::LoadRecord<DataUser>(*store, KeyES3Manager::Little_KeyDataUser) : std::nullopt;
-    if (stored) {
-        dataUser = std::move(*stored);
-        // A record from an older catalogue is fitted to this one and kept in its fitted form.
-        if (ReconcileDataUser(dataUser, elementDataAll))
-            services::SaveRecord(*store, KeyES3Manager::Little_KeyDataUser, dataUser);
-    } else {
-        dataUser = DataUser(elementDataAll);
-    }
+    // The menu, favourites and level first: a discoveries record that cannot be read is rebuilt
+    // from them.
     datasElementInMenu = store ? services::LoadRecord<DataListElementInMenu>(*store, KeyES3Manager::KeyDataElementMenu,
                                                                              DataListElementInMenu())
                                : DataListElementInMenu();
@@ -75,6 +68,40 @@ void PrefabDatas::SetUpDataUser() {
         store ? services::LoadRecord<DataListElementInFavorite>(*store, KeyES3Manager::KeyDataElementFavorite,
                                                                 DataListElementInFavorite())
               : DataListElementInFavorite();
+    discoveriesKeptOffDisk_ = false;
+    std::optional<DataUser> stored =
+        store ? services::LoadRecord<DataUser>(*store, KeyES3Manager::Little_KeyDataUser) : std::nullopt;
+    if (stored) {
+        dataUser = std::move(*stored);
+        // A record from an older catalogue is fitted to this one and kept in its fitted form.
+        if (ReconcileDataUser(dataUser, elementDataAll))
+            services::SaveRecord(*store, KeyES3Manager::Little_KeyDataUser, dataUser);
+    } else if (store && store->KeyExists(KeyES3Manager::Little_KeyDataUser)) {
+        RecoverDataUser(*store);
+    } else {
+        dataUser = DataUser(elementDataAll);
+    }
+}
+
+void PrefabDatas::RecoverDataUser(services::SaveStore& store) {
+    // Stored, but unreadable: read as absent, the next save would make the loss final.
+    nlohmann::ordered_json document;
+    DataUser readable;
+    if (store.LoadJson(KeyES3Manager::Little_KeyDataUser, document)) readable = SalvageDataUser(document);
+    const std::string kept = store.SetAsideValue(KeyES3Manager::Little_KeyDataUser);
+    dataUser = RebuildDataUser(elementDataAll, readable, datasElementInMenu, listElementInFavorite,
+                               dataMergeSuccessfully);
+    engine::Log::Error("Alchemy: the discoveries record could not be read" +
+                       (kept.empty() ? std::string("; it stays as it is in the store")
+                                     : "; its bytes are kept in " + kept) +
+                       "; " + std::to_string(dataUser.AllElements.Size()) +
+                       " discoveries rebuilt from the menu, favourites and level");
+    // Written over only once its bytes are safe elsewhere.
+    if (kept.empty()) {
+        discoveriesKeptOffDisk_ = true;
+    } else {
+        services::SaveRecord(store, KeyES3Manager::Little_KeyDataUser, dataUser);
+    }
 }
 
 void PrefabDatas::SaveData() {
@@ -87,7 +114,8 @@ void PrefabDatas::SaveData() {
     // One unit: a found element without its level-bar entry or its menu slot (or the reverse)
     // would be read back by the next start as a different, inconsistent game.
     services::RecordBatch progress;
-    progress.Add(KeyES3Manager::Little_KeyDataUser, dataUser);
+    // A rebuilt record whose unreadable original could not be kept aside does not replace it.
+    if (!discoveriesKeptOffDisk_) progress.Add(KeyES3Manager::Little_KeyDataUser, dataUser);
     progress.Add(KeyES3Manager::KeyDataElementMenu, datasElementInMenu);
     progress.Add(KeyES3Manager::KeyDataElementFavorite, listElementInFavorite);
     progress.Add(KeyES3Manager::Little_KeyDataMergeSuccessfully, dataMergeSuccessfully);

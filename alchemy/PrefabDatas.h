@@ -9,6 +9,10 @@
 #include "platform/engine/scheduler.h"
 #include "shell/Singleton.h"
 
+namespace services {
+class SaveStore;
+}
+
 namespace Little {
 
 // The Alchemy player's progress while the scene runs: the four records and the catalogue. Loaded
@@ -45,7 +49,10 @@ class PrefabDatas final : public Singleton<PrefabDatas> {
     void OnApplicationPause(bool paused) override;
 
   private:
+    // Rebuilds the discoveries from the other records when the stored one cannot be read.
+    void RecoverDataUser(services::SaveStore& store);
     engine::JobHandle pendingSave_;
+    bool discoveriesKeptOffDisk_ = false;
 };
 
 }  // namespace Little

@@ -138,8 +138,12 @@ engine::GameObject* GodController::SlotOf(TypeElement type) const {
 }
 
 void GodController::ShowPicture(std::size_t index) {
-    if (engine::Text* face = faceGod.Get(); face && index < listSpriteGod.size())
-        face->SetText(listSpriteGod[index]);
+    engine::GameObject* face = faceGod.Get();
+    if (!face || index >= listSpriteGod.size()) return;
+    for (std::size_t i = 0; i < face->ChildCount(); ++i) {
+        engine::GameObject* mood = face->Child(i);
+        mood->SetActive(mood->Name() == listSpriteGod[index]);
+    }
 }
 
 void GodController::HoleOn(engine::GameObject& object) {

@@ -67,9 +67,10 @@ class GodController final : public engine::Behaviour<GodController> {
 
     engine::Handle<GuideMaskController> guideMaskController;
     engine::Handle<engine::Text> textGod;
-    // The figure (its face shows one of the six pictures), the chat box and its pointer.
+    // The figure, the chat box and its pointer. The figure keeps its face; `faceGod` holds one
+    // child per mood, named as in `listSpriteGod`, and a picture index shows that mood alone.
     engine::Handle<engine::GameObject> imageGod;
-    engine::Handle<engine::Text> faceGod;
+    engine::Handle<engine::GameObject> faceGod;
     engine::Handle<engine::GameObject> imageBoxChat;
     engine::Handle<engine::GameObject> Polygon;
     std::vector<std::string> listSpriteGod;

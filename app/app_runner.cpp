@@ -186,11 +186,14 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
             Automation automation(
                 ui, [&runner](double seconds) { runner.Frame(seconds); }, kFixedStep);
             automation.SetPointerSource(PointerSource::Touch);
+            automation.SetStopRequest([&runner] { return runner.Quit(); });
             automation.SetScreenshot([&platform, &runner](const std::string& path) {
                 runner.EnsureDrawn();
                 return platform.SaveScreenshot(path);
             });
             runner.Frame(kFixedStep);
+            // As for a plain headless run: from here on a signal quits cleanly, waits included.
+            Log::Info("Running script " + options.script);
             ScriptResult result = RunScript(automation, script);
             for (const std::string& line : result.output)
                 std::cout << line << (line.ends_with('\n') ? "" : "\n");
@@ -198,7 +201,7 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
                 std::cerr << options.script << ":" << result.line << ": " << result.error << "\n";
                 exit_code = 1;
             }
-            if (options.frames > 0) runner.Loop(options.frames);
+            if (options.frames > 0 && !runner.Quit()) runner.Loop(options.frames);
         } else {
             long frames = options.frames;
             if (frames < 0 && options.headless) frames = 1;

@@ -18,7 +18,7 @@ ELEMENTS = [
     ("Tier00_T02_Earth", "Earth", "1f30d", []),
     ("Tier00_T03_Fire", "Fire", "1f525", []),
     ("Tier00_T04_Water", "Water", "1f4a7", []),
-    ("Tier01_T01_Dust", "Dust", "1f9f9", ["Air+Earth"]),
+    ("Tier01_T01_Dust", "Dust", ("1f7e4", "1f4a8"), ["Air+Earth"]),
     ("Tier01_T02_Energy", "Energy", "26a1", ["Fire+Fire"]),
     ("Tier01_T03_Land", "Land", ("1f7eb", "1f331"), ["Earth+Earth"]),
     ("Tier01_T04_Lava", "Lava", ("1faa8", "1f525"), ["Earth+Fire"]),

@@ -13,6 +13,11 @@ bool SaveStore::SaveJsonTogether(JsonRecords records) {
     return saved;
 }
 
+std::string SaveStore::SetAsideValue(std::string_view key) {
+    engine::Log::Error("Save store: " + std::string(key) + " cannot be kept aside: this store keeps nothing on disk");
+    return {};
+}
+
 bool SaveStore::ReadBinary(const BlobReference&, std::vector<std::uint8_t>&) {
     engine::Log::Error("Save store: this store keeps no pictures apart from its records");
     return false;

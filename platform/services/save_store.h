@@ -76,6 +76,13 @@ class SaveStore {
     using JsonRecords = std::vector<std::pair<std::string, nlohmann::ordered_json>>;
     virtual bool SaveJsonTogether(JsonRecords records);
 
+    // Keeps the stored bytes of `key` exactly as they are in a file beside the store, so a value
+    // that cannot be read is not lost when the game writes a new one in its place; the key itself
+    // is left as it is. Returns that file's path, or "" when nothing could be kept (the key is
+    // absent, the store lives in memory, the file could not be written: logged). This default,
+    // for stores that keep nothing on disk, keeps nothing.
+    virtual std::string SetAsideValue(std::string_view key);
+
     // A second connection to the same store for one other thread (a writer that keeps large
     // records off the frame), or null when the store cannot have one (it lives in memory). Each
     // connection is used by one thread only; they see each other's saves.

@@ -10,6 +10,10 @@
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -239,6 +243,43 @@ std::vector<std::filesystem::path> SqliteSaveStore::BackupFiles() const {
     std::vector<std::filesystem::path> files;
     for (const auto& backup : impl_->file.BackupFiles().List()) files.push_back(backup.file);
     return files;
+}
+
+std::string SqliteSaveStore::SetAsideValue(std::string_view key) {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->file.InMemory()) {
+        Log::Error("Save store: " + std::string(key) + " cannot be kept aside: the store runs in memory");
+        return {};
+    }
+    std::optional<Row> row = impl_->ReadRow(key);
+    if (!row) return {};
+    std::string bytes = row->storage == SQLITE_INTEGER ? std::to_string(row->integer) : row->bytes;
+    // The key goes into a file name: only letters, digits and a few safe marks of it.
+    std::string name;
+    for (char c : key) name += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ? c : '_';
+    const std::string base = impl_->file.Path().string() + "." + name + ".unreadable";
+    std::filesystem::path target = base;
+    for (int n = 2; std::filesystem::exists(target); ++n) target = base + "-" + std::to_string(n);
+    // On disk for good before the caller writes over the value: the store syncs its own saves too.
+    bool kept = false;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (n <= 0) break;
+            written += static_cast<std::size_t>(n);
+        }
+        kept = written == bytes.size() && ::fsync(fd) == 0;
+        kept = ::close(fd) == 0 && kept;
+    }
+    if (!kept) {
+        Log::Error("Save store: could not keep " + std::string(key) + " aside in " + target.string());
+        std::error_code ignored;
+        std::filesystem::remove(target, ignored);
+        return {};
+    }
+    return target.string();
 }
 
 std::vector<std::filesystem::path> SqliteSaveStore::SetAsideFiles() const {

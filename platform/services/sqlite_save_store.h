@@ -52,6 +52,8 @@ class SqliteSaveStore final : public SaveStore {
     bool SaveJson(std::string_view key, nlohmann::ordered_json document) override;
     // One transaction for all of them.
     bool SaveJsonTogether(JsonRecords records) override;
+    // Into "<file>.<key>.unreadable" (or "...unreadable-2" and on when that exists).
+    std::string SetAsideValue(std::string_view key) override;
     // Another store on the same file; null while this one runs in memory.
     std::unique_ptr<SaveStore> OpenWriterConnection() override;
 

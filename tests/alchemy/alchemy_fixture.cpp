@@ -5,6 +5,7 @@
 #include "alchemy/ElementHolder.h"
 #include "alchemy/GameController.h"
 #include "alchemy/PrefabDatas.h"
+#include "alchemy/WorkspacePlacement.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/scroll_snap.h"
 #include "platform/engine/ui/text.h"
@@ -172,6 +173,42 @@ bool AlchemyScene::MergeFromMenu(TypeElement first, TypeElement second) {
 
 int AlchemyScene::WorkspaceCount() const {
     return static_cast<int>(Game().ElementsOnWorkspace().size());
+}
+
+std::vector<std::string> AlchemyScene::HiddenElements() const {
+    std::vector<std::string> hidden;
+    engine::GameObject* workspace = Game().transformParentElementMerge.Get();
+    if (!workspace) return {"no workspace"};
+    const engine::Rect bounds = workspace->Transform().LocalRect();
+    struct Seen {
+        std::string name;
+        Little::PlacedShape shape;
+    };
+    std::vector<Seen> seen;
+    for (Little::Element* element : Game().ElementsOnWorkspace()) {
+        if (element->Owner().Parent() != workspace) continue;
+        const engine::Vec3 at = element->Owner().Transform().LocalPosition();
+        const Little::PlacedShape shape = Little::Place(Little::ShapeOf(*element), {at.x, at.y});
+        const std::string name = element->Owner().Name() + "@" + std::to_string(static_cast<int>(at.x)) + "," +
+                                 std::to_string(static_cast<int>(at.y));
+        for (const engine::Rect& part : {shape.icon, shape.name}) {
+            if (part.w <= 0) continue;
+            constexpr float kSlack = 0.5f;
+            if (part.x < bounds.x - kSlack || part.y < bounds.y - kSlack || part.x + part.w > bounds.x + bounds.w + kSlack ||
+                part.y + part.h > bounds.y + bounds.h + kSlack)
+                hidden.push_back(name + " reaches past the workspace");
+        }
+        for (const Seen& other : seen) {
+            for (const engine::Rect& mine : {shape.icon, shape.name}) {
+                for (const engine::Rect& theirs : {other.shape.icon, other.shape.name}) {
+                    if (mine.w > 0 && theirs.w > 0 && mine.Intersect(theirs).w * mine.Intersect(theirs).h > 1e-3f)
+                        hidden.push_back(name + " and " + other.name + " overlap");
+                }
+            }
+        }
+        seen.push_back({name, shape});
+    }
+    return hidden;
 }
 
 bool AlchemyScene::IsOpen(const std::string& popup) const {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "alchemy/ElementDataAll.h"
 #include "alchemy/TypeElement.h"
@@ -89,6 +90,10 @@ class AlchemyScene {
     bool MergeFromMenu(Little::TypeElement first, Little::TypeElement second);
 
     int WorkspaceCount() const;
+    // What keeps the player from seeing every workspace element whole: each pair where one
+    // element's icon or name (as drawn) lies over the other's, and each element reaching past the
+    // workspace. Empty when all is in view.
+    std::vector<std::string> HiddenElements() const;
     // What the last opening showed: the intro (and for how long), and how long the loading cover stayed.
     bool SawIntro() const { return saw_intro_; }
     double IntroSeconds() const { return intro_seconds_; }

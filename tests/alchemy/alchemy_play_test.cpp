@@ -144,21 +144,39 @@ TEST(AlchemyMerge, ANewRecipeOfAKnownElementCountsButAFoundRecipeIsRefused) {
     EXPECT_TRUE(marker->ActiveInHierarchy());
     scene.H().Wait(1.0);
     EXPECT_FALSE(scene.IsOpen("PopupNewElement"));
-    // Once shaken, the refused Land steps off its target (leftwards: it lies by the workspace's
-    // right edge), so neither covers the other or its name, and it stays on the workspace.
-    const engine::GameObject* workspace = scene.H().Find("AlchemyCanvas/Game/GamePlay/Elements");
-    const engine::GameObject* lands[] = {scene.H().Find(scene.WorkspaceElement(kLand, 0)),
-                                         scene.H().Find(scene.WorkspaceElement(kLand, 1))};
-    ASSERT_TRUE(workspace && lands[0] && lands[1]);
-    EXPECT_FALSE(lands[0]->Transform().WorldRect().Overlaps(lands[1]->Transform().WorldRect()));
-    const engine::GameObject* names[] = {lands[0]->Find("Name"), lands[1]->Find("Name")};
-    ASSERT_TRUE(names[0] && names[1]);
-    EXPECT_FALSE(names[0]->Transform().WorldRect().Overlaps(names[1]->Transform().WorldRect()));
-    const engine::Rect bounds = workspace->Transform().WorldRect();
-    for (const engine::GameObject* land : lands) {
-        const engine::Rect rect = land->Transform().WorldRect();
-        EXPECT_GE(rect.x, bounds.x);
-        EXPECT_LE(rect.x + rect.w, bounds.x + bounds.w);
+    // Once shaken, the refused Land settles off its target, so neither covers the other or its
+    // name, and it stays on the workspace.
+    EXPECT_EQ(scene.HiddenElements(), std::vector<std::string>{});
+}
+
+TEST(AlchemyMerge, TheNewElementPopupSaysNewRecipeForAKnownElementAndNewDiscoveryForAFirstFind) {
+    struct Step {
+        TypeElement target, dropped, result;
+        const char* heading;
+        int library;  // the library's count after it
+    };
+    const Step steps[] = {
+        {kEarth, kEarth, kLand, "New discovery!", 5},
+        {kLand, kLand, kContinent, "New discovery!", 6},
+        {kLand, kEarth, kContinent, "New recipe!", 6},  // Continent's second recipe
+        {kAir, kEarth, kDust, "New discovery!", 7},
+    };
+    AlchemyScene scene;
+    const std::string heading = "AlchemyCanvas/PopupNewElement/Card/Heading";
+    for (const Step& step : steps) {
+        const Little::ElementData* result = scene.Catalogue().Datas.Find(step.result);
+        ASSERT_NE(result, nullptr);
+        SCOPED_TRACE(result->name);
+        ASSERT_TRUE(scene.DragOut(step.target, kBenchLeft));
+        ASSERT_TRUE(scene.DragOnto(step.dropped, step.target));
+        scene.H().Wait(1.0);
+        ASSERT_TRUE(scene.IsOpen("PopupNewElement"));
+        EXPECT_EQ(scene.Text(heading), step.heading);
+        EXPECT_EQ(scene.Text("AlchemyCanvas/PopupNewElement/Card/Name"), result->name);
+        EXPECT_EQ(static_cast<int>(scene.Datas().dataUser.AllElements.Size()), step.library);
+        scene.ConfirmPopups();
+        scene.Game().ClearAllElementClone();
+        scene.H().Frames(2);
     }
 }
 
@@ -256,7 +274,7 @@ TEST(AlchemyTouch, AnElementIsCaughtAtTheEdgeOfItsTouchSquareNotOnlyOnItsIcon) {
     EXPECT_GT(moved.x - out.x, 100) << "the press under the icon missed it";
 }
 
-TEST(AlchemyDoubleTap, ACopyOfAWorkspaceElementLandsBesideIt) {
+TEST(AlchemyDoubleTap, ACopyOfAWorkspaceElementLandsBesideItCoveringNothing) {
     AlchemyScene scene;
     ASSERT_TRUE(scene.DragOut(kWater, kBenchLeft));
     // The release that ends a drag counts as a tap too; let it pass out of the window.
@@ -269,8 +287,11 @@ TEST(AlchemyDoubleTap, ACopyOfAWorkspaceElementLandsBesideIt) {
     scene.H().Frames(20);
     ASSERT_EQ(scene.WorkspaceCount(), 2);
     const engine::Vec3 copy = scene.Game().ElementsOnWorkspace().back()->Owner().Transform().LocalPosition();
-    EXPECT_NEAR(std::abs(copy.x - first.x), 50.0f, 0.5f);
-    EXPECT_NEAR(copy.y, first.y, 0.5f);
+    // 50 units to the right (the left half of the screen) is where the search starts; the copy
+    // goes on from there just far enough to hide nothing of the original.
+    EXPECT_GT(copy.x, first.x + 50);
+    EXPECT_LT(std::hypot(copy.x - first.x, copy.y - first.y), 260.0f);
+    EXPECT_EQ(scene.HiddenElements(), std::vector<std::string>{});
 }
 
 // --- The side menu -------------------------------------------------------------------------------

@@ -66,6 +66,40 @@ TEST(HoleTracker, TouchesPassOnlyWhereTheTargetIsAndTheHoleFollowsIt) {
     EXPECT_EQ(masked.taps, expected + 1);
 }
 
+// The hole's rounding is drawn outside the target, so every point of the target passes, its
+// corners too, and shows through the clear hole; just outside it, corner or edge, the cover takes
+// the touch.
+TEST(HoleTracker, EveryPointOfTheTargetPassesCornersIncludedWithTheRoundingDrawnOutsideIt) {
+    HarnessOptions options;
+    options.width = 1080;
+    options.height = 1920;
+    Harness harness(options);
+    Masked masked;
+    harness.Frames(2);
+    // The target: x 200..400, y 350..450 (canvas, y up).
+    struct Case {
+        const char* where;
+        Vec2 canvas;
+        bool through;
+    };
+    const Case cases[] = {
+        {"bottom-left corner", {201, 351}, true},   {"bottom-right corner", {399, 351}, true},
+        {"top-left corner", {201, 449}, true},      {"top-right corner", {399, 449}, true},
+        {"beyond a corner", {197, 347}, false},     {"beyond the right edge", {403, 400}, false},
+        {"above the top edge", {300, 453}, false},  {"beyond the top-right corner", {403, 453}, false},
+    };
+    int expected = 0;
+    const Affine2 to_cover = masked.cover->Transform().WorldToLocal();
+    for (const Case& c : cases) {
+        harness.Auto().TapAt(harness.Ui().CanvasToScreen(c.canvas));
+        if (c.through) ++expected;
+        EXPECT_EQ(masked.taps, expected) << c.where;
+        if (c.through) {
+            EXPECT_TRUE(masked.cover->InDrawnHole(to_cover.Apply(c.canvas))) << c.where << " is dimmed";
+        }
+    }
+}
+
 TEST(HoleTracker, AStillTargetCostsNoRebuild) {
     Harness harness;
     Masked masked;

@@ -128,7 +128,7 @@ std::optional<Vec2> Automation::ScreenPointOf(std::string_view path) const {
 }
 
 void Automation::Frames(int count) {
-    for (int i = 0; i < count; ++i) step_(frame_seconds_);
+    for (int i = 0; i < count && !StopRequested(); ++i) step_(frame_seconds_);
 }
 
 void Automation::Wait(double seconds) {
@@ -136,10 +136,11 @@ void Automation::Wait(double seconds) {
     // land on the exact time asked for.
     double left = seconds;
     while (left > frame_seconds_ * 1.0001) {
+        if (StopRequested()) return;
         step_(frame_seconds_);
         left -= frame_seconds_;
     }
-    if (left > 1e-9) step_(left);
+    if (left > 1e-9 && !StopRequested()) step_(left);
 }
 
 bool Automation::WaitFor(std::string_view path, double max_seconds) {
@@ -154,6 +155,8 @@ bool Automation::WaitFor(std::string_view path, double max_seconds) {
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame_seconds_));
     auto next = Clock::now();
     for (double waited = 0; !ready(); waited += frame_seconds_) {
+        // Told to quit: the wait is over, and the script says so rather than failing.
+        if (StopRequested()) return true;
         if (waited >= max_seconds) {
             char bound[32];
             std::snprintf(bound, sizeof bound, "%g", max_seconds);

@@ -30,6 +30,10 @@ class Automation {
 
     void SetScreenshot(ScreenshotTaker screenshot) { screenshot_ = std::move(screenshot); }
     void SetPointerSource(PointerSource source) { source_ = source; }
+    // Asked before every frame: once it says stop (the program was told to quit), waits and frame
+    // runs end at once, so a script in a long wait quits within a frame as a window does.
+    void SetStopRequest(std::function<bool()> stop) { stop_ = std::move(stop); }
+    bool StopRequested() const { return stop_ && stop_(); }
     double FrameSeconds() const { return frame_seconds_; }
 
     GameObject* Find(std::string_view path) const;
@@ -68,6 +72,7 @@ class Automation {
     StepFrame step_;
     double frame_seconds_;
     ScreenshotTaker screenshot_;
+    std::function<bool()> stop_;
     PointerSource source_ = PointerSource::Touch;
     std::string last_error_;
 };

@@ -51,9 +51,14 @@ float HoleCover::Distance(Vec2 local_point) const {
     return RoundedBoxDistance(local_point - hole_.centre, hole_.size * 0.5f, hole_.radius);
 }
 
-bool HoleCover::InHole(Vec2 local_point) const {
+bool HoleCover::InDrawnHole(Vec2 local_point) const {
     if (hole_.size.x <= 0 || hole_.size.y <= 0) return false;
     return Distance(local_point) < 0;
+}
+
+bool HoleCover::InHole(Vec2 local_point) const {
+    if (pass_rect_) return pass_rect_->w > 0 && pass_rect_->h > 0 && pass_rect_->Contains(local_point);
+    return InDrawnHole(local_point);
 }
 
 void HoleCover::OnPopulateMesh(VertexHelper& mesh) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/engine/math.h"
 #include "platform/engine/ui/mesh_graphic.h"
 
@@ -38,8 +40,14 @@ class HoleCover final : public Behaviour<HoleCover, MeshGraphic> {
     float Feather() const { return feather_; }
     void SetFeather(float units);
 
-    // Whether a local point lies inside the hole (hits there pass through).
+    // Where hits pass: the drawn hole, or only `rect` (local units) when one is given, so a hole
+    // drawn with rounded corners around a rect still lets every point of that rect through and
+    // nothing beside it. Cleared by giving nothing.
+    void SetPassRect(std::optional<Rect> rect) { pass_rect_ = rect; }
+    // Whether a local point lies where hits pass through.
     bool InHole(Vec2 local_point) const;
+    // Whether a local point lies inside the drawn hole (the cover is clear there).
+    bool InDrawnHole(Vec2 local_point) const;
     bool HitsLocalPoint(Vec2 local_point) const override { return !InHole(local_point); }
 
   protected:
@@ -50,6 +58,7 @@ class HoleCover final : public Behaviour<HoleCover, MeshGraphic> {
     float Distance(Vec2 local_point) const;
 
     Shape hole_;
+    std::optional<Rect> pass_rect_;
     float feather_ = 2;
 };
 

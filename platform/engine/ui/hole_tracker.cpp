@@ -9,6 +9,8 @@
 namespace engine {
 namespace {
 
+constexpr float kCornerRadius = 24;
+
 // Closer than 0.00001 units counts as the same point.
 bool Same(Vec2 a, Vec2 b) {
     const Vec2 d = a - b;
@@ -60,7 +62,13 @@ void HoleTracker::RefreshView() {
     target_min_ = low;
     target_max_ = high;
     const Vec2 size = high - low;
-    cover->SetRoundedRect({low.x, low.y, size.x, size.y}, std::min(24.f, std::min(size.x, size.y) / 2));
+    // The hole is drawn with rounded corners that pass outside the target's corners (a corner of
+    // radius r clears the rect's corner when it is grown by r (1 - 1/sqrt 2), a little over 0.29 r),
+    // while touches pass through the target's rect exactly: all of it, and nothing beside it.
+    const float radius = std::min(kCornerRadius, std::min(size.x, size.y) / 2);
+    const float grow = radius * 0.3f;
+    cover->SetRoundedRect({low.x - grow, low.y - grow, size.x + 2 * grow, size.y + 2 * grow}, radius);
+    cover->SetPassRect(Rect{low.x, low.y, size.x, size.y});
 }
 
 void HoleTracker::LateUpdate() {

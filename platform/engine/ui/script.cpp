@@ -102,6 +102,10 @@ ScriptResult RunScript(Automation& automation, std::string_view script) {
         return result;
     };
     while (!script.empty()) {
+        if (automation.StopRequested()) {
+            result.output.push_back("script stopped at line " + std::to_string(number) + ": told to quit");
+            break;
+        }
         std::size_t end = script.find('\n');
         std::string_view line = script.substr(0, end);
         script = end == std::string_view::npos ? std::string_view() : script.substr(end + 1);

@@ -27,7 +27,7 @@ struct ScriptResult {
 //   expect PATH TEXT          (the object's text, markup removed, equals TEXT)
 //   expect-active PATH        expect-inactive PATH        expect-missing PATH
 //   log TEXT
-// Stops at the first command that fails.
+// Stops at the first command that fails, and (successfully) when the automation is told to stop.
 ScriptResult RunScript(Automation& automation, std::string_view script);
 
 }  // namespace engine

@@ -1,22 +1,71 @@
 #include "platform/engine/ui/text.h"
 
+#include <algorithm>
+
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/text_measure.h"
 
 namespace engine {
 
-const std::string& Text::ShownText() {
-    TextMeasure* measure = TextMeasure::Active();
-    if (overflow_ != Overflow::Ellipsis || !measure || text_.empty()) return text_;
-    float width = Transform().Size().x;
-    if (cut_.text != text_ || cut_.font != font_ || cut_.size != font_size_ || cut_.width != width) {
-        cut_.text = text_;
-        cut_.font = font_;
-        cut_.size = font_size_;
-        cut_.width = width;
-        cut_.shown = FitWithEllipsis(*measure, text_, font_, font_size_, width, rich_text_);
+void Text::SetShrinkThenWrap(float min_size, int max_lines) {
+    min_fit_size_ = std::max(min_size, 0.0f);
+    max_lines_ = std::max(max_lines, 1);
+}
+
+void Text::Refit() {
+    TextMeasure* measure = overflow_ == Overflow::Ellipsis ? TextMeasure::Active() : nullptr;
+    const float width = Transform().Size().x;
+    if (cut_.text == text_ && cut_.font == font_ && cut_.size == font_size_ && cut_.width == width &&
+        cut_.min_size == min_fit_size_ && cut_.max_lines == max_lines_ && cut_.measured == (measure != nullptr))
+        return;
+    cut_.text = text_;
+    cut_.font = font_;
+    cut_.size = font_size_;
+    cut_.min_size = min_fit_size_;
+    cut_.max_lines = max_lines_;
+    cut_.width = width;
+    cut_.measured = measure != nullptr;
+    cut_.shown_size = font_size_;
+    cut_.lines = 1;
+    cut_.shown_width = width;
+    if (!measure || text_.empty()) {
+        cut_.shown = text_;
+        return;
     }
-    return cut_.shown;
+    if (min_fit_size_ <= 0 || rich_text_) {
+        cut_.shown = FitWithEllipsis(*measure, text_, font_, font_size_, width, rich_text_);
+        cut_.shown_width = measure->Width(cut_.shown, font_, font_size_, rich_text_ && cut_.shown == text_);
+        return;
+    }
+    FittedText fitted = FitLabel(*measure, text_, font_, font_size_, min_fit_size_, max_lines_, width);
+    cut_.shown = std::move(fitted.text);
+    cut_.shown_size = fitted.size;
+    cut_.lines = fitted.lines;
+    cut_.shown_width = fitted.width;
+}
+
+const std::string& Text::ShownText() {
+    if (overflow_ != Overflow::Ellipsis || text_.empty()) return text_;
+    Refit();
+    return cut_.measured ? cut_.shown : text_;
+}
+
+float Text::ShownSize() {
+    if (overflow_ != Overflow::Ellipsis || text_.empty()) return font_size_;
+    Refit();
+    return cut_.shown_size;
+}
+
+int Text::ShownLines() {
+    if (overflow_ != Overflow::Ellipsis || text_.empty()) return 1;
+    Refit();
+    return cut_.lines;
+}
+
+float Text::ShownWidth() {
+    if (overflow_ != Overflow::Ellipsis || text_.empty()) return Transform().Size().x;
+    Refit();
+    return cut_.shown_width;
 }
 
 void Text::Populate(const DrawContext& context) {
@@ -35,8 +84,9 @@ void Text::Populate(const DrawContext& context) {
              local.h * scale.y};
     const std::string& shown = ShownText();
     bool cut = &shown != &text_ && shown != text_;
-    context.list.AddText(shown, font_, font_size_, color, box, h_align, v_align, wrap_ && !cut,
-                         rich_text_ && !cut, context.clip, uniform, context.Rotation());
+    const float size = ShownSize();
+    context.list.AddText(shown, font_, size, color, box, h_align, v_align, wrap_ && !cut, rich_text_ && !cut,
+                         context.clip, uniform, context.Rotation());
 }
 
 }  // namespace engine

@@ -39,8 +39,19 @@ class Text : public Behaviour<Text, Graphic> {
     enum class Overflow : std::uint8_t { Visible, Ellipsis };
     Overflow GetOverflow() const { return overflow_; }
     void SetOverflow(Overflow overflow) { overflow_ = overflow; }
-    // What is drawn: the text, or its cut form.
+    // A label with an ellipsis may first give way in two steps before it is cut: shrink, down to
+    // `min_size`, until it fits on one line; then, at `min_size`, break at spaces into up to
+    // `max_lines` lines; only a text that still does not fit is cut (its last line ends in "…").
+    // A `min_size` of 0 (the default) cuts at once, as before.
+    void SetShrinkThenWrap(float min_size, int max_lines);
+    float MinFitSize() const { return min_fit_size_; }
+    // What is drawn: the text, or its fitted form (lines joined by '\n').
     const std::string& ShownText();
+    // The size it is drawn at (smaller than FontSize() once shrunk), its line count and the width
+    // of its widest line in canvas units (the rect's width when nothing can measure).
+    float ShownSize();
+    int ShownLines();
+    float ShownWidth();
 
     void Populate(const DrawContext& context) override;
 
@@ -52,14 +63,23 @@ class Text : public Behaviour<Text, Graphic> {
     bool wrap_ = true;
     bool rich_text_ = true;
     Overflow overflow_ = Overflow::Visible;
-    // The last cut, kept while nothing it depends on changes (measuring costs a text layout).
+    float min_fit_size_ = 0;
+    int max_lines_ = 1;
+    // The last fit, kept while nothing it depends on changes (measuring costs a text layout).
     struct Cut {
         std::string text;
         std::string font;
         float size = 0;
+        float min_size = 0;
+        int max_lines = 1;
         float width = -1;
+        bool measured = false;
         std::string shown;
+        float shown_size = 0;
+        int lines = 1;
+        float shown_width = 0;
     };
+    void Refit();
     Cut cut_;
 };
 

@@ -25,4 +25,16 @@ class TextMeasure {
 std::string FitWithEllipsis(TextMeasure& measure, const std::string& text, std::string_view font, float size,
                             float width, bool rich);
 
+// A label fitted to `width`: whole at `size` when it fits; else at the largest size down to
+// `min_size` at which it fits on one line; else, at `min_size`, broken at spaces into at most
+// `max_lines` lines that each fit (the most even break); else cut, its last line ending in "…".
+struct FittedText {
+    std::string text;  // lines joined by '\n'
+    float size = 0;
+    int lines = 1;
+    float width = 0;  // of the widest line
+};
+FittedText FitLabel(TextMeasure& measure, const std::string& text, std::string_view font, float size,
+                    float min_size, int max_lines, float width);
+
 }  // namespace engine
