@@ -17,6 +17,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+#include "platform/services/ordered_cbor.h"
 
 namespace services {
 
@@ -60,10 +63,15 @@ template <class Json>
 Json ParseOutsideCbor(std::span<const std::uint8_t> bytes, std::string& why) {
     if (!CborShapeIsSound(bytes, why)) return Json(nlohmann::json::value_t::discarded);
     try {
-        Json document = Json::from_cbor(bytes.begin(), bytes.end(), /*strict=*/true,
-                                        /*allow_exceptions=*/false, nlohmann::json::cbor_tag_handler_t::store);
-        if (document.is_discarded()) why = "not a CBOR document";
-        return document;
+        if constexpr (std::is_same_v<Json, nlohmann::ordered_json>) {
+            // Linear in the record's size (nlohmann's own reader is quadratic for ordered maps).
+            return detail::ReadOrderedCbor(bytes, why);
+        } else {
+            Json document = Json::from_cbor(bytes.begin(), bytes.end(), /*strict=*/true,
+                                            /*allow_exceptions=*/false, nlohmann::json::cbor_tag_handler_t::store);
+            if (document.is_discarded()) why = "not a CBOR document";
+            return document;
+        }
     } catch (const std::exception& error) {
         why = error.what();
         return Json(nlohmann::json::value_t::discarded);
