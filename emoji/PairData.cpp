@@ -4,12 +4,11 @@
 #include <array>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 #include "content/content_dir.h"
 #include "content/picture_address.h"
 #include "emoji/Utilities.h"
 #include "platform/engine/log.h"
+#include "platform/services/json_events.h"
 
 namespace Emoji {
 namespace {
@@ -64,37 +63,42 @@ void BuildUrl(std::string& url, std::string_view first, std::string_view second)
 
 }  // namespace
 
-// Streams the document once and fills the index directly; no tree of the document is built.
-class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
+// Told the document once and fills the index directly; no tree of the document is built.
+class PairDataBuilder : public services::JsonEvents {
   public:
     explicit PairDataBuilder(PairData& data) : data_(data) {}
 
     const std::string& Error() const { return error_; }
 
-    bool null() override { return Scalar("null"); }
-    bool boolean(bool) override { return Scalar("a boolean"); }
-    bool number_integer(number_integer_t) override { return Scalar("a number"); }
-    bool number_unsigned(number_unsigned_t) override { return Scalar("a number"); }
-    bool number_float(number_float_t, const string_t&) override { return Scalar("a number"); }
-    bool binary(binary_t&) override { return Scalar("binary"); }
+    bool Other(Scalar kind) override {
+        switch (kind) {
+            case Scalar::Null:
+                return ScalarValue("null");
+            case Scalar::Boolean:
+                return ScalarValue("a boolean");
+            case Scalar::Number:
+                break;
+        }
+        return ScalarValue("a number");
+    }
 
-    bool string(string_t& value) override {
+    bool String(std::string_view value) override {
         if (skip_depth_ > 0) return true;
         if (level_ == Level::Entry) {
             if (pending_ == Pending::Left) {
-                left_ = std::move(value);
+                left_.assign(value);
                 has_left_ = true;
             } else if (pending_ == Pending::Right) {
-                right_ = std::move(value);
+                right_.assign(value);
                 has_right_ = true;
             }
             pending_ = Pending::None;
             return true;
         }
-        return Scalar("a string");
+        return ScalarValue("a string");
     }
 
-    bool start_object(std::size_t) override {
+    bool StartObject() override {
         if (skip_depth_ > 0 || (level_ == Level::Entry && pending_ == Pending::Ignored)) return Skip();
         switch (level_) {
             case Level::Outside:
@@ -106,14 +110,14 @@ class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
                 pending_ = Pending::None;
                 return true;
             case Level::Entry:
-                return Fail("\"" + PendingName() + "\" of an entry under " + property_ + " is not a string");
+                return Fail(PendingEntry() + " is not a string");
             case Level::Document:
                 return Fail("property " + property_ + " is not a list");
         }
         return Fail("unexpected object");
     }
 
-    bool end_object() override {
+    bool EndObject() override {
         if (skip_depth_ > 0) return Unskip();
         if (level_ == Level::Entry) {
             if (!has_left_ || !has_right_) {
@@ -127,7 +131,7 @@ class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
         return true;
     }
 
-    bool start_array(std::size_t) override {
+    bool StartArray() override {
         if (skip_depth_ > 0 || (level_ == Level::Entry && pending_ == Pending::Ignored)) return Skip();
         switch (level_) {
             case Level::Document:
@@ -142,21 +146,21 @@ class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
             case Level::List:
                 return Fail("an entry under " + property_ + " is not an object");
             case Level::Entry:
-                return Fail("\"" + PendingName() + "\" of an entry under " + property_ + " is not a string");
+                return Fail(PendingEntry() + " is not a string");
         }
         return Fail("unexpected list");
     }
 
-    bool end_array() override {
+    bool EndArray() override {
         if (skip_depth_ > 0) return Unskip();
         level_ = Level::Document;
         return true;
     }
 
-    bool key(string_t& name) override {
+    bool Key(std::string_view name) override {
         if (skip_depth_ > 0) return true;
         if (level_ == Level::Document) {
-            property_ = std::move(name);
+            property_.assign(name);
         } else if (name == "leftEmoji") {
             pending_ = Pending::Left;
         } else if (name == "rightEmoji") {
@@ -167,21 +171,26 @@ class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& error) override {
-        return Fail(std::string("not valid JSON: ") + error.what());
-    }
-
   private:
     enum class Level { Outside, Document, List, Entry };
     enum class Pending { None, Left, Right, Ignored };
 
     std::string PendingName() const { return pending_ == Pending::Left ? "leftEmoji" : "rightEmoji"; }
+    // `"leftEmoji" of an entry under P`, built by appending (GCC 12 warns wrongly of an overlap
+    // in a literal + string sum at -O3).
+    std::string PendingEntry() const {
+        std::string text = "\"";
+        text += PendingName();
+        text += "\" of an entry under ";
+        text += property_;
+        return text;
+    }
 
-    bool Scalar(const char* what) {
+    bool ScalarValue(const char* what) {
         if (skip_depth_ > 0) return true;
         if (level_ == Level::Entry) {
             if (pending_ == Pending::Left || pending_ == Pending::Right) {
-                return Fail("\"" + PendingName() + "\" of an entry under " + property_ + " is " + what +
+                return Fail(PendingEntry() + " is " + what +
                             ", not a string");
             }
             pending_ = Pending::None;
@@ -255,9 +264,12 @@ class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
         bool property_first;
     };
 
-    std::uint32_t Intern(const std::string& name) {
-        auto [it, added] = names_.try_emplace(name, static_cast<std::uint32_t>(names_.size()));
-        return it->second;
+    std::uint32_t Intern(std::string_view name) {
+        auto found = names_.find(name);
+        if (found != names_.end()) return found->second;
+        const auto id = static_cast<std::uint32_t>(names_.size());
+        names_.emplace(std::string(name), id);
+        return id;
     }
 
     std::unordered_map<std::string, std::uint32_t, PairData::StringHash, std::equal_to<>> names_;
@@ -283,124 +295,22 @@ class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
     std::string error_;
 };
 
-namespace {
-
-// Walks documents written the way the shipped one is (objects, arrays and plain ASCII strings, no
-// escapes) several times faster than the general parser, feeding the builder the same events in the same
-// order. Anything else (numbers, literals, escapes, non-ASCII text, a syntax error) makes it give up, and
-// the general parser reads the document from the start: that one decides what is valid JSON.
-enum class FastScan { Done, BuilderFailed, GaveUp };
-
-FastScan ScanPlainDocument(std::string_view text, PairDataBuilder& builder) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    constexpr std::size_t kMaxDepth = 64;
-    std::array<char, kMaxDepth> open{};
-    std::size_t depth = 0;
-    std::string token;
-
-    auto skip_space = [&] {
-        while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
-    };
-    auto read_string = [&]() -> bool {  // at the opening quote
-        const char* start = ++p;
-        while (p != end && *p != '"') {
-            const auto c = static_cast<unsigned char>(*p);
-            if (c < 0x20 || c >= 0x7f || c == '\\') return false;
-            ++p;
-        }
-        if (p == end) return false;
-        token.assign(start, p);
-        ++p;
-        return true;
-    };
-
-    enum class Next { Value, Key, AfterValue };
-    Next next = Next::Value;
-    while (true) {
-        skip_space();
-        if (next == Next::Key) {
-            if (p == end || *p != '"' || !read_string()) return FastScan::GaveUp;
-            if (!builder.key(token)) return FastScan::BuilderFailed;
-            skip_space();
-            if (p == end || *p != ':') return FastScan::GaveUp;
-            ++p;
-            next = Next::Value;
-            continue;
-        }
-        if (next == Next::Value) {
-            if (p == end) return FastScan::GaveUp;
-            if (*p == '{' || *p == '[') {
-                const char opener = *p++;
-                if (!(opener == '{' ? builder.start_object(0) : builder.start_array(0)))
-                    return FastScan::BuilderFailed;
-                skip_space();
-                if (p != end && *p == (opener == '{' ? '}' : ']')) {
-                    ++p;
-                    if (!(opener == '{' ? builder.end_object() : builder.end_array()))
-                        return FastScan::BuilderFailed;
-                    next = Next::AfterValue;
-                    continue;
-                }
-                if (depth == kMaxDepth) return FastScan::GaveUp;
-                open[depth++] = opener;
-                next = opener == '{' ? Next::Key : Next::Value;
-                continue;
-            }
-            if (*p != '"' || !read_string()) return FastScan::GaveUp;
-            if (!builder.string(token)) return FastScan::BuilderFailed;
-            next = Next::AfterValue;
-            continue;
-        }
-        // After a value: the end of the document, a separator, or the end of the innermost container.
-        if (depth == 0) return p == end ? FastScan::Done : FastScan::GaveUp;
-        if (p == end) return FastScan::GaveUp;
-        const char inner = open[depth - 1];
-        if (*p == ',') {
-            ++p;
-            next = inner == '{' ? Next::Key : Next::Value;
-            continue;
-        }
-        if (*p != (inner == '{' ? '}' : ']')) return FastScan::GaveUp;
-        ++p;
-        --depth;
-        if (!(inner == '{' ? builder.end_object() : builder.end_array())) return FastScan::BuilderFailed;
-    }
-}
-
-}  // namespace
-
 PairData PairData::Parse(std::string_view text) {
-    {
-        PairData data;
-        PairDataBuilder builder(data);
-        switch (ScanPlainDocument(text, builder)) {
-            case FastScan::Done:
-                builder.Finish();
-                return data;
-            case FastScan::BuilderFailed:
-                engine::Log::Error("pair data unreadable: " + builder.Error());
-                return {};
-            case FastScan::GaveUp:
-                break;
-        }
-    }
     PairData data;
     PairDataBuilder builder(data);
-    bool ok = false;
-    try {
-        ok = nlohmann::json::sax_parse(text, &builder);
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("pair data unreadable: ") + error.what());
-        return {};
+    std::string why;
+    switch (services::ReadJsonEvents(text, builder, why)) {
+        case services::JsonRead::Done:
+            builder.Finish();
+            return data;
+        case services::JsonRead::Stopped:
+            why = builder.Error().empty() ? std::string("bad document") : builder.Error();
+            break;
+        case services::JsonRead::NotJson:
+            break;
     }
-    if (!ok) {
-        engine::Log::Error("pair data unreadable: " +
-                           (builder.Error().empty() ? std::string("bad document") : builder.Error()));
-        return {};
-    }
-    builder.Finish();
-    return data;
+    engine::Log::Error("pair data unreadable: " + why);
+    return {};
 }
 
 PairData PairData::Load(const std::string& path) {
