@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <deque>
 #include <optional>
 
 #include "content/content_dir.h"
@@ -86,10 +88,10 @@ class PairDataBuilder : public services::JsonEvents {
         if (skip_depth_ > 0) return true;
         if (level_ == Level::Entry) {
             if (pending_ == Pending::Left) {
-                left_.assign(value);
+                left_ = value;
                 has_left_ = true;
             } else if (pending_ == Pending::Right) {
-                right_.assign(value);
+                right_ = value;
                 has_right_ = true;
             }
             pending_ = Pending::None;
@@ -112,7 +114,7 @@ class PairDataBuilder : public services::JsonEvents {
             case Level::Entry:
                 return Fail(PendingEntry() + " is not a string");
             case Level::Document:
-                return Fail("property " + property_ + " is not a list");
+                return Fail("property " + std::string(property_) + " is not a list");
         }
         return Fail("unexpected object");
     }
@@ -121,7 +123,7 @@ class PairDataBuilder : public services::JsonEvents {
         if (skip_depth_ > 0) return Unskip();
         if (level_ == Level::Entry) {
             if (!has_left_ || !has_right_) {
-                return Fail("an entry under " + property_ + " lacks \"leftEmoji\" or \"rightEmoji\"");
+                return Fail("an entry under " + std::string(property_) + " lacks \"leftEmoji\" or \"rightEmoji\"");
             }
             AddEntry();
             level_ = Level::List;
@@ -144,7 +146,7 @@ class PairDataBuilder : public services::JsonEvents {
             case Level::Outside:
                 return Fail("the document is not a JSON object");
             case Level::List:
-                return Fail("an entry under " + property_ + " is not an object");
+                return Fail("an entry under " + std::string(property_) + " is not an object");
             case Level::Entry:
                 return Fail(PendingEntry() + " is not a string");
         }
@@ -160,10 +162,10 @@ class PairDataBuilder : public services::JsonEvents {
     bool Key(std::string_view name) override {
         if (skip_depth_ > 0) return true;
         if (level_ == Level::Document) {
-            property_.assign(name);
-        } else if (name == "leftEmoji") {
+            property_ = name;
+        } else if (Is(name, "leftEmoji")) {
             pending_ = Pending::Left;
-        } else if (name == "rightEmoji") {
+        } else if (Is(name, "rightEmoji")) {
             pending_ = Pending::Right;
         } else {
             pending_ = Pending::Ignored;
@@ -174,6 +176,13 @@ class PairDataBuilder : public services::JsonEvents {
   private:
     enum class Level { Outside, Document, List, Entry };
     enum class Pending { None, Left, Right, Ignored };
+
+    // A compare of known length, which the compiler does in a register or two (a key is read
+    // twice per entry).
+    template <std::size_t N>
+    static bool Is(std::string_view name, const char (&word)[N]) {
+        return name.size() == N - 1 && std::memcmp(name.data(), word, N - 1) == 0;
+    }
 
     std::string PendingName() const { return pending_ == Pending::Left ? "leftEmoji" : "rightEmoji"; }
     // `"leftEmoji" of an entry under P`, built by appending (GCC 12 warns wrongly of an overlap
@@ -197,8 +206,8 @@ class PairDataBuilder : public services::JsonEvents {
             return true;
         }
         if (level_ == Level::Outside) return Fail("the document is not a JSON object");
-        if (level_ == Level::Document) return Fail("property " + property_ + " is not a list");
-        return Fail("an entry under " + property_ + " is not an object");
+        if (level_ == Level::Document) return Fail("property " + std::string(property_) + " is not a list");
+        return Fail("an entry under " + std::string(property_) + " is not an object");
     }
 
     // A nested value of an ignored member: followed only to find its end.
@@ -212,8 +221,8 @@ class PairDataBuilder : public services::JsonEvents {
     }
 
     void AddEntry() {
-        const bool left_is_property = left_ == property_;
-        if (!left_is_property && right_ != property_) {
+        const bool left_is_property = Same(left_, property_);
+        if (!left_is_property && !Same(right_, property_)) {
             entries_.push_back({property_id_, occurrence_, kNoPartner, false});  // never matches a look-up
             return;
         }
@@ -225,7 +234,11 @@ class PairDataBuilder : public services::JsonEvents {
     // After a successful parse: the first entry of each pair, in document order, of each property's last
     // occurrence, goes into the table.
     void Finish() {
-        data_.SetNames(names_);
+        std::unordered_map<std::string, std::uint32_t, PairData::StringHash, std::equal_to<>> names;
+        names.reserve(names_by_id_.size());
+        for (std::size_t id = 0; id < names_by_id_.size(); ++id)
+            names.emplace(names_by_id_[id], static_cast<std::uint32_t>(id));
+        data_.SetNames(names);
         const std::uint32_t count = data_.name_count_;
         const bool dense = count <= kDenseLimit;
         if (dense) data_.dense_.assign(static_cast<std::size_t>(count) * count, PairData::kNone);
@@ -264,15 +277,98 @@ class PairDataBuilder : public services::JsonEvents {
         bool property_first;
     };
 
+    // Names by id, and an open-addressed table over them: every entry asks for its partner's id,
+    // and a node map's look-up was a quarter of the whole read.
+    struct InternSlot {
+        std::uint64_t hash = 0;
+        std::string_view name;          // into names_by_id_, whose strings never move
+        std::uint32_t id = kNoPartner;  // kNoPartner: free
+    };
     std::uint32_t Intern(std::string_view name) {
-        auto found = names_.find(name);
-        if (found != names_.end()) return found->second;
-        const auto id = static_cast<std::uint32_t>(names_.size());
-        names_.emplace(std::string(name), id);
+        if (intern_.empty()) intern_.resize(256);
+        const std::uint64_t hash = QuickHash(name);
+        std::size_t mask = intern_.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            InternSlot& slot = intern_[at];
+            if (slot.id == kNoPartner) break;
+            if (slot.hash == hash && Same(slot.name, name)) return slot.id;
+        }
+        const auto id = static_cast<std::uint32_t>(names_by_id_.size());
+        const std::string_view kept = names_by_id_.emplace_back(name);
+        if (names_by_id_.size() * 2 > intern_.size()) {
+            // At most half full: grow and put every name back.
+            std::vector<InternSlot> old(intern_.size() * 2);
+            old.swap(intern_);
+            mask = intern_.size() - 1;
+            for (const InternSlot& slot : old) {
+                if (slot.id != kNoPartner) Place(slot, mask);
+            }
+        }
+        Place({hash, kept, id}, mask);
         return id;
     }
+    // Equal names, compared in a few word loads for the usual few bytes (a library call per
+    // compare was a sixth of the read).
+    static bool Same(std::string_view x, std::string_view y) {
+        const std::size_t n = x.size();
+        if (n != y.size()) return false;
+        if (n > 16) return x == y;
+        const char* p = x.data();
+        const char* q = y.data();
+        if (n >= 8) {
+            std::uint64_t a0, a1, b0, b1;
+            std::memcpy(&a0, p, 8);
+            std::memcpy(&a1, p + n - 8, 8);
+            std::memcpy(&b0, q, 8);
+            std::memcpy(&b1, q + n - 8, 8);
+            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        }
+        if (n >= 4) {
+            std::uint32_t a0, a1, b0, b1;
+            std::memcpy(&a0, p, 4);
+            std::memcpy(&a1, p + n - 4, 4);
+            std::memcpy(&b0, q, 4);
+            std::memcpy(&b1, q + n - 4, 4);
+            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (p[i] != q[i]) return false;
+        }
+        return true;
+    }
 
-    std::unordered_map<std::string, std::uint32_t, PairData::StringHash, std::equal_to<>> names_;
+    // A hash of a name's first and last eight bytes and its length: names are a few bytes long
+    // and a byte-at-a-time hash was most of a look-up. Longer names only collide more often.
+    static std::uint64_t QuickHash(std::string_view name) {
+        const char* p = name.data();
+        const std::size_t n = name.size();
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        if (n >= 8) {
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::uint32_t x = 0;
+            std::uint32_t y = 0;
+            std::memcpy(&x, p, 4);
+            std::memcpy(&y, p + n - 4, 4);
+            a = x;
+            b = y;
+        } else {
+            for (std::size_t i = 0; i < n; ++i) a = (a << 8) | static_cast<unsigned char>(p[i]);
+        }
+        std::uint64_t h = (a ^ (static_cast<std::uint64_t>(n) << 56)) * 0x9E3779B97F4A7C15ull;
+        h ^= b * 0xC2B2AE3D27D4EB4Full;
+        return h ^ (h >> 31);
+    }
+    void Place(const InternSlot& slot, std::size_t mask) {
+        std::size_t at = slot.hash & mask;
+        while (intern_[at].id != kNoPartner) at = (at + 1) & mask;
+        intern_[at] = slot;
+    }
+
+    std::vector<InternSlot> intern_;
+    std::deque<std::string> names_by_id_;
 
     bool Fail(std::string message) {
         if (error_.empty()) error_ = std::move(message);
@@ -287,9 +383,10 @@ class PairDataBuilder : public services::JsonEvents {
     Level level_ = Level::Outside;
     Pending pending_ = Pending::None;
     int skip_depth_ = 0;
-    std::string property_;
-    std::string left_;
-    std::string right_;
+    // Views into the reader's buffers, good until the read returns (entries keep ids, not text).
+    std::string_view property_;
+    std::string_view left_;
+    std::string_view right_;
     bool has_left_ = false;
     bool has_right_ = false;
     std::string error_;

@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <string>
+
 namespace services {
 namespace {
 
@@ -81,9 +83,15 @@ struct Reader {
 }  // namespace
 
 JsonRead ReadJsonEvents(std::string_view text, JsonEvents& events, std::string& why) {
-    // The parser reads up to a padding's width past the end; the copy gives it that room.
-    const simdjson::padded_string padded(text);
-    od::parser parser;
+    // The parser reads up to a padding's width past the end; the copy gives it that room. The
+    // copy's buffer and the parser's own stay with the thread: the pair data is read again with
+    // each visit to the Emoji scene, and fresh buffers of its size cost more in page faults than
+    // the read itself.
+    thread_local std::string buffer;
+    thread_local od::parser parser;
+    buffer.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    buffer.assign(text);
+    const simdjson::padded_string_view padded(buffer.data(), buffer.size(), buffer.capacity());
     od::document document;
     Reader reader{events};
     auto fail = [&](simdjson::error_code code) {

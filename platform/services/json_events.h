@@ -12,7 +12,8 @@ class JsonEvents {
     enum class Scalar { Null, Boolean, Number };
 
     virtual ~JsonEvents() = default;
-    // Each returns false to stop the read (the handler keeps its own reason).
+    // Each returns false to stop the read (the handler keeps its own reason). The views stay good
+    // until ReadJsonEvents returns.
     virtual bool StartObject() = 0;
     virtual bool Key(std::string_view key) = 0;
     virtual bool EndObject() = 0;
