@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Process CPU of a still game window: the game starts in a window under its own Xvfb (software GL),
-# offline and muted on a fresh data dir, in each scene given (0 home, 1 Emoji, 2 Alchemy); after
-# SETTLE seconds (the loading screen and opening tweens are over) its user + system time is read
-# from /proc over SECONDS seconds, and printed as a share of one core.
+# muted, with no ads, on a network that answers nothing, as a returning player (both tutorials and
+# the Alchemy intro done) in each scene given (0 home, 1 Emoji play screen, 2 Alchemy library);
+# after SETTLE seconds (the loading screen and opening tweens are over) its user + system time is
+# read from /proc over SECONDS seconds, and printed as a share of one core.
 #   scripts/idle-cpu.sh GAME_BINARY [SECONDS] [SETTLE] [SCENES...]
-# CPU_LIST pins the game (taskset), e.g. CPU_LIST=3.
+# CPU_LIST pins the game (taskset), e.g. CPU_LIST=3; SHOT_DIR keeps a screenshot of each screen.
 set -euo pipefail
 game=${1:?usage: idle-cpu.sh GAME_BINARY [SECONDS] [SETTLE] [SCENES...]}
 seconds=${2:-10}
@@ -41,7 +42,11 @@ pin=()
 
 for scene in "${scenes[@]}"; do
   data="$work/data-$scene"
-  DISPLAY=":$display" "${pin[@]}" "$game" --mute --network offline --no-ads --data-dir "$data" \
+  # A first run makes the store; the returning player's flags go in as the game stores them.
+  "$game" --headless --mute --network lan --no-ads --data-dir "$data" --frames 1 >/dev/null 2>&1
+  sqlite3 "$data/save.db" "INSERT OR REPLACE INTO entries(key, kind, value)
+    VALUES('KeyTuT', 1, 1), ('KeyFistOpenGame', 1, 0);"
+  DISPLAY=":$display" "${pin[@]}" "$game" --mute --network lan --no-ads --data-dir "$data" \
     --scene "$scene" >"$work/game-$scene.log" 2>&1 &
   game_pid=$!
   sleep "$settle"
@@ -53,6 +58,10 @@ for scene in "${scenes[@]}"; do
   before=$(cpu_ticks "$game_pid")
   sleep "$seconds"
   after=$(cpu_ticks "$game_pid")
+  if [ -n "${SHOT_DIR:-}" ]; then
+    mkdir -p "$SHOT_DIR"
+    import -display ":$display" -window root "$SHOT_DIR/scene-$scene.png" 2>/dev/null || true
+  fi
   kill "$game_pid"
   wait "$game_pid" 2>/dev/null || true
   game_pid=
