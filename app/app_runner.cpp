@@ -12,7 +12,7 @@
 #include "app/checked_picture_decoder.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/automation.h"
-#include "platform/engine/ui/draw_list.h"
+#include "platform/engine/ui/redraw_gate.h"
 #include "platform/engine/ui/script.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/engine/world.h"
@@ -50,9 +50,11 @@ class Runner {
     // One frame: input, the world's frame, drawing. A window also paces to the target rate.
     // Headless, no one sees a frame until a screenshot asks for it, so after the first (a run's
     // start is still measured to a drawn picture) the software renderer draws only on demand.
+    // A window draws a frame only when it shows something new (RedrawGate) and it can be seen.
     void Frame(double seconds) {
         SdlPlatform::Pumped pumped = platform_.PumpEvents(ui_);
         if (pumped.quit || quit_signal != 0) quit_ = true;
+        if (pumped.redraw) gate_.Invalidate();
         for (const SdlPlatform::AppChange& change : pumped.changes) {
             if (change.kind == SdlPlatform::AppChange::Focus) {
                 world_.SendApplicationFocus(change.value);
@@ -63,20 +65,29 @@ class Runner {
             }
         }
         world_.Step(seconds);
-        ui_.BuildDrawList(list_);
+        ui_.BuildDrawList(gate_.Next());
         drawn_ = false;
-        if (platform_.Headless() && frames_drawn_ > 0) return;
-        EnsureDrawn();
-        if (!platform_.Headless()) {
-            ApplyVSync();
-            Pace();
+        if (platform_.Headless()) {
+            gate_.Offer(ui_.GetViewport());
+            if (frames_drawn_ == 0) EnsureDrawn();
+            return;
         }
+        bool presented = false;
+        if (!platform_.Visible()) {
+            // Nothing is drawn while minimised or hidden; coming back shows the latest frame.
+            gate_.Invalidate();
+        } else if (gate_.Offer(ui_.GetViewport())) {
+            EnsureDrawn();
+            presented = true;
+        }
+        ApplyVSync();
+        Pace(presented);
     }
 
-    // Draws the last frame's list unless it is on screen already.
+    // Draws the latest frame's list unless it is on screen already.
     void EnsureDrawn() {
         if (drawn_) return;
-        platform_.Draw(list_, ui_.GetViewport());
+        platform_.Draw(gate_.Shown(), ui_.GetViewport());
         platform_.Present();
         drawn_ = true;
         ++frames_drawn_;
@@ -111,13 +122,16 @@ class Runner {
 
     // With vsync off the loop keeps to the target rate itself. Frames follow a fixed schedule,
     // so sleeping in whole milliseconds does not drift the rate; a frame that ran late starts a
-    // new schedule instead of rushing to catch up.
-    void Pace() {
+    // new schedule instead of rushing to catch up. A frame that was not presented got no wait
+    // from vsync either, so it keeps to the schedule too (at 60 when the game set no rate):
+    // a still screen sleeps between frames instead of spinning.
+    void Pace(bool presented) {
         int rate = world_.Settings().target_frame_rate;
-        if (rate <= 0 || vsync_) {
+        if (presented && (rate <= 0 || vsync_)) {
             deadline_ = 0;
             return;
         }
+        if (rate <= 0) rate = 60;
         Uint64 frequency = SDL_GetPerformanceFrequency();
         Uint64 budget = frequency / static_cast<Uint64>(rate);
         Uint64 now = SDL_GetPerformanceCounter();
@@ -129,11 +143,11 @@ class Runner {
     SdlPlatform& platform_;
     World& world_;
     UiSystem& ui_;
-    DrawList list_;
+    RedrawGate gate_;
     Uint64 deadline_ = 0;
     bool vsync_ = false;  // the window's renderer starts without vsync
     bool quit_ = false;
-    bool drawn_ = false;  // the last frame's list is drawn
+    bool drawn_ = false;  // the latest frame's list is drawn
     long frames_drawn_ = 0;
 };
 

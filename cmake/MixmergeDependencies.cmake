@@ -25,6 +25,7 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)      # also the 
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0>=2.52)  # the base emojis' vector drawings (over cairo)
+find_package(simdjson REQUIRED)                                     # the pair data's on-demand reader
 
 if(MIXMERGE_TESTS)
   find_package(GTest REQUIRED)   # every suite under tests/

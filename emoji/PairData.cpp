@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <deque>
 #include <optional>
-
-#include <nlohmann/json.hpp>
 
 #include "content/content_dir.h"
 #include "content/picture_address.h"
 #include "emoji/Utilities.h"
 #include "platform/engine/log.h"
+#include "platform/services/json_events.h"
 
 namespace Emoji {
 namespace {
@@ -64,37 +65,42 @@ void BuildUrl(std::string& url, std::string_view first, std::string_view second)
 
 }  // namespace
 
-// Streams the document once and fills the index directly; no tree of the document is built.
-class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
+// Told the document once and fills the index directly; no tree of the document is built.
+class PairDataBuilder : public services::JsonEvents {
   public:
     explicit PairDataBuilder(PairData& data) : data_(data) {}
 
     const std::string& Error() const { return error_; }
 
-    bool null() override { return Scalar("null"); }
-    bool boolean(bool) override { return Scalar("a boolean"); }
-    bool number_integer(number_integer_t) override { return Scalar("a number"); }
-    bool number_unsigned(number_unsigned_t) override { return Scalar("a number"); }
-    bool number_float(number_float_t, const string_t&) override { return Scalar("a number"); }
-    bool binary(binary_t&) override { return Scalar("binary"); }
+    bool Other(Scalar kind) override {
+        switch (kind) {
+            case Scalar::Null:
+                return ScalarValue("null");
+            case Scalar::Boolean:
+                return ScalarValue("a boolean");
+            case Scalar::Number:
+                break;
+        }
+        return ScalarValue("a number");
+    }
 
-    bool string(string_t& value) override {
+    bool String(std::string_view value) override {
         if (skip_depth_ > 0) return true;
         if (level_ == Level::Entry) {
             if (pending_ == Pending::Left) {
-                left_ = std::move(value);
+                left_ = value;
                 has_left_ = true;
             } else if (pending_ == Pending::Right) {
-                right_ = std::move(value);
+                right_ = value;
                 has_right_ = true;
             }
             pending_ = Pending::None;
             return true;
         }
-        return Scalar("a string");
+        return ScalarValue("a string");
     }
 
-    bool start_object(std::size_t) override {
+    bool StartObject() override {
         if (skip_depth_ > 0 || (level_ == Level::Entry && pending_ == Pending::Ignored)) return Skip();
         switch (level_) {
             case Level::Outside:
@@ -106,18 +112,18 @@ class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
                 pending_ = Pending::None;
                 return true;
             case Level::Entry:
-                return Fail("\"" + PendingName() + "\" of an entry under " + property_ + " is not a string");
+                return Fail(PendingEntry() + " is not a string");
             case Level::Document:
-                return Fail("property " + property_ + " is not a list");
+                return Fail("property " + std::string(property_) + " is not a list");
         }
         return Fail("unexpected object");
     }
 
-    bool end_object() override {
+    bool EndObject() override {
         if (skip_depth_ > 0) return Unskip();
         if (level_ == Level::Entry) {
             if (!has_left_ || !has_right_) {
-                return Fail("an entry under " + property_ + " lacks \"leftEmoji\" or \"rightEmoji\"");
+                return Fail("an entry under " + std::string(property_) + " lacks \"leftEmoji\" or \"rightEmoji\"");
             }
             AddEntry();
             level_ = Level::List;
@@ -127,7 +133,7 @@ class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
         return true;
     }
 
-    bool start_array(std::size_t) override {
+    bool StartArray() override {
         if (skip_depth_ > 0 || (level_ == Level::Entry && pending_ == Pending::Ignored)) return Skip();
         switch (level_) {
             case Level::Document:
@@ -140,26 +146,26 @@ class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
             case Level::Outside:
                 return Fail("the document is not a JSON object");
             case Level::List:
-                return Fail("an entry under " + property_ + " is not an object");
+                return Fail("an entry under " + std::string(property_) + " is not an object");
             case Level::Entry:
-                return Fail("\"" + PendingName() + "\" of an entry under " + property_ + " is not a string");
+                return Fail(PendingEntry() + " is not a string");
         }
         return Fail("unexpected list");
     }
 
-    bool end_array() override {
+    bool EndArray() override {
         if (skip_depth_ > 0) return Unskip();
         level_ = Level::Document;
         return true;
     }
 
-    bool key(string_t& name) override {
+    bool Key(std::string_view name) override {
         if (skip_depth_ > 0) return true;
         if (level_ == Level::Document) {
-            property_ = std::move(name);
-        } else if (name == "leftEmoji") {
+            property_ = name;
+        } else if (Is(name, "leftEmoji")) {
             pending_ = Pending::Left;
-        } else if (name == "rightEmoji") {
+        } else if (Is(name, "rightEmoji")) {
             pending_ = Pending::Right;
         } else {
             pending_ = Pending::Ignored;
@@ -167,29 +173,41 @@ class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& error) override {
-        return Fail(std::string("not valid JSON: ") + error.what());
-    }
-
   private:
     enum class Level { Outside, Document, List, Entry };
     enum class Pending { None, Left, Right, Ignored };
 
-    std::string PendingName() const { return pending_ == Pending::Left ? "leftEmoji" : "rightEmoji"; }
+    // A compare of known length, which the compiler does in a register or two (a key is read
+    // twice per entry).
+    template <std::size_t N>
+    static bool Is(std::string_view name, const char (&word)[N]) {
+        return name.size() == N - 1 && std::memcmp(name.data(), word, N - 1) == 0;
+    }
 
-    bool Scalar(const char* what) {
+    std::string PendingName() const { return pending_ == Pending::Left ? "leftEmoji" : "rightEmoji"; }
+    // `"leftEmoji" of an entry under P`, built by appending (GCC 12 warns wrongly of an overlap
+    // in a literal + string sum at -O3).
+    std::string PendingEntry() const {
+        std::string text = "\"";
+        text += PendingName();
+        text += "\" of an entry under ";
+        text += property_;
+        return text;
+    }
+
+    bool ScalarValue(const char* what) {
         if (skip_depth_ > 0) return true;
         if (level_ == Level::Entry) {
             if (pending_ == Pending::Left || pending_ == Pending::Right) {
-                return Fail("\"" + PendingName() + "\" of an entry under " + property_ + " is " + what +
+                return Fail(PendingEntry() + " is " + what +
                             ", not a string");
             }
             pending_ = Pending::None;
             return true;
         }
         if (level_ == Level::Outside) return Fail("the document is not a JSON object");
-        if (level_ == Level::Document) return Fail("property " + property_ + " is not a list");
-        return Fail("an entry under " + property_ + " is not an object");
+        if (level_ == Level::Document) return Fail("property " + std::string(property_) + " is not a list");
+        return Fail("an entry under " + std::string(property_) + " is not an object");
     }
 
     // A nested value of an ignored member: followed only to find its end.
@@ -203,8 +221,8 @@ class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
     }
 
     void AddEntry() {
-        const bool left_is_property = left_ == property_;
-        if (!left_is_property && right_ != property_) {
+        const bool left_is_property = Same(left_, property_);
+        if (!left_is_property && !Same(right_, property_)) {
             entries_.push_back({property_id_, occurrence_, kNoPartner, false});  // never matches a look-up
             return;
         }
@@ -216,7 +234,11 @@ class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
     // After a successful parse: the first entry of each pair, in document order, of each property's last
     // occurrence, goes into the table.
     void Finish() {
-        data_.SetNames(names_);
+        std::unordered_map<std::string, std::uint32_t, PairData::StringHash, std::equal_to<>> names;
+        names.reserve(names_by_id_.size());
+        for (std::size_t id = 0; id < names_by_id_.size(); ++id)
+            names.emplace(names_by_id_[id], static_cast<std::uint32_t>(id));
+        data_.SetNames(names);
         const std::uint32_t count = data_.name_count_;
         const bool dense = count <= kDenseLimit;
         if (dense) data_.dense_.assign(static_cast<std::size_t>(count) * count, PairData::kNone);
@@ -255,12 +277,98 @@ class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
         bool property_first;
     };
 
-    std::uint32_t Intern(const std::string& name) {
-        auto [it, added] = names_.try_emplace(name, static_cast<std::uint32_t>(names_.size()));
-        return it->second;
+    // Names by id, and an open-addressed table over them: every entry asks for its partner's id,
+    // and a node map's look-up was a quarter of the whole read.
+    struct InternSlot {
+        std::uint64_t hash = 0;
+        std::string_view name;          // into names_by_id_, whose strings never move
+        std::uint32_t id = kNoPartner;  // kNoPartner: free
+    };
+    std::uint32_t Intern(std::string_view name) {
+        if (intern_.empty()) intern_.resize(256);
+        const std::uint64_t hash = QuickHash(name);
+        std::size_t mask = intern_.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            InternSlot& slot = intern_[at];
+            if (slot.id == kNoPartner) break;
+            if (slot.hash == hash && Same(slot.name, name)) return slot.id;
+        }
+        const auto id = static_cast<std::uint32_t>(names_by_id_.size());
+        const std::string_view kept = names_by_id_.emplace_back(name);
+        if (names_by_id_.size() * 2 > intern_.size()) {
+            // At most half full: grow and put every name back.
+            std::vector<InternSlot> old(intern_.size() * 2);
+            old.swap(intern_);
+            mask = intern_.size() - 1;
+            for (const InternSlot& slot : old) {
+                if (slot.id != kNoPartner) Place(slot, mask);
+            }
+        }
+        Place({hash, kept, id}, mask);
+        return id;
+    }
+    // Equal names, compared in a few word loads for the usual few bytes (a library call per
+    // compare was a sixth of the read).
+    static bool Same(std::string_view x, std::string_view y) {
+        const std::size_t n = x.size();
+        if (n != y.size()) return false;
+        if (n > 16) return x == y;
+        const char* p = x.data();
+        const char* q = y.data();
+        if (n >= 8) {
+            std::uint64_t a0, a1, b0, b1;
+            std::memcpy(&a0, p, 8);
+            std::memcpy(&a1, p + n - 8, 8);
+            std::memcpy(&b0, q, 8);
+            std::memcpy(&b1, q + n - 8, 8);
+            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        }
+        if (n >= 4) {
+            std::uint32_t a0, a1, b0, b1;
+            std::memcpy(&a0, p, 4);
+            std::memcpy(&a1, p + n - 4, 4);
+            std::memcpy(&b0, q, 4);
+            std::memcpy(&b1, q + n - 4, 4);
+            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (p[i] != q[i]) return false;
+        }
+        return true;
     }
 
-    std::unordered_map<std::string, std::uint32_t, PairData::StringHash, std::equal_to<>> names_;
+    // A hash of a name's first and last eight bytes and its length: names are a few bytes long
+    // and a byte-at-a-time hash was most of a look-up. Longer names only collide more often.
+    static std::uint64_t QuickHash(std::string_view name) {
+        const char* p = name.data();
+        const std::size_t n = name.size();
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        if (n >= 8) {
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::uint32_t x = 0;
+            std::uint32_t y = 0;
+            std::memcpy(&x, p, 4);
+            std::memcpy(&y, p + n - 4, 4);
+            a = x;
+            b = y;
+        } else {
+            for (std::size_t i = 0; i < n; ++i) a = (a << 8) | static_cast<unsigned char>(p[i]);
+        }
+        std::uint64_t h = (a ^ (static_cast<std::uint64_t>(n) << 56)) * 0x9E3779B97F4A7C15ull;
+        h ^= b * 0xC2B2AE3D27D4EB4Full;
+        return h ^ (h >> 31);
+    }
+    void Place(const InternSlot& slot, std::size_t mask) {
+        std::size_t at = slot.hash & mask;
+        while (intern_[at].id != kNoPartner) at = (at + 1) & mask;
+        intern_[at] = slot;
+    }
+
+    std::vector<InternSlot> intern_;
+    std::deque<std::string> names_by_id_;
 
     bool Fail(std::string message) {
         if (error_.empty()) error_ = std::move(message);
@@ -275,132 +383,31 @@ class PairDataBuilder : public nlohmann::json_sax<nlohmann::json> {
     Level level_ = Level::Outside;
     Pending pending_ = Pending::None;
     int skip_depth_ = 0;
-    std::string property_;
-    std::string left_;
-    std::string right_;
+    // Views into the reader's buffers, good until the read returns (entries keep ids, not text).
+    std::string_view property_;
+    std::string_view left_;
+    std::string_view right_;
     bool has_left_ = false;
     bool has_right_ = false;
     std::string error_;
 };
 
-namespace {
-
-// Walks documents written the way the shipped one is (objects, arrays and plain ASCII strings, no
-// escapes) several times faster than the general parser, feeding the builder the same events in the same
-// order. Anything else (numbers, literals, escapes, non-ASCII text, a syntax error) makes it give up, and
-// the general parser reads the document from the start: that one decides what is valid JSON.
-enum class FastScan { Done, BuilderFailed, GaveUp };
-
-FastScan ScanPlainDocument(std::string_view text, PairDataBuilder& builder) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    constexpr std::size_t kMaxDepth = 64;
-    std::array<char, kMaxDepth> open{};
-    std::size_t depth = 0;
-    std::string token;
-
-    auto skip_space = [&] {
-        while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
-    };
-    auto read_string = [&]() -> bool {  // at the opening quote
-        const char* start = ++p;
-        while (p != end && *p != '"') {
-            const auto c = static_cast<unsigned char>(*p);
-            if (c < 0x20 || c >= 0x7f || c == '\\') return false;
-            ++p;
-        }
-        if (p == end) return false;
-        token.assign(start, p);
-        ++p;
-        return true;
-    };
-
-    enum class Next { Value, Key, AfterValue };
-    Next next = Next::Value;
-    while (true) {
-        skip_space();
-        if (next == Next::Key) {
-            if (p == end || *p != '"' || !read_string()) return FastScan::GaveUp;
-            if (!builder.key(token)) return FastScan::BuilderFailed;
-            skip_space();
-            if (p == end || *p != ':') return FastScan::GaveUp;
-            ++p;
-            next = Next::Value;
-            continue;
-        }
-        if (next == Next::Value) {
-            if (p == end) return FastScan::GaveUp;
-            if (*p == '{' || *p == '[') {
-                const char opener = *p++;
-                if (!(opener == '{' ? builder.start_object(0) : builder.start_array(0)))
-                    return FastScan::BuilderFailed;
-                skip_space();
-                if (p != end && *p == (opener == '{' ? '}' : ']')) {
-                    ++p;
-                    if (!(opener == '{' ? builder.end_object() : builder.end_array()))
-                        return FastScan::BuilderFailed;
-                    next = Next::AfterValue;
-                    continue;
-                }
-                if (depth == kMaxDepth) return FastScan::GaveUp;
-                open[depth++] = opener;
-                next = opener == '{' ? Next::Key : Next::Value;
-                continue;
-            }
-            if (*p != '"' || !read_string()) return FastScan::GaveUp;
-            if (!builder.string(token)) return FastScan::BuilderFailed;
-            next = Next::AfterValue;
-            continue;
-        }
-        // After a value: the end of the document, a separator, or the end of the innermost container.
-        if (depth == 0) return p == end ? FastScan::Done : FastScan::GaveUp;
-        if (p == end) return FastScan::GaveUp;
-        const char inner = open[depth - 1];
-        if (*p == ',') {
-            ++p;
-            next = inner == '{' ? Next::Key : Next::Value;
-            continue;
-        }
-        if (*p != (inner == '{' ? '}' : ']')) return FastScan::GaveUp;
-        ++p;
-        --depth;
-        if (!(inner == '{' ? builder.end_object() : builder.end_array())) return FastScan::BuilderFailed;
-    }
-}
-
-}  // namespace
-
 PairData PairData::Parse(std::string_view text) {
-    {
-        PairData data;
-        PairDataBuilder builder(data);
-        switch (ScanPlainDocument(text, builder)) {
-            case FastScan::Done:
-                builder.Finish();
-                return data;
-            case FastScan::BuilderFailed:
-                engine::Log::Error("pair data unreadable: " + builder.Error());
-                return {};
-            case FastScan::GaveUp:
-                break;
-        }
-    }
     PairData data;
     PairDataBuilder builder(data);
-    bool ok = false;
-    try {
-        ok = nlohmann::json::sax_parse(text, &builder);
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("pair data unreadable: ") + error.what());
-        return {};
+    std::string why;
+    switch (services::ReadJsonEvents(text, builder, why)) {
+        case services::JsonRead::Done:
+            builder.Finish();
+            return data;
+        case services::JsonRead::Stopped:
+            why = builder.Error().empty() ? std::string("bad document") : builder.Error();
+            break;
+        case services::JsonRead::NotJson:
+            break;
     }
-    if (!ok) {
-        engine::Log::Error("pair data unreadable: " +
-                           (builder.Error().empty() ? std::string("bad document") : builder.Error()));
-        return {};
-    }
-    builder.Finish();
-    return data;
+    engine::Log::Error("pair data unreadable: " + why);
+    return {};
 }
 
 PairData PairData::Load(const std::string& path) {

@@ -1,4 +1,6 @@
-// The file of valid emoji pairs, as the picture server reads it at start.
+// The file of valid emoji pairs, as the picture server reads it at start and as the game indexes
+// it for its look-ups.
+#include "emoji/PairData.h"
 #include "fuzz/fuzz_support.h"
 #include "server/pair_data.h"
 
@@ -17,5 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [left, right] : pairs.Pairs()) {
         if (!pairs.Has(left, right)) __builtin_trap();
     }
+    // The game's index: a document it took answers its look-ups; one it refused answers none.
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const Emoji::PairData game = Emoji::PairData::Parse(text);
+    std::string url;
+    if (game.Empty() && game.CanLoadEmojiTexture(Emoji::TypeEmoji::u1f410, Emoji::TypeEmoji::u1f600, url))
+        __builtin_trap();
     return 0;
 }

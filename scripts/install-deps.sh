@@ -11,7 +11,7 @@ packages=(
   make
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev libsimdjson-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core
   xvfb xauth

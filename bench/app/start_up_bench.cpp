@@ -34,6 +34,7 @@
 #include "platform/services/save_store.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/KeyES3Manager.h"
+#include "bench/app/game_in_process.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -41,40 +42,7 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-ServiceOptions OfflineOptions(const std::filesystem::path& dir) {
-    ServiceOptions options;
-    options.data_dir = dir / "data";
-    options.pictures_dir = dir / "pictures";
-    options.network = services::NetworkReachability::NotReachable;
-    return options;
-}
-
-engine::World& MadeCurrent(engine::World& world) {
-    world.MakeCurrent();
-    return world;
-}
-
-// The game started in this process as the app starts it, offline on `dir`: SDL, the world, the
-// UI, the run's services and the home scene. The members are declared in the order they must be
-// made, and go in the reverse.
-struct GameInProcess {
-    GameInProcess(const engine::SdlPlatformOptions& sdl, const std::filesystem::path& dir, bool returning_player)
-        : platform(sdl), ui(MadeCurrent(world)), game_services((ServicesTemplate::Reset(), OfflineOptions(dir))) {
-        ui.SetViewport(platform.CurrentViewport());
-        if (returning_player) game_services.Store().SaveBool(KeyES3Manager::KeyTuT, true);
-        InstallGameServices(game_services);
-        StartGame(world);
-    }
-    ~GameInProcess() { world.Clear(); }
-    GameInProcess(const GameInProcess&) = delete;
-    GameInProcess& operator=(const GameInProcess&) = delete;
-
-    engine::SdlPlatform platform;
-    engine::World world;
-    engine::UiSystem ui;
-    GameServices game_services;
-};
+using bench_game::GameInProcess;
 
 // One frame as the app's loop runs it.
 void Frame(engine::SdlPlatform& platform, engine::World& world, engine::UiSystem& ui, engine::DrawList& list) {

@@ -147,6 +147,57 @@ void BM_LoadMadeEmojisOf5000(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMadeEmojisOf5000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// How loading the made emojis grows: the game's read (pictures left in the store) of 2,500 to
+// 20,000, and in one run the ratio of 20,000 to 5,000 (linear is 4; an insert that scans the keys
+// read so far makes it 16).
+double LoadSeconds(services::SqliteSaveStore& store, std::size_t* loaded) {
+    const auto start = Clock::now();
+    const Emoji::DataUser made =
+        services::LoadRecordByReference(store, KeyES3Manager::Emoiji_KeyDataUser, Emoji::DataUser{});
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    *loaded = made.AllElementMerge.Size();
+    return seconds;
+}
+
+void BM_LoadMadeEmojis(benchmark::State& state) {
+    test_support::TempDir dir;
+    const int count = static_cast<int>(state.range(0));
+    if (!WriteEarlierRun(dir.path() / "save.db", count)) {
+        state.SkipWithError("the save file could not be written");
+        return;
+    }
+    services::SqliteSaveStore store(dir.path() / "save.db");
+    std::size_t loaded = 0;
+    for (auto _ : state) state.SetIterationTime(LoadSeconds(store, &loaded));
+    state.counters["items"] = static_cast<double>(loaded);
+}
+BENCHMARK(BM_LoadMadeEmojis)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadMadeEmojisGrowth_20000_over_5000(benchmark::State& state) {
+    test_support::TempDir dir;
+    if (!WriteEarlierRun(dir.path() / "small.db", 5000) || !WriteEarlierRun(dir.path() / "large.db", 20000)) {
+        state.SkipWithError("the save files could not be written");
+        return;
+    }
+    services::SqliteSaveStore small(dir.path() / "small.db");
+    services::SqliteSaveStore large(dir.path() / "large.db");
+    std::vector<double> ratios;
+    std::size_t loaded = 0;
+    for (auto _ : state) {
+        // Side by side, so a busy machine slows both alike.
+        const double a = LoadSeconds(small, &loaded);
+        const double b = LoadSeconds(large, &loaded);
+        ratios.push_back(b / a);
+        state.SetIterationTime(a + b);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+    state.counters["ratio_min"] = ratios.front();
+    state.counters["ratio_max"] = ratios.back();
+}
+BENCHMARK(BM_LoadMadeEmojisGrowth_20000_over_5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_ScrollLibraryOf5000_Frame(benchmark::State& state) {
     LibraryRun run;
     Emoji::PanelLibrary& library = *run.game->Controller().panelLibrary.Get();

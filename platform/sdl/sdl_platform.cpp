@@ -232,6 +232,18 @@ SdlPlatform::Pumped SdlPlatform::PumpEvents(UiSystem& ui) {
                 result.quit = true;
                 break;
             case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        result.redraw = true;
+                        break;
+                    default:
+                        break;
+                }
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
                     // A new size, or a display of another pixel density: map pointers afresh.
@@ -262,6 +274,11 @@ SdlPlatform::Pumped SdlPlatform::PumpEvents(UiSystem& ui) {
         }
     }
     return result;
+}
+
+bool SdlPlatform::Visible() const {
+    if (!window_) return true;
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
 void SdlPlatform::Draw(const DrawList& list, const Viewport& viewport) {

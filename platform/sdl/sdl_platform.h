@@ -88,11 +88,18 @@ class SdlPlatform {
         // In the order they happened: a focus lost and regained between two frames is both a
         // loss and a gain to the game (the loss is when progress is saved).
         std::vector<AppChange> changes;
+        // The window's picture was lost or is stale (exposed, resized, shown or restored): the
+        // next frame must be drawn even if nothing in the game changed.
+        bool redraw = false;
     };
     // Drains SDL's event queue into the UI's input feed. Headless runs have no events.
     Pumped PumpEvents(UiSystem& ui);
     // Turns one SDL event into UI input (exposed for tests that synthesise SDL events).
     void Translate(const SDL_Event& event, UiSystem& ui);
+
+    // False while the window is minimised or hidden: a frame drawn then is seen by no one.
+    // Headless runs are always visible (their frames are read back).
+    bool Visible() const;
 
     void Draw(const DrawList& list, const Viewport& viewport);
     void Present();

@@ -35,6 +35,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/services/ordered_cbor.h"
+
 namespace services {
 
 // Deeper than any configuration, record or request this game reads, far below stack trouble.
@@ -190,10 +192,15 @@ template <class Json>
 Json ParseOutsideCbor(std::span<const std::uint8_t> bytes, std::string& why) {
     if (!CborShapeIsSound(bytes, why)) return Json(nlohmann::json::value_t::discarded);
     try {
-        Json document = Json::from_cbor(bytes.begin(), bytes.end(), /*strict=*/true,
-                                        /*allow_exceptions=*/false, nlohmann::json::cbor_tag_handler_t::store);
-        if (document.is_discarded()) why = "not a CBOR document";
-        return document;
+        if constexpr (std::is_same_v<Json, nlohmann::ordered_json>) {
+            // Linear in the record's size (nlohmann's own reader is quadratic for ordered maps).
+            return detail::ReadOrderedCbor(bytes, why);
+        } else {
+            Json document = Json::from_cbor(bytes.begin(), bytes.end(), /*strict=*/true,
+                                            /*allow_exceptions=*/false, nlohmann::json::cbor_tag_handler_t::store);
+            if (document.is_discarded()) why = "not a CBOR document";
+            return document;
+        }
     } catch (const std::exception& error) {
         why = error.what();
         return Json(nlohmann::json::value_t::discarded);

@@ -19,6 +19,7 @@ struct DrawVertex {
     Vec2 position;  // canvas units, y up
     Vec2 uv;
     Color color;
+    bool operator==(const DrawVertex&) const = default;
 };
 
 enum class HorizontalAlign : std::uint8_t { Left, Center, Right };
@@ -51,6 +52,7 @@ struct DrawCommand {
     std::uint32_t index_count = 0;
     std::uint32_t font_first = 0;
     std::uint32_t font_count = 0;
+    bool operator==(const DrawCommand&) const = default;
 };
 
 // The frame's drawing in canvas units, built by the UI and consumed by a renderer. Clearing keeps
@@ -58,6 +60,9 @@ struct DrawCommand {
 class DrawList {
   public:
     void Clear();
+    // Same commands, geometry, clips and texts: drawing either gives the same picture. Textures
+    // compare by id, which is never reused for other pixels.
+    bool operator==(const DrawList&) const = default;
 
     // The canvas area that maps onto the screen (the reference resolution, y up from 0).
     void SetCanvasSize(Vec2 size) { canvas_size_ = size; }

@@ -1,0 +1,250 @@
+// The game beside the minimal SDL2 program (bench/reference), in the same run, so a busy shared
+// machine slows both alike; each benchmark prints the game's figure, the reference's and their ratio.
+//
+// FrameVersusSdl/SCENE: one frame of a play screen (range 1 Emoji, 2 Alchemy) drawn in full in a
+// window (the world's step, the draw list, drawing and presenting), against the reference frame
+// (a clear, 20 rectangles, a present) through the same renderer, alternately. Process CPU time, the
+// GL driver's threads included. Needs a display (run under xvfb-run).
+// StartVersusSdl/WINDOW: in this process, the start of a run up to its first drawn frame (the
+// game: SDL, the renderer, the services on a fresh data dir, the home scene built and drawn, as
+// StartToFirstFrame; the reference: SDL, the window or surface, the renderer, one frame),
+// alternately; headless (0) or in a window (1).
+// ProcessStartVersusSdl/WINDOW: the same from outside, each program started until it has drawn
+// and quit (exec, linking and shutdown included: an upper bound).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "bench/app/game_in_process.h"
+#include "bench/reference/reference_frame.h"
+#include "platform/engine/ui/draw_list.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
+bool HasDisplay() {
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+void FrameVersusSdl(benchmark::State& state) {
+    if (!HasDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    const int scene = static_cast<int>(state.range(0));
+    const test_support::TempDir dir("bench-versus-frame");
+    std::vector<double> game_ms;
+    std::vector<double> reference_ms;
+    {
+        engine::SdlPlatformOptions sdl;
+        sdl.audio = false;
+        bench_game::GameInProcess game(sdl, dir.path(), true, scene, /*connectivity_card=*/false);
+        engine::DrawList list;
+        // Into the scene and past its opening (loading cover, tweens), stepping only.
+        for (int frame = 0; frame < 60 * 8; ++frame) {
+            game.platform.PumpEvents(game.ui);
+            game.world.Step(1.0 / 60.0);
+        }
+        SDL_Renderer* renderer = game.platform.Renderer().Raw();
+        const int width = static_cast<int>(game.ui.GetViewport().output_size.x);
+        const int height = static_cast<int>(game.ui.GetViewport().output_size.y);
+        int frame = 0;
+        for (auto _ : state) {
+            const double start = ProcessSeconds();
+            game.platform.PumpEvents(game.ui);
+            game.world.Step(1.0 / 60.0);
+            game.ui.BuildDrawList(list);
+            game.platform.Draw(list, game.ui.GetViewport());
+            game.platform.Present();
+            const double middle = ProcessSeconds();
+            reference::DrawFrame(renderer, width, height, frame++);
+            const double end = ProcessSeconds();
+            game_ms.push_back((middle - start) * 1e3);
+            reference_ms.push_back((end - middle) * 1e3);
+            state.SetIterationTime(middle - start);
+        }
+        state.counters["commands"] = static_cast<double>(list.Commands().size());
+    }
+    ServicesTemplate::Reset();
+    const double game_p50 = Percentile(game_ms, 0.5);
+    const double reference_p50 = Percentile(reference_ms, 0.5);
+    state.counters["game_p50_ms"] = game_p50;
+    state.counters["game_p99_ms"] = Percentile(game_ms, 0.99);
+    state.counters["sdl_p50_ms"] = reference_p50;
+    state.counters["sdl_p99_ms"] = Percentile(reference_ms, 0.99);
+    state.counters["ratio_p50"] = game_p50 / reference_p50;
+    state.SetLabel(scene == 1 ? "Emoji play screen" : "Alchemy");
+}
+BENCHMARK(FrameVersusSdl)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// Runs a program to its end; its wall time in seconds, or a negative number when it failed.
+double RunSeconds(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    int status = 0;
+    if (started) waitpid(pid, &status, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return seconds;
+}
+
+// The reference's start in this process: SDL up, a window (or a surface), a renderer, one frame.
+double ReferenceStartSeconds(bool window) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!window) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(window ? SDL_INIT_VIDEO : 0) != 0) return -1;
+    SDL_Window* shown = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (window) {
+        shown = SDL_CreateWindow("sdl reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (shown) renderer = SDL_CreateRenderer(shown, -1, SDL_RENDERER_ACCELERATED);
+    } else {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    double seconds = -1;
+    if (renderer) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        reference::DrawFrame(renderer, 540, 960, 0);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        SDL_DestroyRenderer(renderer);
+    }
+    if (surface) SDL_FreeSurface(surface);
+    if (shown) SDL_DestroyWindow(shown);
+    SDL_Quit();
+    if (!window) unsetenv("SDL_VIDEODRIVER");
+    return seconds;
+}
+
+// The game's start in this process up to its first drawn frame (the home scene is built at the
+// end of the first frame; the second draws it).
+double GameStartSeconds(bool window) {
+    const test_support::TempDir dir("bench-versus-start");
+    const auto start = std::chrono::steady_clock::now();
+    double seconds = 0;
+    {
+        engine::SdlPlatformOptions sdl;
+        sdl.headless = !window;
+        sdl.audio = false;
+        bench_game::GameInProcess game(sdl, dir.path(), false);
+        engine::DrawList list;
+        for (int frame = 0; frame < 2; ++frame) {
+            game.platform.PumpEvents(game.ui);
+            game.world.Step(1.0 / 60.0);
+            game.ui.BuildDrawList(list);
+            game.platform.Draw(list, game.ui.GetViewport());
+            game.platform.Present();
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    ServicesTemplate::Reset();
+    return seconds;
+}
+
+void StartVersusSdl(benchmark::State& state) {
+    const bool window = state.range(0) == 1;
+    if (window && !HasDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    std::vector<double> ratios;
+    std::vector<double> game_ms;
+    std::vector<double> reference_ms;
+    for (auto _ : state) {
+        const double a = GameStartSeconds(window);
+        const double b = ReferenceStartSeconds(window);
+        if (b <= 0) {
+            state.SkipWithError("the reference could not start SDL");
+            return;
+        }
+        game_ms.push_back(a * 1e3);
+        reference_ms.push_back(b * 1e3);
+        ratios.push_back(a / b);
+        state.SetIterationTime(a);
+    }
+    state.counters["game_ms"] = Percentile(game_ms, 0.5);
+    state.counters["sdl_ms"] = Percentile(reference_ms, 0.5);
+    state.counters["ratio_p50"] = Percentile(ratios, 0.5);
+    state.counters["ratio_min"] = Percentile(ratios, 0);
+    state.counters["ratio_max"] = Percentile(ratios, 1);
+    state.SetLabel(window ? "window" : "headless");
+}
+BENCHMARK(StartVersusSdl)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void ProcessStartVersusSdl(benchmark::State& state) {
+    const bool window = state.range(0) == 1;
+    if (window && !HasDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    std::vector<double> ratios;
+    std::vector<double> game_ms;
+    std::vector<double> reference_ms;
+    for (auto _ : state) {
+        const test_support::TempDir dir("bench-versus-start");
+        std::vector<std::string> game = {MIXMERGE_GAME_BINARY, "--mute", "--frames", "2", "--network", "offline",
+                                         "--data-dir", (dir / "data").string()};
+        std::vector<std::string> reference = {SDL_REFERENCE_BINARY, "--frames", "1"};
+        if (!window) {
+            game.insert(game.begin() + 1, "--headless");
+            reference.insert(reference.begin() + 1, "--headless");
+        }
+        const double a = RunSeconds(game);
+        const double b = RunSeconds(reference);
+        if (a < 0 || b < 0) {
+            state.SkipWithError("a program did not start or exit cleanly");
+            return;
+        }
+        game_ms.push_back(a * 1e3);
+        reference_ms.push_back(b * 1e3);
+        ratios.push_back(a / b);
+        state.SetIterationTime(a);
+    }
+    state.counters["game_ms"] = Percentile(game_ms, 0.5);
+    state.counters["sdl_ms"] = Percentile(reference_ms, 0.5);
+    state.counters["ratio_p50"] = Percentile(ratios, 0.5);
+    state.counters["ratio_min"] = Percentile(ratios, 0);
+    state.counters["ratio_max"] = Percentile(ratios, 1);
+    state.SetLabel(window ? "window" : "headless");
+}
+BENCHMARK(ProcessStartVersusSdl)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
