@@ -4,7 +4,7 @@
 
 #include "emoji/Element.h"
 #include "emoji/ElementHolder.h"
-#include "emoji/EmojiLayout.h"
+#include "emoji/PlayLayout.h"
 #include "emoji/GameController.h"
 #include "emoji/ItemElement.h"
 #include "emoji/ModeCalls.h"

@@ -39,7 +39,8 @@ const std::vector<std::vector<std::string_view>>& Layers() {
         {"retention"},
         {"alchemy", "emoji"},
         {"home"},
-        {"server", "app", "tools/contact_sheet"},
+        {"server", "app"},
+        {"tools/contact_sheet"},
     };
     return layers;
 }
