@@ -207,7 +207,7 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
             });
             runner.Frame(kFixedStep);
             // As for a plain headless run: from here on a signal quits cleanly, waits included.
-            Log::Info("Running script " + options.script);
+            Log::Notice("Running script " + options.script);
             ScriptResult result = RunScript(automation, script);
             for (const std::string& line : result.output)
                 std::cout << line << (line.ends_with('\n') ? "" : "\n");
