@@ -3,6 +3,7 @@
 
 #include "content/picture_address.h"
 #include "platform/engine/log.h"
+#include "platform/engine/option_parser.h"
 #include "platform/services/data_dirs.h"
 #include "server/picture_server.h"
 
@@ -12,71 +13,45 @@
 #include <string>
 #include <string_view>
 
-namespace {
-
-void PrintHelp() {
-    std::printf(
-        "Usage: mixmerge-server [options]\n"
-        "  --host ADDRESS     address to bind (default 127.0.0.1)\n"
-        "  --port N           port (default %d; 0 picks a free one)\n"
-        "  --root PATH        path under which pictures are served (default /)\n"
-        "  --pairs FILE       pair-data document (default %s)\n"
-        "  --font FILE        colour emoji font (default /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf)\n"
-        "  --config FILE      remote configuration served at /config (default: built in)\n"
-        "  --collect FILE     where POST /collect appends batches (default %s)\n"
-        "  --render-all DIR   write every listed pair's picture into DIR and exit\n"
-        "  --help             this text\n",
-        content::kPictureServerPort, MIXMERGE_DEFAULT_PAIRS,
-        (services::DefaultDataDir() / "server" / "collected.jsonl").c_str());
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     services::PictureServerOptions options;
     options.pairs_file = MIXMERGE_DEFAULT_PAIRS;
     options.collect_file = services::DefaultDataDir() / "server" / "collected.jsonl";
     std::string render_all;
 
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        auto value = [&](const char* name) -> std::string {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "%s needs a value\n", name);
-                std::exit(2);
-            }
-            return argv[++i];
+    bool help = false;
+    engine::OptionParser parser;
+    // Any text is taken as it stands (a string or a path).
+    auto into = [](auto& field) {
+        return [&field](std::string_view value) {
+            field = std::string(value);
+            return true;
         };
-        if (arg == "--help" || arg == "-h") {
-            PrintHelp();
-            return 0;
-        } else if (arg == "--host") {
-            options.host = value("--host");
-        } else if (arg == "--port") {
-            const std::string text = value("--port");
-            char* end = nullptr;
-            const long port = std::strtol(text.c_str(), &end, 10);
-            if (end == text.c_str() || *end != '\0' || port < 0 || port > 65535) {
-                std::fprintf(stderr, "--port: not a port: %s\n", text.c_str());
-                return 2;
-            }
-            options.port = static_cast<int>(port);
-        } else if (arg == "--root") {
-            options.root = value("--root");
-        } else if (arg == "--pairs") {
-            options.pairs_file = value("--pairs");
-        } else if (arg == "--font") {
-            options.font_file = value("--font");
-        } else if (arg == "--config") {
-            options.config_file = value("--config");
-        } else if (arg == "--collect") {
-            options.collect_file = value("--collect");
-        } else if (arg == "--render-all") {
-            render_all = value("--render-all");
-        } else {
-            std::fprintf(stderr, "unknown option %s (see --help)\n", argv[i]);
-            return 2;
-        }
+    };
+    parser.Value("--host", "ADDRESS", "address to bind (default 127.0.0.1)", into(options.host));
+    parser.Value("--port", "N", "port (default " + std::to_string(content::kPictureServerPort) + "; 0 picks a free one)",
+                 [&options](std::string_view value) { return engine::ParseNumber(value, options.port, 0, 65535); });
+    parser.Value("--root", "PATH", "path under which pictures are served (default /)", into(options.root));
+    parser.Value("--pairs", "FILE", "pair-data document (default " + options.pairs_file.string() + ")",
+                 into(options.pairs_file));
+    parser.Value("--font", "FILE",
+                 "colour emoji font (default /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf)",
+                 into(options.font_file));
+    parser.Value("--config", "FILE", "remote configuration served at /config (default: built in)",
+                 into(options.config_file));
+    parser.Value("--collect", "FILE", "where POST /collect appends batches (default " + options.collect_file.string() + ")",
+                 into(options.collect_file));
+    parser.Value("--render-all", "DIR", "write every listed pair's picture into DIR and exit", into(render_all));
+    parser.Flag("--help", "this text", [&help] { help = true; });
+    parser.Alias("-h", "--help");
+    std::string error;
+    if (!parser.Parse(argc, argv, error)) {
+        std::fprintf(stderr, "mixmerge-server: %s\n", error.c_str());
+        return 2;
+    }
+    if (help) {
+        std::fputs(parser.Help("mixmerge-server").c_str(), stdout);
+        return 0;
     }
 
     std::error_code ignored;

@@ -12,9 +12,11 @@
 #include "content/content_dir.h"
 #include "emoji/EmojiCatalogues.h"
 #include "platform/engine/log.h"
+#include "platform/engine/option_parser.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/viewport.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/services/png_codec.h"
 
 namespace {
 
@@ -37,6 +39,9 @@ bool Render(const std::string& path, engine::Vec2 size, const engine::DrawList& 
     options.width = static_cast<int>(size.x);
     options.height = static_cast<int>(size.y);
     options.background = engine::Color::Hex(0xfaecd6);
+    options.encode_picture = [](const engine::DecodedPicture& picture) {
+        return services::EncodePng(services::Image{picture.width, picture.height, picture.rgba});
+    };
     engine::SdlPlatform platform(options);
     if (!platform.Ok()) return false;
     platform.Draw(list, engine::Viewport::Letterbox(size, size));
@@ -122,20 +127,28 @@ bool EmojiSheet(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string first = argc > 1 ? argv[1] : "";
-    if (first == "--help" || first == "-h") {
-        std::printf(
-            "usage: contact_sheet [FOLDER]\n"
-            "  Renders every Alchemy icon and every Emoji page headless into FOLDER (default /tmp):\n"
-            "  alchemy_icons.png and emoji_pages.png.\n");
-        return 0;
-    }
-    if (argc > 2 || (!first.empty() && first[0] == '-')) {
-        std::fprintf(stderr, "contact_sheet: unknown option %s (see --help)\n",
-                     argc > 2 ? argv[2] : first.c_str());
+    std::string folder = "/tmp";
+    bool help = false;
+    engine::OptionParser parser;
+    parser.Positional("FOLDER", "where the sheets go (default /tmp)", [&folder](std::string_view value) {
+        folder = std::string(value);
+        return true;
+    });
+    parser.Flag("--help", "this text", [&help] { help = true; });
+    parser.Alias("-h", "--help");
+    std::string error;
+    if (!parser.Parse(argc, argv, error)) {
+        std::fprintf(stderr, "contact_sheet: %s\n", error.c_str());
         return 2;
     }
-    const std::string folder = argc > 1 ? argv[1] : "/tmp";
+    if (help) {
+        std::fputs(parser.Help("contact_sheet",
+                               "  Renders every Alchemy icon and every Emoji page headless into FOLDER:\n"
+                               "  alchemy_icons.png and emoji_pages.png.")
+                       .c_str(),
+                   stdout);
+        return 0;
+    }
     const bool alchemy = AlchemySheet(folder + "/alchemy_icons.png");
     const bool emoji = EmojiSheet(folder + "/emoji_pages.png");
     std::printf("%s/alchemy_icons.png: %s\n%s/emoji_pages.png: %s\n", folder.c_str(),
