@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <optional>
 #include <string_view>
 
 int main(int argc, char** argv) {
@@ -19,7 +20,6 @@ int main(int argc, char** argv) {
     options.collect_file = services::DefaultDataDir() / "server" / "collected.jsonl";
     std::string render_all;
 
-    bool help = false;
     engine::OptionParser parser;
     // Any text is taken as it stands (a string or a path).
     auto into = [](auto& field) {
@@ -42,17 +42,8 @@ int main(int argc, char** argv) {
     parser.Value("--collect", "FILE", "where POST /collect appends batches (default " + options.collect_file.string() + ")",
                  into(options.collect_file));
     parser.Value("--render-all", "DIR", "write every listed pair's picture into DIR and exit", into(render_all));
-    parser.Flag("--help", "this text", [&help] { help = true; });
-    parser.Alias("-h", "--help");
-    std::string error;
-    if (!parser.Parse(argc, argv, error)) {
-        std::fprintf(stderr, "mixmerge-server: %s\n", error.c_str());
-        return 2;
-    }
-    if (help) {
-        std::fputs(parser.Help("mixmerge-server").c_str(), stdout);
-        return 0;
-    }
+    parser.AddHelp();
+    if (const std::optional<int> exit_code = parser.ParseCommandLine(argc, argv, "mixmerge-server")) return *exit_code;
 
     std::error_code ignored;
     std::filesystem::create_directories(options.collect_file.parent_path(), ignored);

@@ -1,6 +1,7 @@
 #include "platform/engine/option_parser.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace engine {
 
@@ -10,6 +11,11 @@ void OptionParser::Flag(std::string name, std::string help, FlagAction action) {
 
 void OptionParser::Value(std::string name, std::string value_name, std::string help, ValueAction action) {
     options_.push_back({std::move(name), {}, std::move(value_name), std::move(help), {}, std::move(action)});
+}
+
+void OptionParser::AddHelp() {
+    Flag("--help", "this text", [this] { help_asked_ = true; });
+    Alias("-h", "--help");
 }
 
 void OptionParser::Alias(std::string alias, std::string_view name) {
@@ -101,6 +107,20 @@ std::string OptionParser::Help(std::string_view program, std::string_view about)
         line(left, option.help);
     }
     return text;
+}
+
+std::optional<int> OptionParser::ParseCommandLine(int argc, const char* const* argv, std::string_view program,
+                                                  std::string_view about) {
+    std::string error;
+    if (!Parse(argc, argv, error)) {
+        std::cerr << program << ": " << error << "\n";
+        return 2;
+    }
+    if (help_asked_) {
+        std::cout << Help(program, about);
+        return 0;
+    }
+    return std::nullopt;
 }
 
 bool ParseSize(std::string_view text, int& width, int& height, int min, int max) {

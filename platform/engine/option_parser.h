@@ -3,6 +3,7 @@
 #include <charconv>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ class OptionParser {
 
     void Flag(std::string name, std::string help, FlagAction action);
     void Value(std::string name, std::string value_name, std::string help, ValueAction action);
+    // "--help" and "-h", which make ParseCommandLine print the help.
+    void AddHelp();
     // Another spelling of an option added before ("-h" for "--help").
     void Alias(std::string alias, std::string_view name);
     // A word that is not an option, taken in the order these are added; each one may be left out.
@@ -30,6 +33,12 @@ class OptionParser {
     bool Parse(int argc, const char* const* argv, std::string& error) const;
     // "usage: PROGRAM [options] [A [B]]", `about` when given, then one line an option.
     std::string Help(std::string_view program, std::string_view about = {}) const;
+
+    // The command line of a program's main: nothing when the program goes on; else its exit code,
+    // 0 after the help was asked for and printed, 2 after a refused command line was reported as
+    // "PROGRAM: why" on standard error.
+    std::optional<int> ParseCommandLine(int argc, const char* const* argv, std::string_view program,
+                                        std::string_view about = {});
 
   private:
     struct Option {
@@ -44,6 +53,7 @@ class OptionParser {
 
     std::vector<Option> options_;
     std::vector<Option> positionals_;
+    bool help_asked_ = false;
 };
 
 // The whole of `text` as a decimal integer within [min, max]; `out` is left alone otherwise.

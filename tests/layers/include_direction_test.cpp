@@ -175,9 +175,10 @@ fs::path Root() {
     return MIXMERGE_SOURCE_DIR;
 }
 
-// Every tracked-looking source file of the tree, relative, with '/'. Build trees and hidden folders
+// The tree's files (relative, with '/') that `wanted` takes by path. Build trees and hidden folders
 // at the root are not the project's sources.
-std::vector<std::string> SourceFiles() {
+template <class Wanted>
+std::vector<std::string> TreeFiles(Wanted wanted) {
     std::vector<std::string> files;
     const fs::path root = Root();
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
@@ -186,7 +187,7 @@ std::vector<std::string> SourceFiles() {
             it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file() && IsSource(it->path())) files.push_back(path);
+        if (it->is_regular_file() && wanted(it->path())) files.push_back(path);
     }
     return files;
 }
@@ -261,7 +262,7 @@ TEST(IncludeDirection, EverySourceFileIsInALayerAndFollowsTheRules) {
     ASSERT_TRUE(fs::is_directory(Root() / "platform/engine")) << "no source tree at " << Root();
     std::vector<std::string> broken;
     std::map<std::string_view, int> files_per_folder;
-    for (const std::string& path : SourceFiles()) {
+    for (const std::string& path : TreeFiles(IsSource)) {
         if (std::any_of(kOutsideLayers.begin(), kOutsideLayers.end(),
                         [&](std::string_view outside) { return StartsWith(path, outside); }))
             continue;
@@ -329,17 +330,10 @@ TEST(IncludeDirection, EveryFolderLinksOnlyLibrariesOfTheLayersBelow) {
 // is there; a folder that found its own would hide a dependency from that list.
 TEST(IncludeDirection, OutsideLibrariesAreFoundInOnePlace) {
     static const std::regex kFinds(R"(\b(find_package|pkg_check_modules)\s*\()");
-    std::vector<std::string> lists;
     const fs::path root = Root();
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string path = it->path().lexically_relative(root).generic_string();
-        if (it->is_directory() && it.depth() == 0 && (StartsWith(path, "build") || StartsWith(path, "."))) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        const std::string name = it->path().filename().string();
-        if (it->is_regular_file() && (name == "CMakeLists.txt" || it->path().extension() == ".cmake")) lists.push_back(path);
-    }
+    const std::vector<std::string> lists = TreeFiles([](const fs::path& file) {
+        return file.filename() == "CMakeLists.txt" || file.extension() == ".cmake";
+    });
     ASSERT_GT(lists.size(), 10u);
     for (const std::string& path : lists) {
         if (path == "cmake/MixmergeDependencies.cmake") continue;

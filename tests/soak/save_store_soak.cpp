@@ -150,7 +150,6 @@ struct Options {
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
-    bool help = false;
     engine::OptionParser parser;
     parser.Value("--kills", "N", "children killed with SIGKILL mid-save (default 1000)",
                  [&options](std::string_view value) { return engine::ParseNumber(value, options.kills, 1L); });
@@ -161,16 +160,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                      options.dir = std::string(value);
                      return true;
                  });
-    parser.Flag("--help", "this text", [&help] { help = true; });
-    parser.Alias("-h", "--help");
-    std::string error;
-    if (!parser.Parse(argc, argv, error)) {
-        std::cerr << "save_store_soak: " << error << "\n";
+    parser.AddHelp();
+    if (const std::optional<int> exit_code = parser.ParseCommandLine(argc, argv, "save_store_soak")) {
+        if (*exit_code == 0) std::exit(0);  // the help was shown
         return std::nullopt;
-    }
-    if (help) {
-        std::cout << parser.Help("save_store_soak");
-        std::exit(0);
     }
     return options;
 }

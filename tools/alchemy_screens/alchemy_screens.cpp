@@ -1,6 +1,7 @@
 // alchemy_screens OUT_DIR [WIDTHxHEIGHT]: plays a short Alchemy session headless and writes
 // OUT_DIR/alchemy_<moment>.png at each moment worth looking at.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "alchemy/GameController.h"
@@ -165,7 +166,6 @@ int Tutorial(const std::string& folder, int width, int height) {
 int main(int argc, char** argv) {
     std::string folder = "/tmp";
     int width = 540, height = 960;
-    bool help = false;
     engine::OptionParser parser;
     parser.Positional("FOLDER", "where the screenshots go (default /tmp)", [&folder](std::string_view value) {
         folder = std::string(value);
@@ -173,19 +173,10 @@ int main(int argc, char** argv) {
     });
     parser.Positional("WxH", "their size in pixels, each side up to 4096 (default 540x960)",
                       [&](std::string_view value) { return engine::ParseSize(value, width, height, 1, 4096); });
-    parser.Flag("--help", "this text", [&help] { help = true; });
-    parser.Alias("-h", "--help");
-    std::string error;
-    if (!parser.Parse(argc, argv, error)) {
-        std::fprintf(stderr, "alchemy_screens: %s\n", error.c_str());
-        return 2;
-    }
-    if (help) {
-        std::fputs(parser.Help("alchemy_screens", "  Plays the Alchemy screens headless and writes a screenshot of each into FOLDER.")
-                       .c_str(),
-                   stdout);
-        return 0;
-    }
+    parser.AddHelp();
+    if (const std::optional<int> exit_code = parser.ParseCommandLine(
+            argc, argv, "alchemy_screens", "  Plays the Alchemy screens headless and writes a screenshot of each into FOLDER."))
+        return *exit_code;
     int failures = Play(folder, width, height);
     failures += Tutorial(folder, width, height);
     return failures == 0 ? 0 : 1;

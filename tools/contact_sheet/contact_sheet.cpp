@@ -2,6 +2,7 @@
 // headless, into OUT_DIR/alchemy_icons.png and OUT_DIR/emoji_pages.png. Icons are drawn at the 60-unit
 // size the level bar and the cards use, so the sheet shows what a player sees.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,27 +129,17 @@ bool EmojiSheet(const std::string& path) {
 
 int main(int argc, char** argv) {
     std::string folder = "/tmp";
-    bool help = false;
     engine::OptionParser parser;
     parser.Positional("FOLDER", "where the sheets go (default /tmp)", [&folder](std::string_view value) {
         folder = std::string(value);
         return true;
     });
-    parser.Flag("--help", "this text", [&help] { help = true; });
-    parser.Alias("-h", "--help");
-    std::string error;
-    if (!parser.Parse(argc, argv, error)) {
-        std::fprintf(stderr, "contact_sheet: %s\n", error.c_str());
-        return 2;
-    }
-    if (help) {
-        std::fputs(parser.Help("contact_sheet",
-                               "  Renders every Alchemy icon and every Emoji page headless into FOLDER:\n"
-                               "  alchemy_icons.png and emoji_pages.png.")
-                       .c_str(),
-                   stdout);
-        return 0;
-    }
+    parser.AddHelp();
+    if (const std::optional<int> exit_code = parser.ParseCommandLine(
+            argc, argv, "contact_sheet",
+            "  Renders every Alchemy icon and every Emoji page headless into FOLDER:\n"
+            "  alchemy_icons.png and emoji_pages.png."))
+        return *exit_code;
     const bool alchemy = AlchemySheet(folder + "/alchemy_icons.png");
     const bool emoji = EmojiSheet(folder + "/emoji_pages.png");
     std::printf("%s/alchemy_icons.png: %s\n%s/emoji_pages.png: %s\n", folder.c_str(),
