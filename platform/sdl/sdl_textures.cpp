@@ -31,7 +31,6 @@ TextureId SdlTextures::Adopt(SDL_Surface* surface) {
     return id;
 }
 
-
 TextureId SdlTextures::FromPixels(std::span<const std::uint8_t> bytes, const std::string& what) {
     std::string why = "no picture decoder";
     std::optional<DecodedPicture> picture = decoder_ ? decoder_(bytes, why) : std::nullopt;
