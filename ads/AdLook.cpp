@@ -1,10 +1,10 @@
 #include "ads/AdLook.h"
 
+#include "kit/Theme.h"
+#include "kit/UiSprites.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "kit/Theme.h"
-#include "kit/UiSprites.h"
 
 #include <algorithm>
 

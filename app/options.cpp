@@ -22,11 +22,10 @@ void AddAppOptions(OptionParser& parser, AppOptions& options) {
                  });
     parser.Value("--frames", "N", "quit after N frames (headless default: 1 when there is no script)",
                  [&options](std::string_view value) { return ParseNumber(value, options.frames, 0L); });
-    parser.Value("--scene", "N",
-                 "play-testing: start in scene N (0 home, 1 Emoji, 2 Alchemy), past the loading screen",
-                 [&options](std::string_view value) {
-                     return ParseNumber(value, options.start_scene, 0L, 2L);
-                 });
+    parser.Value(
+        "--scene", "N",
+        "play-testing: start in scene N (0 home, 1 Emoji, 2 Alchemy), past the loading screen",
+        [&options](std::string_view value) { return ParseNumber(value, options.start_scene, 0L, 2L); });
     parser.Flag("--gallery", "show the widget gallery (a test screen of every widget)",
                 [&options] { options.gallery = true; });
     parser.Flag("--mute", "do not open audio", [&options] { options.audio = false; });

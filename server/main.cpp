@@ -10,8 +10,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 
 int main(int argc, char** argv) {
@@ -29,8 +29,10 @@ int main(int argc, char** argv) {
         };
     };
     parser.Value("--host", "ADDRESS", "address to bind (default 127.0.0.1)", into(options.host));
-    parser.Value("--port", "N", "port (default " + std::to_string(content::kPictureServerPort) + "; 0 picks a free one)",
-                 [&options](std::string_view value) { return engine::ParseNumber(value, options.port, 0, 65535); });
+    parser.Value(
+        "--port", "N",
+        "port (default " + std::to_string(content::kPictureServerPort) + "; 0 picks a free one)",
+        [&options](std::string_view value) { return engine::ParseNumber(value, options.port, 0, 65535); });
     parser.Value("--root", "PATH", "path under which pictures are served (default /)", into(options.root));
     parser.Value("--pairs", "FILE", "pair-data document (default " + options.pairs_file.string() + ")",
                  into(options.pairs_file));
@@ -39,11 +41,14 @@ int main(int argc, char** argv) {
                  into(options.font_file));
     parser.Value("--config", "FILE", "remote configuration served at /config (default: built in)",
                  into(options.config_file));
-    parser.Value("--collect", "FILE", "where POST /collect appends batches (default " + options.collect_file.string() + ")",
+    parser.Value("--collect", "FILE",
+                 "where POST /collect appends batches (default " + options.collect_file.string() + ")",
                  into(options.collect_file));
-    parser.Value("--render-all", "DIR", "write every listed pair's picture into DIR and exit", into(render_all));
+    parser.Value("--render-all", "DIR", "write every listed pair's picture into DIR and exit",
+                 into(render_all));
     parser.AddHelp();
-    if (const std::optional<int> exit_code = parser.ParseCommandLine(argc, argv, "mixmerge-server")) return *exit_code;
+    if (const std::optional<int> exit_code = parser.ParseCommandLine(argc, argv, "mixmerge-server"))
+        return *exit_code;
 
     std::error_code ignored;
     std::filesystem::create_directories(options.collect_file.parent_path(), ignored);

@@ -31,7 +31,8 @@ void OptionParser::Positional(std::string value_name, std::string help, ValueAct
 const OptionParser::Option* OptionParser::Find(std::string_view name) const {
     const Option* match = nullptr;
     for (const Option& option : options_) {
-        if (option.name == name || std::find(option.aliases.begin(), option.aliases.end(), name) != option.aliases.end())
+        if (option.name == name ||
+            std::find(option.aliases.begin(), option.aliases.end(), name) != option.aliases.end())
             match = &option;
     }
     return match;
@@ -128,7 +129,8 @@ bool ParseSize(std::string_view text, int& width, int& height, int min, int max)
     if (x == std::string_view::npos) return false;
     int w = 0;
     int h = 0;
-    if (!ParseNumber(text.substr(0, x), w, min, max) || !ParseNumber(text.substr(x + 1), h, min, max)) return false;
+    if (!ParseNumber(text.substr(0, x), w, min, max) || !ParseNumber(text.substr(x + 1), h, min, max))
+        return false;
     width = w;
     height = h;
     return true;

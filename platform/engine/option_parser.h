@@ -62,7 +62,8 @@ bool ParseNumber(std::string_view text, T& out, T min = std::numeric_limits<T>::
                  T max = std::numeric_limits<T>::max()) {
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min || value > max)
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min ||
+        value > max)
         return false;
     out = value;
     return true;

@@ -53,7 +53,8 @@ TextureId SdlTextures::LoadFile(const std::string& path) {
         bytes.resize(static_cast<std::size_t>(file.gcount()));
     }
     if (!LooksLikePng(bytes)) {
-        Log::Error("Texture could not be loaded: " + path + (error || !file ? " (no such file)" : " (not a PNG)"));
+        Log::Error("Texture could not be loaded: " + path +
+                   (error || !file ? " (no such file)" : " (not a PNG)"));
         return kNoTexture;
     }
     return FromPixels(bytes, "Texture could not be loaded: " + path);

@@ -25,7 +25,8 @@ struct Program {
     Program() {
         parser.Flag("--help", "this text", [this] { help = true; });
         parser.Alias("-h", "--help");
-        parser.Value("--port", "N", "a port", [this](std::string_view v) { return ParseNumber(v, port, 0, 65535); });
+        parser.Value("--port", "N", "a port",
+                     [this](std::string_view v) { return ParseNumber(v, port, 0, 65535); });
         parser.Value("--host", "ADDRESS", "an address", [this](std::string_view v) {
             host = std::string(v);
             return true;
@@ -34,7 +35,8 @@ struct Program {
             folder = std::string(v);
             return !v.empty();
         });
-        parser.Positional("WxH", "a size", [this](std::string_view v) { return ParseSize(v, width, height, 1, 4096); });
+        parser.Positional("WxH", "a size",
+                          [this](std::string_view v) { return ParseSize(v, width, height, 1, 4096); });
     }
 
     // "" when the words parse, else the error.

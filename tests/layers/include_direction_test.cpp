@@ -65,7 +65,8 @@ std::optional<Place> LayerOf(std::string_view path) {
     std::optional<Place> best;
     for (std::size_t row = 0; row < Layers().size(); ++row) {
         for (std::string_view folder : Layers()[row]) {
-            if (InFolder(path, folder) && (!best || folder.size() > best->folder.size())) best = Place{folder, row};
+            if (InFolder(path, folder) && (!best || folder.size() > best->folder.size()))
+                best = Place{folder, row};
         }
     }
     return best;
@@ -74,7 +75,8 @@ std::optional<Place> LayerOf(std::string_view path) {
 // Why `user` may not build on `used`; empty when it may.
 std::string AgainstTheOrder(const Place& user, const Place& used) {
     if (user.folder == used.folder || used.row < user.row) return {};
-    if (used.row == user.row) return std::string(user.folder) + " and " + std::string(used.folder) + " sit side by side";
+    if (used.row == user.row)
+        return std::string(user.folder) + " and " + std::string(used.folder) + " sit side by side";
     return std::string(used.folder) + " is a layer above " + std::string(user.folder);
 }
 
@@ -97,11 +99,15 @@ const std::vector<Rule>& Rules() {
     static const std::vector<std::string_view> kEngineFree = {"<nlohmann/", "<SDL", "<curl/", "<sqlite3.h>",
                                                               "<httplib.h>"};
     static const std::vector<Rule> rules = {
-        {{"platform/engine"}, kEngineFree,
+        {{"platform/engine"},
+         kEngineFree,
          "the engine and its widgets are plain C++ that runs headless; platform/sdl draws what they produce"},
-        {{"platform/sdl"}, {"<curl/", "<sqlite3.h>", "<httplib.h>"},
+        {{"platform/sdl"},
+         {"<curl/", "<sqlite3.h>", "<httplib.h>"},
          "the SDL backends serve the engine and know nothing of services or the game"},
-        {{"platform/services"}, {"<SDL", "<httplib.h>"}, "services are device and vendor adapters, with no window"},
+        {{"platform/services"},
+         {"<SDL", "<httplib.h>"},
+         "services are device and vendor adapters, with no window"},
         {{"content", "kit", "shell", "analytics", "ads", "retention", "alchemy", "emoji", "home"},
          {"\"platform/sdl/", "<SDL", "<curl/", "<sqlite3.h>", "<httplib.h>"},
          "game code sees our interfaces, never the window backend nor a vendor library"},
@@ -123,12 +129,13 @@ std::vector<std::string> Broken(std::string_view path, std::string_view include)
         const std::string_view spelled = include.substr(1, include.size() - 2);
         if (const std::optional<Place> used = LayerOf(spelled)) {
             const std::string why = AgainstTheOrder(*user, *used);
-            if (!why.empty()) broken.push_back(std::string(path) + " includes " + std::string(include) + ": " + why);
+            if (!why.empty())
+                broken.push_back(std::string(path) + " includes " + std::string(include) + ": " + why);
         }
         for (std::string_view outside : kOutsideLayers) {
             if (StartsWith(spelled, outside))
-                broken.push_back(std::string(path) + " includes " + std::string(include) + ": no layer uses " +
-                                 std::string(outside));
+                broken.push_back(std::string(path) + " includes " + std::string(include) +
+                                 ": no layer uses " + std::string(outside));
         }
     }
     for (const Rule& rule : Rules()) {
@@ -137,7 +144,8 @@ std::vector<std::string> Broken(std::string_view path, std::string_view include)
             continue;
         for (std::string_view forbidden : rule.forbidden) {
             if (StartsWith(include, forbidden))
-                broken.push_back(std::string(path) + " includes " + std::string(include) + ": " + std::string(rule.why));
+                broken.push_back(std::string(path) + " includes " + std::string(include) + ": " +
+                                 std::string(rule.why));
         }
     }
     return broken;
@@ -308,14 +316,16 @@ TEST(IncludeDirection, EveryFolderLinksOnlyLibrariesOfTheLayersBelow) {
         const std::string text = ReadFile(Root() / folder / "CMakeLists.txt");
         ASSERT_FALSE(text.empty()) << folder << " has no CMakeLists.txt";
         lists[folder] = text;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), kDefined); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), kDefined); it != std::sregex_iterator();
+             ++it)
             home[(*it)[1].str()] = folder;
     }
     ASSERT_EQ(home.count("mixmerge_kit"), 1u) << "the target map missed the kit's library";
     int links = 0;
     for (const auto& [folder, text] : lists) {
         const Place user = *LayerOf(folder);
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), kNamed); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), kNamed); it != std::sregex_iterator();
+             ++it) {
             const auto found = home.find(it->str());
             if (found == home.end() || found->second == folder) continue;
             ++links;
@@ -359,7 +369,8 @@ TEST(IncludeDirection, TheMapOpensWithTheSameLayerTable) {
         if (second_bar == std::string::npos || third_bar == std::string::npos) continue;
         const std::string cell = line.substr(second_bar + 1, third_bar - second_bar - 1);
         std::vector<std::string> row;
-        for (auto it = std::sregex_iterator(cell.begin(), cell.end(), kFolder); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(cell.begin(), cell.end(), kFolder); it != std::sregex_iterator();
+             ++it)
             row.push_back((*it)[1].str());
         if (!row.empty()) rows.push_back(row);
     }

@@ -151,8 +151,9 @@ struct Options {
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
     engine::OptionParser parser;
-    parser.Value("--kills", "N", "children killed with SIGKILL mid-save (default 1000)",
-                 [&options](std::string_view value) { return engine::ParseNumber(value, options.kills, 1L); });
+    parser.Value(
+        "--kills", "N", "children killed with SIGKILL mid-save (default 1000)",
+        [&options](std::string_view value) { return engine::ParseNumber(value, options.kills, 1L); });
     parser.Value("--seed", "N", "seed of the kill moments (default: from the clock, printed)",
                  [&options](std::string_view value) { return engine::ParseNumber(value, options.seed); });
     parser.Value("--dir", "DIR", "where the save file lives (default: a new temporary folder)",

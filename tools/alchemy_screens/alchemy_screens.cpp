@@ -171,11 +171,13 @@ int main(int argc, char** argv) {
         folder = std::string(value);
         return true;
     });
-    parser.Positional("WxH", "their size in pixels, each side up to 4096 (default 540x960)",
-                      [&](std::string_view value) { return engine::ParseSize(value, width, height, 1, 4096); });
+    parser.Positional(
+        "WxH", "their size in pixels, each side up to 4096 (default 540x960)",
+        [&](std::string_view value) { return engine::ParseSize(value, width, height, 1, 4096); });
     parser.AddHelp();
     if (const std::optional<int> exit_code = parser.ParseCommandLine(
-            argc, argv, "alchemy_screens", "  Plays the Alchemy screens headless and writes a screenshot of each into FOLDER."))
+            argc, argv, "alchemy_screens",
+            "  Plays the Alchemy screens headless and writes a screenshot of each into FOLDER."))
         return *exit_code;
     int failures = Play(folder, width, height);
     failures += Tutorial(folder, width, height);
