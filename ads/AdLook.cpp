@@ -1,14 +1,12 @@
 #include "ads/AdLook.h"
 
+#include "kit/Theme.h"
+#include "kit/UiSprites.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "platform/engine/ui/textures.h"
-#include "kit/Theme.h"
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
 namespace adlook {
 namespace {
@@ -17,33 +15,6 @@ constexpr engine::Color kBadgeText = engine::Color::Hex(0x2B1F00);
 constexpr engine::Color kCloseDisc = engine::Color::Hex(0x1E1E28, 0.85f);
 constexpr float kBadgeRadius = 12;
 constexpr float kButtonRadius = 24;
-
-// A filled disc in the current texture set, made once per set; radial fills cut it into a ring's
-// worth of pie, which the hole drawn over it turns into the ring.
-engine::Sprite DiscSprite() {
-    static engine::Textures* made_for = nullptr;
-    static engine::Sprite sprite;
-    engine::Textures* textures = engine::Textures::Active();
-    if (!textures) return {};
-    if (made_for == textures && sprite.IsValid() && textures->Size(sprite.texture).x > 0) return sprite;
-    constexpr int kSize = 128;
-    std::vector<std::uint8_t> rgba(kSize * kSize * 4);
-    const float radius = kSize / 2.0f;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = x + 0.5f - radius;
-            const float dy = y + 0.5f - radius;
-            const float coverage = std::clamp(radius - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            std::uint8_t* pixel = &rgba[(y * kSize + x) * 4];
-            pixel[0] = pixel[1] = pixel[2] = 255;
-            pixel[3] = static_cast<std::uint8_t>(coverage * 255);
-        }
-    }
-    const engine::TextureId id = textures->CreateRgba(kSize, kSize, rgba.data());
-    made_for = textures;
-    sprite = textures->SpriteOf(id, "ad_disc");
-    return sprite;
-}
 
 }  // namespace
 
@@ -60,8 +31,9 @@ engine::Image* Fill(engine::GameObject* object, engine::Color color) {
 }
 
 engine::Image* FillDisc(engine::GameObject* object, engine::Color color) {
+    // The kit's rounded sprite drawn whole is a disc (its corners meet but for two pixels of 130).
     engine::Image* image = Fill(object, color);
-    image->SetSprite(DiscSprite());
+    image->SetSprite(kit::GetUiSprite(kit::UiSprite::Rounded));
     return image;
 }
 

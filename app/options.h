@@ -1,36 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <string>
-#include <string_view>
-#include <vector>
+
+#include "platform/engine/option_parser.h"
 
 namespace engine {
-
-// Command-line options as a table, so each part of the app adds its own flags in one place.
-class OptionParser {
-  public:
-    using FlagAction = std::function<void()>;
-    // Returns false when the value is not acceptable (the parse then fails with a message).
-    using ValueAction = std::function<bool(std::string_view value)>;
-
-    void Flag(std::string name, std::string help, FlagAction action);
-    void Value(std::string name, std::string value_name, std::string help, ValueAction action);
-
-    // False on an unknown option, a missing value or a rejected value; `error` says which.
-    bool Parse(int argc, const char* const* argv, std::string& error) const;
-    std::string Help(std::string_view program) const;
-
-  private:
-    struct Option {
-        std::string name;
-        std::string value_name;  // empty for a flag
-        std::string help;
-        FlagAction flag;
-        ValueAction value;
-    };
-    std::vector<Option> options_;
-};
 
 struct AppOptions {
     bool help = false;

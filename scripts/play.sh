@@ -28,9 +28,17 @@ fi
 [ -n "$data_dir" ] && args+=(--data-dir "$data_dir")
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found; running the game under Xvfb." >&2
-  exec_cmd=(xvfb-run -a -s "-screen 0 1080x1920x24")
-else
-  exec_cmd=()
+  # A virtual screen in a session of its own, so that Ctrl+C reaches the game alone: the game then
+  # quits cleanly and keeps its last frame, which is all there is to see of it.
+  shot="${data_dir:-${TMPDIR:-/tmp}}/mixmerge-last-frame.png"
+  ready=$(mktemp)
+  setsid Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill ${server_pid:-} $xvfb_pid 2>/dev/null || true; rm -f "$ready"' EXIT
+  for _ in $(seq 100); do [ -s "$ready" ] && break; sleep 0.1; done
+  [ -s "$ready" ] || { echo "no display, and the virtual screen (Xvfb) did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -n 1 "$ready")"
+  args+=(--screenshot "$shot")
+  echo "No display: the game runs unseen on a virtual screen (Xvfb $DISPLAY); Ctrl+C stops it and leaves its last frame in $shot" >&2
 fi
-"${exec_cmd[@]}" "$game" "${args[@]}"
+"$game" "${args[@]}"

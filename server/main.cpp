@@ -3,34 +3,16 @@
 
 #include "content/picture_address.h"
 #include "platform/engine/log.h"
+#include "platform/engine/option_parser.h"
 #include "platform/services/data_dirs.h"
 #include "server/picture_server.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
-
-namespace {
-
-void PrintHelp() {
-    std::printf(
-        "Usage: mixmerge-server [options]\n"
-        "  --host ADDRESS     address to bind (default 127.0.0.1)\n"
-        "  --port N           port (default %d; 0 picks a free one)\n"
-        "  --root PATH        path under which pictures are served (default /)\n"
-        "  --pairs FILE       pair-data document (default %s)\n"
-        "  --vectors FILE     the base emojis' vector drawings (default: the content's emoji/vectors.json)\n"
-        "  --config FILE      remote configuration served at /config (default: built in)\n"
-        "  --collect FILE     where POST /collect appends batches (default %s)\n"
-        "  --render-all DIR   write every listed pair's picture into DIR and exit\n"
-        "  --help             this text\n",
-        content::kPictureServerPort, MIXMERGE_DEFAULT_PAIRS,
-        (services::DefaultDataDir() / "server" / "collected.jsonl").c_str());
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     services::PictureServerOptions options;
@@ -38,46 +20,34 @@ int main(int argc, char** argv) {
     options.collect_file = services::DefaultDataDir() / "server" / "collected.jsonl";
     std::string render_all;
 
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        auto value = [&](const char* name) -> std::string {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "%s needs a value\n", name);
-                std::exit(2);
-            }
-            return argv[++i];
+    engine::OptionParser parser;
+    // Any text is taken as it stands (a string or a path).
+    auto into = [](auto& field) {
+        return [&field](std::string_view value) {
+            field = std::string(value);
+            return true;
         };
-        if (arg == "--help" || arg == "-h") {
-            PrintHelp();
-            return 0;
-        } else if (arg == "--host") {
-            options.host = value("--host");
-        } else if (arg == "--port") {
-            const std::string text = value("--port");
-            char* end = nullptr;
-            const long port = std::strtol(text.c_str(), &end, 10);
-            if (end == text.c_str() || *end != '\0' || port < 0 || port > 65535) {
-                std::fprintf(stderr, "--port: not a port: %s\n", text.c_str());
-                return 2;
-            }
-            options.port = static_cast<int>(port);
-        } else if (arg == "--root") {
-            options.root = value("--root");
-        } else if (arg == "--pairs") {
-            options.pairs_file = value("--pairs");
-        } else if (arg == "--vectors") {
-            options.vectors_file = value("--vectors");
-        } else if (arg == "--config") {
-            options.config_file = value("--config");
-        } else if (arg == "--collect") {
-            options.collect_file = value("--collect");
-        } else if (arg == "--render-all") {
-            render_all = value("--render-all");
-        } else {
-            std::fprintf(stderr, "unknown option %s (see --help)\n", argv[i]);
-            return 2;
-        }
-    }
+    };
+    parser.Value("--host", "ADDRESS", "address to bind (default 127.0.0.1)", into(options.host));
+    parser.Value(
+        "--port", "N",
+        "port (default " + std::to_string(content::kPictureServerPort) + "; 0 picks a free one)",
+        [&options](std::string_view value) { return engine::ParseNumber(value, options.port, 0, 65535); });
+    parser.Value("--root", "PATH", "path under which pictures are served (default /)", into(options.root));
+    parser.Value("--pairs", "FILE", "pair-data document (default " + options.pairs_file.string() + ")",
+                 into(options.pairs_file));
+    parser.Value("--vectors", "FILE", "the base emojis' vector drawings (default: the content's emoji/vectors.json)",
+                 into(options.vectors_file));
+    parser.Value("--config", "FILE", "remote configuration served at /config (default: built in)",
+                 into(options.config_file));
+    parser.Value("--collect", "FILE",
+                 "where POST /collect appends batches (default " + options.collect_file.string() + ")",
+                 into(options.collect_file));
+    parser.Value("--render-all", "DIR", "write every listed pair's picture into DIR and exit",
+                 into(render_all));
+    parser.AddHelp();
+    if (const std::optional<int> exit_code = parser.ParseCommandLine(argc, argv, "mixmerge-server"))
+        return *exit_code;
 
     std::error_code ignored;
     std::filesystem::create_directories(options.collect_file.parent_path(), ignored);

@@ -338,7 +338,8 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
     const std::vector<std::uint8_t> png =
         options_.encode_picture(DecodedPicture{frame.width, frame.height, std::move(frame.rgba)});
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!png.empty() && file) file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!png.empty() && file)
+        file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     const bool saved = !png.empty() && file.good();
     if (!saved) Log::Error("Screenshot could not be written: " + path);
     return saved;

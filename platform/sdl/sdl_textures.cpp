@@ -31,7 +31,6 @@ TextureId SdlTextures::Adopt(SDL_Surface* surface) {
     return id;
 }
 
-
 TextureId SdlTextures::FromPixels(std::span<const std::uint8_t> bytes, const std::string& what) {
     std::string why = "no picture decoder";
     std::optional<DecodedPicture> picture = decoder_ ? decoder_(bytes, why) : std::nullopt;
@@ -54,7 +53,8 @@ TextureId SdlTextures::LoadFile(const std::string& path) {
         bytes.resize(static_cast<std::size_t>(file.gcount()));
     }
     if (!LooksLikePng(bytes)) {
-        Log::Error("Texture could not be loaded: " + path + (error || !file ? " (no such file)" : " (not a PNG)"));
+        Log::Error("Texture could not be loaded: " + path +
+                   (error || !file ? " (no such file)" : " (not a PNG)"));
         return kNoTexture;
     }
     return FromPixels(bytes, "Texture could not be loaded: " + path);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/engine/main_thread.h"
+#include "platform/engine/markup.h"
 #include "platform/engine/rect_tweens.h"
 #include "platform/engine/scheduler.h"
-#include "platform/engine/markup.h"
 #include "platform/engine/text_typing.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/world.h"
@@ -349,8 +349,11 @@ TEST(TextTyping, TypesVisibleCharactersOverWhatWasThere) {
 // Typing counts exactly the characters rich text shows: one reader of the markup for both.
 TEST(TextTyping, CountsWhatRichTextShows) {
     const char* texts[] = {
-        "a <hello> b",    "</b>x",        "<b>Hi</b>",        "<color=#ff0000>Red</color>!", "<size=50%>s</size>",
-        "<color=nope>x</color>", "a < b > c", "<b><i>x</b></i>", "<b>\xC3\xA9</b>",         "<>",
+        "a <hello> b",        "</b>x",
+        "<b>Hi</b>",          "<color=#ff0000>Red</color>!",
+        "<size=50%>s</size>", "<color=nope>x</color>",
+        "a < b > c",          "<b><i>x</b></i>",
+        "<b>\xC3\xA9</b>",    "<>",
     };
     for (const char* text : texts) {
         const std::string shown = engine::StripRichText(text);

@@ -66,7 +66,8 @@ std::optional<Place> LayerOf(std::string_view path) {
     std::optional<Place> best;
     for (std::size_t row = 0; row < Layers().size(); ++row) {
         for (std::string_view folder : Layers()[row]) {
-            if (InFolder(path, folder) && (!best || folder.size() > best->folder.size())) best = Place{folder, row};
+            if (InFolder(path, folder) && (!best || folder.size() > best->folder.size()))
+                best = Place{folder, row};
         }
     }
     return best;
@@ -75,7 +76,8 @@ std::optional<Place> LayerOf(std::string_view path) {
 // Why `user` may not build on `used`; empty when it may.
 std::string AgainstTheOrder(const Place& user, const Place& used) {
     if (user.folder == used.folder || used.row < user.row) return {};
-    if (used.row == user.row) return std::string(user.folder) + " and " + std::string(used.folder) + " sit side by side";
+    if (used.row == user.row)
+        return std::string(user.folder) + " and " + std::string(used.folder) + " sit side by side";
     return std::string(used.folder) + " is a layer above " + std::string(user.folder);
 }
 
@@ -98,11 +100,15 @@ const std::vector<Rule>& Rules() {
     static const std::vector<std::string_view> kEngineFree = {"<nlohmann/", "<SDL", "<curl/", "<sqlite3.h>",
                                                               "<httplib.h>"};
     static const std::vector<Rule> rules = {
-        {{"platform/engine"}, kEngineFree,
+        {{"platform/engine"},
+         kEngineFree,
          "the engine and its widgets are plain C++ that runs headless; platform/sdl draws what they produce"},
-        {{"platform/sdl"}, {"<curl/", "<sqlite3.h>", "<httplib.h>"},
+        {{"platform/sdl"},
+         {"<curl/", "<sqlite3.h>", "<httplib.h>"},
          "the SDL backends serve the engine and know nothing of services or the game"},
-        {{"platform/services"}, {"<SDL", "<httplib.h>"}, "services are device and vendor adapters, with no window"},
+        {{"platform/services"},
+         {"<SDL", "<httplib.h>"},
+         "services are device and vendor adapters, with no window"},
         {{"content", "kit", "shell", "analytics", "ads", "retention", "alchemy", "emoji", "home"},
          {"\"platform/sdl/", "<SDL", "<curl/", "<sqlite3.h>", "<httplib.h>"},
          "game code sees our interfaces, never the window backend nor a vendor library"},
@@ -124,12 +130,13 @@ std::vector<std::string> Broken(std::string_view path, std::string_view include)
         const std::string_view spelled = include.substr(1, include.size() - 2);
         if (const std::optional<Place> used = LayerOf(spelled)) {
             const std::string why = AgainstTheOrder(*user, *used);
-            if (!why.empty()) broken.push_back(std::string(path) + " includes " + std::string(include) + ": " + why);
+            if (!why.empty())
+                broken.push_back(std::string(path) + " includes " + std::string(include) + ": " + why);
         }
         for (std::string_view outside : kOutsideLayers) {
             if (StartsWith(spelled, outside))
-                broken.push_back(std::string(path) + " includes " + std::string(include) + ": no layer uses " +
-                                 std::string(outside));
+                broken.push_back(std::string(path) + " includes " + std::string(include) +
+                                 ": no layer uses " + std::string(outside));
         }
     }
     for (const Rule& rule : Rules()) {
@@ -138,7 +145,8 @@ std::vector<std::string> Broken(std::string_view path, std::string_view include)
             continue;
         for (std::string_view forbidden : rule.forbidden) {
             if (StartsWith(include, forbidden))
-                broken.push_back(std::string(path) + " includes " + std::string(include) + ": " + std::string(rule.why));
+                broken.push_back(std::string(path) + " includes " + std::string(include) + ": " +
+                                 std::string(rule.why));
         }
     }
     return broken;
@@ -176,9 +184,10 @@ fs::path Root() {
     return MIXMERGE_SOURCE_DIR;
 }
 
-// Every tracked-looking source file of the tree, relative, with '/'. Build trees and hidden folders
+// The tree's files (relative, with '/') that `wanted` takes by path. Build trees and hidden folders
 // at the root are not the project's sources.
-std::vector<std::string> SourceFiles() {
+template <class Wanted>
+std::vector<std::string> TreeFiles(Wanted wanted) {
     std::vector<std::string> files;
     const fs::path root = Root();
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
@@ -187,7 +196,7 @@ std::vector<std::string> SourceFiles() {
             it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file() && IsSource(it->path())) files.push_back(path);
+        if (it->is_regular_file() && wanted(it->path())) files.push_back(path);
     }
     return files;
 }
@@ -262,7 +271,7 @@ TEST(IncludeDirection, EverySourceFileIsInALayerAndFollowsTheRules) {
     ASSERT_TRUE(fs::is_directory(Root() / "platform/engine")) << "no source tree at " << Root();
     std::vector<std::string> broken;
     std::map<std::string_view, int> files_per_folder;
-    for (const std::string& path : SourceFiles()) {
+    for (const std::string& path : TreeFiles(IsSource)) {
         if (std::any_of(kOutsideLayers.begin(), kOutsideLayers.end(),
                         [&](std::string_view outside) { return StartsWith(path, outside); }))
             continue;
@@ -308,14 +317,16 @@ TEST(IncludeDirection, EveryFolderLinksOnlyLibrariesOfTheLayersBelow) {
         const std::string text = ReadFile(Root() / folder / "CMakeLists.txt");
         ASSERT_FALSE(text.empty()) << folder << " has no CMakeLists.txt";
         lists[folder] = text;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), kDefined); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), kDefined); it != std::sregex_iterator();
+             ++it)
             home[(*it)[1].str()] = folder;
     }
     ASSERT_EQ(home.count("mixmerge_kit"), 1u) << "the target map missed the kit's library";
     int links = 0;
     for (const auto& [folder, text] : lists) {
         const Place user = *LayerOf(folder);
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), kNamed); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), kNamed); it != std::sregex_iterator();
+             ++it) {
             const auto found = home.find(it->str());
             if (found == home.end() || found->second == folder) continue;
             ++links;
@@ -330,17 +341,10 @@ TEST(IncludeDirection, EveryFolderLinksOnlyLibrariesOfTheLayersBelow) {
 // is there; a folder that found its own would hide a dependency from that list.
 TEST(IncludeDirection, OutsideLibrariesAreFoundInOnePlace) {
     static const std::regex kFinds(R"(\b(find_package|pkg_check_modules)\s*\()");
-    std::vector<std::string> lists;
     const fs::path root = Root();
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string path = it->path().lexically_relative(root).generic_string();
-        if (it->is_directory() && it.depth() == 0 && (StartsWith(path, "build") || StartsWith(path, "."))) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        const std::string name = it->path().filename().string();
-        if (it->is_regular_file() && (name == "CMakeLists.txt" || it->path().extension() == ".cmake")) lists.push_back(path);
-    }
+    const std::vector<std::string> lists = TreeFiles([](const fs::path& file) {
+        return file.filename() == "CMakeLists.txt" || file.extension() == ".cmake";
+    });
     ASSERT_GT(lists.size(), 10u);
     for (const std::string& path : lists) {
         if (path == "cmake/MixmergeDependencies.cmake") continue;
@@ -366,7 +370,8 @@ TEST(IncludeDirection, TheMapOpensWithTheSameLayerTable) {
         if (second_bar == std::string::npos || third_bar == std::string::npos) continue;
         const std::string cell = line.substr(second_bar + 1, third_bar - second_bar - 1);
         std::vector<std::string> row;
-        for (auto it = std::sregex_iterator(cell.begin(), cell.end(), kFolder); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(cell.begin(), cell.end(), kFolder); it != std::sregex_iterator();
+             ++it)
             row.push_back((*it)[1].str());
         if (!row.empty()) rows.push_back(row);
     }

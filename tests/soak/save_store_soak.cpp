@@ -9,6 +9,7 @@
 
 #include "emoji/DataUser.h"
 #include "platform/engine/log.h"
+#include "platform/engine/option_parser.h"
 #include "platform/services/save_store_records.h"
 #include "platform/services/sqlite_save_store.h"
 
@@ -149,43 +150,21 @@ struct Options {
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string(argv[++i]);
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::cout << "usage: save_store_soak [--kills N] [--seed N] [--dir DIR]\n"
-                         "  --kills N   children killed with SIGKILL mid-save (default 1000)\n"
-                         "  --seed N    seed of the kill moments (default: from the clock, printed)\n"
-                         "  --dir DIR   where the save file lives (default: a new temporary folder)\n";
-            std::exit(0);
-        }
-        if (arg != "--kills" && arg != "--seed" && arg != "--dir") {
-            std::cerr << "save_store_soak: unknown option " << arg << " (see --help)\n";
-            return std::nullopt;
-        }
-        const auto text = value();
-        char* end = nullptr;
-        if (!text) {
-            std::cerr << "save_store_soak: " << arg << " needs a value\n";
-            return std::nullopt;
-        } else if (arg == "--kills") {
-            options.kills = std::strtol(text->c_str(), &end, 10);
-            if (*end != '\0' || options.kills < 1) {
-                std::cerr << "save_store_soak: --kills needs a positive count, got " << *text << "\n";
-                return std::nullopt;
-            }
-        } else if (arg == "--seed") {
-            options.seed = std::strtoull(text->c_str(), &end, 10);
-            if (*end != '\0') {
-                std::cerr << "save_store_soak: --seed needs a number, got " << *text << "\n";
-                return std::nullopt;
-            }
-        } else {
-            options.dir = *text;
-        }
+    engine::OptionParser parser;
+    parser.Value(
+        "--kills", "N", "children killed with SIGKILL mid-save (default 1000)",
+        [&options](std::string_view value) { return engine::ParseNumber(value, options.kills, 1L); });
+    parser.Value("--seed", "N", "seed of the kill moments (default: from the clock, printed)",
+                 [&options](std::string_view value) { return engine::ParseNumber(value, options.seed); });
+    parser.Value("--dir", "DIR", "where the save file lives (default: a new temporary folder)",
+                 [&options](std::string_view value) {
+                     options.dir = std::string(value);
+                     return true;
+                 });
+    parser.AddHelp();
+    if (const std::optional<int> exit_code = parser.ParseCommandLine(argc, argv, "save_store_soak")) {
+        if (*exit_code == 0) std::exit(0);  // the help was shown
+        return std::nullopt;
     }
     return options;
 }

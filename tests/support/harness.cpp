@@ -15,7 +15,7 @@ Harness::Harness(HarnessOptions options) : options_(options) {
         sdl.height = options_.height;
         sdl.audio = options_.audio;
         sdl.decode_picture = CheckedPictureDecoder();
-    sdl.encode_picture = PngPictureEncoder();
+        sdl.encode_picture = PngPictureEncoder();
         sdl.encode_picture = PngPictureEncoder();
         platform_ = std::make_unique<SdlPlatform>(sdl);
     }

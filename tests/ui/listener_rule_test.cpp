@@ -43,12 +43,10 @@ TYPED_TEST(ListenerRule, AListenerRemovedDuringACallRunsNoMoreWhoeverRemovedIt) 
         std::string second_call;
     };
     const Case cases[] = {
-        {0, 1, "ac", "ac"},   // removed by an earlier one: it does not run in that very call
-        {0, 2, "ab", "ab"},
-        {1, 2, "ab", "ab"},
-        {1, 0, "abc", "bc"},  // removed by a later one: it had run already
-        {2, 0, "abc", "bc"},
-        {1, 1, "abc", "ac"},  // removed by itself: it finishes, then never again
+        {0, 1, "ac", "ac"},  // removed by an earlier one: it does not run in that very call
+        {0, 2, "ab", "ab"},  {1, 2, "ab", "ab"},
+        {1, 0, "abc", "bc"},                       // removed by a later one: it had run already
+        {2, 0, "abc", "bc"}, {1, 1, "abc", "ac"},  // removed by itself: it finishes, then never again
     };
     for (const Case& c : cases) {
         TypeParam list;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/log.h"
+#include "platform/engine/markup.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/animator.h"
 #include "platform/engine/ui/button.h"
@@ -9,7 +10,6 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/particle_burst.h"
-#include "platform/engine/markup.h"
 #include "platform/engine/ui/signal.h"
 #include "platform/engine/ui/utf8.h"
 #include "tests/support/harness.h"
@@ -250,9 +250,15 @@ TEST(Utf8, MalformedFormsAreReplacedNeverDecodedIntoACodePoint) {
         {"surrogate", "\xED\xA0\x80", {R, R, R}},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}},
         {"five-byte lead", "\xF8\x88\x80\x80\x80", {R, R, R, R, R}},
-        {"lone continuation", "\x80" "a", {R, U'a'}},
+        {"lone continuation",
+         "\x80"
+         "a",
+         {R, U'a'}},
         {"cut short", "\xF0\x9F\x98", {R, R, R}},
-        {"cut before ASCII", "\xE2\x82" "a", {R, R, U'a'}},
+        {"cut before ASCII",
+         "\xE2\x82"
+         "a",
+         {R, R, U'a'}},
         {"invalid byte", "a\xFF", {U'a', R}},
     };
     for (const Case& c : cases) {
@@ -266,8 +272,11 @@ TEST(Utf8, MalformedFormsAreReplacedNeverDecodedIntoACodePoint) {
     const struct {
         char32_t code_point;
         const char* bytes;
-    } writes[] = {{U'A', "A"}, {0xE9, "\xC3\xA9"}, {0x1F600, "\xF0\x9F\x98\x80"},
-                  {0xD800, "\xEF\xBF\xBD"}, {0x110000, "\xEF\xBF\xBD"}};
+    } writes[] = {{U'A', "A"},
+                  {0xE9, "\xC3\xA9"},
+                  {0x1F600, "\xF0\x9F\x98\x80"},
+                  {0xD800, "\xEF\xBF\xBD"},
+                  {0x110000, "\xEF\xBF\xBD"}};
     for (const auto& w : writes) {
         std::string out;
         AppendUtf8(out, w.code_point);
@@ -293,11 +302,16 @@ TEST(Utf8, CharactersGroupByTheStandard) {
          "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7",
          {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"}},
         {"keycap", "1\xEF\xB8\x8F\xE2\x83\xA3", {"1\xEF\xB8\x8F\xE2\x83\xA3"}},
-        {"two flags", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA",
+        {"two flags",
+         "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA",
          {"\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"}},
-        {"three regional indicators", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9",
+        {"three regional indicators",
+         "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9",
          {"\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", "\xF0\x9F\x87\xA9"}},
-        {"joiner between letters", "a\xE2\x80\x8D" "b", {"a\xE2\x80\x8D", "b"}},
+        {"joiner between letters",
+         "a\xE2\x80\x8D"
+         "b",
+         {"a\xE2\x80\x8D", "b"}},
         {"malformed bytes stand alone", "a\xC0\x80", {"a", "\xC0", "\x80"}},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // alchemy_screens OUT_DIR [WIDTHxHEIGHT]: plays a short Alchemy session headless and writes
 // OUT_DIR/alchemy_<moment>.png at each moment worth looking at.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "alchemy/GameController.h"
@@ -8,6 +9,7 @@
 #include "alchemy/PrefabDatas.h"
 #include "alchemy/Tutorial.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/option_parser.h"
 #include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/scroll_snap.h"
 #include "tests/alchemy/alchemy_fixture.h"
@@ -162,31 +164,22 @@ int Tutorial(const std::string& folder, int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string first = argc > 1 ? argv[1] : "";
-    if (first == "--help" || first == "-h") {
-        std::printf(
-            "usage: alchemy_screens [FOLDER [WxH]]\n"
-            "  Plays the Alchemy screens headless and writes a screenshot of each into FOLDER\n"
-            "  (default /tmp) at WxH pixels (default 540x960).\n");
-        return 0;
-    }
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-' || i > 2) {
-            std::fprintf(stderr, "alchemy_screens: unknown option %s (see --help)\n", argv[i]);
-            return 2;
-        }
-    }
-    const std::string folder = argc > 1 ? argv[1] : "/tmp";
+    std::string folder = "/tmp";
     int width = 540, height = 960;
-    char rest = 0;
-    if (argc > 2 && (std::sscanf(argv[2], "%dx%d%c", &width, &height, &rest) != 2 || width < 1 ||
-                     height < 1 || width > 4096 || height > 4096)) {
-        std::fprintf(stderr, "alchemy_screens: the size must be WxH within 4096x4096, got %s\n", argv[2]);
-        return 2;
-    }
+    engine::OptionParser parser;
+    parser.Positional("FOLDER", "where the screenshots go (default /tmp)", [&folder](std::string_view value) {
+        folder = std::string(value);
+        return true;
+    });
+    parser.Positional(
+        "WxH", "their size in pixels, each side up to 4096 (default 540x960)",
+        [&](std::string_view value) { return engine::ParseSize(value, width, height, 1, 4096); });
+    parser.AddHelp();
+    if (const std::optional<int> exit_code = parser.ParseCommandLine(
+            argc, argv, "alchemy_screens",
+            "  Plays the Alchemy screens headless and writes a screenshot of each into FOLDER."))
+        return *exit_code;
     int failures = Play(folder, width, height);
     failures += Tutorial(folder, width, height);
     return failures == 0 ? 0 : 1;
 }
-
-

@@ -3,7 +3,7 @@
 // size the level bar and the cards use, so the sheet shows what a player sees. OUT_DIR/emoji_mixes.png
 // holds 64 mixed emojis as the picture server draws them, 533 pixels each (--mix-cell N: N pixels).
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +14,11 @@
 #include "content/content_dir.h"
 #include "emoji/EmojiCatalogues.h"
 #include "platform/engine/log.h"
+#include "platform/engine/option_parser.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/viewport.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/services/png_codec.h"
 #include "tools/contact_sheet/mix_sheet.h"
 
 namespace {
@@ -40,6 +42,9 @@ bool Render(const std::string& path, engine::Vec2 size, const engine::DrawList& 
     options.width = static_cast<int>(size.x);
     options.height = static_cast<int>(size.y);
     options.background = engine::Color::Hex(0xfaecd6);
+    options.encode_picture = [](const engine::DecodedPicture& picture) {
+        return services::EncodePng(services::Image{picture.width, picture.height, picture.rgba});
+    };
     engine::SdlPlatform platform(options);
     if (!platform.Ok()) return false;
     platform.Draw(list, engine::Viewport::Letterbox(size, size));
@@ -125,31 +130,22 @@ bool EmojiSheet(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string folder = "/tmp";
     int mix_cell = 533;  // the new-emoji popup's size
-    if (argc > 2 && std::string(argv[1]) == "--mix-cell") {
-        mix_cell = std::atoi(argv[2]);
-        if (mix_cell < 32 || mix_cell > 1024) {
-            std::fprintf(stderr, "contact_sheet: --mix-cell takes 32 to 1024 pixels\n");
-            return 2;
-        }
-        argv += 2;
-        argc -= 2;
-    }
-    const std::string first = argc > 1 ? argv[1] : "";
-    if (first == "--help" || first == "-h") {
-        std::printf(
-            "usage: contact_sheet [--mix-cell N] [FOLDER]\n"
-            "  Renders every Alchemy icon and every Emoji page headless into FOLDER (default /tmp):\n"
-            "  alchemy_icons.png and emoji_pages.png; and 64 mixed emojis, N pixels each (default 533),\n"
-            "  a row per kind of pair: emoji_mixes.png.\n");
-        return 0;
-    }
-    if (argc > 2 || (!first.empty() && first[0] == '-')) {
-        std::fprintf(stderr, "contact_sheet: unknown option %s (see --help)\n",
-                     argc > 2 ? argv[2] : first.c_str());
-        return 2;
-    }
-    const std::string folder = argc > 1 ? argv[1] : "/tmp";
+    engine::OptionParser parser;
+    parser.Value("--mix-cell", "N", "pixels a mixed emoji (32 to 1024; default 533)",
+                 [&mix_cell](std::string_view value) { return engine::ParseNumber(value, mix_cell, 32, 1024); });
+    parser.Positional("FOLDER", "where the sheets go (default /tmp)", [&folder](std::string_view value) {
+        folder = std::string(value);
+        return true;
+    });
+    parser.AddHelp();
+    if (const std::optional<int> exit_code = parser.ParseCommandLine(
+            argc, argv, "contact_sheet",
+            "  Renders every Alchemy icon and every Emoji page headless into FOLDER:\n"
+            "  alchemy_icons.png and emoji_pages.png; and 64 mixed emojis, N pixels each,\n"
+            "  a row per kind of pair: emoji_mixes.png."))
+        return *exit_code;
     const bool alchemy = AlchemySheet(folder + "/alchemy_icons.png");
     const bool emoji = EmojiSheet(folder + "/emoji_pages.png");
     const bool mixes = MixSheet(folder + "/emoji_mixes.png", mix_cell);

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "platform/engine/game_object.h"
-#include "platform/engine/ui/automation.h"
 #include "platform/engine/markup.h"
+#include "platform/engine/ui/automation.h"
 
 namespace engine {
 namespace {

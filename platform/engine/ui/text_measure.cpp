@@ -17,7 +17,8 @@ constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 // Byte offsets where the text may be cut: before each character a reader sees but the first.
 std::vector<std::size_t> CutPoints(std::string_view text) {
     std::vector<std::size_t> cuts;
-    for (std::size_t offset = NextGrapheme(text, 0); offset < text.size(); offset = NextGrapheme(text, offset))
+    for (std::size_t offset = NextGrapheme(text, 0); offset < text.size();
+         offset = NextGrapheme(text, offset))
         cuts.push_back(offset);
     return cuts;
 }

@@ -30,7 +30,8 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& offset) {
 
 void AppendUtf8(std::string& out, char32_t cp) {
     utf8proc_int32_t code_point = static_cast<utf8proc_int32_t>(cp);
-    if (cp > 0x10ffff || !utf8proc_codepoint_valid(code_point)) code_point = static_cast<utf8proc_int32_t>(kReplacement);
+    if (cp > 0x10ffff || !utf8proc_codepoint_valid(code_point))
+        code_point = static_cast<utf8proc_int32_t>(kReplacement);
     utf8proc_uint8_t bytes[4];
     const utf8proc_ssize_t length = utf8proc_encode_char(code_point, bytes);
     out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));

@@ -196,7 +196,8 @@ struct EventLog::Impl {
 
     void LoadLogId() {
         sqlite::Statement read;
-        if (Prepare(read, db, "SELECT value FROM meta WHERE key = 'log_id'") && sqlite3_step(read.get()) == SQLITE_ROW) {
+        if (Prepare(read, db, "SELECT value FROM meta WHERE key = 'log_id'") &&
+            sqlite3_step(read.get()) == SQLITE_ROW) {
             log_id = sqlite::ColumnText(read.get(), 0);
             if (!log_id.empty()) return;
         }
@@ -248,8 +249,9 @@ struct EventLog::Impl {
         Exec("BEGIN");
         {
             sqlite::Statement insert;
-            if (Prepare(insert, db,
-                        "INSERT INTO events(logged_at, source, kind, name, params) VALUES(?1, ?2, ?3, ?4, ?5)")) {
+            if (Prepare(
+                    insert, db,
+                    "INSERT INTO events(logged_at, source, kind, name, params) VALUES(?1, ?2, ?3, ?4, ?5)")) {
                 for (const PendingRow& row : rows) {
                     sqlite::Use use(insert);
                     sqlite::BindText(*use, 1, row.logged_at);
@@ -271,7 +273,8 @@ struct EventLog::Impl {
     std::int64_t UnsentCount() {
         Flush();
         sqlite::Statement count;
-        return Prepare(count, db, "SELECT COUNT(*) FROM events WHERE sent = 0") && sqlite3_step(count.get()) == SQLITE_ROW
+        return Prepare(count, db, "SELECT COUNT(*) FROM events WHERE sent = 0") &&
+                       sqlite3_step(count.get()) == SQLITE_ROW
                    ? sqlite::ColumnInt(count.get(), 0)
                    : 0;
     }
