@@ -118,11 +118,14 @@ std::string Recolour(std::string_view svg, const std::function<Rgb(Rgb)>& map) {
     std::string out;
     out.reserve(svg.size() + 64);
     std::size_t at = 0;
+    // Where each key is next found; looked for again only once passed, so the text is read once.
+    std::array<std::size_t, std::size(kKeys)> next{};
+    for (std::size_t k = 0; k < next.size(); ++k) next[k] = svg.find(kKeys[k]);
     while (at < svg.size()) {
         std::size_t best = std::string_view::npos, key_size = 0;
-        for (std::string_view key : kKeys) {
-            const std::size_t found = svg.find(key, at);
-            if (found < best) best = found, key_size = key.size();
+        for (std::size_t k = 0; k < next.size(); ++k) {
+            if (next[k] != std::string_view::npos && next[k] < at) next[k] = svg.find(kKeys[k], at);
+            if (next[k] < best) best = next[k], key_size = kKeys[k].size();
         }
         if (best == std::string_view::npos) break;
         const std::size_t start = best + key_size;

@@ -21,10 +21,10 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kStride = 4;
+constexpr std::size_t kStride = 16;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr std::size_t kStride = 4;
+constexpr std::size_t kStride = 16;
 #else
 constexpr std::size_t kStride = 1;
 #endif
@@ -310,11 +310,11 @@ TEST(MixChecks, EveryListedPairMakesAMixThatPassesTheChecks) {
         }
     }
     std::vector<std::pair<CodePoints, CodePoints>> list;
-    // Under the sanitizers every fourth pair (a fixed sample): the instrumented build is several
-    // times slower, and the plain build runs them all.
+    // Under the sanitizers every sixteenth pair and every emoji with itself (a fixed sample): the
+    // unoptimised, instrumented build is some thirty times slower, and the plain build runs them all.
     std::size_t index = 0;
     for (const auto& pair : pairs.Pairs()) {
-        if (index++ % kStride == 0) list.push_back(pair);
+        if (index++ % kStride == 0 || pair.first == pair.second) list.push_back(pair);
     }
     std::mutex mutex;
     std::vector<std::string> failures;
@@ -341,7 +341,7 @@ TEST(MixChecks, EveryListedPairMakesAMixThatPassesTheChecks) {
     // Every rule is in use: the pair data has pairs of every kind.
     for (const MixRule rule : {MixRule::Self, MixRule::FaceFace, MixRule::FaceHolds, MixRule::FaceDressed,
                                MixRule::Recoloured, MixRule::Stacked})
-        EXPECT_GT(rules[rule], 50 / static_cast<int>(kStride)) << services::MixRuleName(rule);
+        EXPECT_GT(rules[rule], kStride == 1 ? 50 : 5) << services::MixRuleName(rule);
 }
 
 }  // namespace
