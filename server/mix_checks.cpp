@@ -10,14 +10,19 @@ namespace {
 
 constexpr int kCells = 24;
 
-float Alpha(const Image& picture, std::size_t pixel) {
-    return picture.rgba[pixel * 4 + 3] / 255.0f;
-}
-
-// Channel c of the pixel over a background of level `back` (0..1).
-float Over(const Image& picture, std::size_t pixel, int c, float back) {
-    const float alpha = Alpha(picture, pixel);
-    return picture.rgba[pixel * 4 + c] / 255.0f * alpha + back * (1 - alpha);
+// The picture over a plain background of level `back` (0..255), channel by channel, as 8.8 fixed
+// point. The measures run over every pixel of thousands of mixes, in unoptimised sanitizer builds too,
+// so they read plain arrays.
+std::vector<std::uint32_t> OverBackground(const Image& picture, std::uint32_t back) {
+    const std::size_t pixels = static_cast<std::size_t>(picture.width) * picture.height;
+    std::vector<std::uint32_t> out(pixels * 3);
+    const std::uint8_t* in = picture.rgba.data();
+    std::uint32_t* to = out.data();
+    for (std::size_t p = 0; p < pixels; ++p, in += 4, to += 3) {
+        const std::uint32_t alpha = in[3];
+        for (int c = 0; c < 3; ++c) to[c] = (in[c] * alpha + back * (255 - alpha)) * 256 / 255;
+    }
+    return out;
 }
 
 // A number with three decimals.
@@ -31,24 +36,25 @@ std::string Fixed(double value) {
 
 double ChangedShare(const Image& a, const Image& b) {
     if (a.width != b.width || a.height != b.height || a.Empty()) return 1.0;
+    const std::vector<std::uint32_t> over_a = OverBackground(a, 255), over_b = OverBackground(b, 255);
     int changed = 0;
     for (int cy = 0; cy < kCells; ++cy) {
         for (int cx = 0; cx < kCells; ++cx) {
             const int x0 = cx * a.width / kCells, x1 = (cx + 1) * a.width / kCells;
             const int y0 = cy * a.height / kCells, y1 = (cy + 1) * a.height / kCells;
-            std::array<double, 3> mean_a{}, mean_b{};
+            std::int64_t sum_a[3] = {0, 0, 0}, sum_b[3] = {0, 0, 0};
             for (int y = y0; y < y1; ++y) {
-                for (int x = x0; x < x1; ++x) {
-                    const std::size_t pixel = static_cast<std::size_t>(y) * a.width + x;
-                    for (int c = 0; c < 3; ++c) {
-                        mean_a[c] += Over(a, pixel, c, 1);
-                        mean_b[c] += Over(b, pixel, c, 1);
-                    }
+                const std::size_t row = (static_cast<std::size_t>(y) * a.width + x0) * 3;
+                const std::uint32_t* pa = over_a.data() + row;
+                const std::uint32_t* pb = over_b.data() + row;
+                for (int x = x0; x < x1; ++x, pa += 3, pb += 3) {
+                    sum_a[0] += pa[0], sum_a[1] += pa[1], sum_a[2] += pa[2];
+                    sum_b[0] += pb[0], sum_b[1] += pb[1], sum_b[2] += pb[2];
                 }
             }
-            const double count = std::max(1, (x1 - x0) * (y1 - y0));
+            const double count = std::max(1, (x1 - x0) * (y1 - y0)) * 255.0 * 256.0;
             double most = 0;
-            for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(mean_a[c] - mean_b[c]) / count);
+            for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(static_cast<double>(sum_a[c] - sum_b[c])) / count);
             changed += most > 0.12;
         }
     }
@@ -57,9 +63,10 @@ double ChangedShare(const Image& a, const Image& b) {
 
 int ClearBorder(const Image& picture) {
     int border = std::min(picture.width, picture.height) / 2;
+    const std::uint8_t* alpha = picture.rgba.data() + 3;
     for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            if (picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4 + 3] <= 8) continue;
+        for (int x = 0; x < picture.width; ++x, alpha += 4) {
+            if (*alpha <= 8) continue;
             border = std::min({border, x, y, picture.width - 1 - x, picture.height - 1 - y});
         }
     }
@@ -68,17 +75,19 @@ int ClearBorder(const Image& picture) {
 
 double Sharpness(const Image& picture) {
     if (picture.Empty()) return 0;
+    const std::vector<std::uint32_t> over = OverBackground(picture, 128);
     std::vector<float> level(static_cast<std::size_t>(picture.width) * picture.height);
-    for (std::size_t p = 0; p < level.size(); ++p) {
-        level[p] = 255 * (0.2126f * Over(picture, p, 0, 0.5f) + 0.7152f * Over(picture, p, 1, 0.5f) +
-                          0.0722f * Over(picture, p, 2, 0.5f));
-    }
+    const std::uint32_t* in = over.data();
+    for (std::size_t p = 0; p < level.size(); ++p, in += 3)
+        level[p] = (0.2126f * static_cast<float>(in[0]) + 0.7152f * static_cast<float>(in[1]) +
+                    0.0722f * static_cast<float>(in[2])) / 256.0f;
     // Steps to the next pixel against steps over two pixels, where there is an edge at all.
     double near = 0, far = 0;
+    const float* l = level.data();
     auto edge = [&](std::size_t a, std::size_t b, std::size_t c) {
-        const double across = level[c] - level[a];
+        const double across = l[c] - l[a];
         if (std::abs(across) < 4) return;  // flat, or the gentle slope of a gradient
-        const double first = level[b] - level[a], second = level[c] - level[b];
+        const double first = l[b] - l[a], second = l[c] - l[b];
         near += first * first + second * second;
         far += across * across;
     };

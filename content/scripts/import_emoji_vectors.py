@@ -11,7 +11,9 @@ and its integrity are pinned, so every run writes the same bytes.
 What the picture server needs from a drawing is its parts grouped by what they are, so that a mix can
 take the eyes of one face and the mouth of another, or dress a face in an animal's colours:
 - every top-level shape of a drawing is one part, kept as SVG text as it stands (groups, clips and
-  transforms inside it included); gradients and clip paths go to the emoji's "defs";
+  transforms inside it included); a group that only passes paint down is split into its shapes, and
+  a face's path that draws eyes and mouth as subpaths of one shape into two; gradients and clip paths
+  go to the emoji's "defs";
 - ids are renamed "<emoji>-<n>" so that two drawings can share one document;
 - each part gets its box (viewBox units, 128 a side) and a role. A face (an emoji of the face pages
   whose first shape is the round head) has "disc" (the head and its shading), "eyes" (and brows,
@@ -43,10 +45,6 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 FACE_PAGES = {"Emoji", "EmojiNew1", "EmojiNew2"}
 NOT_FACES = {"1f47d", "1f916", "1f47b", "1f480", "1f921", "1f4a9"}
 MORE_FACES = {"1f618", "1f60d"}
-
-# Parts whose role the rules below get wrong, by emoji and part index.
-ROLE_FIXES = {
-}
 
 
 def fetch_package(folder):
@@ -418,7 +416,6 @@ def split_drawing(code_point, page, body):
             role = "extra"  # drawn behind the head: horns, hair, a hat's brim
         else:
             role = face_role(box, colours, boxes[head])
-        role = ROLE_FIXES.get(code_point, {}).get(index, role)
         parts.append({"role": role, "box": box, "svg": serialise(element)})
     return {
         "kind": "face" if face else "other",

@@ -8,23 +8,27 @@
 #include "server/pair_data.h"
 #include "server/svg_raster.h"
 #include "server/vector_art.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kStride = 4;
+constexpr std::size_t kStride = 16;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr std::size_t kStride = 4;
+constexpr std::size_t kStride = 16;
 #else
 constexpr std::size_t kStride = 1;
 #endif
@@ -162,6 +166,28 @@ TEST(VectorArt, EveryBaseEmojiHasADrawingAndFacesHaveTheirParts) {
         {"1f916", false}, {"1f410", false}, {"1f31c", false}, {"2764-fe0f", false},
     };
     for (const auto& [form, face] : kinds) EXPECT_EQ(Art().Find(Emoji(form))->face, face) << form;
+}
+
+// The import reads the pinned npm package; a test run has no network, so this runs where an unpacked
+// copy of it is named by MIXMERGE_NOTO_PACKAGE (npm pack @iconify-json/noto@1.2.9, then untar).
+TEST(VectorArt, TheImportScriptWritesExactlyTheCommittedDrawings) {
+    const char* package = std::getenv("MIXMERGE_NOTO_PACKAGE");
+    if (package == nullptr || std::system("python3 --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "set MIXMERGE_NOTO_PACKAGE to an unpacked copy of the pinned package (and have python3)";
+    test_support::TempDir dir("vectors");
+    const std::filesystem::path source = MIXMERGE_SOURCE_DIR;
+    const std::string command = "python3 '" + (source / "content/scripts/import_emoji_vectors.py").string() +
+                                "' --package '" + package + "' --out '" + (dir.path() / "vectors.json").string() +
+                                "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream stream(file, std::ios::binary);
+        std::ostringstream text;
+        text << stream.rdbuf();
+        return text.str();
+    };
+    EXPECT_EQ(read(dir.path() / "vectors.json"), read(source / "content/emoji/vectors.json"))
+        << "content/emoji/vectors.json differs from what the import writes: run the script";
 }
 
 TEST(VectorArt, MalformedDrawingsAreSkippedAndBrokenDocumentsRefused) {
@@ -310,11 +336,11 @@ TEST(MixChecks, EveryListedPairMakesAMixThatPassesTheChecks) {
         }
     }
     std::vector<std::pair<CodePoints, CodePoints>> list;
-    // Under the sanitizers every fourth pair (a fixed sample): the instrumented build is several
-    // times slower, and the plain build runs them all.
+    // Under the sanitizers every sixteenth pair and every emoji with itself (a fixed sample): the
+    // unoptimised, instrumented build is some thirty times slower, and the plain build runs them all.
     std::size_t index = 0;
     for (const auto& pair : pairs.Pairs()) {
-        if (index++ % kStride == 0) list.push_back(pair);
+        if (index++ % kStride == 0 || pair.first == pair.second) list.push_back(pair);
     }
     std::mutex mutex;
     std::vector<std::string> failures;
@@ -341,7 +367,7 @@ TEST(MixChecks, EveryListedPairMakesAMixThatPassesTheChecks) {
     // Every rule is in use: the pair data has pairs of every kind.
     for (const MixRule rule : {MixRule::Self, MixRule::FaceFace, MixRule::FaceHolds, MixRule::FaceDressed,
                                MixRule::Recoloured, MixRule::Stacked})
-        EXPECT_GT(rules[rule], 50 / static_cast<int>(kStride)) << services::MixRuleName(rule);
+        EXPECT_GT(rules[rule], kStride == 1 ? 50 : 5) << services::MixRuleName(rule);
 }
 
 }  // namespace
