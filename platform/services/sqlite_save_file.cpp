@@ -279,6 +279,19 @@ void SaveFile::Open() {
     if (keeps_backups_ && !in_memory_ && backups_.Due(kBackupAge)) BackUpNow();
 }
 
+void SaveFile::Reopen() {
+    if (in_memory_) return;
+    std::string why;
+    const int code = OpenAndCheck(file_.string(), why);
+    if (code == SQLITE_OK) return;
+    Log::Error("Save store: cannot open " + file_.string() + " again: " + why);
+    if (IsDamageCode(code)) {
+        StartFresh();
+    } else {
+        StartInMemory();
+    }
+}
+
 void SaveFile::Recover(int code) {
     if (!IsDamageCode(code) || in_memory_) return;
     Log::Error("Save store: the save file is damaged: " + LastError());
