@@ -46,8 +46,7 @@ void SaveFile::BackUpNow() {
     backup_thread_ = std::thread([this] {
         std::string why;
         switch (backups_.Take(why, &stop_)) {
-            case Backups::Outcome::Kept:
-                Log::Info("Save store: backed up and checked the save file");
+            case Backups::Outcome::Kept:  // quietly: a log line from another thread at any moment
                 break;
             case Backups::Outcome::SourceDamaged: {
                 {
