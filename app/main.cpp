@@ -15,6 +15,8 @@
 #include "platform/engine/ui/ui_system.h"
 #include "platform/engine/world.h"
 #include "platform/services/local_notifications.h"
+#include "platform/services/progress_file.h"
+#include "platform/services/sqlite_save_store.h"
 #include "platform/services/vendors/event_log.h"
 #include "platform/services/vendors/vendor_services.h"
 
@@ -42,6 +44,16 @@ int main(int argc, char** argv) {
     if (service_options.list_events) {
         return services::PrintRecentEvents(services::EventLogFile(service_options.DataDir()), std::cout) ? 0
                                                                                                          : 1;
+    }
+
+    if (!service_options.export_progress.empty() || !service_options.import_progress.empty()) {
+        services::SqliteSaveStore store(service_options.DataDir() / "save.db");
+        const services::ProgressOutcome outcome =
+            service_options.export_progress.empty()
+                ? services::ImportProgress(store, service_options.import_progress)
+                : services::ExportProgress(store, service_options.export_progress);
+        std::puts(outcome.message.c_str());
+        return outcome.ok ? 0 : 1;
     }
 
     // Every line goes to the data dir's log; the terminal keeps to the start and real faults.

@@ -64,6 +64,16 @@ void AddServiceOptions(engine::OptionParser& parser, ServiceOptions& options) {
                  });
     parser.Flag("--events", "print the recent analytics and attribution events of the data dir and quit",
                 [&options] { options.list_events = true; });
+    parser.Value("--export-progress", "FILE", "write the player's progress (both modes, settings, made emojis) to FILE and quit",
+                 [&options](std::string_view value) {
+                     options.export_progress = std::string(value);
+                     return !value.empty();
+                 });
+    parser.Value("--import-progress", "FILE", "replace the player's progress with FILE, once it checks whole, and quit",
+                 [&options](std::string_view value) {
+                     options.import_progress = std::string(value);
+                     return !value.empty();
+                 });
     parser.Value("--review", "MODE", "ok | fail-request | fail-launch: how the in-app review answers",
                  [&options](std::string_view value) {
                      if (value == "ok") {

@@ -28,6 +28,8 @@ struct ServiceOptions {
     // One-shot commands: print and quit instead of playing.
     bool list_notifications = false;
     bool list_events = false;
+    std::filesystem::path export_progress;  // write the player's progress to this file and quit
+    std::filesystem::path import_progress;  // replace the player's progress with this file and quit
 
     // data_dir, or the user data dir when none was given.
     std::filesystem::path DataDir() const;

@@ -185,7 +185,9 @@ struct PictureServer::Impl {
             }));
         http.Get("/config", [this](const httplib::Request&, httplib::Response& response) {
             response.set_header("Cache-Control", "no-cache");
-            response.set_content(config_document, "application/json");
+            // With the charset named the library does not compress it for each request: brotli
+            // took 0.8 s of a worker for a 2 MB document, and the document never changes.
+            response.set_content(config_document, "application/json; charset=utf-8");
         });
         http.Post("/collect", [this](const httplib::Request& request, httplib::Response& response) {
             std::string why;

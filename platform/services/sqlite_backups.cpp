@@ -104,7 +104,15 @@ Backups::Outcome Backups::Take(std::string& why, const std::atomic<bool>* stop) 
     const std::filesystem::path target = file_.string() + kInfix + NameTime(now);
     const std::filesystem::path partial = target.string() + ".partial";
     std::error_code error;
-    std::filesystem::remove(partial, error);
+    // A copy cut short by a kill is never a backup: it goes.
+    const std::string prefix = file_.filename().string() + kInfix;
+    for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && name.find(".partial") != std::string::npos) {
+            std::error_code ignored;
+            std::filesystem::remove(entry.path(), ignored);
+        }
+    }
 
     sqlite3* source = OpenFile(file_, SQLITE_OPEN_READONLY);
     sqlite3* copy = source != nullptr ? OpenFile(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) : nullptr;

@@ -46,8 +46,7 @@ void SaveFile::BackUpNow() {
     backup_thread_ = std::thread([this] {
         std::string why;
         switch (backups_.Take(why, &stop_)) {
-            case Backups::Outcome::Kept:
-                Log::Info("Save store: backed up and checked the save file");
+            case Backups::Outcome::Kept:  // quietly: a log line from another thread at any moment
                 break;
             case Backups::Outcome::SourceDamaged: {
                 {
@@ -277,6 +276,19 @@ void SaveFile::Open() {
         StartFresh();
     }
     if (keeps_backups_ && !in_memory_ && backups_.Due(kBackupAge)) BackUpNow();
+}
+
+void SaveFile::Reopen() {
+    if (in_memory_) return;
+    std::string why;
+    const int code = OpenAndCheck(file_.string(), why);
+    if (code == SQLITE_OK) return;
+    Log::Error("Save store: cannot open " + file_.string() + " again: " + why);
+    if (IsDamageCode(code)) {
+        StartFresh();
+    } else {
+        StartInMemory();
+    }
 }
 
 void SaveFile::Recover(int code) {

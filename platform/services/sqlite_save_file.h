@@ -44,6 +44,9 @@ class SaveFile {
     // one started; anything else is left alone.
     void Recover(int code);
 
+    // Opens the file anew, after its contents were replaced from outside this connection.
+    void Reopen();
+
     // Starts a backup with its full check on a thread of its own, unless one is running or the
     // store lives in memory.
     void BackUpNow();

@@ -238,6 +238,44 @@ void SqliteSaveStore::WaitForBackup() {
     impl_->file.WaitForBackup();
 }
 
+std::vector<std::pair<std::string, std::string>> SqliteSaveStore::Keys() {
+    std::lock_guard lock(impl_->mutex);
+    std::vector<std::pair<std::string, std::string>> keys;
+    if (!impl_->file.Ready()) return keys;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(impl_->file.Db(), "SELECT key, kind FROM entries ORDER BY key", -1, &list, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(list) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(list, 0));
+            keys.emplace_back(key != nullptr ? key : "", KindName(static_cast<Kind>(sqlite3_column_int(list, 1))));
+        }
+    }
+    sqlite3_finalize(list);
+    return keys;
+}
+
+bool SqliteSaveStore::ReplaceContentsWith(const std::filesystem::path& other) {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->file.Ready() || impl_->file.InMemory()) return false;
+    sqlite3* source = nullptr;
+    int code = sqlite3_open_v2(other.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+    if (code == SQLITE_OK) {
+        // One step: the whole copy is one write transaction on this file.
+        sqlite3_backup* copy = sqlite3_backup_init(impl_->file.Db(), "main", source, "main");
+        code = copy != nullptr ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(impl_->file.Db());
+        if (copy != nullptr) sqlite3_backup_finish(copy);
+        if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    sqlite3_close_v2(source);
+    // What was read or cached of the old contents is stale now.
+    impl_->file.Reopen();
+    if (code != SQLITE_OK) {
+        Log::Error("Save store: cannot replace the contents with " + other.string() + ": " + sqlite3_errstr(code));
+        return false;
+    }
+    return true;
+}
+
 std::vector<std::filesystem::path> SqliteSaveStore::BackupFiles() const {
     std::lock_guard lock(impl_->mutex);
     std::vector<std::filesystem::path> files;

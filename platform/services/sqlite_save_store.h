@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace services {
 
@@ -68,6 +71,13 @@ class SqliteSaveStore final : public SaveStore {
     void WaitForBackup();
     // The backups beside the file, newest first.
     std::vector<std::filesystem::path> BackupFiles() const;
+
+    // Every key held and the kind of its value: "bool", "int", "string", "date-time",
+    // "list of int" or "record" (for exporting the whole store).
+    std::vector<std::pair<std::string, std::string>> Keys();
+    // Replaces the whole contents of this store with those of `other` (a store on another file,
+    // closed) in one write: a kill leaves one or the other. False (logged) when it could not.
+    bool ReplaceContentsWith(const std::filesystem::path& other);
 
   private:
     struct Impl;

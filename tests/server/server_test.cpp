@@ -412,8 +412,10 @@ bool StillWaiting(int socket_fd) {
 // the request deadline is answered 408 and dropped, although each byte came well within any
 // per-read timeout.
 TEST_F(ServerTest, SlowClientsNeitherStopAnswersNorKeepTheirConnectionPastTheDeadline) {
+    // A deadline far beyond the time this takes, so every slow client is still held when the
+    // normal request is answered, however slowly the machine connects them.
     PictureServerOptions options;
-    options.request_deadline = std::chrono::milliseconds(1500);
+    options.request_deadline = std::chrono::seconds(120);
     auto server = StartServer(options);
     std::vector<int> slow;
     for (int i = 0; i < 200; ++i) {
@@ -429,9 +431,15 @@ TEST_F(ServerTest, SlowClientsNeitherStopAnswersNorKeepTheirConnectionPastTheDea
     for (const int socket_fd : slow) waiting += StillWaiting(socket_fd) ? 1 : 0;
     EXPECT_EQ(waiting, 200) << "answered only after slow clients were dropped";
 
-    // One byte every 50 ms, far inside any read timeout, until the server ends it.
-    const int dripping = slow.front();
-    const std::string rest = "st: x\r\nX-Padding: " + std::string(400, 'p');
+    for (const int socket_fd : slow) close(socket_fd);
+
+    // One byte every 50 ms, far inside any read timeout, until a server with a short deadline
+    // ends it.
+    options.request_deadline = std::chrono::milliseconds(1000);
+    auto strict = StartServer(options);
+    const int dripping = Connect(strict->Port());
+    ASSERT_GE(dripping, 0);
+    const std::string rest = "GET /config HTTP/1.1\r\nHost: x\r\nX-Padding: " + std::string(400, 'p');
     std::size_t dripped = 0;
     while (dripped < rest.size() && StillWaiting(dripping)) {
         if (send(dripping, rest.data() + dripped, 1, MSG_NOSIGNAL) != 1) break;
@@ -444,7 +452,7 @@ TEST_F(ServerTest, SlowClientsNeitherStopAnswersNorKeepTheirConnectionPastTheDea
     for (ssize_t got; (got = recv(dripping, buffer, sizeof(buffer), 0)) > 0;) ended.append(buffer, got);
     EXPECT_EQ(ended.rfind("HTTP/1.1 408", 0), 0u) << ended;
     EXPECT_NE(ended.find("Connection: close"), std::string::npos) << ended;
-    for (const int socket_fd : slow) close(socket_fd);
+    close(dripping);
 }
 
 // What the gate reads for the library: bodies by length or in chunks, a client that waits for

@@ -122,6 +122,9 @@ bool Holds(services::SqliteSaveStore& store, std::int64_t step) {
 [[noreturn]] void SaveUntilKilled(const std::filesystem::path& file, std::int64_t first, int report) {
     services::SqliteSaveStore store(file);
     for (std::int64_t step = first;; ++step) {
+        // Now and then the game goes to the background: a backup runs beside the saves, and some
+        // kills land in the middle of one.
+        if (step % 7 == 0) store.BackUpNow();
         if (!DoStep(store, step)) _exit(3);
         if (write(report, &step, sizeof(step)) != static_cast<ssize_t>(sizeof(step))) _exit(4);
     }
@@ -198,6 +201,7 @@ int main(int argc, char** argv) {
     std::int64_t next = 0;  // the first step the next child takes
     long corrupt = 0, lost = 0, in_flight_kept = 0, child_failures = 0;
     std::int64_t acknowledged_total = 0;
+    long backups_checked = 0;
     const auto started = std::chrono::steady_clock::now();
 
     for (long kill_number = 0; kill_number < options->kills; ++kill_number) {
@@ -231,6 +235,22 @@ int main(int argc, char** argv) {
             std::cout << "kill " << kill_number << ": the file fails its check: " << integrity << std::endl;
         }
         services::SqliteSaveStore store(file);
+        // A kept backup was renamed into place only once whole and checked: a kill never leaves a
+        // broken one.
+        for (const auto& backup : store.BackupFiles()) {
+            ++backups_checked;
+            if (const std::string verdict = IntegrityOf(backup); verdict != "ok") {
+                ++corrupt;
+                std::cout << "kill " << kill_number << ": the backup " << backup << " fails its check: " << verdict
+                          << std::endl;
+            }
+        }
+        // Three are kept; a kill between keeping a new one and removing the oldest leaves four until
+        // the next backup.
+        if (store.BackupFiles().size() > 4) {
+            ++corrupt;
+            std::cout << "kill " << kill_number << ": more than four backups are kept" << std::endl;
+        }
         if (!store.SetAsideFiles().empty()) {
             ++corrupt;
             std::cout << "kill " << kill_number << ": the store set the file aside" << std::endl;
@@ -263,7 +283,8 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "kills " << options->kills << ", corrupt stores " << corrupt << ", lost acknowledged saves "
               << lost << ", acknowledged saves " << acknowledged_total << ", in-flight saves found landed "
-              << in_flight_kept << ", failed saves " << child_failures << ", " << seconds << " s"
+              << in_flight_kept << ", failed saves " << child_failures << ", backups checked " << backups_checked
+              << ", " << seconds << " s"
               << std::endl;
     if (own_dir) std::filesystem::remove_all(options->dir);
     return corrupt == 0 && lost == 0 && child_failures == 0 ? 0 : 1;

@@ -218,7 +218,10 @@ void HttpRemoteConfigService::ActivateAsync(ActivateCompletion done) {
     State& state = *state_;
     const bool activated = state.fetched_is_new;
     if (activated) {
-        state.active = state.fetched;
+        // Moved, not copied: a large document's values would cost the frame a copy, and nothing
+        // reads the fetched values again until the next fetch replaces them.
+        state.active = std::move(state.fetched);
+        state.fetched = {};
         state.fetched_is_new = false;
     }
     if (!done) return;
