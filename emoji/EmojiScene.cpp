@@ -314,7 +314,10 @@ TuTController* BuildTutorial(GameObject* canvas, GameController& game) {
 
     GameObject* hands = kit::Box(layer, "Hands", {theme::kCanvasWidth / 2, L::kWorkspaceBottom, 0, 0});
     GameObject* target = kit::Box(hands, "Target2", {-90, -90, 180, 180});
-    target->Transform().SetLocalPosition({-240, 400, 0});
+    // The spot for the first emoji: left of the middle, 590 from the top of the screen.
+    constexpr float kSpotFromTop = 590;
+    static_assert(kSpotFromTop + 90 < L::kWorkspaceBottom && kSpotFromTop - 90 > L::kWorkspaceTop, "the spot lies on the workspace");
+    target->Transform().SetLocalPosition({-240, L::kWorkspaceBottom - kSpotFromTop, 0});
     engine::Color ring = kLook.accent;
     ring.a = 0.45f;
     engine::Image* spot = kit::MakePanel(target, "Mask2", {0, 0, 180, 180}, ring, 90, false);

@@ -214,8 +214,8 @@ TEST(EmojiLibraryReopened, APictureLostFromTheStoreLeavesItsCellEmptyAndTheRestS
     ASSERT_TRUE(info.Owner().ActiveSelf());
     EXPECT_FALSE(info.imageIcon.Get()->GetSprite().IsValid());
     info.btnSave.Get()->Press();
-    ASSERT_TRUE(emoji.RunPaced([&] { return emoji.Game().TextOf("Notication/Text").has_value(); }, 2));
-    EXPECT_EQ(emoji.Game().TextOf("Notication/Text"), "Failure");
+    ASSERT_TRUE(emoji.RunPaced([&] { return emoji.Game().TextOf("KitLayer/Toast/Label") == "Failure"; }, 2))
+        << emoji.Game().TextOf("KitLayer/Toast/Label").value_or("no toast");
 }
 
 }  // namespace
