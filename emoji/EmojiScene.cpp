@@ -405,6 +405,17 @@ void BuildEmojiScene(engine::World& /*world*/) {
         tutorial->_popupInfomationElement = library->_popupInfomation;
         tutorial->_scrollRectListEmojiLibrary = library->scroll;
     }
+    // The tutorial's speech bubble, over the library and every popup a step shows.
+    GameObject* bubble = kit::Box(canvas, "TutorialSpeech", {L::kEdge, 36, theme::kCanvasWidth - 2 * L::kEdge, 160});
+    kit::MakePanel(bubble, "Back", {0, 0, theme::kCanvasWidth - 2 * L::kEdge, 160}, kLook.panel, theme::kCardRadius)
+        ->SetRaycastTarget(false);
+    engine::Text* line = kit::MakeLabel(bubble, "TxtSpeech", {theme::kInsideCard * 2, 12, theme::kCanvasWidth - 2 * L::kEdge - 4 * theme::kInsideCard, 136},
+                                        "", theme::kBody, kLook.panel_text);
+    line->SetWrap(true);
+    line->SetRaycastTarget(false);
+    bubble->SetActive(false);
+    tutorial->speechBubble = bubble;
+    tutorial->txtSpeech = line;
     // The circle wipe that ends the tutorial covers everything: it comes last.
     tutorial->PanelDoneTuT = MakeCircleWipe(canvas);
 }
