@@ -102,10 +102,14 @@ GameObject* MakeCategoryPageTemplate() {
     cover->Transform().Stretch();
     auto* shade = cover->AddComponent<engine::Image>();
     shade->SetColor(engine::Color::Hex(0xFFFFFF, 0.9f));
-    kit::MakeGlyph(cover, "Padlock", {440, 60, 120, 120}, kit::Glyph::Padlock, kLook.panel_text);
+    // Padlock, level and button, one block in the middle of the page.
+    constexpr float kBlock = 120 + 10 + 70 + 20 + theme::kButtonHeight;
+    constexpr float kTop = (L::kMenuPagesHeight - kBlock) / 2;
+    kit::MakeGlyph(cover, "Padlock", {440, kTop, 120, 120}, kit::Glyph::Padlock, kLook.panel_text);
     engine::Text* level =
-        kit::MakeLabel(cover, "TxtLevel", {300, 190, 400, 70}, "Level 3", theme::kHeading, kLook.panel_text, true);
-    engine::Button* unlock = kit::MakeButton(cover, "BtnUnlock", {330, 280, 340, theme::kButtonHeight}, "Unlock", kLook);
+        kit::MakeLabel(cover, "TxtLevel", {300, kTop + 130, 400, 70}, "Level 3", theme::kHeading, kLook.panel_text, true);
+    engine::Button* unlock =
+        kit::MakeButton(cover, "BtnUnlock", {330, kTop + 220, 340, theme::kButtonHeight}, "Unlock", kLook);
     auto* lock = page->AddComponent<UINewCatergory>();
     lock->_uiLock = cover;
     lock->_unlockButton = unlock;
