@@ -118,17 +118,6 @@ GameObject* MakeMergeEffectTemplate() {
     return object;
 }
 
-PrefabNotication* MakeToastTemplate() {
-    GameObject* object = MakeTemplate("Toast", {840, 120});
-    kit::MakePanel(object, "Pill", {0, 0, 840, 120}, theme::kToastBackground, 60, false)
-        ->SetRaycastTarget(false);
-    engine::Text* text =
-        kit::MakeLabel(object, "Text", {36, 0, 768, 120}, "", theme::kBody, theme::kToastText, true);
-    auto* toast = object->AddComponent<PrefabNotication>();
-    toast->txtNotication = text;
-    return toast;
-}
-
 ItemElement* MakeCardTemplate() {
     GameObject* object = MakeTemplate("Card", {L::kCardWidth, L::kCardHeight});
     engine::Image* back = kit::MakePanel(object, "Back", {0, 0, L::kCardWidth, L::kCardHeight}, P.panel);
@@ -451,12 +440,6 @@ void BuildAlchemyScene(engine::World& /*world*/) {
             OpenPopup(s->Owner());
         }
     });
-
-    GameObject* toasts =
-        kit::Box(canvas, "Toasts",
-                 {0, theme::kCanvasHeight * (1 - theme::kToastHeightShare) - 60, theme::kCanvasWidth, 120});
-    home->TranfomParentNotication = toasts;
-    home->prefabNotication = MakeToastTemplate();
 
     game->popupHint = BuildHintPopup(canvas);
     BuildIdleBubble(canvas, play.root, play.hintButtonRow);

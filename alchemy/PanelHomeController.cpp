@@ -16,6 +16,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
+#include "kit/LookKit.h"
 
 namespace Little {
 namespace {
@@ -92,16 +93,7 @@ void ItemElement::ShowBalloonRed(bool isShow) {
 // --- PrefabNotication ----------------------------------------------------------------------------
 
 void PrefabNotication::ShowNotication(const std::string& nameElement) {
-    if (engine::Text* text = txtNotication.Get()) text->SetText(UpperCase(nameElement) + " was added to menu");
-    Owner().Transform().SetLocalScale(0.0f);
-    engine::TweenScale(Owner(), 1.0f, 0.2).SetUpdate(engine::TimeMode::Unscaled);
-    engine::Handle<engine::GameObject> self(&Owner());
-    engine::Scheduler::Of(GetWorld()).Invoke(
-        this, 2.0,
-        [self] {
-            if (engine::GameObject* toast = self.Get()) engine::Despawn(toast);
-        },
-        engine::TimeMode::Unscaled);
+    kit::ShowToast(UpperCase(nameElement) + " was added to menu");
 }
 
 // --- PanelLibrary --------------------------------------------------------------------------------
@@ -374,9 +366,7 @@ void PanelHomeController::ShowPanel() {
 }
 
 void PanelHomeController::ShowNotionAddMenu(const std::string& nameElemenet) {
-    if (!prefabNotication || !TranfomParentNotication) return;
-    if (PrefabNotication* toast = engine::Spawn(*prefabNotication, TranfomParentNotication.Get()))
-        toast->ShowNotication(nameElemenet);
+    PrefabNotication::ShowNotication(nameElemenet);
 }
 
 }  // namespace Little

@@ -52,11 +52,10 @@ class ItemElement final : public engine::Behaviour<ItemElement> {
     void ShowBalloonRed(bool isShow);
 };
 
-// The "AIR was added to menu" toast, one pooled copy per message.
-class PrefabNotication final : public engine::Behaviour<PrefabNotication> {
+// The "AIR was added to menu" toast: the kit's one toast, over every popup and ad.
+class PrefabNotication {
   public:
-    engine::Handle<engine::Text> txtNotication;
-    void ShowNotication(const std::string& nameElement);
+    static void ShowNotication(const std::string& nameElement);
 };
 
 // The library page: a card for every discovered element, in discovery order.
@@ -109,8 +108,6 @@ class PanelHomeController final : public engine::Behaviour<PanelHomeController> 
     engine::Handle<PanelFavorite> panelFavorite;
     engine::Handle<PopupInfomationElement> popupInfomationElement;
     engine::Handle<PopupSetting> popupSetting;
-    engine::Handle<PrefabNotication> prefabNotication;
-    engine::Handle<engine::GameObject> TranfomParentNotication;
 
     int CountShowing() const { return countShowing_; }
 

@@ -74,15 +74,15 @@ class Element final : public engine::Behaviour<Element>,
 
     // The refusal feedback: both pieces shake, and the pair's earlier picture (if any) floats up.
     static void ShowMergeFail(Element& target, Element& dragged, engine::Sprite earlierPicture);
+    // A workspace piece glides off whatever it covers to the nearest free place on the workspace
+    // (a refused piece after its shake, the pieces of a merge given up).
+    void StepAside();
 
   protected:
     void Awake() override;
 
   private:
     void Lift(const engine::PointerEventData& data);
-    // A refused piece glides off its target to the nearest free place on the workspace.
-    void StepAside();
-
     engine::Vec3 startPoint_;
     // The refusal's shake and step aside: a piece picked up again is the finger's, not theirs.
     engine::TweenHandle shake_;

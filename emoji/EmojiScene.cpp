@@ -102,10 +102,14 @@ GameObject* MakeCategoryPageTemplate() {
     cover->Transform().Stretch();
     auto* shade = cover->AddComponent<engine::Image>();
     shade->SetColor(engine::Color::Hex(0xFFFFFF, 0.9f));
-    kit::MakeGlyph(cover, "Padlock", {440, 60, 120, 120}, kit::Glyph::Padlock, kLook.panel_text);
+    // Padlock, level and button, one block in the middle of the page.
+    constexpr float kBlock = 120 + 10 + 70 + 20 + theme::kButtonHeight;
+    constexpr float kTop = (L::kMenuPagesHeight - kBlock) / 2;
+    kit::MakeGlyph(cover, "Padlock", {440, kTop, 120, 120}, kit::Glyph::Padlock, kLook.panel_text);
     engine::Text* level =
-        kit::MakeLabel(cover, "TxtLevel", {300, 190, 400, 70}, "Level 3", theme::kHeading, kLook.panel_text, true);
-    engine::Button* unlock = kit::MakeButton(cover, "BtnUnlock", {330, 280, 340, theme::kButtonHeight}, "Unlock", kLook);
+        kit::MakeLabel(cover, "TxtLevel", {300, kTop + 130, 400, 70}, "Level 3", theme::kHeading, kLook.panel_text, true);
+    engine::Button* unlock =
+        kit::MakeButton(cover, "BtnUnlock", {330, kTop + 220, 340, theme::kButtonHeight}, "Unlock", kLook);
     auto* lock = page->AddComponent<UINewCatergory>();
     lock->_uiLock = cover;
     lock->_unlockButton = unlock;
@@ -314,7 +318,10 @@ TuTController* BuildTutorial(GameObject* canvas, GameController& game) {
 
     GameObject* hands = kit::Box(layer, "Hands", {theme::kCanvasWidth / 2, L::kWorkspaceBottom, 0, 0});
     GameObject* target = kit::Box(hands, "Target2", {-90, -90, 180, 180});
-    target->Transform().SetLocalPosition({-240, 400, 0});
+    // The spot for the first emoji: left of the middle, 590 from the top of the screen.
+    constexpr float kSpotFromTop = 590;
+    static_assert(kSpotFromTop + 90 < L::kWorkspaceBottom && kSpotFromTop - 90 > L::kWorkspaceTop, "the spot lies on the workspace");
+    target->Transform().SetLocalPosition({-240, L::kWorkspaceBottom - kSpotFromTop, 0});
     engine::Color ring = kLook.accent;
     ring.a = 0.45f;
     engine::Image* spot = kit::MakePanel(target, "Mask2", {0, 0, 180, 180}, ring, 90, false);
@@ -402,6 +409,17 @@ void BuildEmojiScene(engine::World& /*world*/) {
         tutorial->_popupInfomationElement = library->_popupInfomation;
         tutorial->_scrollRectListEmojiLibrary = library->scroll;
     }
+    // The tutorial's speech bubble, over the library and every popup a step shows.
+    GameObject* bubble = kit::Box(canvas, "TutorialSpeech", {L::kEdge, 36, theme::kCanvasWidth - 2 * L::kEdge, 160});
+    kit::MakePanel(bubble, "Back", {0, 0, theme::kCanvasWidth - 2 * L::kEdge, 160}, kLook.panel, theme::kCardRadius)
+        ->SetRaycastTarget(false);
+    engine::Text* line = kit::MakeLabel(bubble, "TxtSpeech", {theme::kInsideCard * 2, 12, theme::kCanvasWidth - 2 * L::kEdge - 4 * theme::kInsideCard, 136},
+                                        "", theme::kBody, kLook.panel_text);
+    line->SetWrap(true);
+    line->SetRaycastTarget(false);
+    bubble->SetActive(false);
+    tutorial->speechBubble = bubble;
+    tutorial->txtSpeech = line;
     // The circle wipe that ends the tutorial covers everything: it comes last.
     tutorial->PanelDoneTuT = MakeCircleWipe(canvas);
 }

@@ -167,16 +167,6 @@ PopupNewCatergory* BuildNewCategory(GameObject* canvas, const PrefabDatas& datas
     return view;
 }
 
-PrefabNotication* MakeToastTemplate() {
-    GameObject* toast = GameObject::CreateTemplate("Notication");
-    toast->Transform().SetSizeDelta({520, 120});
-    kit::MakePanel(toast, "Pill", {0, 0, 520, 120}, theme::kToastBackground, 60, false)->SetRaycastTarget(false);
-    auto* view = toast->AddComponent<PrefabNotication>();
-    view->icon = &kit::MakeIcon(toast, "Tick", {30, 10, 100, 100}, "✅", 64)->Owner();
-    view->txtNotication = kit::MakeLabel(toast, "Text", {130, 10, 360, 100}, "", theme::kBody, theme::kToastText, true);
-    return view;
-}
-
 PopupInfomationElement* BuildInformation(GameObject* canvas, PopupSetting* setting) {
     constexpr float kInformationHeight = 1060;
     const Popup popup = MakePopup(canvas, "PopupInfomationElement", kInformationHeight, true);
@@ -195,16 +185,6 @@ PopupInfomationElement* BuildInformation(GameObject* canvas, PopupSetting* setti
     view->btnShare = kit::MakeButton(actions, "BtnShare", {420, 12, 360, theme::kButtonHeight}, "Share", kLook,
                                      kit::ButtonStyle::Secondary);
     view->btnBack = popup.close;
-    // This card fills the screen's lower quarter down to its Save and Share row, so the toast
-    // rises in the clear band between the card and the banner strip instead of over the buttons.
-    constexpr float kToastHeight = 120;
-    constexpr float kCardBottom = (theme::kCanvasHeight + kInformationHeight) / 2;
-    constexpr float kBand = theme::kMenuBottom - kCardBottom;
-    static_assert(kBand >= kToastHeight + PrefabNotication::kRise, "the toast's path fits under the card");
-    constexpr float kToastTop = kCardBottom + (kBand - kToastHeight - PrefabNotication::kRise) / 2 + PrefabNotication::kRise;
-    GameObject* toasts = kit::Box(popup.root, "Toasts", {280, kToastTop, 520, kToastHeight});
-    view->TranfomParentNotication = toasts;
-    view->toastTemplate = MakeToastTemplate();
     view->_popupSetting = setting;
     return view;
 }

@@ -469,8 +469,8 @@ engine::Sequence GameController::MergeEmoji(std::string url, engine::Handle<Elem
             if (Element* element = piece.Get()) engine::Despawn(&element->Owner());
         }
     } else {
-        // Given up: the pair stays unmade and its pieces come back where the target was.
-        float offset = 0;
+        // Given up: the pair stays unmade and its pieces come back where the target was, the
+        // dragged one stepping beside it onto a free place.
         for (const engine::Handle<Element>& piece : {elemnt1, elemnt2}) {
             Element* element = piece.Get();
             if (!element) continue;
@@ -479,11 +479,11 @@ engine::Sequence GameController::MergeEmoji(std::string url, engine::Handle<Elem
                 group->SetAlpha(1);
                 group->SetBlocksRaycasts(true);
             }
-            element->Transform().SetLocalPosition({targetPlace.x + offset, targetPlace.y, targetPlace.z});
+            element->Transform().SetLocalPosition(targetPlace);
             element->Transform().SetLocalScale(1);
             ListElement.emplace_back(element);
-            offset += 90;
         }
+        if (Element* element = elemnt2.Get()) element->StepAside();
     }
     attempt.reset();
     // Recorded (the pair is made now) or given up (it may be tried again): no longer taken.

@@ -66,6 +66,7 @@ void PanelLibrary::Awake() {
 void PanelLibrary::OnEnable() {
     ModeCalls::ReloadBanner();
     EnsureCells();
+    DecodeOnScreenNow();
     LayOutCells();
 }
 
@@ -87,6 +88,44 @@ void PanelLibrary::InitAllItemElementInLibrary(const DataUser& allElementMerge) 
     ShowTAcountElementInLibary();
     entries_.reserve(entries_.size() + allElementMerge.AllElementMerge.Size());
     for (const auto& [key, record] : allElementMerge.AllElementMerge) InitElement(key, record);
+    DecodeAhead();
+}
+
+std::size_t PanelLibrary::CellCount() const {
+    if (!cells_.empty()) return cells_.size();
+    const engine::ScrollRect* view = scroll.Get();
+    const float viewHeight = view && view->Viewport() ? view->Viewport()->Transform().Size().y : 1500;
+    return static_cast<std::size_t>(std::ceil(viewHeight / RowHeight()) + 1) * static_cast<std::size_t>(std::max(columns, 0));
+}
+
+std::pair<std::size_t, std::size_t> PanelLibrary::OnScreen() const {
+    const engine::GameObject* content = transformParent.Get();
+    if (!content || columns <= 0) return {0, 0};
+    const float scrolled = std::max(0.0f, content->Transform().AnchoredPosition().y - kTopPadding);
+    const std::size_t first = static_cast<std::size_t>(scrolled / RowHeight()) * static_cast<std::size_t>(columns);
+    const std::size_t end = std::min(entries_.size(), first + CellCount());
+    return {std::min(first, end), end};
+}
+
+void PanelLibrary::DecodeAhead() {
+    const auto [first, end] = OnScreen();
+    // Newest request first: ask for the last one first, so the first rows come back first.
+    for (std::size_t i = end; i > first; --i) {
+        if (!cache_.count(entries_[i - 1].key)) Request(entries_[i - 1]);
+    }
+}
+
+void PanelLibrary::DecodeOnScreenNow() {
+    // Nothing to show pictures with (no textures, headless without a screen): nothing to decode.
+    if (!engine::Textures::Active()) return;
+    const auto [first, end] = OnScreen();
+    services::SaveStore* store = services::Devices().save_store;
+    for (std::size_t i = first; i < end; ++i) {
+        const Entry& entry = entries_[i];
+        if (cache_.count(entry.key) || !entry.record) continue;
+        // A request of it may be on its way still: this picture wins and the late one is dropped.
+        Store(entry.key, ThumbnailDecoder::Thumbnail(*entry.record, thumbnailSide, store));
+    }
 }
 
 void PanelLibrary::InitElement(const std::string& key, std::shared_ptr<const EmojiMergeData> dataElement) {
@@ -97,6 +136,8 @@ void PanelLibrary::InitEmojiInGamePlay(const std::string& key, std::shared_ptr<c
                                        const Recipe& /*recipe*/, bool isStartGame) {
     if (!isStartGame) typeElementsNew.push_back(key);
     AddEntry(key, std::move(dataElement), !isStartGame);
+    // Made while the library is closed: decoded now if the library opens on it.
+    if (!Owner().ActiveInHierarchy()) DecodeAhead();
 }
 
 void PanelLibrary::AddEntry(const std::string& key, std::shared_ptr<const EmojiMergeData> record, bool isNew) {
@@ -255,6 +296,7 @@ void PanelLibrary::Request(const Entry& entry) {
 
 void PanelLibrary::Store(const std::string& key, std::shared_ptr<const services::Image> thumbnail) {
     requested_.erase(key);
+    // Decoded ahead, then again at the opening: the first one stays.
     if (!thumbnail || cache_.count(key)) return;
     engine::Sprite sprite = MakeSprite(*thumbnail, key);
     if (!sprite.IsValid()) return;

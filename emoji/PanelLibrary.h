@@ -36,7 +36,10 @@ class ThumbnailDecoder;
 // The library: every made emoji in the order made, three to a row, with the counter "N/20000".
 // A library may hold thousands of emojis, so it keeps one list of them and only as many cells as fit
 // in view, handed from row to row as it scrolls; each picture is decoded (into a thumbnail, off the
-// frame) when its cell first shows it, and a bounded cache keeps the recent ones.
+// frame) when its cell first shows it, and a bounded cache keeps the recent ones. The screenful it
+// opens on is decoded ahead, while the player plays, and whatever of it is not back yet when it
+// opens is decoded then: it never opens on waiting cards, only cards scrolled to faster than they
+// decode wait.
 class PanelLibrary final : public engine::Behaviour<PanelLibrary> {
   public:
     PanelLibrary() = default;
@@ -100,6 +103,13 @@ class PanelLibrary final : public engine::Behaviour<PanelLibrary> {
     };
 
     void AddEntry(const std::string& key, std::shared_ptr<const EmojiMergeData> record, bool isNew);
+    // The entries the cells show at the content's scroll position, as [first, end).
+    std::pair<std::size_t, std::size_t> OnScreen() const;
+    std::size_t CellCount() const;
+    // Asks the decoder for the screenful the library opens on, and decodes what is still missing of
+    // it at once when it opens.
+    void DecodeAhead();
+    void DecodeOnScreenNow();
     void EnsureCells();
     void LayOutCells();
     void Bind(ItemElement& cell, std::size_t index);

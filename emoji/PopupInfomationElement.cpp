@@ -22,6 +22,7 @@
 #include "platform/services/png_codec.h"
 #include "platform/services/share_sheet.h"
 #include "platform/services/temporary_cache.h"
+#include "kit/LookKit.h"
 
 namespace Emoji {
 
@@ -101,11 +102,9 @@ void PopupInfomationElement::SaveImage() {
     ModeCalls::LogEvent("Click_btn_save");
     ModeCalls::TapFeedback();
     services::PhotoGallery* gallery = services::Devices().gallery;
-    engine::Handle<PopupInfomationElement> self(this);
-    const auto done = [self](bool success, std::string /*path*/) {
-        PopupInfomationElement* popup = self.Get();
-        if (!popup) return;
-        popup->ShowNotication(success);
+    // The answer may come after the popup closed, or the scene was left: the toast needs neither.
+    const auto done = [](bool success, std::string /*path*/) {
+        PrefabNotication::ShowNotication(success);
         if (success) ModeCalls::PacedInterstitial();
     };
     if (!gallery || !decoded_) {
@@ -151,14 +150,14 @@ void PopupInfomationElement::Share(std::vector<std::uint8_t> picture) {
     sheet->AddFile(*file);
     sheet->SetSubject(kShareSubject);
     sheet->SetText(kShareText);
-    sheet->Share();
+    // Where the system shows its own sheet it says nothing more; a desktop tells where it went.
+    sheet->Share([](const services::ShareOutcome& outcome) {
+        if (!outcome.note.empty()) kit::ShowToast(outcome.note, {}, true);
+    });
 }
 
 void PopupInfomationElement::ShowNotication(bool isSave) {
-    const PrefabNotication* prefab = toastTemplate.Get();
-    engine::GameObject* parent = TranfomParentNotication.Get();
-    if (!prefab || !parent) return;
-    if (PrefabNotication* toast = engine::Spawn(*prefab, parent)) toast->ShowNotication(isSave);
+    PrefabNotication::ShowNotication(isSave);
 }
 
 void PopupInfomationElement::OnClickBack() {
@@ -173,18 +172,11 @@ void PopupInfomationElement::SettingOnClick() {
 }
 
 void PrefabNotication::ShowNotication(bool isSave) {
-    engine::StartSequence(this, Run());
-    if (engine::GameObject* tick = icon.Get()) tick->SetActive(isSave);
-    if (engine::Text* text = txtNotication.Get()) text->SetText(isSave ? "Successful" : "Failure");
-}
-
-engine::Sequence PrefabNotication::Run() {
-    Transform().SetLocalScale(0);
-    Transform().SetLocalPosition({0, 0, 0});
-    engine::TweenScale(Owner(), 1, 0.2);
-    engine::TweenLocalMove(Owner(), {0, kRise, 0}, 2);
-    co_await engine::Delay(std::chrono::milliseconds(2000));
-    engine::Despawn(&Owner());
+    if (isSave) {
+        kit::ShowToast(kSaved, kSavedIcon);
+    } else {
+        kit::ShowToast(kNotSaved);
+    }
 }
 
 }  // namespace Emoji

@@ -23,7 +23,6 @@ class Text;
 namespace Emoji {
 
 class PopupSetting;
-class PrefabNotication;
 
 // A made emoji large, with the two base emojis it was made from, and two actions: save the picture
 // to the photo gallery (album "Myapp Image") and share it through the share sheet.
@@ -43,8 +42,6 @@ class PopupInfomationElement final : public engine::Behaviour<PopupInfomationEle
     engine::Handle<engine::Button> btnBack;
     engine::Handle<engine::Button> btnSave;
     engine::Handle<engine::Button> btnSetting;
-    engine::Handle<PrefabNotication> toastTemplate;
-    engine::Handle<engine::GameObject> TranfomParentNotication;
     engine::Handle<PopupSetting> _popupSetting;
 
     // The PNG file of the picture on show.
@@ -79,18 +76,15 @@ class PopupInfomationElement final : public engine::Behaviour<PopupInfomationEle
 };
 
 // The toast that tells how a save to the gallery went: "Successful" with its tick, or "Failure".
-class PrefabNotication final : public engine::Behaviour<PrefabNotication> {
+// It is the kit's one toast, over every popup and ad and owned by no popup, so it shows even when
+// the gallery answers after the information popup has closed.
+class PrefabNotication {
   public:
-    // How far the toast rises (canvas units, up) during its two seconds.
-    static constexpr float kRise = 150;
+    static constexpr const char* kSaved = "Successful";
+    static constexpr const char* kSavedIcon = "✅";
+    static constexpr const char* kNotSaved = "Failure";
 
-    engine::Handle<engine::Text> txtNotication;
-    engine::Handle<engine::GameObject> icon;
-
-    void ShowNotication(bool isSave);
-
-  private:
-    engine::Sequence Run();
+    static void ShowNotication(bool isSave);
 };
 
 }  // namespace Emoji

@@ -43,19 +43,20 @@ void ThumbnailDecoder::Run() {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         lock.unlock();
-        std::shared_ptr<const services::Image> thumbnail;
-        if (job.record) {
-            const services::StoredBinary::Bytes bytes = job.record->ByteIcon.Read(store_);
-            if (bytes && services::LooksLikePng(*bytes)) {
-                if (std::optional<services::Image> picture = services::DecodePng(*bytes)) {
-                    thumbnail = std::make_shared<const services::Image>(Shrink(*picture, side_));
-                }
-            }
-        }
+        std::shared_ptr<const services::Image> thumbnail = job.record ? Thumbnail(*job.record, side_, store_) : nullptr;
         engine::MainThreadQueue::Default().Post(
             [done = std::move(job.done), thumbnail = std::move(thumbnail)] { done(thumbnail); });
         lock.lock();
     }
+}
+
+std::shared_ptr<const services::Image> ThumbnailDecoder::Thumbnail(const EmojiMergeData& record, int side,
+                                                                   services::SaveStore* store) {
+    const services::StoredBinary::Bytes bytes = record.ByteIcon.Read(store);
+    if (!bytes || !services::LooksLikePng(*bytes)) return nullptr;
+    std::optional<services::Image> picture = services::DecodePng(*bytes);
+    if (!picture) return nullptr;
+    return std::make_shared<const services::Image>(Shrink(*picture, side));
 }
 
 services::Image ThumbnailDecoder::Shrink(const services::Image& picture, int side) {

@@ -40,6 +40,10 @@ class ThumbnailDecoder {
 
     // A picture shrunk so its longer side is at most `side` (box filter; never enlarged).
     static services::Image Shrink(const services::Image& picture, int side);
+    // The thumbnail of a record's picture, made on the calling thread; null when the bytes are no
+    // picture. What the decoder's thread does for each request.
+    static std::shared_ptr<const services::Image> Thumbnail(const EmojiMergeData& record, int side,
+                                                            services::SaveStore* store);
 
   private:
     struct Job {

@@ -19,6 +19,8 @@
 #include "platform/engine/tween.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/scroll_rect.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/ui/widget_tweens.h"
 #include "shell/LooneyToonsScript.h"
 
 namespace Emoji {
@@ -49,6 +51,16 @@ engine::Vec3 MiddleOf(const engine::GameObject& target) {
 }
 
 }  // namespace
+
+// The bubble's lines, one per step: what the player does next, in a few words.
+constexpr const char* kLines[] = {
+    "Drag this emoji up onto the workspace!",
+    "Now drop this one on top of it to mix them!",
+    "A brand new emoji! Open your library to find it.",
+    "Here it is. Tap it to see it big!",
+    "Save it to your pictures, or share it with a friend!",
+};
+constexpr double kTypeSeconds = 0.6;
 
 void GuideMaskController::RefreshHole() {
     kit::RedrawHole(guideMask.Get());
@@ -121,6 +133,20 @@ void TuTController::SetUpGameObjMouse(engine::Vec3 postionMouse, engine::Vec3 ta
     }
 }
 
+const char* TuTController::LineOf(int step) {
+    return step >= 1 && step <= 5 ? kLines[step - 1] : "";
+}
+
+void TuTController::Say(int step) {
+    engine::GameObject* bubble = speechBubble.Get();
+    engine::Text* text = txtSpeech.Get();
+    if (!bubble || !text) return;
+    bubble->SetActive(true);
+    engine::KillTweens(text);
+    text->SetText("");
+    engine::TweenText(*text, LineOf(step), kTypeSeconds).SetEase(engine::Ease::Linear).SetUpdate(engine::TimeMode::Unscaled);
+}
+
 void TuTController::LockMenuPieces(bool locked) {
     GameController* game = gameController.Get();
     if (!game) return;
@@ -152,6 +178,7 @@ void TuTController::Step1Tut() {
     if (slot0 && Target2)
         SetUpGameObjMouse(slot0->Transform().Position(), Target2->Transform().LocalPosition(), false);
     LockMenuPieces(true);
+    Say(1);
 }
 
 void TuTController::Step2Tut(Element& element) {
@@ -173,6 +200,7 @@ void TuTController::Step2Tut(Element& element) {
         mask->SetImageTagetAreFullScreen();
         mask->SetScreensStep2();
     }
+    Say(2);
 }
 
 void TuTController::Step3Tut() {
@@ -190,6 +218,7 @@ void TuTController::Step3Tut() {
         if (engine::Button* library = game->btnMenu.Get()) library->Owner().SetActive(true);
     }
     if (engine::GameObject* button = libraryButton.Get()) SetUpGameObjMouse(MiddleOf(*button), {}, true);
+    Say(3);
 }
 
 void TuTController::Step4Tut() {
@@ -209,6 +238,7 @@ void TuTController::Step4Tut() {
         mask->SetThisFullScreen();
     }
     if (first) SetUpGameObjMouse(MiddleOf(first->Owner()), {}, true);
+    Say(4);
 }
 
 void TuTController::Step5Tut() {
@@ -228,6 +258,7 @@ void TuTController::Step5Tut() {
     }
     if (engine::Button* back = popup->btnBack.Get()) back->Owner().SetActive(false);
     if (save) SetUpGameObjMouse(MiddleOf(save->Owner()), {}, true);
+    Say(5);
 }
 
 void TuTController::ShowGamePlay() {
@@ -262,6 +293,8 @@ void TuTController::EndTuT() {
     if (engine::ScrollRect* scroll = scrollRect.Get()) scroll->SetEnabled(true);
     if (engine::GameObject* extra = Mask2.Get()) extra->SetActive(false);
     if (GuideMaskController* mask = guideMaskController.Get()) mask->Hide();
+    if (engine::Text* text = txtSpeech.Get()) engine::KillTweens(text);
+    if (engine::GameObject* bubble = speechBubble.Get()) bubble->SetActive(false);
     Owner().SetActive(false);
 }
 

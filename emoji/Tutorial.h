@@ -9,6 +9,7 @@
 class LooneyToonsScript;
 
 namespace engine {
+class Text;
 class Button;
 class GameObject;
 class ScrollRect;
@@ -65,6 +66,9 @@ class TuTController final : public engine::Behaviour<TuTController> {
     engine::Handle<engine::GameObject> Target2;
     // The library button, for the step-3 hole and hand.
     engine::Handle<engine::GameObject> libraryButton;
+    // The speech bubble near the top, over everything the steps show, and its line.
+    engine::Handle<engine::GameObject> speechBubble;
+    engine::Handle<engine::Text> txtSpeech;
 
     bool isStep1Tut = false;
     bool isStep2Tut = false;
@@ -84,9 +88,14 @@ class TuTController final : public engine::Behaviour<TuTController> {
     // again and again, or taps there.
     void SetUpGameObjMouse(engine::Vec3 postionMouse, engine::Vec3 tagerDoMove, bool isClick);
 
+    // The line the bubble says at step `step` (1 to 5).
+    static const char* LineOf(int step);
+
   private:
     engine::Sequence ShowGamePlayLater();
     void LockMenuPieces(bool locked);
+    // Shows the bubble with the step's line, typed in.
+    void Say(int step);
 };
 
 }  // namespace Emoji

@@ -340,12 +340,13 @@ void InstallOverlays() {
     TapAnswer::Ensure();
 }
 
-void ShowToast(const std::string& text) {
+void ShowToast(const std::string& text, const std::string& icon, bool long_duration) {
     ToastView& view = ToastView::Ensure();
+    view.SetIcon(text, icon);
     if (services::Toast* toast = services::Devices().toast) {
-        toast->Show(text);
+        toast->Show(text, long_duration);
     } else {
-        view.ShowOwn(text);
+        view.ShowOwn(text, long_duration);
     }
 }
 

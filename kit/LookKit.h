@@ -120,9 +120,11 @@ class PopupPanel;
 PopupPanel* MakePopup(GameObject* parent, const std::string& name, float card_height,
                       const theme::Palette& palette, bool with_close = true);
 
-// The toast pill at 75 % of the screen's height for 2 s, over every scene. The text goes to the
-// device's toast service (the in-game one, logged and drawn by the kit; a phone draws its own);
-// with no service the kit shows it itself.
-void ShowToast(const std::string& text);
+// The toast pill at 75 % of the screen's height for 2 s (3.5 s when `long_duration`), over every
+// scene, popup and ad: the game's one toast layer, for both modes. The text goes to the device's
+// toast service (the in-game one, logged and drawn by the kit; a phone draws its own); with no
+// service the kit shows it itself. `icon` (an emoji, may be empty) leads the text where the kit
+// draws it. A text too long for one line takes two.
+void ShowToast(const std::string& text, const std::string& icon = {}, bool long_duration = false);
 
 }  // namespace kit

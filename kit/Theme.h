@@ -134,7 +134,9 @@ inline constexpr float kPopupOpenFromScale = 0.85f;
 inline constexpr float kPopupOpenSeconds = 0.25f;
 inline constexpr float kPopupCloseSeconds = 0.15f;
 inline constexpr float kPopupCloseButton = 120;
-inline constexpr float kToastHeightShare = 0.75f;  // down from the top: the lower quarter
+// Down from the top: under the popups' cards (whose action rows reach about 0.78 of the height, and
+// a toast must not cover the button it answers) and above the banner strip.
+inline constexpr float kToastHeightShare = 5.0f / 6.0f;
 inline constexpr float kToastSeconds = 2;
 
 // Merge feedback.

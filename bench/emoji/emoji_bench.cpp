@@ -124,6 +124,28 @@ void BM_OpenLibraryTo5000_FirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLibraryTo5000_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same, opened after a moment of play: the screenful the library opens on was decoded ahead
+// meanwhile, so the opening frame decodes nothing (the case above opens the moment the scene is up
+// and decodes its first screen in its first frame).
+void BM_OpenLibraryTo5000_FirstFrameAfterPlaying(benchmark::State& state) {
+    LibraryRun run;
+    Emoji::PanelLibrary& library = *run.game->Controller().panelLibrary.Get();
+    run.game->RunPaced([&] { return library.PicturesOnTheWay() == 0; }, 10);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        run.game->Controller().btnMenu.Get()->Press();
+        run.game->Game().Engine().Step();
+        run.game->Game().Engine().PixelAt(0, 0);  // the frame is drawn
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.PauseTiming();
+        library.btnBack.Get()->Press();
+        run.game->Game().Frames(2);
+        state.ResumeTiming();
+    }
+    state.counters["cached_pictures"] = static_cast<double>(library.CachedPictures());
+}
+BENCHMARK(BM_OpenLibraryTo5000_FirstFrameAfterPlaying)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // What entering the scene pays for the made emojis: the record read from the store with its pictures
 // left there, as the game reads it (range 1), and with every picture read in (range 0).
 void BM_LoadMadeEmojisOf5000(benchmark::State& state) {

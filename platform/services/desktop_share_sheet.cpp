@@ -1,5 +1,7 @@
 #include "platform/services/share_sheet.h"
 
+#include <cstdlib>
+
 #include "platform/engine/log.h"
 #include "platform/services/process_spawn.h"
 #include "platform/services/safe_file_name.h"
@@ -30,6 +32,21 @@ std::string Fill(const std::string& pattern, const ShareRecord& share) {
     return out;
 }
 
+// A path as a player reads it: the home folder as ~.
+std::string Readable(const std::filesystem::path& file) {
+    const std::string path = file.string();
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+        const std::string prefix = std::string(home) + "/";
+        if (path.rfind(prefix, 0) == 0) return "~/" + path.substr(prefix.size());
+    }
+    return path;
+}
+
+std::string WhereItIs(const ShareRecord& share) {
+    return share.files.empty() ? std::string() : Readable(share.files.front());
+}
+
 }  // namespace
 
 DesktopShareSheet::DesktopShareSheet(std::filesystem::path shareable_folder, std::vector<std::string> command,
@@ -46,19 +63,19 @@ void DesktopShareSheet::SetText(std::string text) {
     current_.text = std::move(text);
 }
 
-void DesktopShareSheet::Share(std::function<void(bool)> done) {
+void DesktopShareSheet::Share(std::function<void(const ShareOutcome&)> done) {
     ShareRecord share = std::move(current_);
     current_ = {};
-    auto finish = [this, done](bool handed_over) {
-        queue_.Post([done, handed_over] {
-            if (done) done(handed_over);
+    auto finish = [this, done](bool handed_over, std::string note) {
+        queue_.Post([done, handed_over, note = std::move(note)] {
+            if (done) done(ShareOutcome{handed_over, note});
         });
     };
     for (const auto& file : share.files) {
         if (!IsInsideFolder(file, shareable_folder_) || !std::filesystem::is_regular_file(file)) {
             engine::Log::Error("Share: refusing " + file.string() + ": only files in " +
                                shareable_folder_.string() + " can be shared");
-            finish(false);
+            finish(false, "Sharing did not work");
             return;
         }
     }
@@ -66,8 +83,10 @@ void DesktopShareSheet::Share(std::function<void(bool)> done) {
     for (const auto& file : share.files) listing += (listing.empty() ? "" : ", ") + file.string();
     engine::Log::Info("Share: " + listing + " subject=\"" + share.subject + "\" text=\"" + share.text + "\"");
     shared_.push_back(share);
+    const std::string where = WhereItIs(share);
     if (command_.empty()) {
-        finish(true);
+        // No program to hand it to: the player takes the file from where it lies.
+        finish(true, where.empty() ? std::string("Shared") : "Your picture is in\n" + where);
         return;
     }
     std::vector<std::string> argv;
@@ -80,14 +99,18 @@ void DesktopShareSheet::Share(std::function<void(bool)> done) {
     }
     engine::MainThreadQueue& queue = queue_;
     const std::string program = argv.empty() ? "" : argv.front();
-    const bool started = SpawnProcess(argv, [&queue, done, program](int exit_code) {
+    const std::string name = std::filesystem::path(program).filename().string();
+    const std::string failed = where.empty() ? name + " could not take it"
+                                             : name + " could not take it. Your picture is in\n" + where;
+    const bool started = SpawnProcess(argv, [&queue, done, program, name, failed](int exit_code) {
         if (exit_code != 0)
             engine::Log::Error("Share: " + program + " ended with code " + std::to_string(exit_code));
-        queue.Post([done, exit_code] {
-            if (done) done(exit_code == 0);
+        const ShareOutcome outcome{exit_code == 0, exit_code == 0 ? "Shared with " + name : failed};
+        queue.Post([done, outcome] {
+            if (done) done(outcome);
         });
     });
-    if (!started) finish(false);
+    if (!started) finish(false, failed);
 }
 
 }  // namespace services

@@ -533,7 +533,7 @@ TEST(AlchemyLibrary, TakingOutAndAddingBackFromTheInformationPopupUpdatesBothPag
     scene.H().Frames(3);
     EXPECT_EQ(Menu(scene), (std::vector<TypeElement>{kAir, kEarth, kFire, kWater}));
     EXPECT_TRUE(Shown(scene, kLibrary + "/AllPage/Grid/Water/Back/RemoveFromMenu"));
-    EXPECT_EQ(scene.Text("AlchemyCanvas/Toasts/Toast"), "WATER was added to menu");
+    EXPECT_EQ(scene.Text("KitLayer/Toast/Label"), "WATER was added to menu");
 }
 
 void PopupPages(AlchemyScene& scene, const std::string& info, const std::string& card, std::size_t pages) {

@@ -214,8 +214,52 @@ TEST(EmojiLibraryReopened, APictureLostFromTheStoreLeavesItsCellEmptyAndTheRestS
     ASSERT_TRUE(info.Owner().ActiveSelf());
     EXPECT_FALSE(info.imageIcon.Get()->GetSprite().IsValid());
     info.btnSave.Get()->Press();
-    ASSERT_TRUE(emoji.RunPaced([&] { return emoji.Game().TextOf("Notication/Text").has_value(); }, 2));
-    EXPECT_EQ(emoji.Game().TextOf("Notication/Text"), "Failure");
+    ASSERT_TRUE(emoji.RunPaced([&] { return emoji.Game().TextOf("KitLayer/Toast/Label") == "Failure"; }, 2))
+        << emoji.Game().TextOf("KitLayer/Toast/Label").value_or("no toast");
 }
+
+// What the library shows on the frame it opens: every card of the screen with its picture, none
+// waiting; only a card scrolled to before its picture decodes waits, and then gets it.
+class EmojiLibraryOpening : public ::testing::TestWithParam<bool> {};
+
+TEST_P(EmojiLibraryOpening, TheFirstScreenOpensWithEveryPictureAndOnlyCardsScrolledToWait) {
+    const bool atOnce = GetParam();
+    test_support::TempDir dir;
+    const EarlierRun earlier(60);
+    earlier.Save(dir.path());
+    EmojiGame emoji(Returning(dir));
+    Emoji::PanelLibrary& library = *emoji.Controller().panelLibrary.Get();
+    // Opened the moment the play screen is up, or after a while of play.
+    if (!atOnce) emoji.RunPaced([] { return false; }, 1.0);
+    ASSERT_TRUE(emoji.Game().Tap("BtnMenu"));
+    std::size_t cards = 0;
+    for (std::size_t i = 0; i < library.ItemCount(); ++i) {
+        Emoji::ItemElement* card = library.ItemShowing(library.KeyAt(i));
+        if (!card) continue;
+        ++cards;
+        EXPECT_TRUE(card->m_IconImage.Get()->GetSprite().IsValid()) << library.KeyAt(i) << " opens without its picture";
+        EXPECT_FALSE(card->placeholder.Get()->ActiveSelf()) << library.KeyAt(i) << " opens waiting";
+        EXPECT_EQ(RedOf(card->m_IconImage.Get()->GetSprite()), earlier.red.at(library.KeyAt(i)));
+    }
+    EXPECT_GE(cards, 12u) << "the first screen shows at least four rows";
+
+    // Far down at once: those cards wait for their pictures, which come on later frames.
+    library.ScrollToItem(45);
+    std::vector<Emoji::ItemElement*> far;
+    for (std::size_t i = 45; i < library.ItemCount(); ++i) {
+        if (Emoji::ItemElement* card = library.ItemShowing(library.KeyAt(i))) far.push_back(card);
+    }
+    ASSERT_FALSE(far.empty());
+    EXPECT_TRUE(far.front()->placeholder.Get()->ActiveSelf()) << "a card scrolled to before it decodes waits";
+    ASSERT_TRUE(emoji.RunPaced([&] { return library.PicturesOnTheWay() == 0; }, 5));
+    emoji.Game().Frames(1);
+    for (Emoji::ItemElement* card : far) {
+        EXPECT_TRUE(card->m_IconImage.Get()->GetSprite().IsValid());
+        EXPECT_FALSE(card->placeholder.Get()->ActiveSelf());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Opened, EmojiLibraryOpening, ::testing::Bool(),
+                         [](const auto& param) { return std::string(param.param ? "AtOnce" : "AfterPlaying"); });
 
 }  // namespace

@@ -74,19 +74,18 @@ TEST(EmojiLibrary, ListsMadeEmojisInOrderWithRedDotsAndSavesAndSharesThePicture)
     info.btnSave.Get()->Press();
     const std::filesystem::path saved = emoji.PicturesDir() / "Myapp Image" / (keys[0] + ".png");
     ASSERT_TRUE(emoji.RunPaced([&] { return std::filesystem::exists(saved); }, 5)) << saved;
-    ASSERT_TRUE(emoji.RunPaced([&] { return emoji.Game().TextOf("Notication/Text").has_value(); }, 2));
-    EXPECT_EQ(emoji.Game().TextOf("Notication/Text"), "Successful");
-    // The toast stays clear of the Save and Share row all the way up its path.
+    ASSERT_TRUE(emoji.RunPaced([&] { return emoji.Game().TextOf("KitLayer/Toast/Label") == "Successful"; }, 2));
+    // The toast stays clear of the Save and Share row while it shows.
     const auto toastClear = [&](const char* when) {
-        const engine::Rect toast = emoji.Game().Find("Notication")->Transform().WorldRect();
+        const engine::Rect toast = emoji.Game().Find("KitLayer/Toast")->Transform().WorldRect();
         EXPECT_FALSE(toast.Overlaps(info.btnSave.Get()->Transform().WorldRect())) << when;
         EXPECT_FALSE(toast.Overlaps(info.btnShare.Get()->Transform().WorldRect())) << when;
         EXPECT_FALSE(toast.Overlaps(info.card.Get()->Transform().WorldRect())) << when;
     };
     toastClear("as it appears");
     emoji.Game().Wait(1.8);
-    ASSERT_NE(emoji.Game().Find("Notication"), nullptr);
-    toastClear("at the top of its rise");
+    ASSERT_TRUE(emoji.Game().Find("KitLayer/Toast")->ActiveSelf());
+    toastClear("near its end");
     const auto picture = services::DecodePng(ReadBytes(saved));
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(*picture, *services::DecodePng(stored)) << "the gallery has the made emoji's picture";

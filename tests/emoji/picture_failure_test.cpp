@@ -171,6 +171,10 @@ TEST(EmojiPicture, WithTheServerDownClosePutsThePiecesBackAndTheButtonsReturn) {
     EXPECT_TRUE(first.Get()->Owner().ActiveInHierarchy()) << "the pieces come back to the workspace";
     EXPECT_TRUE(second.Get()->Owner().ActiveInHierarchy());
     EXPECT_EQ(emoji.Controller().ListElement.size(), 2u);
+    const engine::Rect firstRect = first.Get()->Transform().WorldRect();
+    const engine::Rect secondRect = second.Get()->Transform().WorldRect();
+    const engine::Rect overlap = firstRect.Intersect(secondRect);
+    EXPECT_LE(overlap.w * overlap.h, 1.0f) << "the pieces come back apart, neither hiding the other";
     EXPECT_FALSE(popup->Owner().ActiveSelf());
     EXPECT_TRUE(emoji.Controller().btnHome.Get()->Owner().ActiveSelf()) << "the six buttons are back";
     EXPECT_TRUE(emoji.Controller().btnMenu.Get()->Owner().ActiveSelf());

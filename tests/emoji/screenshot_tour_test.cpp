@@ -63,6 +63,18 @@ TEST_P(ScreenshotTour, EveryEmojiScreen) {
     popup->btnOkay.Get()->Press();
     game.Wait(0.8);
 
+    // The same pair again, the other way round: refused; its picture floats up, the dropped piece
+    // then steps off its target.
+    Emoji::Element* again = emoji.PlaceOnWorkspace(b, 360, 560);
+    Emoji::Element* onto = emoji.PlaceOnWorkspace(a, 720, 700);
+    ASSERT_TRUE(again && onto);
+    emoji.DropOnto(*onto, *again);
+    game.Wait(0.2);
+    shoot("3b_refused_pair_picture");
+    game.Wait(1.0);
+    shoot("3c_refused_pair_apart");
+    emoji.Controller().ClearAllElementClone();
+
     Emoji::Utilities::SetRootUrl("http://127.0.0.1:" + std::to_string(test_support::ClosedPort()) + "/");
     auto [c, d] = emoji.NextListedPair();
     Emoji::Element* e1 = emoji.PlaceOnWorkspace(c, 360, 560);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "emoji/Element.h"
 #include "emoji/ElementHolder.h"
@@ -15,10 +17,12 @@
 #include "emoji/PrefabDatas.h"
 #include "emoji/Tutorial.h"
 #include "emoji/Utilities.h"
+#include "kit/Theme.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/hole_cover.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/services/save_store.h"
 #include "shell/KeyES3Manager.h"
@@ -63,6 +67,45 @@ void ExpectHandOn(Emoji::TuTController& tutorial, const engine::GameObject& targ
     EXPECT_NEAR(tip.y, rect.y + rect.h / 2, rect.h / 4) << what;
 }
 
+// Draw order: a walk down the tree, later drawn over earlier.
+int DrawOrderOf(EmojiGame& emoji, const engine::GameObject& target) {
+    int order = 0, found = -1;
+    const std::function<void(const engine::GameObject&)> walk = [&](const engine::GameObject& object) {
+        if (&object == &target) found = order;
+        ++order;
+        for (const auto& child : object.Children()) walk(*child);
+    };
+    for (const auto& root : emoji.Game().GetWorld().Roots()) walk(*root);
+    return found;
+}
+
+// The bubble near the top says the step's own line, typed in within a second, in the body size,
+// over the mask and whatever the step shows.
+void ExpectSpeech(EmojiGame& emoji, int step, std::string& previous) {
+    Emoji::TuTController& tutorial = *emoji.Controller().TuTController.Get();
+    engine::GameObject* bubble = tutorial.speechBubble.Get();
+    ASSERT_TRUE(bubble && bubble->ActiveInHierarchy()) << "step " << step << " has no words";
+    engine::Text* text = tutorial.txtSpeech.Get();
+    ASSERT_NE(text, nullptr);
+    const std::string line = Emoji::TuTController::LineOf(step);
+    ASSERT_FALSE(line.empty());
+    EXPECT_TRUE(emoji.Game().RunUntil([&] { return text->GetText() == line; }, 1.0))
+        << "step " << step << " says \"" << text->GetText() << "\"";
+    EXPECT_NE(line, previous) << "step " << step << " repeats the line before";
+    previous = line;
+    EXPECT_FLOAT_EQ(text->FontSize(), theme::kBody);
+    const engine::Rect rect = bubble->Transform().WorldRect();  // canvas units, y up
+    EXPECT_GE(rect.y, 1920 - 300) << "the bubble sits near the top";
+    EXPECT_LE(rect.y + rect.h, 1920);
+    EXPECT_GE(rect.x, 0);
+    EXPECT_LE(rect.x + rect.w, 1080);
+    const engine::GameObject* mask = tutorial.guideMaskController.Get() ? &tutorial.guideMaskController.Get()->Owner() : nullptr;
+    ASSERT_NE(mask, nullptr);
+    EXPECT_GT(DrawOrderOf(emoji, *bubble), DrawOrderOf(emoji, *mask)) << "step " << step << ": the mask dims the words";
+    EXPECT_GT(DrawOrderOf(emoji, *bubble), DrawOrderOf(emoji, emoji.Controller().panelLibrary.Get()->Owner()))
+        << "the library would hide the words";
+}
+
 // Steps 1 and 2: both tutorial emojis, placed by real drags; a drag outside the hole does nothing.
 void PlayFirstTwoSteps(EmojiGame& emoji) {
     Emoji::GameController& game = emoji.Controller();
@@ -74,6 +117,8 @@ void PlayFirstTwoSteps(EmojiGame& emoji) {
     ASSERT_EQ(game.ListElementHolder[0].Get()->TypeEmoji, TypeEmoji::u1f9d0);
     ASSERT_EQ(game.ListElementHolder[1].Get()->TypeEmoji, TypeEmoji::u1f60a);
     emoji.Game().Wait(0.5);
+    std::string said;
+    ExpectSpeech(emoji, 1, said);
     Shoot(emoji, "step1");
 
     // Outside the hole nothing takes the touch: the third slot's emoji stays in the menu.
@@ -97,6 +142,7 @@ void PlayFirstTwoSteps(EmojiGame& emoji) {
         << "step 2: only slot 1 takes a touch";
     EXPECT_EQ(game.ListElement.size(), 1u);
     emoji.Game().Wait(0.5);
+    ExpectSpeech(emoji, 2, said);
     Shoot(emoji, "step2");
     Element* second = emoji.PlaceOnWorkspace(TypeEmoji::u1f60a, 600, 500);
     ASSERT_NE(second, nullptr);
@@ -114,6 +160,8 @@ void FinishWith(EmojiGame& emoji, const char* action) {
     ASSERT_TRUE(emoji.Game().Tap("PopupNewElement/Card/BtnOkay"));
     emoji.Game().Wait(0.8);
     ASSERT_TRUE(tutorial.isStep3Tut);
+    std::string said = Emoji::TuTController::LineOf(2);
+    ExpectSpeech(emoji, 3, said);
     Shoot(emoji, "step3");
     ExpectHandOn(tutorial, game.btnMenu.Get()->Owner(), "step 3: the library button");
     // The only thing to press now is the library button.
@@ -124,6 +172,7 @@ void FinishWith(EmojiGame& emoji, const char* action) {
     ASSERT_TRUE(emoji.Game().Tap("BtnMenu"));
     emoji.Game().Wait(0.5);
     ASSERT_TRUE(tutorial.isStep4Tut);
+    ExpectSpeech(emoji, 4, said);
     Shoot(emoji, "step4");
     Emoji::PanelLibrary& library = *game.panelLibrary.Get();
     ASSERT_TRUE(library.Owner().ActiveSelf());
@@ -135,6 +184,9 @@ void FinishWith(EmojiGame& emoji, const char* action) {
     ASSERT_TRUE(emoji.Game().Tap("PanelLibrary/Scroll/Content/" + library.KeyAt(0)));
     emoji.Game().Wait(0.5);
     ASSERT_TRUE(tutorial.isStep5Tut);
+    ExpectSpeech(emoji, 5, said);
+    EXPECT_GT(DrawOrderOf(emoji, *tutorial.speechBubble.Get()), DrawOrderOf(emoji, library._popupInfomation.Get()->Owner()))
+        << "the information popup would hide the words";
     Shoot(emoji, "step5");
     Emoji::PopupInfomationElement& info = *library._popupInfomation.Get();
     ASSERT_TRUE(info.Owner().ActiveSelf());
@@ -148,6 +200,7 @@ void FinishWith(EmojiGame& emoji, const char* action) {
     emoji.Game().Frames(2);
     EXPECT_TRUE(emoji.Game().Store().LoadBool(KeyES3Manager::KeyTuT, false)) << "the flag is stored";
     EXPECT_FALSE(tutorial.Owner().ActiveSelf());
+    EXPECT_FALSE(tutorial.speechBubble.Get()->ActiveSelf()) << "the words go with the tutorial";
     EXPECT_TRUE(game.btnHome.Get()->Owner().ActiveSelf());
     // The wipe: a second later it closes, the library goes, and it opens on the play screen.
     emoji.Game().Wait(1.6);

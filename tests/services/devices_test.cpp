@@ -197,12 +197,16 @@ class ShareSheetTest : public ::testing::Test {
         sheet.AddFile(file);
         sheet.SetSubject("This is my emoji");
         sheet.SetText("share your emoji with your friends");
-        sheet.Share([&done](bool handed_over) { done = handed_over; });
+        sheet.Share([&done, this](const services::ShareOutcome& outcome) {
+            done = outcome.handed_over;
+            note_ = outcome.note;
+        });
         EXPECT_TRUE(DrainUntil(queue_, [&] { return done.has_value(); }));
         return done;
     }
 
     TempDir dir_;
+    std::string note_;  // what the last share told the player
     services::TemporaryCache cache_;
     std::filesystem::path file_;
     engine::MainThreadQueue queue_;
@@ -217,6 +221,7 @@ TEST_F(ShareSheetTest, WithoutACommandTheShareIsLogged) {
     EXPECT_EQ(sheet.Shared()[0].subject, "This is my emoji");
     EXPECT_EQ(sheet.Shared()[0].text, "share your emoji with your friends");
     EXPECT_TRUE(log.Contains("Share: " + file_.string() + " subject=\"This is my emoji\""));
+    EXPECT_EQ(note_, "Your picture is in\n" + file_.string()) << "the player learns where the file is";
 }
 
 TEST_F(ShareSheetTest, FilesOutsideTheCacheCannotBeShared) {
@@ -245,9 +250,14 @@ TEST_F(ShareSheetTest, TheCommandGetsItsArgumentsVerbatimWithoutAShell) {
     sheet.SetSubject(subject);
     sheet.SetText("a; touch " + trap.string());
     std::optional<bool> done;
-    sheet.Share([&done](bool handed_over) { done = handed_over; });
+    std::string note;
+    sheet.Share([&done, &note](const services::ShareOutcome& outcome) {
+        done = outcome.handed_over;
+        note = outcome.note;
+    });
     ASSERT_TRUE(DrainUntil(queue_, [&] { return done.has_value(); }));
     EXPECT_TRUE(*done);
+    EXPECT_EQ(note, "Shared with " + std::filesystem::path(ARGV_PROBE).filename().string()) << "the player learns who got it";
     EXPECT_EQ(ProbeArguments(out), (std::vector<std::string>{"--subject=" + subject,
                                                              "a; touch " + trap.string(), file_.string()}));
     EXPECT_FALSE(std::filesystem::exists(trap));
@@ -258,6 +268,7 @@ TEST_F(ShareSheetTest, AMissingProgramIsAFailedShare) {
     services::DesktopShareSheet sheet(cache_.Path(), {"mixmerge-no-such-share-program", "{file}"}, queue_);
     EXPECT_EQ(ShareWith(sheet, file_), false);
     EXPECT_TRUE(log.ContainsError("cannot start mixmerge-no-such-share-program"));
+    EXPECT_EQ(note_, "mixmerge-no-such-share-program could not take it. Your picture is in\n" + file_.string());
 }
 
 TEST(Toast, MessagesShowUntilTheyExpire) {
