@@ -10,6 +10,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/widget_tweens.h"
 #include "kit/Theme.h"
 
@@ -72,11 +73,31 @@ float PopupPanel::Fit() {
     return scale;
 }
 
+void PopupPanel::KeepTextReadable(float scale) {
+    engine::GameObject* card = card_.Get();
+    if (!card) return;
+    // Texts come and go with the content (pages added after opening): each is met once.
+    for (engine::Text* text : card->GetComponentsInChildren<engine::Text>(true)) {
+        auto known = std::find_if(text_sizes_.begin(), text_sizes_.end(),
+                                  [text](const TextSizes& entry) { return entry.text.Get() == text; });
+        if (known == text_sizes_.end()) {
+            text_sizes_.push_back({text, text->FontSize(), text->MinFitSize(), text->MaxFitLines()});
+            known = text_sizes_.end() - 1;
+        }
+        const float floor = scale > 0 && scale < 1 ? theme::kMinTextSize / scale : 0;
+        text->SetFontSize(std::max(known->size, floor));
+        if (known->min_fit > 0) text->SetShrinkThenWrap(std::max(known->min_fit, floor), known->lines);
+    }
+    std::erase_if(text_sizes_, [](const TextSizes& entry) { return !entry.text; });
+}
+
 void PopupPanel::LateUpdate() {
     if (!open_) return;
+    if (fit_ < 1) KeepTextReadable(fit_);
     const float fit = Fit();
     if (std::fabs(fit - fit_) < 1e-4f) return;
     fit_ = fit;
+    KeepTextReadable(fit_);
     engine::GameObject* card = card_.Get();
     if (!card) return;
     if (card_tween_.IsActive()) {
@@ -109,6 +130,7 @@ void PopupPanel::Open() {
         // From where a close left it half-way, or from the small start when it was hidden or settled.
         const bool settled = card->Transform().LocalScale().x >= fit_ - 1e-4f;
         fit_ = Fit();
+        KeepTextReadable(fit_);
         if (settled) card->Transform().SetLocalScale(theme::kPopupOpenFromScale * fit_);
         card_tween_ = engine::TweenScale(*card, fit_, theme::kPopupOpenSeconds)
                           .SetEase(engine::Ease::OutBack)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
@@ -11,6 +12,7 @@ class Button;
 class CanvasGroup;
 class GameObject;
 class Image;
+class Text;
 }  // namespace engine
 
 namespace kit {
@@ -22,7 +24,9 @@ namespace kit {
 //
 // An ad view drawn over the game's lower half (the medium rectangle many popups bring with them)
 // would bury the card's buttons, so while one is up the card rises above it, and shrinks when it
-// is too tall for the space left, keeping every button in reach.
+// is too tall for the space left, keeping every button in reach. Its texts do not shrink below the
+// smallest text size with it: a text that would is set larger in the card by as much as the card
+// is smaller, and a label that fits itself to its rect does so from that size.
 class PopupPanel final : public engine::Behaviour<PopupPanel> {
   public:
     // Where the lowest card may reach, y from the top of the canvas; the canvas height when nothing
@@ -51,6 +55,8 @@ class PopupPanel final : public engine::Behaviour<PopupPanel> {
     void KillMotion();
     // Places the card for the current floor and returns the scale it ends at when open.
     float Fit();
+    // Keeps every text of the card at the smallest text size or above at card scale `scale`.
+    void KeepTextReadable(float scale);
 
     engine::Handle<engine::Image> dim_;
     engine::Handle<engine::GameObject> card_;
@@ -59,6 +65,14 @@ class PopupPanel final : public engine::Behaviour<PopupPanel> {
     float dim_alpha_ = 0.5f;
     bool open_ = false;
     float fit_ = 1;
+    // The sizes each text of the card was made with (before KeepTextReadable set them larger).
+    struct TextSizes {
+        engine::Handle<engine::Text> text;
+        float size;
+        float min_fit;
+        int lines;
+    };
+    std::vector<TextSizes> text_sizes_;
     engine::TweenHandle card_tween_;
     engine::TweenHandle fade_tween_;
 };

@@ -124,7 +124,7 @@ int Play(const std::string& folder, int width, int height) {
     return failures;
 }
 
-// A new player's first visit: the intro, then the tutorial's steps.
+// A new player's first visit: the intro, then every step of the tutorial, the God's face with it.
 int Tutorial(const std::string& folder, int width, int height) {
     alchemy_test::AlchemyScene::Options options = alchemy_test::AlchemyScene::NewPlayer();
     options.screen = true;
@@ -156,6 +156,136 @@ int Tutorial(const std::string& folder, int width, int height) {
     scene.ConfirmPopups();
     scene.H().Wait(1.2);
     shotOf(scene, "tutorial_step5");
+    scene.H().Auto().DoubleTap(scene.SlotElement(TypeElement::Tier00_T03_Fire), 0.05);
+    scene.H().Wait(1.2);
+    shotOf(scene, "tutorial_step6");
+    scene.DragOnto(TypeElement::Tier00_T03_Fire, TypeElement::Tier00_T03_Fire);
+    scene.ConfirmPopups();
+    scene.H().Wait(1.2);
+    shotOf(scene, "tutorial_step8");
+    scene.H().Drag(scene.WorkspaceElement(TypeElement::Tier01_T02_Energy),
+                   scene.WorkspaceElement(TypeElement::Tier01_T01_Dust));
+    scene.H().Wait(1.2);
+    shotOf(scene, "tutorial_last_find");
+    return failures;
+}
+
+// A crowded bench, made by copies and refusals; the longest names in the menu and on the bench;
+// a new way to a known element.
+int Crowd(const std::string& folder, int width, int height) {
+    alchemy_test::AlchemyScene::Options options;
+    options.screen = true;
+    options.width = width;
+    options.height = height;
+    alchemy_test::AlchemyScene scene(options);
+    int failures = 0;
+    auto shot = [&](const std::string& name) {
+        scene.H().Frames(2);
+        const std::string path = folder + "/alchemy_" + name + ".png";
+        const bool ok = scene.H().Screenshot(path);
+        std::printf("%s: %s\n", path.c_str(), ok ? "written" : "FAILED");
+        failures += ok ? 0 : 1;
+    };
+    using T = TypeElement;
+    scene.MergeFromMenu(T::Tier00_T01_Air, T::Tier00_T02_Earth);
+    scene.DragOut(T::Tier01_T01_Dust, {540, 1340});
+    scene.DragOut(T::Tier00_T04_Water, {300, 1500});
+    for (int i = 0; i < 6; ++i) {
+        scene.H().Auto().DoubleTap(scene.SlotElement(T::Tier00_T03_Fire), 0.05);
+        scene.H().Wait(0.4);
+        // Water onto Dust makes nothing: refused, it settles beside.
+        scene.H().Drag(scene.SlotElement(T::Tier00_T04_Water), scene.WorkspaceElement(T::Tier01_T01_Dust));
+        scene.H().Wait(0.8);
+        if (scene.IsOpen("PopupHint")) {
+            scene.H().Tap("AlchemyCanvas/PopupHint/Card/Close");
+            scene.H().Wait(0.5);
+        }
+        scene.H().Auto().DoubleTap(scene.WorkspaceElement(T::Tier00_T04_Water), 0.05);
+        scene.H().Wait(0.4);
+    }
+    shot("crowded");
+
+    // A known element by a new recipe: Continent from Land + Land, then from Land + Earth.
+    scene.Game().ClearAllElementClone();
+    scene.MergeFromMenu(T::Tier00_T02_Earth, T::Tier00_T02_Earth);
+    scene.MergeFromMenu(T::Tier01_T03_Land, T::Tier01_T03_Land);
+    scene.DragOut(T::Tier01_T03_Land, {540, 1340});
+    scene.DragOnto(T::Tier00_T02_Earth, T::Tier01_T03_Land);
+    scene.H().Wait(1.2);
+    shot("new_recipe");
+    scene.ConfirmPopups();
+    scene.Game().ClearAllElementClone();
+    scene.H().Wait(1.5);
+
+    // The longest names: in the menu (the whole catalogue in it) and on the bench.
+    for (const auto& [type, data] : scene.Catalogue().Datas) scene.Game().AddElementInMenu(type);
+    scene.H().Frames(2);
+    const T longest[] = {T::Tier05_T26_PrimodialSoup, T::Tier04_T18_MountainRange, T::Tier05_T38_SwimmingPool,
+                         T::Tier05_T36_SpaceStation, T::Tier04_T01_Atmosphere, T::Tier02_T03_Earthquake};
+    const engine::Vec2 spots[] = {{200, 1500}, {480, 1500}, {760, 1500}, {200, 1250}, {480, 1250}, {760, 1250}};
+    for (std::size_t i = 0; i < std::size(longest); ++i) scene.DragOut(longest[i], spots[i]);
+    scene.H().Wait(0.6);
+    scene.ShowSlot(T::Tier05_T26_PrimodialSoup);
+    shot("long_names");
+    return failures;
+}
+
+// With the medium rectangle filling its place under modal popups: the hint and information popups
+// above it, the added-to-menu toast over the information popup, and the settings popup.
+int WithMrec(const std::string& folder, int width, int height) {
+    alchemy_test::AlchemyScene::Options options;
+    options.screen = true;
+    options.width = width;
+    options.height = height;
+    options.showAds = true;
+    options.configure = [](ServiceOptions& services) {
+        services.vendors.ads.fill_rate = 1;
+        services.vendors.ads.load_latency = 0.05;
+    };
+    alchemy_test::AlchemyScene scene(options);
+    int failures = 0;
+    auto shot = [&](const std::string& name) {
+        scene.H().Frames(2);
+        const std::string path = folder + "/alchemy_" + name + ".png";
+        const bool ok = scene.H().Screenshot(path);
+        std::printf("%s: %s\n", path.c_str(), ok ? "written" : "FAILED");
+        failures += ok ? 0 : 1;
+    };
+    // Any full-screen ad a button brings is closed the way a player closes it.
+    auto closeAds = [&scene] {
+        for (int i = 0; i < 3; ++i) {
+            scene.H().Wait(3.5);
+            if (!scene.H().Find("AdOverlays/FullScreenAd/Close")) break;
+            scene.H().Tap("AdOverlays/FullScreenAd/Close");
+        }
+        scene.H().Wait(0.5);
+    };
+    using T = TypeElement;
+    scene.MergeFromMenu(T::Tier00_T01_Air, T::Tier00_T02_Earth);
+    scene.MergeFromMenu(T::Tier00_T02_Earth, T::Tier00_T02_Earth);
+    scene.MergeFromMenu(T::Tier01_T03_Land, T::Tier01_T03_Land);
+    closeAds();
+    scene.H().Wait(31);  // the hint's cooldown
+    scene.H().Tap("AlchemyCanvas/Game/GamePlay/Hint/HintReady");
+    closeAds();
+    shot("hint_mrec");
+    scene.H().Tap("AlchemyCanvas/PopupHint/Card/Close");
+    scene.H().Wait(0.5);
+    scene.H().Tap("AlchemyCanvas/Game/GamePlay/Library");
+    closeAds();
+    scene.H().Tap("AlchemyCanvas/Game/PanelHome/AllPage/Grid/Continent/Back");
+    closeAds();
+    shot("information_mrec");
+    scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/RemoveFromMenu");
+    scene.H().Wait(0.3);
+    scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/AddToMenu");
+    scene.H().Wait(0.3);
+    shot("toast_information");
+    scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Close");
+    closeAds();
+    scene.H().Tap("AlchemyCanvas/Game/PanelHome/Settings");
+    scene.H().Wait(0.6);
+    shot("settings_mrec");
     return failures;
 }
 
@@ -186,6 +316,8 @@ int main(int argc, char** argv) {
     }
     int failures = Play(folder, width, height);
     failures += Tutorial(folder, width, height);
+    failures += Crowd(folder, width, height);
+    failures += WithMrec(folder, width, height);
     return failures == 0 ? 0 : 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/text_measure.h"
+#include "platform/engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -15,9 +16,13 @@ void Text::SetShrinkThenWrap(float min_size, int max_lines) {
 void Text::Refit() {
     TextMeasure* measure = overflow_ == Overflow::Ellipsis ? TextMeasure::Active() : nullptr;
     const float width = Transform().Size().x;
+    const UiSystem* ui = UiSystem::Current();
+    const float pixels = ui ? ui->GetViewport().ScaleFactor() : 1;
     if (cut_.text == text_ && cut_.font == font_ && cut_.size == font_size_ && cut_.width == width &&
-        cut_.min_size == min_fit_size_ && cut_.max_lines == max_lines_ && cut_.measured == (measure != nullptr))
+        cut_.min_size == min_fit_size_ && cut_.max_lines == max_lines_ && cut_.measured == (measure != nullptr) &&
+        cut_.pixels_per_unit == pixels)
         return;
+    cut_.pixels_per_unit = pixels;
     cut_.text = text_;
     cut_.font = font_;
     cut_.size = font_size_;
@@ -37,7 +42,7 @@ void Text::Refit() {
         cut_.shown_width = measure->Width(cut_.shown, font_, font_size_, rich_text_ && cut_.shown == text_);
         return;
     }
-    FittedText fitted = FitLabel(*measure, text_, font_, font_size_, min_fit_size_, max_lines_, width);
+    FittedText fitted = FitLabel(*measure, text_, font_, font_size_, min_fit_size_, max_lines_, width, pixels);
     cut_.shown = std::move(fitted.text);
     cut_.shown_size = fitted.size;
     cut_.lines = fitted.lines;

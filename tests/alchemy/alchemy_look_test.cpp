@@ -1,0 +1,97 @@
+// How the Alchemy screens read, as a player sees them drawn: names that fit where they are shown,
+// one God whose face only changes its mood, icons that do not borrow another screen's buttons.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "alchemy/Element.h"
+#include "alchemy/ElementHolder.h"
+#include "alchemy/GameController.h"
+#include "alchemy/PanelHomeController.h"
+#include "alchemy/PrefabDatas.h"
+#include "alchemy/Tutorial.h"
+#include "content/code_points.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/ui/text_measure.h"
+#include "shell/GameManager.h"
+#include "shell/GameType.h"
+#include "shell/SceneIndex.h"
+#include "tests/alchemy/alchemy_fixture.h"
+
+namespace {
+
+using alchemy_test::AlchemyScene;
+using Little::TypeElement;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+class NameFit : public testing::TestWithParam<std::pair<int, int>> {};
+
+// Every one of the 112 names, in the menu, on the workspace and on its library card: shown whole
+// (every letter, no "…"), at the smallest text size or larger, on at most two lines, each line
+// as wide as the screen draws it (its pixel size at this screen's scale) inside its label.
+TEST_P(NameFit, NoCatalogueNameIsCutInTheMenuOnTheWorkspaceOrInTheLibrary) {
+    AlchemyScene::Options options;
+    options.screen = true;
+    options.width = GetParam().first;
+    options.height = GetParam().second;
+    AlchemyScene scene(options);
+    for (const auto& [type, data] : scene.Catalogue().Datas) {
+        scene.Game().AddElementInMenu(type);
+        if (!scene.Datas().dataUser.AllElements.Contains(type)) scene.Game().panelHomeController->AddUserElementData(type);
+    }
+    ASSERT_TRUE(scene.DragOut(TypeElement::Tier00_T01_Air, alchemy_test::kBenchLeft));
+    scene.H().Frames(2);
+    engine::TextMeasure* measure = engine::TextMeasure::Active();
+    ASSERT_NE(measure, nullptr) << "names are measured by the renderer";
+    const float scale = static_cast<float>(options.width) / 1080.0f;
+    int checked = 0;
+    auto check = [&](engine::Text& label, const std::string& name, const std::string& where) {
+        ++checked;
+        const std::string shown = label.ShownText();
+        std::string joined = shown;
+        for (char& c : joined) c = c == '\n' ? ' ' : c;
+        EXPECT_EQ(joined, name) << where;
+        EXPECT_GE(label.ShownSize(), 32.0f) << where << ": " << name;
+        const std::vector<std::string> lines = Lines(shown);
+        EXPECT_LE(lines.size(), 2u) << where << ": " << name;
+        const float width = label.Owner().Transform().Size().x;
+        for (const std::string& line : lines) {
+            const float drawn = measure->Width(line, label.Font(), label.ShownSize() * scale, false) / scale;
+            EXPECT_LE(drawn, width + 0.5f) << where << ": \"" << line << "\" of " << name;
+        }
+    };
+    for (const auto& holder : scene.Game().ListElementHolder) {
+        ASSERT_TRUE(holder && holder->m_Data && holder->m_NameText);
+        check(*holder->m_NameText, holder->m_Data->name, "menu");
+    }
+    Little::Element* out = scene.Game().ElementsOnWorkspace().front();
+    for (const auto& [type, data] : scene.Catalogue().Datas) {
+        out->Init(data);
+        ASSERT_TRUE(out->m_NameText);
+        check(*out->m_NameText, data.name, "workspace");
+    }
+    for (const auto& [type, card] : scene.Game().panelHomeController->panelLibrary->listItemElements) {
+        ASSERT_TRUE(card && card->textName);
+        check(*card->textName, scene.Catalogue().Datas.Find(type)->name, "library");
+    }
+    EXPECT_EQ(checked, 3 * 112);
+}
+
+INSTANTIATE_TEST_SUITE_P(AlchemyLook, NameFit, testing::Values(std::pair{540, 960}, std::pair{1080, 1920}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& param) {
+                             return std::to_string(param.param.first) + "x" + std::to_string(param.param.second);
+                         });
+
+}  // namespace
