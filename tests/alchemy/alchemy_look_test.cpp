@@ -15,7 +15,10 @@
 #include "alchemy/Tutorial.h"
 #include "content/code_points.h"
 #include "platform/engine/game_object.h"
+#include "alchemy/ElementIcon.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/world.h"
 #include "platform/engine/ui/text_measure.h"
 #include "shell/GameManager.h"
 #include "shell/GameType.h"
@@ -93,5 +96,78 @@ INSTANTIATE_TEST_SUITE_P(AlchemyLook, NameFit, testing::Values(std::pair{540, 96
                          [](const testing::TestParamInfo<std::pair<int, int>>& param) {
                              return std::to_string(param.param.first) + "x" + std::to_string(param.param.second);
                          });
+
+// The God is one figure: the same head, beard and star at every step, and only one mood (its
+// eyes and mouth) showing, a different one as the steps go; the tutorial's copy of Fire lands
+// beside Dust, not on it.
+TEST(AlchemyLook, TheGodKeepsOneFaceWhoseMoodChangesWithTheSteps) {
+    AlchemyScene scene(AlchemyScene::NewPlayer());
+    const std::string god = "AlchemyCanvas/Game/GamePlay/Tutorial/God/";
+    const std::string face = god + "Figure/Head/Face";
+    engine::GameObject* figure = scene.H().Find(god + "Figure");
+    ASSERT_NE(figure, nullptr);
+    const std::vector<engine::GameObject*> steady = {scene.H().Find(god + "Figure/Head"),
+                                                     scene.H().Find(god + "Figure/Beard"),
+                                                     scene.H().Find(god + "Figure/Star")};
+    auto mood = [&]() -> std::string {
+        scene.H().Wait(1.2);
+        for (engine::GameObject* part : steady) {
+            if (!part || !part->ActiveInHierarchy()) return "the figure lost a part";
+        }
+        engine::GameObject* moods = scene.H().Find(face);
+        if (!moods) return "no face";
+        std::string shown;
+        for (std::size_t i = 0; i < moods->ChildCount(); ++i) {
+            if (moods->Child(i)->ActiveSelf()) shown += (shown.empty() ? "" : "+") + moods->Child(i)->Name();
+        }
+        return shown;
+    };
+    std::vector<std::string> moods{mood()};
+    ASSERT_TRUE(scene.H().Tap(god + "Next"));
+    moods.push_back(mood());
+    ASSERT_TRUE(scene.DragOut(TypeElement::Tier00_T01_Air, {540, 1500}));
+    moods.push_back(mood());
+    ASSERT_TRUE(scene.DragOnto(TypeElement::Tier00_T02_Earth, TypeElement::Tier00_T01_Air));
+    scene.ConfirmPopups();
+    moods.push_back(mood());
+    ASSERT_TRUE(scene.H().DoubleTap(scene.SlotElement(TypeElement::Tier00_T03_Fire)));
+    moods.push_back(mood());
+    EXPECT_EQ(scene.HiddenElements(), std::vector<std::string>{}) << "the copy of Fire covers Dust";
+    ASSERT_TRUE(scene.DragOnto(TypeElement::Tier00_T03_Fire, TypeElement::Tier00_T03_Fire));
+    scene.ConfirmPopups();
+    moods.push_back(mood());
+    EXPECT_EQ(moods, (std::vector<std::string>{"Greeting", "Explaining", "Pleased", "Winking", "Surprised",
+                                               "Delighted"}));
+    // The same objects throughout: one character, not six pictures.
+    EXPECT_EQ(scene.H().Find(god + "Figure/Head"), steady[0]);
+}
+
+// No element wears the Emoji play screen's Clear button (a broom, once Dust's picture): a player
+// who knows both modes reads no element as that button.
+TEST(AlchemyLook, NoElementWearsTheEmojiClearButtonsGlyph) {
+    AlchemyScene scene;
+    std::set<std::string> icons;
+    for (const auto& [type, data] : scene.Catalogue().Datas) {
+        for (const Little::IconGlyph& layer : data.icon.layers)
+            icons.insert(content::Utf8FromCodePoints(layer.glyph, '-').value_or(""));
+    }
+    GameManager::Instance->SelectMode(GameType::Emoji);
+    ASSERT_TRUE(scene.Game2().WaitForScene(kEmojiSceneIndex, 10));
+    scene.H().Frames(3);
+    engine::GameObject* clear = nullptr;
+    for (const auto& root : scene.Game2().GetWorld().Roots()) {
+        for (engine::Button* button : root->GetComponentsInChildren<engine::Button>(true)) {
+            if (button->Owner().Name() == "BtnClearWorkspace") clear = &button->Owner();
+        }
+    }
+    ASSERT_NE(clear, nullptr);
+    int glyphs = 0;
+    for (engine::Text* text : clear->GetComponentsInChildren<engine::Text>(true)) {
+        if (text->Font() != "emoji") continue;
+        ++glyphs;
+        EXPECT_EQ(icons.count(text->GetText()), 0u) << "an element wears the Clear button's " << text->GetText();
+    }
+    EXPECT_EQ(glyphs, 1);
+}
 
 }  // namespace
