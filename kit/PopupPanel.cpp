@@ -91,6 +91,35 @@ void PopupPanel::KeepTextReadable(float scale) {
     std::erase_if(text_sizes_, [](const TextSizes& entry) { return !entry.text; });
 }
 
+void PopupPanel::HideCutLabels() {
+    ShowCutLabels();
+    engine::GameObject* card = card_.Get();
+    engine::Canvas* canvas = Owner().GetComponentInParent<engine::Canvas>();
+    engine::Canvas* root = canvas ? canvas->RootCanvas() : nullptr;
+    if (!card || !root) return;
+    // Where the card rests once open (the opening motion only grows it to there).
+    const engine::Rect now = card->Transform().WorldRect();
+    const float grow = fit_ / std::max(card->Transform().LocalScale().x, 1e-3f);
+    const engine::Vec2 centre = now.Center();
+    const engine::Rect rest{centre.x - now.w * grow / 2, centre.y - now.h * grow / 2, now.w * grow, now.h * grow};
+    for (engine::Text* text : root->Owner().GetComponentsInChildren<engine::Text>()) {
+        if (text->Owner().IsChildOf(&Owner()) || text->GetColor().a <= 0) continue;
+        const engine::Rect box = text->Owner().Transform().WorldRect();
+        const engine::Rect inside = box.Intersect(rest);
+        const bool cut = inside.w * inside.h > 0 && (inside.w < box.w - 0.5f || inside.h < box.h - 0.5f);
+        if (!cut) continue;
+        hidden_labels_.push_back({text, text->GetColor().a});
+        text->SetAlpha(0);
+    }
+}
+
+void PopupPanel::ShowCutLabels() {
+    for (const HiddenLabel& hidden : hidden_labels_) {
+        if (engine::Text* text = hidden.text.Get()) text->SetAlpha(hidden.alpha);
+    }
+    hidden_labels_.clear();
+}
+
 void PopupPanel::LateUpdate() {
     if (!open_) return;
     if (fit_ < 1) KeepTextReadable(fit_);
@@ -98,6 +127,7 @@ void PopupPanel::LateUpdate() {
     if (std::fabs(fit - fit_) < 1e-4f) return;
     fit_ = fit;
     KeepTextReadable(fit_);
+    HideCutLabels();
     engine::GameObject* card = card_.Get();
     if (!card) return;
     if (card_tween_.IsActive()) {
@@ -131,6 +161,7 @@ void PopupPanel::Open() {
         const bool settled = card->Transform().LocalScale().x >= fit_ - 1e-4f;
         fit_ = Fit();
         KeepTextReadable(fit_);
+        HideCutLabels();
         if (settled) card->Transform().SetLocalScale(theme::kPopupOpenFromScale * fit_);
         card_tween_ = engine::TweenScale(*card, fit_, theme::kPopupOpenSeconds)
                           .SetEase(engine::Ease::OutBack)
@@ -147,6 +178,7 @@ void PopupPanel::Open() {
 void PopupPanel::Close(std::function<void()> on_closed) {
     if (!Owner().ActiveSelf()) {
         open_ = false;
+        ShowCutLabels();
         if (on_closed) on_closed();
         return;
     }
@@ -165,6 +197,7 @@ void PopupPanel::Close(std::function<void()> on_closed) {
         PopupPanel* popup = self.Get();
         if (!popup) return;
         popup->Owner().SetActive(false);
+        popup->ShowCutLabels();
         if (engine::GameObject* card = popup->card_.Get()) card->Transform().SetLocalScale(1);
         if (engine::CanvasGroup* faded = popup->group_.Get()) faded->SetAlpha(1);
         if (on_closed) on_closed();
@@ -181,6 +214,7 @@ void PopupPanel::Close(std::function<void()> on_closed) {
 
 void PopupPanel::OnDestroy() {
     KillMotion();
+    ShowCutLabels();
 }
 
 }  // namespace kit

@@ -26,7 +26,9 @@ namespace kit {
 // would bury the card's buttons, so while one is up the card rises above it, and shrinks when it
 // is too tall for the space left, keeping every button in reach. Its texts do not shrink below the
 // smallest text size with it: a text that would is set larger in the card by as much as the card
-// is smaller, and a label that fits itself to its rect does so from that size.
+// is smaller, and a label that fits itself to its rect does so from that size. While it is open,
+// the labels of the screen beneath that the card's edge would cut in two are not drawn: under the
+// dim, "Ho" beside a card reads as a broken word, not as a label behind it.
 class PopupPanel final : public engine::Behaviour<PopupPanel> {
   public:
     // Where the lowest card may reach, y from the top of the canvas; the canvas height when nothing
@@ -57,6 +59,9 @@ class PopupPanel final : public engine::Behaviour<PopupPanel> {
     float Fit();
     // Keeps every text of the card at the smallest text size or above at card scale `scale`.
     void KeepTextReadable(float scale);
+    // Hides the texts beneath that the open card's edge crosses; ShowCutLabels brings them back.
+    void HideCutLabels();
+    void ShowCutLabels();
 
     engine::Handle<engine::Image> dim_;
     engine::Handle<engine::GameObject> card_;
@@ -73,6 +78,11 @@ class PopupPanel final : public engine::Behaviour<PopupPanel> {
         int lines;
     };
     std::vector<TextSizes> text_sizes_;
+    struct HiddenLabel {
+        engine::Handle<engine::Text> text;
+        float alpha;
+    };
+    std::vector<HiddenLabel> hidden_labels_;
     engine::TweenHandle card_tween_;
     engine::TweenHandle fade_tween_;
 };

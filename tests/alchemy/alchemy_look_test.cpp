@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "alchemy/Element.h"
 #include "alchemy/ElementHolder.h"
 #include "alchemy/GameController.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/world.h"
 #include "platform/engine/ui/text_measure.h"
+#include "platform/services/vendors/vendor_services.h"
 #include "shell/GameManager.h"
 #include "shell/GameType.h"
 #include "shell/SceneIndex.h"
@@ -168,6 +170,53 @@ TEST(AlchemyLook, NoElementWearsTheEmojiClearButtonsGlyph) {
         EXPECT_EQ(icons.count(text->GetText()), 0u) << "an element wears the Clear button's " << text->GetText();
     }
     EXPECT_EQ(glyphs, 1);
+}
+
+// Popups above the medium rectangle, shrunk to fit over it: their texts still come out at the
+// smallest text size or more on the canvas, their titles sit on the card's centre, and no label of
+// the screen beneath is left cut in two by the card's edge.
+TEST(AlchemyLook, ShrunkPopupsKeepTheirTextReadableTheirTitlesCentredAndCutNoLabelBeside) {
+    AlchemyScene scene;
+    using T = TypeElement;
+    ASSERT_TRUE(scene.MergeFromMenu(T::Tier00_T02_Earth, T::Tier00_T02_Earth));
+    ASSERT_TRUE(scene.MergeFromMenu(T::Tier01_T03_Land, T::Tier01_T03_Land));
+    // From here every ad fills: the popups bring a medium rectangle with them.
+    scene.Game2().Vendors().Mediation().SetFillRate(1);
+    ASSERT_NE(AdsManager::Instance, nullptr);
+    AdsManager::Instance->LoadMREC();
+    scene.H().Wait(1);
+    scene.Game().Owner().SetActive(false);
+    scene.Game().panelHomeController->ShowPanel();
+    scene.H().Wait(0.5);
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/AllPage/Grid/Continent/Back"));
+    scene.H().Wait(0.8);
+    ASSERT_TRUE(AdsManager::Instance->IsMrecShow());
+    engine::GameObject* popup = scene.H().Find("AlchemyCanvas/PopupInfomationElement");
+    engine::GameObject* card = scene.H().Find("AlchemyCanvas/PopupInfomationElement/Card");
+    ASSERT_TRUE(popup && card);
+    const float scale = card->Transform().LossyScale().x;
+    ASSERT_LT(scale, 0.9f) << "the card did not shrink over the ad; nothing here is tested";
+    for (engine::Text* text : card->GetComponentsInChildren<engine::Text>()) {
+        if (text->GetText().empty() || text->Font() == "emoji") continue;
+        EXPECT_GE(text->ShownSize() * text->Owner().Transform().LossyScale().x, 32.0f - 0.01f)
+            << text->Owner().Name() << " \"" << text->GetText() << "\"";
+    }
+    const engine::Rect cardRect = card->Transform().WorldRect();
+    for (engine::Text* text : scene.H().Find("AlchemyCanvas")->GetComponentsInChildren<engine::Text>()) {
+        if (text->Owner().IsChildOf(popup) || text->GetColor().a <= 0 || text->GetText().empty()) continue;
+        const engine::Rect box = text->Owner().Transform().WorldRect();
+        const engine::Rect inside = box.Intersect(cardRect);
+        const bool cut = inside.w * inside.h > 0 && (inside.w < box.w - 0.5f || inside.h < box.h - 0.5f);
+        EXPECT_FALSE(cut) << "\"" << text->GetText() << "\" is cut by the card's edge";
+    }
+
+    // The titles of the settings and the hint popups, centred on their cards.
+    for (const std::string& title : {std::string("PopupSetting/Card/Heading"), std::string("PopupHint/Card/Title")}) {
+        engine::GameObject* heading = scene.H().Find("AlchemyCanvas/" + title);
+        ASSERT_NE(heading, nullptr) << title;
+        engine::GameObject* own = heading->Parent();
+        EXPECT_NEAR(heading->Transform().WorldRect().Center().x, own->Transform().WorldRect().Center().x, 1.0f) << title;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "alchemy/GameController.h"
+#include "alchemy/Hints.h"
+#include "alchemy/Popups.h"
 #include "alchemy/PanelHomeController.h"
 #include "alchemy/PrefabDatas.h"
 #include "alchemy/Tutorial.h"
@@ -237,12 +240,12 @@ int WithMrec(const std::string& folder, int width, int height) {
     options.screen = true;
     options.width = width;
     options.height = height;
-    options.showAds = true;
-    options.configure = [](ServiceOptions& services) {
-        services.vendors.ads.fill_rate = 1;
-        services.vendors.ads.load_latency = 0.05;
-    };
     alchemy_test::AlchemyScene scene(options);
+    // Past the start (whose app-open ad would hold the scene), every ad fills: the medium
+    // rectangle is loaded again for the popups.
+    scene.Game2().Vendors().Mediation().SetFillRate(1);
+    if (AdsManager::Instance) AdsManager::Instance->LoadMREC();
+    scene.H().Wait(1);
     int failures = 0;
     auto shot = [&](const std::string& name) {
         scene.H().Frames(2);
@@ -255,8 +258,12 @@ int WithMrec(const std::string& folder, int width, int height) {
     auto closeAds = [&scene] {
         for (int i = 0; i < 3; ++i) {
             scene.H().Wait(3.5);
-            if (!scene.H().Find("AdOverlays/FullScreenAd/Close")) break;
-            scene.H().Tap("AdOverlays/FullScreenAd/Close");
+            bool closed = false;
+            for (const char* close : {"AdOverlays/FullScreenAd/Close", "BtnCloseMrecFake"}) {
+                engine::GameObject* button = scene.H().Find(close);
+                if (!closed && button && button->ActiveInHierarchy()) closed = scene.H().Tap(close);
+            }
+            if (!closed) break;
         }
         scene.H().Wait(0.5);
     };
@@ -265,25 +272,28 @@ int WithMrec(const std::string& folder, int width, int height) {
     scene.MergeFromMenu(T::Tier00_T02_Earth, T::Tier00_T02_Earth);
     scene.MergeFromMenu(T::Tier01_T03_Land, T::Tier01_T03_Land);
     closeAds();
-    scene.H().Wait(31);  // the hint's cooldown
-    scene.H().Tap("AlchemyCanvas/Game/GamePlay/Hint/HintReady");
-    closeAds();
+    // The popups are opened as their buttons open them once an interstitial has come and gone.
+    if (Little::PopupHint* hint = scene.Game().popupHint.Get()) {
+        Little::OpenPopup(hint->Owner());
+        hint->ActiionButtonHint();
+    }
+    scene.H().Wait(0.8);
     shot("hint_mrec");
-    scene.H().Tap("AlchemyCanvas/PopupHint/Card/Close");
+    scene.H().Tap("AlchemyCanvas/PopupHint/Card/Okay");
     scene.H().Wait(0.5);
-    scene.H().Tap("AlchemyCanvas/Game/GamePlay/Library");
-    closeAds();
+    scene.Game().Owner().SetActive(false);
+    scene.Game().panelHomeController->ShowPanel();
+    scene.H().Wait(0.5);
     scene.H().Tap("AlchemyCanvas/Game/PanelHome/AllPage/Grid/Continent/Back");
-    closeAds();
+    scene.H().Wait(0.8);
     shot("information_mrec");
     scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/RemoveFromMenu");
     scene.H().Wait(0.3);
     scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/AddToMenu");
     scene.H().Wait(0.3);
     shot("toast_information");
-    scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Close");
-    closeAds();
-    scene.H().Tap("AlchemyCanvas/Game/PanelHome/Settings");
+    // The settings over the information popup (the settings take the medium rectangle away).
+    scene.Game().panelHomeController->OnClickBtnSetting();
     scene.H().Wait(0.6);
     shot("settings_mrec");
     return failures;
@@ -295,13 +305,14 @@ int main(int argc, char** argv) {
     const std::string first = argc > 1 ? argv[1] : "";
     if (first == "--help" || first == "-h") {
         std::printf(
-            "usage: alchemy_screens [FOLDER [WxH]]\n"
+            "usage: alchemy_screens [FOLDER [WxH [PART]]]\n"
             "  Plays the Alchemy screens headless and writes a screenshot of each into FOLDER\n"
-            "  (default /tmp) at WxH pixels (default 540x960).\n");
+            "  (default /tmp) at WxH pixels (default 540x960). PART: play, tutorial, crowd, mrec\n"
+            "  (the medium rectangle under the popups) or all (the default).\n");
         return 0;
     }
     for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-' || i > 2) {
+        if (argv[i][0] == '-' || i > 3) {
             std::fprintf(stderr, "alchemy_screens: unknown option %s (see --help)\n", argv[i]);
             return 2;
         }
@@ -314,10 +325,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "alchemy_screens: the size must be WxH within 4096x4096, got %s\n", argv[2]);
         return 2;
     }
-    int failures = Play(folder, width, height);
-    failures += Tutorial(folder, width, height);
-    failures += Crowd(folder, width, height);
-    failures += WithMrec(folder, width, height);
+    const std::string part = argc > 3 ? argv[3] : "all";
+    int failures = 0;
+    if (part == "all" || part == "play") failures += Play(folder, width, height);
+    if (part == "all" || part == "tutorial") failures += Tutorial(folder, width, height);
+    if (part == "all" || part == "crowd") failures += Crowd(folder, width, height);
+    if (part == "all" || part == "mrec") failures += WithMrec(folder, width, height);
     return failures == 0 ? 0 : 1;
 }
 
