@@ -72,9 +72,11 @@ Element* MakeElementTemplate() {
 ElementHolder* MakeSlotTemplate(Element& elementTemplate) {
     GameObject* object = MakeTemplate("Slot", {L::kSlot, L::kSlot});
     kit::MakeSlot(object, "Back", {0, 0, L::kSlot, L::kSlot}, P);
+    // The element rests at the top of its slot, its label under it; the copies that refill the
+    // slot are made from the template, so the template is placed the same way.
+    elementTemplate.Owner().Transform().SetAnchors({0.5f, 1}, {0.5f, 1});
+    elementTemplate.Owner().Transform().SetAnchoredPosition({0, -L::kSlotElement / 2});
     GameObject* element = engine::Instantiate(elementTemplate.Owner(), object);
-    element->Transform().SetAnchors({0.5f, 1}, {0.5f, 1});
-    element->Transform().SetAnchoredPosition({0, -L::kSlotElement / 2});
     // The label may reach past the slot's sides into the gap between columns: a long single word
     // ("Atmosphere") needs more than the slot's width at the smallest size.
     engine::Text* label = MakeNameCaption(
