@@ -81,6 +81,8 @@ class Text : public Behaviour<Text, Graphic> {
         int lines = 1;
         float shown_width = 0;
     };
+    bool Fitted() const;
+    // Brings the fit up to date; only while Fitted().
     void Refit();
     Cut cut_;
 };
