@@ -64,7 +64,9 @@ int Play(const std::string& folder, int width, int height) {
     scene.DragOnto(T::Tier00_T02_Earth, T::Tier00_T01_Air);
     scene.H().Wait(0.12);
     shot("refusal");
+    // Once shaken, the refused Earth settles where it hides nothing.
     scene.H().Wait(1.0);
+    shot("refusal_settled");
 
     // The third merge of the level: its popup, then the level-completed popup.
     scene.DragOnto(T::Tier00_T03_Fire, T::Tier00_T04_Water);
