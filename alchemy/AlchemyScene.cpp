@@ -53,7 +53,8 @@ Element* MakeElementTemplate() {
     auto* element = object->AddComponent<Element>();
     element->m_IconImage = icon;
     // Its name shows under it once it is out of the menu (a slot has its own label).
-    engine::Text* name = MakeNameCaption(object, "Name", {-30, L::kSlotElement, L::kSlotElement + 60, L::kNameTwoLines});
+    engine::Text* name = MakeNameCaption(
+        object, "Name", {-L::kNameReach, L::kSlotElement, L::kSlotElement + 2 * L::kNameReach, L::kNameTwoLines});
     // The first line sits under the icon; a second one goes below it.
     name->SetAlignment(engine::TextAnchor::UpperCenter);
     name->Owner().SetActive(false);
@@ -71,11 +72,15 @@ Element* MakeElementTemplate() {
 ElementHolder* MakeSlotTemplate(Element& elementTemplate) {
     GameObject* object = MakeTemplate("Slot", {L::kSlot, L::kSlot});
     kit::MakeSlot(object, "Back", {0, 0, L::kSlot, L::kSlot}, P);
+    // The element rests at the top of its slot, its label under it; the copies that refill the
+    // slot are made from the template, so the template is placed the same way.
+    elementTemplate.Owner().Transform().SetAnchors({0.5f, 1}, {0.5f, 1});
+    elementTemplate.Owner().Transform().SetAnchoredPosition({0, -L::kSlotElement / 2});
     GameObject* element = engine::Instantiate(elementTemplate.Owner(), object);
-    element->Transform().SetAnchors({0.5f, 1}, {0.5f, 1});
-    element->Transform().SetAnchoredPosition({0, -(4 + L::kSlotElement / 2)});
-    engine::Text* label =
-        MakeNameCaption(object, "Label", {4, L::kSlotLabelTop, L::kSlot - 8, L::kSlot - L::kSlotLabelTop});
+    // The label may reach past the slot's sides into the gap between columns: a long single word
+    // ("Atmosphere") needs more than the slot's width at the smallest size.
+    engine::Text* label = MakeNameCaption(
+        object, "Label", {-L::kSlotLabelReach, L::kSlotElement, L::kSlot + 2 * L::kSlotLabelReach, L::kSlotLabelHeight});
     auto* holder = object->AddComponent<ElementHolder>();
     holder->m_NameText = label;
     holder->m_CurrentElement = element->GetComponent<Element>();
@@ -127,7 +132,7 @@ ItemElement* MakeCardTemplate() {
     const float iconLeft = (L::kCardWidth - L::kCardIcon) / 2;
     ElementIconImage* icon =
         MakeElementIcon(&back->Owner(), "Icon", {iconLeft, 16, L::kCardIcon, L::kCardIcon});
-    engine::Text* name = MakeNameCaption(&back->Owner(), "Name", {8, 148, L::kCardWidth - 16, L::kNameTwoLines});
+    engine::Text* name = MakeNameCaption(&back->Owner(), "Name", {4, 148, L::kCardWidth - 8, L::kNameTwoLines});
     const TopRect buttonRect{12, L::kCardHeight - 12 - theme::kButtonHeight, L::kCardWidth - 24,
                              theme::kButtonHeight};
     engine::Button* add = kit::MakeButton(&back->Owner(), "AddToMenu", buttonRect, "Add", P);

@@ -25,6 +25,19 @@ using engine::GameObject;
 using kit::TopRect;
 namespace L = layout;
 
+// A title centred on its card, clear of the close button at the top right: one line, smaller
+// (down to the heading size) rather than cut.
+engine::Text* MakePopupTitle(GameObject* card, const std::string& name, const std::string& text) {
+    const float side = theme::kPopupCloseButton + theme::kInsideCard;
+    engine::Text* title =
+        kit::MakeLabel(card, name, {side, 56, theme::kPopupWidth - 2 * side, 100}, text, theme::kTitle, P.panel_text, true);
+    title->SetWrap(false);
+    title->SetRichText(false);
+    title->SetOverflow(engine::Text::Overflow::Ellipsis);
+    title->SetShrinkThenWrap(theme::kHeading, 1);
+    return title;
+}
+
 PopupNewElement* BuildNewElementPopup(GameObject* canvas) {
     kit::PopupPanel* popup = MakeModal(canvas, "PopupNewElement", 1000, true);
     GameObject* card = popup->Card();
@@ -133,7 +146,7 @@ PopupSetting* BuildSettingsPopup(GameObject* canvas) {
     kit::PopupPanel* popup = MakeModal(canvas, "PopupSetting", kCardHeight, false);
     GameObject* card = popup->Card();
     auto* setting = popup->Owner().AddComponent<PopupSetting>();
-    kit::MakeLabel(card, "Heading", {48, 48, 700, 100}, "Settings", theme::kTitle, P.panel_text, true);
+    MakePopupTitle(card, "Heading", "Settings");
     setting->btnClosed = MakeCloseButton(card);
     const char* names[] = {"Music", "Sound", "Vibration"};
     const char* glyphs[] = {"\xF0\x9F\x8E\xB5", "\xF0\x9F\x94\x8A", "\xF0\x9F\x93\xB3"};
@@ -174,8 +187,7 @@ PopupHint* BuildHintPopup(GameObject* canvas) {
     GameObject* card = popup->Card();
     auto* hint = popup->Owner().AddComponent<PopupHint>();
     hint->btnX = MakeCloseButton(card);
-    hint->txtHint = kit::MakeLabel(card, "Title", {48, 56, 700, 100}, PopupHint::stringNeedHint,
-                                   theme::kTitle, P.panel_text, true);
+    hint->txtHint = MakePopupTitle(card, "Title", PopupHint::stringNeedHint);
     engine::Handle<ElementIconImage>* icons[] = {&hint->iconsElement, &hint->iconsElement1,
                                                  &hint->IconElementMerge};
     engine::Handle<engine::Text>* names[] = {&hint->txtName1, &hint->txtName2, &hint->txtName3};

@@ -5,6 +5,7 @@
 #include "alchemy/AlchemySceneParts.h"
 #include "alchemy/EventTrigger.h"
 #include "alchemy/GameController.h"
+#include "alchemy/ModeLinks.h"
 #include "alchemy/PanelHomeController.h"
 #include "alchemy/PlayLayout.h"
 #include "alchemy/Tutorial.h"
@@ -180,7 +181,8 @@ void BuildTutorial(PlayScreen& play, engine::Image& bench) {
     auto* god = godObject->AddComponent<GodController>();
     engine::Image* figure = kit::MakePanel(godObject, "Figure", {36, 240, 220, 220}, P.primary, 110);
     figure->SetRaycastTarget(false);
-    god->faceGod = MakeGodFigure(&figure->Owner());
+    // The drawn face is some thirty objects; a player past the tutorial never meets the God.
+    if (!IsDoneTut()) god->faceGod = MakeGodFigure(&figure->Owner());
     engine::Image* pointer = kit::MakePanel(godObject, "Pointer", {252, 320, 60, 60}, P.panel_text, 8, false);
     pointer->Owner().Transform().SetLocalRotationZ(45);
     pointer->SetRaycastTarget(false);

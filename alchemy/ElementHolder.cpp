@@ -15,7 +15,13 @@ namespace Little {
 
 void ElementHolder::Start() {
     if (!m_Data) return;
-    if (engine::Text* label = m_NameText.Get()) label->SetText(m_Data->name);
+    if (engine::Text* label = m_NameText.Get()) {
+        label->SetText(m_Data->name);
+        // A name on two lines hangs from just under the icon, so its first line stays clear of it;
+        // one line sits in the middle of the room under the icon.
+        label->SetAlignment(label->ShownLines() > 1 ? engine::TextAnchor::UpperCenter
+                                                    : engine::TextAnchor::MiddleCenter);
+    }
     if (Element* element = m_CurrentElement.Get()) {
         element->Init(*m_Data);
         Listen(*element);

@@ -17,7 +17,12 @@ inline constexpr float kSlot = 180;
 inline constexpr float kSlotElement = 112;  // the element resting in a slot (and on the workspace)
 // A name takes two lines of the smallest text size when one line of the caption size is too short.
 inline constexpr float kNameTwoLines = 84;
-inline constexpr float kSlotLabelTop = 116;  // the slot's label, under its element
+// A workspace element's name reaches this far past each side of its icon.
+inline constexpr float kNameReach = 50;
+// The slot's label, under its element: it reaches past the slot's sides (the columns stand 72
+// apart) and a little below it (the rows stand 16 apart), so two lines fit under the icon.
+inline constexpr float kSlotLabelReach = 28;
+inline constexpr float kSlotLabelHeight = 72;
 inline constexpr float kMenuRowHeight = 196;
 inline constexpr float kMenuDotsHeight = 40;
 

@@ -5,6 +5,7 @@
 
 #include "alchemy/Element.h"
 #include "alchemy/GameController.h"
+#include "alchemy/Tutorial.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/text.h"
 
@@ -144,6 +145,20 @@ std::vector<PlacedShape> OthersOnWorkspace(const Element& element) {
     const GameController* game = element.controller.Get();
     const engine::GameObject* workspace = element.transformElementClone.Get();
     if (!game || !workspace) return others;
+    // While the God talks, his figure and chat box lie over the top of the workspace: nothing
+    // lands under them.
+    if (const GodController* god = game->godController.Get(); god && god->Owner().ActiveInHierarchy()) {
+        const engine::RectTransform& space = workspace->Transform();
+        for (const engine::Handle<engine::GameObject>* part : {&god->imageGod, &god->imageBoxChat}) {
+            const engine::GameObject* object = part->Get();
+            if (!object || !object->ActiveInHierarchy()) continue;
+            const engine::Rect world = object->Transform().WorldRect();
+            const engine::Vec2 a = space.InverseTransformPoint(world.Min());
+            const engine::Vec2 b = space.InverseTransformPoint(world.Max());
+            const engine::Rect local{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+            others.push_back({local, {}});
+        }
+    }
     for (Element* other : game->ElementsOnWorkspace()) {
         // One under the finger rests nowhere yet.
         if (other == &element || other->Owner().Parent() != workspace) continue;

@@ -11,6 +11,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/widget_tweens.h"
 #include "kit/Theme.h"
 
@@ -101,6 +102,59 @@ float PopupPanel::Fit() {
     return scale;
 }
 
+void PopupPanel::KeepTextReadable(float scale) {
+    engine::GameObject* card = card_.Get();
+    if (!card) return;
+    // Texts come and go with the content (pages added after opening): each is met once.
+    for (engine::Text* text : card->GetComponentsInChildren<engine::Text>(true)) {
+        auto known = std::find_if(text_sizes_.begin(), text_sizes_.end(),
+                                  [text](const TextSizes& entry) { return entry.text.Get() == text; });
+        if (known == text_sizes_.end()) {
+            text_sizes_.push_back({text, text->FontSize(), text->MinFitSize(), text->MaxFitLines()});
+            known = text_sizes_.end() - 1;
+        }
+        const float floor = scale > 0 && scale < 1 ? theme::kMinTextSize / scale : 0;
+        text->SetFontSize(std::max(known->size, floor));
+        if (known->min_fit > 0) text->SetShrinkThenWrap(std::max(known->min_fit, floor), known->lines);
+    }
+    std::erase_if(text_sizes_, [](const TextSizes& entry) { return !entry.text; });
+}
+
+void PopupPanel::HideCutLabels() {
+    ShowCutLabels();
+    engine::GameObject* card = card_.Get();
+    engine::Canvas* canvas = Owner().GetComponentInParent<engine::Canvas>();
+    engine::Canvas* root = canvas ? canvas->RootCanvas() : nullptr;
+    if (!card || !root) return;
+    // Where the card rests once open (the opening motion only grows it to there).
+    const engine::Rect now = card->Transform().WorldRect();
+    const float grow = fit_ / std::max(card->Transform().LocalScale().x, 1e-3f);
+    const engine::Vec2 centre = now.Center();
+    const engine::Rect rest{centre.x - now.w * grow / 2, centre.y - now.h * grow / 2, now.w * grow, now.h * grow};
+    for (engine::Text* text : root->Owner().GetComponentsInChildren<engine::Text>()) {
+        if (text->Owner().IsChildOf(&Owner()) || text->GetColor().a <= 0) continue;
+        const engine::Rect box = text->Owner().Transform().WorldRect();
+        const engine::Rect inside = box.Intersect(rest);
+        const bool cut = inside.w * inside.h > 0 && (inside.w < box.w - 0.5f || inside.h < box.h - 0.5f);
+        if (!cut) continue;
+        hidden_labels_.push_back({text, text->GetColor().a});
+        text->SetAlpha(0);
+    }
+}
+
+void PopupPanel::ShowCutLabels() {
+    for (const HiddenLabel& hidden : hidden_labels_) {
+        if (engine::Text* text = hidden.text.Get()) text->SetAlpha(hidden.alpha);
+    }
+    hidden_labels_.clear();
+}
+
+void PopupPanel::LateUpdate() {
+    // Where the card sits stays as it opened; only texts added since (pages filled in after
+    // opening) are brought up to the smallest text size.
+    if (open_ && fit_ < 1) KeepTextReadable(fit_);
+}
+
 void PopupPanel::Open() {
     KillMotion();
     // Active first: the popup's own components ask for their ads as they wake, and the card is
@@ -123,6 +177,8 @@ void PopupPanel::Open() {
         // From where a close left it half-way, or from the small start when it was hidden or settled.
         const bool settled = card->Transform().LocalScale().x >= fit_ - 1e-4f;
         fit_ = Fit();
+        KeepTextReadable(fit_);
+        HideCutLabels();
         if (settled) card->Transform().SetLocalScale(theme::kPopupOpenFromScale * fit_);
         card_tween_ = engine::TweenScale(*card, fit_, theme::kPopupOpenSeconds)
                           .SetEase(engine::Ease::OutBack)
@@ -139,6 +195,7 @@ void PopupPanel::Open() {
 void PopupPanel::Close(std::function<void()> on_closed) {
     if (!Owner().ActiveSelf()) {
         SetOpen(false);
+        ShowCutLabels();
         if (on_closed) on_closed();
         return;
     }
@@ -157,6 +214,7 @@ void PopupPanel::Close(std::function<void()> on_closed) {
         PopupPanel* popup = self.Get();
         if (!popup) return;
         popup->Owner().SetActive(false);
+        popup->ShowCutLabels();
         if (engine::GameObject* card = popup->card_.Get()) card->Transform().SetLocalScale(1);
         if (engine::CanvasGroup* faded = popup->group_.Get()) faded->SetAlpha(1);
         if (on_closed) on_closed();
@@ -179,6 +237,7 @@ void PopupPanel::OnDisable() {
 void PopupPanel::OnDestroy() {
     SetOpen(false);
     KillMotion();
+    ShowCutLabels();
 }
 
 }  // namespace kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
@@ -11,6 +12,7 @@ class Button;
 class CanvasGroup;
 class GameObject;
 class Image;
+class Text;
 }  // namespace engine
 
 namespace kit {
@@ -25,6 +27,10 @@ namespace kit {
 // brings one, sits above it (shrunk when it is too tall for the space left). Where the card sits is
 // decided when it opens and kept until it closes: an ad arriving or leaving later never moves a
 // button under the player's finger.
+// Its texts do not shrink below the smallest text size with it: a text that would is set larger in
+// the card by as much as the card is smaller, and a label that fits itself to its rect does so from
+// that size. While it is open, the labels of the screen beneath that the card's edge would cut in
+// two are not drawn: under the dim, "Ho" beside a card reads as a broken word, not as a label behind it.
 class PopupPanel final : public engine::Behaviour<PopupPanel> {
   public:
     // Where the lowest card may reach, y from the top of the canvas; the canvas height when nothing
@@ -59,6 +65,7 @@ class PopupPanel final : public engine::Behaviour<PopupPanel> {
     bool IsOpen() const { return open_; }
 
   protected:
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -67,6 +74,11 @@ class PopupPanel final : public engine::Behaviour<PopupPanel> {
     void SetOpen(bool open);
     // Places the card for the floor at this moment and returns the scale it ends at when open.
     float Fit();
+    // Keeps every text of the card at the smallest text size or above at card scale `scale`.
+    void KeepTextReadable(float scale);
+    // Hides the texts beneath that the open card's edge crosses; ShowCutLabels brings them back.
+    void HideCutLabels();
+    void ShowCutLabels();
 
     engine::Handle<engine::Image> dim_;
     engine::Handle<engine::GameObject> card_;
@@ -78,6 +90,19 @@ class PopupPanel final : public engine::Behaviour<PopupPanel> {
     float fit_ = 1;
     // The card's bottom edge when open, y from the top.
     float card_bottom_ = 0;
+    // The sizes each text of the card was made with (before KeepTextReadable set them larger).
+    struct TextSizes {
+        engine::Handle<engine::Text> text;
+        float size;
+        float min_fit;
+        int lines;
+    };
+    std::vector<TextSizes> text_sizes_;
+    struct HiddenLabel {
+        engine::Handle<engine::Text> text;
+        float alpha;
+    };
+    std::vector<HiddenLabel> hidden_labels_;
     engine::TweenHandle card_tween_;
     engine::TweenHandle fade_tween_;
 };

@@ -138,7 +138,10 @@ void AlchemyScene::ShowSlot(TypeElement type) {
 
 bool AlchemyScene::DragOut(TypeElement type, engine::Vec2 canvas_point) {
     ShowSlot(type);
-    return game_->Engine().Auto().DragToCanvasPoint(SlotElement(type), canvas_point, 0.3);
+    if (!game_->Engine().Auto().DragToCanvasPoint(SlotElement(type), canvas_point, 0.3)) return false;
+    // Let go on others, it slides to a free place; whoever aims at it next aims where it rests.
+    game_->Engine().Wait(0.25);
+    return true;
 }
 
 bool AlchemyScene::DragOnto(TypeElement type, TypeElement target) {

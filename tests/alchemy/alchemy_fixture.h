@@ -76,7 +76,8 @@ class AlchemyScene {
     // Paths of things the player touches.
     std::string SlotElement(Little::TypeElement type) const;
     std::string WorkspaceElement(Little::TypeElement type, int index = 0) const;
-    // Drags the element resting in the menu slot of `type` onto the workspace at a canvas point.
+    // Drags the element resting in the menu slot of `type` onto the workspace at a canvas point, and
+    // waits the moment it takes to slide to a free place when let go on others.
     bool DragOut(Little::TypeElement type, engine::Vec2 canvas_point);
     // Drags the menu element of `type` onto the workspace element of `target`.
     bool DragOnto(Little::TypeElement type, Little::TypeElement target);

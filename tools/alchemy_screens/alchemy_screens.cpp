@@ -4,7 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "alchemy/GameController.h"
+#include "alchemy/Hints.h"
+#include "alchemy/Popups.h"
 #include "alchemy/PanelHomeController.h"
 #include "alchemy/PrefabDatas.h"
 #include "alchemy/Tutorial.h"
@@ -63,7 +66,9 @@ int Play(const std::string& folder, int width, int height) {
     scene.DragOnto(T::Tier00_T02_Earth, T::Tier00_T01_Air);
     scene.H().Wait(0.12);
     shot("refusal");
+    // Once shaken, the refused Earth settles where it hides nothing.
     scene.H().Wait(1.0);
+    shot("refusal_settled");
 
     // The third merge of the level: its popup, then the level-completed popup.
     scene.DragOnto(T::Tier00_T03_Fire, T::Tier00_T04_Water);
@@ -126,7 +131,7 @@ int Play(const std::string& folder, int width, int height) {
     return failures;
 }
 
-// A new player's first visit: the intro, then the tutorial's steps.
+// A new player's first visit: the intro, then every step of the tutorial, the God's face with it.
 int Tutorial(const std::string& folder, int width, int height) {
     alchemy_test::AlchemyScene::Options options = alchemy_test::AlchemyScene::NewPlayer();
     options.screen = true;
@@ -158,6 +163,143 @@ int Tutorial(const std::string& folder, int width, int height) {
     scene.ConfirmPopups();
     scene.H().Wait(1.2);
     shotOf(scene, "tutorial_step5");
+    scene.H().Auto().DoubleTap(scene.SlotElement(TypeElement::Tier00_T03_Fire), 0.05);
+    scene.H().Wait(1.2);
+    shotOf(scene, "tutorial_step6");
+    scene.DragOnto(TypeElement::Tier00_T03_Fire, TypeElement::Tier00_T03_Fire);
+    scene.ConfirmPopups();
+    scene.H().Wait(1.2);
+    shotOf(scene, "tutorial_step8");
+    scene.H().Drag(scene.WorkspaceElement(TypeElement::Tier01_T02_Energy),
+                   scene.WorkspaceElement(TypeElement::Tier01_T01_Dust));
+    scene.H().Wait(1.2);
+    shotOf(scene, "tutorial_last_find");
+    return failures;
+}
+
+// A crowded bench, made by copies and refusals; the longest names in the menu and on the bench;
+// a new way to a known element.
+int Crowd(const std::string& folder, int width, int height) {
+    alchemy_test::AlchemyScene::Options options;
+    options.screen = true;
+    options.width = width;
+    options.height = height;
+    alchemy_test::AlchemyScene scene(options);
+    int failures = 0;
+    auto shot = [&](const std::string& name) {
+        scene.H().Frames(2);
+        const std::string path = folder + "/alchemy_" + name + ".png";
+        const bool ok = scene.H().Screenshot(path);
+        std::printf("%s: %s\n", path.c_str(), ok ? "written" : "FAILED");
+        failures += ok ? 0 : 1;
+    };
+    using T = TypeElement;
+    scene.MergeFromMenu(T::Tier00_T01_Air, T::Tier00_T02_Earth);
+    scene.DragOut(T::Tier01_T01_Dust, {540, 1340});
+    scene.DragOut(T::Tier00_T04_Water, {300, 1500});
+    for (int i = 0; i < 6; ++i) {
+        scene.H().Auto().DoubleTap(scene.SlotElement(T::Tier00_T03_Fire), 0.05);
+        scene.H().Wait(0.4);
+        // Water onto Dust makes nothing: refused, it settles beside.
+        scene.H().Drag(scene.SlotElement(T::Tier00_T04_Water), scene.WorkspaceElement(T::Tier01_T01_Dust));
+        scene.H().Wait(0.8);
+        if (scene.IsOpen("PopupHint")) {
+            scene.H().Tap("AlchemyCanvas/PopupHint/Card/Close");
+            scene.H().Wait(0.5);
+        }
+        scene.H().Auto().DoubleTap(scene.WorkspaceElement(T::Tier00_T04_Water), 0.05);
+        scene.H().Wait(0.4);
+    }
+    shot("crowded");
+
+    // A known element by a new recipe: Continent from Land + Land, then from Land + Earth.
+    scene.Game().ClearAllElementClone();
+    scene.MergeFromMenu(T::Tier00_T02_Earth, T::Tier00_T02_Earth);
+    scene.MergeFromMenu(T::Tier01_T03_Land, T::Tier01_T03_Land);
+    scene.DragOut(T::Tier01_T03_Land, {540, 1340});
+    scene.DragOnto(T::Tier00_T02_Earth, T::Tier01_T03_Land);
+    scene.H().Wait(1.2);
+    shot("new_recipe");
+    scene.ConfirmPopups();
+    scene.Game().ClearAllElementClone();
+    scene.H().Wait(1.5);
+
+    // The longest names: in the menu (the whole catalogue in it) and on the bench.
+    for (const auto& [type, data] : scene.Catalogue().Datas) scene.Game().AddElementInMenu(type);
+    scene.H().Frames(2);
+    const T longest[] = {T::Tier05_T26_PrimodialSoup, T::Tier04_T18_MountainRange, T::Tier05_T38_SwimmingPool,
+                         T::Tier05_T36_SpaceStation, T::Tier04_T01_Atmosphere, T::Tier02_T03_Earthquake};
+    const engine::Vec2 spots[] = {{200, 1500}, {480, 1500}, {760, 1500}, {200, 1250}, {480, 1250}, {760, 1250}};
+    for (std::size_t i = 0; i < std::size(longest); ++i) scene.DragOut(longest[i], spots[i]);
+    scene.H().Wait(0.6);
+    scene.ShowSlot(T::Tier05_T26_PrimodialSoup);
+    shot("long_names");
+    return failures;
+}
+
+// With the medium rectangle filling its place under modal popups: the hint and information popups
+// above it, the added-to-menu toast over the information popup, and the settings popup.
+int WithMrec(const std::string& folder, int width, int height) {
+    alchemy_test::AlchemyScene::Options options;
+    options.screen = true;
+    options.width = width;
+    options.height = height;
+    alchemy_test::AlchemyScene scene(options);
+    // Past the start (whose app-open ad would hold the scene), every ad fills: the medium
+    // rectangle is loaded again for the popups.
+    scene.Game2().Vendors().Mediation().SetFillRate(1);
+    if (AdsManager::Instance) AdsManager::Instance->LoadMREC();
+    scene.H().Wait(1);
+    int failures = 0;
+    auto shot = [&](const std::string& name) {
+        scene.H().Frames(2);
+        const std::string path = folder + "/alchemy_" + name + ".png";
+        const bool ok = scene.H().Screenshot(path);
+        std::printf("%s: %s\n", path.c_str(), ok ? "written" : "FAILED");
+        failures += ok ? 0 : 1;
+    };
+    // Any full-screen ad a button brings is closed the way a player closes it.
+    auto closeAds = [&scene] {
+        for (int i = 0; i < 3; ++i) {
+            scene.H().Wait(3.5);
+            bool closed = false;
+            for (const char* close : {"AdOverlays/FullScreenAd/Close", "BtnCloseMrecFake"}) {
+                engine::GameObject* button = scene.H().Find(close);
+                if (!closed && button && button->ActiveInHierarchy()) closed = scene.H().Tap(close);
+            }
+            if (!closed) break;
+        }
+        scene.H().Wait(0.5);
+    };
+    using T = TypeElement;
+    scene.MergeFromMenu(T::Tier00_T01_Air, T::Tier00_T02_Earth);
+    scene.MergeFromMenu(T::Tier00_T02_Earth, T::Tier00_T02_Earth);
+    scene.MergeFromMenu(T::Tier01_T03_Land, T::Tier01_T03_Land);
+    closeAds();
+    // The popups are opened as their buttons open them once an interstitial has come and gone.
+    if (Little::PopupHint* hint = scene.Game().popupHint.Get()) {
+        Little::OpenPopup(hint->Owner());
+        hint->ActiionButtonHint();
+    }
+    scene.H().Wait(0.8);
+    shot("hint_mrec");
+    scene.H().Tap("AlchemyCanvas/PopupHint/Card/Okay");
+    scene.H().Wait(0.5);
+    scene.Game().Owner().SetActive(false);
+    scene.Game().panelHomeController->ShowPanel();
+    scene.H().Wait(0.5);
+    scene.H().Tap("AlchemyCanvas/Game/PanelHome/AllPage/Grid/Continent/Back");
+    scene.H().Wait(0.8);
+    shot("information_mrec");
+    scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/RemoveFromMenu");
+    scene.H().Wait(0.3);
+    scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/AddToMenu");
+    scene.H().Wait(0.3);
+    shot("toast_information");
+    // The settings over the information popup (the settings take the medium rectangle away).
+    scene.Game().panelHomeController->OnClickBtnSetting();
+    scene.H().Wait(0.6);
+    shot("settings_mrec");
     return failures;
 }
 
@@ -166,6 +308,7 @@ int Tutorial(const std::string& folder, int width, int height) {
 int main(int argc, char** argv) {
     std::string folder = "/tmp";
     int width = 540, height = 960;
+    std::string part = "all";
     engine::OptionParser parser;
     parser.Positional("FOLDER", "where the screenshots go (default /tmp)", [&folder](std::string_view value) {
         folder = std::string(value);
@@ -174,12 +317,22 @@ int main(int argc, char** argv) {
     parser.Positional(
         "WxH", "their size in pixels, each side up to 4096 (default 540x960)",
         [&](std::string_view value) { return engine::ParseSize(value, width, height, 1, 4096); });
+    parser.Positional("PART",
+                      "play, tutorial, crowd, mrec (the medium rectangle under the popups) or all (the default)",
+                      [&part](std::string_view value) {
+                          part = std::string(value);
+                          return part == "all" || part == "play" || part == "tutorial" || part == "crowd" ||
+                                 part == "mrec";
+                      });
     parser.AddHelp();
     if (const std::optional<int> exit_code = parser.ParseCommandLine(
             argc, argv, "alchemy_screens",
             "  Plays the Alchemy screens headless and writes a screenshot of each into FOLDER."))
         return *exit_code;
-    int failures = Play(folder, width, height);
-    failures += Tutorial(folder, width, height);
+    int failures = 0;
+    if (part == "all" || part == "play") failures += Play(folder, width, height);
+    if (part == "all" || part == "tutorial") failures += Tutorial(folder, width, height);
+    if (part == "all" || part == "crowd") failures += Crowd(folder, width, height);
+    if (part == "all" || part == "mrec") failures += WithMrec(folder, width, height);
     return failures == 0 ? 0 : 1;
 }

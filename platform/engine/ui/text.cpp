@@ -4,6 +4,7 @@
 
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/text_measure.h"
+#include "platform/engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -13,10 +14,13 @@ void Text::SetShrinkThenWrap(float min_size, int max_lines) {
 }
 
 void Text::Refit() {
-    TextMeasure* measure = overflow_ == Overflow::Ellipsis ? TextMeasure::Active() : nullptr;
+    TextMeasure* measure = TextMeasure::Active();
     const float width = Transform().Size().x;
-    if (cut_.text == text_ && cut_.font == font_ && cut_.size == font_size_ && cut_.width == width &&
-        cut_.min_size == min_fit_size_ && cut_.max_lines == max_lines_ && cut_.measured == (measure != nullptr))
+    const UiSystem* ui = UiSystem::Current();
+    const float pixels = ui ? ui->GetViewport().ScaleFactor() : 1;
+    // Numbers first: most frames nothing changed, and the strings are compared last.
+    if (cut_.measured && cut_.width == width && cut_.size == font_size_ && cut_.min_size == min_fit_size_ &&
+        cut_.max_lines == max_lines_ && cut_.pixels_per_unit == pixels && cut_.text == text_ && cut_.font == font_)
         return;
     cut_.text = text_;
     cut_.font = font_;
@@ -24,46 +28,48 @@ void Text::Refit() {
     cut_.min_size = min_fit_size_;
     cut_.max_lines = max_lines_;
     cut_.width = width;
-    cut_.measured = measure != nullptr;
+    cut_.pixels_per_unit = pixels;
+    cut_.measured = true;
     cut_.shown_size = font_size_;
     cut_.lines = 1;
-    cut_.shown_width = width;
-    if (!measure || text_.empty()) {
-        cut_.shown = text_;
-        return;
-    }
     if (min_fit_size_ <= 0 || rich_text_) {
         cut_.shown = FitWithEllipsis(*measure, text_, font_, font_size_, width, rich_text_);
         cut_.shown_width = measure->Width(cut_.shown, font_, font_size_, rich_text_ && cut_.shown == text_);
         return;
     }
-    FittedText fitted = FitLabel(*measure, text_, font_, font_size_, min_fit_size_, max_lines_, width);
+    FittedText fitted = FitLabel(*measure, text_, font_, font_size_, min_fit_size_, max_lines_, width, pixels);
     cut_.shown = std::move(fitted.text);
     cut_.shown_size = fitted.size;
     cut_.lines = fitted.lines;
     cut_.shown_width = fitted.width;
 }
 
+// Whether the text is fitted to its rect now: an ellipsis label with something to show, and a
+// renderer to measure it (without one it shows whole).
+bool Text::Fitted() const {
+    return overflow_ == Overflow::Ellipsis && !text_.empty() && TextMeasure::Active() != nullptr;
+}
+
 const std::string& Text::ShownText() {
-    if (overflow_ != Overflow::Ellipsis || text_.empty()) return text_;
+    if (!Fitted()) return text_;
     Refit();
-    return cut_.measured ? cut_.shown : text_;
+    return cut_.shown;
 }
 
 float Text::ShownSize() {
-    if (overflow_ != Overflow::Ellipsis || text_.empty()) return font_size_;
+    if (!Fitted()) return font_size_;
     Refit();
     return cut_.shown_size;
 }
 
 int Text::ShownLines() {
-    if (overflow_ != Overflow::Ellipsis || text_.empty()) return 1;
+    if (!Fitted()) return 1;
     Refit();
     return cut_.lines;
 }
 
 float Text::ShownWidth() {
-    if (overflow_ != Overflow::Ellipsis || text_.empty()) return Transform().Size().x;
+    if (!Fitted()) return Transform().Size().x;
     Refit();
     return cut_.shown_width;
 }
@@ -82,9 +88,11 @@ void Text::Populate(const DrawContext& context) {
     Vec2 centre = context.matrix.Apply(local.Center());
     Rect box{centre.x - local.w * scale.x / 2, centre.y - local.h * scale.y / 2, local.w * scale.x,
              local.h * scale.y};
-    const std::string& shown = ShownText();
-    bool cut = &shown != &text_ && shown != text_;
-    const float size = ShownSize();
+    const bool fitted = Fitted();
+    if (fitted) Refit();
+    const std::string& shown = fitted ? cut_.shown : text_;
+    const bool cut = fitted && shown != text_;
+    const float size = fitted ? cut_.shown_size : font_size_;
     context.list.AddText(shown, font_, size, color, box, h_align, v_align, wrap_ && !cut, rich_text_ && !cut,
                          context.clip, uniform, context.Rotation());
 }

@@ -45,6 +45,7 @@ class Text : public Behaviour<Text, Graphic> {
     // A `min_size` of 0 (the default) cuts at once, as before.
     void SetShrinkThenWrap(float min_size, int max_lines);
     float MinFitSize() const { return min_fit_size_; }
+    int MaxFitLines() const { return max_lines_; }
     // What is drawn: the text, or its fitted form (lines joined by '\n').
     const std::string& ShownText();
     // The size it is drawn at (smaller than FontSize() once shrunk), its line count and the width
@@ -73,12 +74,15 @@ class Text : public Behaviour<Text, Graphic> {
         float min_size = 0;
         int max_lines = 1;
         float width = -1;
+        float pixels_per_unit = 1;
         bool measured = false;
         std::string shown;
         float shown_size = 0;
         int lines = 1;
         float shown_width = 0;
     };
+    bool Fitted() const;
+    // Brings the fit up to date; only while Fitted().
     void Refit();
     Cut cut_;
 };

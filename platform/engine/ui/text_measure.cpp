@@ -86,13 +86,26 @@ std::string Join(const std::vector<std::string>& words, std::size_t from, std::s
 
 }  // namespace
 
-FittedText FitLabel(TextMeasure& measure, const std::string& text, std::string_view font, float size,
-                    float min_size, int max_lines, float width) {
+// Widths of text drawn at `scale` pixels a unit, given back in units.
+class ScaledMeasure final : public TextMeasure {
+  public:
+    ScaledMeasure(TextMeasure& base, float scale) : base_(base), scale_(scale > 0 ? scale : 1) {}
+    float Width(std::string_view text, std::string_view font, float size, bool rich) override {
+        return base_.Width(text, font, size * scale_, rich) / scale_;
+    }
+
+  private:
+    TextMeasure& base_;
+    float scale_;
+};
+
+FittedText FitLabel(TextMeasure& screen_measure, const std::string& text, std::string_view font, float size,
+                    float min_size, int max_lines, float width, float pixels_per_unit) {
+    ScaledMeasure measure(screen_measure, pixels_per_unit);
     const float whole = text.empty() ? 0 : measure.Width(text, font, size, false);
     if (whole <= width) return {text, size, 1, whole};
     const float floor_size = std::min(size, std::max(min_size, 1.0f));
-    // 1. Smaller, on one line: the largest whole size that fits (the measure lays out whole
-    // pixel sizes; widths grow with the size).
+    // 1. Smaller, on one line: the largest whole size that fits (widths grow with the size).
     int low = static_cast<int>(std::ceil(floor_size));
     int high = static_cast<int>(std::floor(size));
     if (high == static_cast<int>(size)) --high;  // `size` itself did not fit

@@ -34,7 +34,9 @@ struct FittedText {
     int lines = 1;
     float width = 0;  // of the widest line
 };
+// `pixels_per_unit`: the screen's scale, so widths are those of the pixel size the text is drawn at
+// (a small screen's hinting makes text a little wider or narrower than the canvas size says).
 FittedText FitLabel(TextMeasure& measure, const std::string& text, std::string_view font, float size,
-                    float min_size, int max_lines, float width);
+                    float min_size, int max_lines, float width, float pixels_per_unit = 1);
 
 }  // namespace engine
