@@ -173,6 +173,11 @@ void PopupInfomationElement::SettingOnClick() {
 }
 
 void PrefabNotication::ShowNotication(bool isSave) {
+    // A save that ends after its popup has closed has nowhere to show its toast.
+    if (!Owner().ActiveInHierarchy()) {
+        engine::Despawn(&Owner());
+        return;
+    }
     engine::StartSequence(this, Run());
     if (engine::GameObject* tick = icon.Get()) tick->SetActive(isSave);
     if (engine::Text* text = txtNotication.Get()) text->SetText(isSave ? "Successful" : "Failure");
