@@ -65,6 +65,7 @@ struct PlayResult {
     std::vector<std::string> kinds;  // what each one was
     std::string terminal;         // what a normal run's terminal showed meanwhile
     std::size_t file_lines = 0;   // the lines of the data dir's log
+    int ad_clicks = 0;            // taps that went to an ad
     double played = 0;            // game seconds counted
 };
 
@@ -477,7 +478,11 @@ PlayResult Play(const std::string& config_document) {
     result.terminal = ReadAll(terminal);
     std::fclose(terminal);
     std::ifstream file(dir / "data" / "mixmerge.log");
-    for (std::string line; std::getline(file, line);) ++result.file_lines;
+    for (std::string line; std::getline(file, line);) {
+        ++result.file_lines;
+        if (line.find("was clicked") != std::string::npos || line.find("the player tapped") != std::string::npos)
+            ++result.ad_clicks;
+    }
     server.Stop();
     return result;
 }
@@ -495,6 +500,8 @@ TEST(AdPacingPlay, TwelveMinutesOfPlayMeetAtMostSixFullScreenAdsUnderTheServedCo
                 served.played, served.full_screen, Kinds(served).c_str(), built_in.full_screen, Kinds(built_in).c_str());
     EXPECT_GE(served.played, kPlaySeconds);
     EXPECT_LE(served.full_screen, 6) << Kinds(served);
+    EXPECT_EQ(served.ad_clicks, 0) << "no tap of the play went to an ad";
+    EXPECT_EQ(built_in.ad_clicks, 0);
     EXPECT_GE(served.full_screen, 2) << "the play meets ads at all";
     EXPECT_GT(built_in.full_screen, 6) << "the script reaches the moments the built-in pacing fills with ads: "
                                        << Kinds(built_in);
