@@ -22,6 +22,7 @@
 #include "emoji/PrefabDatas.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/main_thread.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/scroll_snap.h"
 #include "platform/engine/ui/ui_system.h"
@@ -79,19 +80,34 @@ class Player {
     int full_screen = 0;
     std::vector<std::string> kinds;
 
-    void Frame() {
-        game_.Step(kFrame);
-        *wall_ += std::chrono::microseconds(static_cast<long long>(kFrame * 1e6));
+    void Frame(double seconds = kFrame) {
+        game_.Step(seconds);
+        *wall_ += std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
         Watch();
     }
     void Think(double seconds) {
         for (double t = 0; t < seconds; t += kFrame) Frame();
     }
-    // Frames no faster than real time allows a download on the server's thread to land.
-    bool Until(const std::function<bool()>& done, double seconds, bool paced = false) {
+    // What is waited for (a picture) comes from the server's thread: the world stands still until
+    // its answer is on the main thread's queue, then frames go on to `done`. So a slow machine (a
+    // sanitizer build) plays the same twelve minutes of game time as a fast one.
+    bool UntilAnswered(const std::function<bool()>& done, double real_seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(real_seconds * 1000));
+        while (!done() && engine::MainThreadQueue::Default().Pending() == 0) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (int frame = 0; !done(); ++frame) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            // Something else answered first: the picture may still be on its way.
+            if (frame > 30) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Frame();
+        }
+        return true;
+    }
+    bool Until(const std::function<bool()>& done, double seconds) {
         for (double t = 0; t < seconds; t += kFrame) {
             if (done()) return true;
-            if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             Frame();
         }
         return done();
@@ -240,10 +256,14 @@ bool MakeEmoji(GameHarness& game, Player& player, std::set<std::pair<int, int>>&
     game.Auto().DragBetween(game.Auto().ScreenPointOf(b->Owner()), game.Auto().ScreenPointOf(a->Owner()), 0.3);
     game.Frames(2);
     // The picture comes from the server's thread: frames wait for it in real time.
-    if (!player.Until([&] { return player.Ready("PopupNewElement/Card/BtnOkay"); }, 15, true)) return false;
+    Emoji::PrefabDatas* datas = Emoji::PrefabDatas::I();
+    const std::size_t made = datas->dataUser.AllElementMerge.Size();
+    player.Think(1.5);  // the merge's burst and its half second, then the picture is asked for
+    if (!player.UntilAnswered([&] { return datas->dataUser.AllElementMerge.Size() > made; }, 15)) return false;
+    if (!player.Until([&] { return player.Ready("PopupNewElement/Card/BtnOkay"); }, 5)) return false;
     player.Think(2);  // a look at the new emoji
     player.TapWhenUp("PopupNewElement/Card/BtnOkay");
-    player.Until([&] { return controller->MergesInFlight() == 0; }, 5, true);
+    player.Until([&] { return controller->MergesInFlight() == 0; }, 5);
     SettleEmojiPopups(player);
     return true;
 }
