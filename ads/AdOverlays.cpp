@@ -215,7 +215,9 @@ void AdOverlays::Tick(double now) {
             BuildView(slot, look);
         }
     }
-    if (GameObject* guard = full_screen_guard_.Get(); guard && now >= full_screen_guard_until_) {
+    // A guard lifts only between presses: a press it let through stays the game's to its release.
+    const bool between_presses = !FingerDown();
+    if (GameObject* guard = full_screen_guard_.Get(); guard && now >= full_screen_guard_until_ && between_presses) {
         engine::Destroy(guard);
         full_screen_guard_ = {};
     }
@@ -223,7 +225,7 @@ void AdOverlays::Tick(double now) {
         GameObject* piece = shown.piece.Get();
         if (!piece || piece->IsDestroyPending()) continue;
         if (shown.folded && Quiet()) Unfold(shown, now);
-        if (shown.guard_until > 0 && now >= shown.guard_until) {
+        if (shown.guard_until > 0 && now >= shown.guard_until && between_presses) {
             shown.guard_until = 0;
             if (auto* group = piece->GetComponent<engine::CanvasGroup>()) group->SetBlocksRaycasts(true);
         }

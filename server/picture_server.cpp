@@ -327,6 +327,14 @@ std::size_t PictureServer::PairCount() const {
 std::string PictureServer::DefaultConfigDocument() {
     // Remote parameter names as the configuration client asks for them (the loop time's
     // remote name differs from its stored one). Ad-unit ids are build settings, not served.
+    //
+    // The pacing is what an operator of a casual game ships, not the game's built-in fallbacks
+    // (15 s between interstitials, 30 s between app-open ads, a collapsible banner every 30 s):
+    // about one interstitial in four minutes of play, an app-open ad only after a real break
+    // (a minute away, at most one in five minutes), and the collapsible banner once a minute. In
+    // twelve minutes of play across both modes that is at most six full-screen ads, hints
+    // included (tests/ads/ad_pacing_play_test.cpp). An operator changes them here, or serves a
+    // file of their own with --config.
     nlohmann::ordered_json document = {
         {"open_ad_on_off", true},
         {"offline_play_on_off", true},
@@ -334,12 +342,12 @@ std::string PictureServer::DefaultConfigDocument() {
         {"collapsible_ad_on_off", true},
         {"little_mode_on_off", true},
         {"emoji_mode_on_off", true},
-        {"inter_ad_capping_time", 15},
-        {"open_ad_capping_time", 30},
+        {"inter_ad_capping_time", 240},
+        {"open_ad_capping_time", 300},
         {"ads_inters_loop", 30},
-        {"time_pause_to_show_AOA", 15},
+        {"time_pause_to_show_AOA", 60},
         {"level_show_rate", 2},
-        {"time_refresh_banner", 30},
+        {"time_refresh_banner", 60},
         {"time_auto_close_collap_banner", 6},
     };
     return document.dump(2);

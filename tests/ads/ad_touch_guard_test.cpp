@@ -147,6 +147,27 @@ TEST(AdTouchGuard, ATapJustAfterAnAdAppearsIsNeverAnAdClick) {
     }
 }
 
+// A press begun while the ad lets touches through stays the game's even when it is held past the
+// half second: the release does not land on the ad instead.
+TEST(AdTouchGuard, APressBegunInsideTheHalfSecondStaysTheGamesWhenHeldLonger) {
+    for (const Arrival& arrival : Arrivals()) {
+        if (arrival.full_screen) continue;
+        SCOPED_TRACE(arrival.name);
+        AdsRun run(OnScreen());
+        GameBelow game;
+        run.Wait(1.5);
+        arrival.show(run);
+        run.Step(0.05);
+        ASSERT_TRUE(arrival.on_screen());
+        const engine::Vec2 at = Screen(arrival.x, arrival.y);
+        Press(run, at);
+        run.Wait(1.2);
+        Release(run, at);
+        EXPECT_EQ(game.taps, 1);
+        EXPECT_FALSE(AdClickLogged(run));
+    }
+}
+
 // The collapsible banner growing over the game is a new arrival at every spot it grows over.
 TEST(AdTouchGuard, ATapWhereTheCollapsibleBannerJustGrewGoesToTheGame) {
     AdsRun run(OnScreen());
