@@ -21,6 +21,6 @@ done < "$list"
 game="$build/app/mixmerge"
 if [ -x "$game" ] && command -v Xvfb >/dev/null && command -v sqlite3 >/dev/null; then
   echo "== still window (process CPU, share of one core)"
-  bash "$(dirname "$0")/idle-cpu.sh" "$game" 10 8 0 1 2 || status=1
+  bash "$(dirname "$0")/idle-cpu.sh" "$game" 10 8 0 1 2p || status=1
 fi
 exit $status
