@@ -359,7 +359,12 @@ class PairDataBuilder : public services::JsonEvents {
         }
         std::uint64_t h = (a ^ (static_cast<std::uint64_t>(n) << 56)) * 0x9E3779B97F4A7C15ull;
         h ^= b * 0xC2B2AE3D27D4EB4Full;
-        return h ^ (h >> 31);
+        // Mixed down to the low bits the table indexes by (names share their first and last
+        // characters, which a product alone leaves in the high bits).
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        return h;
     }
     void Place(const InternSlot& slot, std::size_t mask) {
         std::size_t at = slot.hash & mask;

@@ -27,7 +27,12 @@ float Circle(Vec2 p, Vec2 c, float r) {
 float RoundedBox(Vec2 p, Vec2 c, Vec2 half, float r) {
     float qx = std::fabs(p.x - c.x) - half.x + r;
     float qy = std::fabs(p.y - c.y) - half.y + r;
-    return std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
+    // In double, where the squares are exact: the same float as std::hypot gives, without its
+    // overflow care (these are pixel distances), which made it most of drawing the sprites at start.
+    const double ox = std::max(qx, 0.f);
+    const double oy = std::max(qy, 0.f);
+    const auto outside = static_cast<float>(std::sqrt(ox * ox + oy * oy));
+    return outside + std::min(std::max(qx, qy), 0.f) - r;
 }
 
 float Capsule(Vec2 p, Vec2 a, Vec2 b, float r) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Process CPU of a still game window: the game starts in a window under its own Xvfb (software GL),
 # muted, with no ads, on a network that answers nothing, as a returning player (both tutorials and
-# the Alchemy intro done) in each scene given (0 home, 1 Emoji play screen, 2 Alchemy library);
+# the Alchemy intro done) on each screen given (0 home, 1 Emoji play screen, 2 Alchemy library,
+# 2p the Alchemy play screen, reached from the library by a script);
 # after SETTLE seconds (the loading screen and opening tweens are over) its user + system time is
 # read from /proc over SECONDS seconds, and printed as a share of one core.
 #   scripts/idle-cpu.sh GAME_BINARY [SECONDS] [SETTLE] [SCENES...]
@@ -12,7 +13,7 @@ seconds=${2:-10}
 settle=${3:-8}
 shift $(( $# < 3 ? $# : 3 ))
 scenes=("$@")
-[ ${#scenes[@]} -gt 0 ] || scenes=(0 1 2)
+[ ${#scenes[@]} -gt 0 ] || scenes=(0 1 2p)
 [ -x "$game" ] || { echo "not a program: $game" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -46,10 +47,20 @@ for scene in "${scenes[@]}"; do
   "$game" --headless --mute --network lan --no-ads --data-dir "$data" --frames 1 >/dev/null 2>&1
   sqlite3 "$data/save.db" "INSERT OR REPLACE INTO entries(key, kind, value)
     VALUES('KeyTuT', 1, 1), ('KeyFistOpenGame', 1, 0);"
+  extra=()
+  wait_more=0
+  if [ "$scene" = 2p ]; then
+    # Past the mode's loading cover (6 s of game time, longer in a window's real time), Play in
+    # the library; then the window runs on.
+    printf 'wait-for AlchemyCanvas/Game/PanelHome/Play 30\nwait 10\ntap AlchemyCanvas/Game/PanelHome/Play\n' \
+      >"$work/to-play.txt"
+    extra=(--script "$work/to-play.txt" --frames 100000)
+    wait_more=14
+  fi
   DISPLAY=":$display" "${pin[@]}" "$game" --mute --network lan --no-ads --data-dir "$data" \
-    --scene "$scene" >"$work/game-$scene.log" 2>&1 &
+    --scene "${scene%p}" "${extra[@]}" >"$work/game-$scene.log" 2>&1 &
   game_pid=$!
-  sleep "$settle"
+  sleep $((settle + wait_more))
   if ! kill -0 "$game_pid" 2>/dev/null; then
     echo "scene $scene: the game ended early" >&2
     cat "$work/game-$scene.log" >&2

@@ -89,6 +89,7 @@ void FrameVersusSdl(benchmark::State& state) {
             state.SetIterationTime(middle - start);
         }
         state.counters["commands"] = static_cast<double>(list.Commands().size());
+        state.counters["draw_calls"] = static_cast<double>(game.platform.Renderer().LastDrawCalls());
     }
     ServicesTemplate::Reset();
     const double game_p50 = Percentile(game_ms, 0.5);

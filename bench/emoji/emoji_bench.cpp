@@ -28,6 +28,8 @@
 #include "platform/services/sqlite_save_store.h"
 #include "server/picture_server.h"
 #include "shell/KeyES3Manager.h"
+#include "shell/SceneIndex.h"
+#include "tests/support/game_harness.h"
 #include "tests/emoji/emoji_game.h"
 #include "tests/support/temp_dir.h"
 
@@ -219,6 +221,34 @@ void BM_LoadMadeEmojisGrowth_20000_over_5000(benchmark::State& state) {
     state.counters["ratio_max"] = ratios.back();
 }
 BENCHMARK(BM_LoadMadeEmojisGrowth_20000_over_5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Entering the Emoji scene as a returning player with N made emojis: the longest frame from the
+// scene's load to its menu being built (the game's frame: the world's step and the draw list; the
+// pixels are the renderer's).
+void BM_EnterEmojiSceneWithMade_LongestFrame(benchmark::State& state) {
+    test_support::TempDir dir;
+    if (!WriteEarlierRun(dir.path() / "save.db", static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the save file could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        test_support::GameHarnessOptions options;
+        options.data_dir = dir.path();
+        options.before_start = [](services::SaveStore& store) { store.SaveBool(KeyES3Manager::KeyTuT, true); };
+        test_support::GameHarness game(options);
+        game.GetWorld().LoadSceneAsync(kEmojiSceneIndex);
+        double longest = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            const auto start = Clock::now();
+            game.Step();
+            longest = std::max(longest, std::chrono::duration<double>(Clock::now() - start).count());
+            if (Emoji::GameController::Instance && !Emoji::GameController::Instance->ListElementHolder.empty()) break;
+        }
+        state.SetIterationTime(longest);
+    }
+}
+BENCHMARK(BM_EnterEmojiSceneWithMade_LongestFrame)->Arg(5000)->Arg(20000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ScrollLibraryOf5000_Frame(benchmark::State& state) {
     LibraryRun run;

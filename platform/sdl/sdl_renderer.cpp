@@ -38,11 +38,35 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlTextures& textures, FontLibr
     }
     if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0) SetBatching(true);
+}
+
+void SdlRenderer::SetBatching(bool on) {
+    if (on == batching_) return;
+    // Text runs are kept as pixels (batched) or as textures (not): render them again in the new way.
+    for (auto& [key, entry] : text_cache_) FreeText(entry);
+    text_cache_.clear();
+    batching_ = on;
+    if (on && !atlas_) {
+        atlas_ = std::make_unique<TextureAtlas>(renderer_);
+        if (!atlas_->Ok()) {
+            atlas_.reset();
+            batching_ = false;
+        }
+    }
+}
+
+void SdlRenderer::FreeText(TextEntry& entry) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (entry.surface) SDL_FreeSurface(entry.surface);
+    entry.texture = nullptr;
+    entry.surface = nullptr;
 }
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, texture] : texture_cache_) SDL_DestroyTexture(texture);
-    for (auto& [key, entry] : text_cache_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : text_cache_) FreeText(entry);
     if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -213,7 +237,7 @@ void SdlRenderer::DrawMesh(const DrawList& list, const DrawCommand& command, con
                           static_cast<int>(mesh_indices_.size()), sizeof(int));
 }
 
-const SdlRenderer::TextEntry* SdlRenderer::TextFor(const DrawList& list, const DrawCommand& command,
+SdlRenderer::TextEntry* SdlRenderer::TextFor(const DrawList& list, const DrawCommand& command,
                                                    float pixels_per_unit) {
     int pixel_size = std::max(1, static_cast<int>(std::lround(command.font_size * pixels_per_unit)));
     float scale = command.scale > 0 ? command.scale : 1;
@@ -250,13 +274,18 @@ const SdlRenderer::TextEntry* SdlRenderer::TextFor(const DrawList& list, const D
     TextEntry entry;
     entry.last_used = frame_;
     if (SDL_Surface* surface = rasterizer_.Render(request)) {
-        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         entry.width = surface->w;
         entry.height = surface->h;
-        SDL_FreeSurface(surface);
-        if (entry.texture) {
-            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        if (batching_) {
+            // Copied into the atlas when first drawn; a texture of its own only if it does not fit.
+            entry.surface = surface;
+        } else {
+            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            SDL_FreeSurface(surface);
+            if (entry.texture) {
+                SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+            }
         }
     }
     // Texts that draw nothing are cached too, so they are not rasterised again every frame.
@@ -293,6 +322,181 @@ void SdlRenderer::DrawText(const DrawList& list, const DrawCommand& command, con
     }
 }
 
+std::optional<TextureAtlas::Place> SdlRenderer::PlaceOf(TextureId id) {
+    if (id == kNoTexture) return atlas_->White();
+    SDL_Surface* surface = textures_.Surface(id);
+    if (!surface) return std::nullopt;
+    AtlasEntry& entry = atlas_entries_[id];
+    if (entry.generation != atlas_->Generation()) {
+        entry.generation = 0;
+        if (auto place = atlas_->Add(surface)) {
+            entry.place = *place;
+            entry.generation = atlas_->Generation();
+        }
+    }
+    if (entry.generation != 0) return entry.place;
+    // Too large for the atlas, or no room left this frame: the texture's own copy.
+    SDL_Texture* own = TextureFor(id);
+    if (!own) return std::nullopt;
+    return TextureAtlas::Place{own, 0, 0, 1, 1};
+}
+
+std::optional<TextureAtlas::Place> SdlRenderer::PlaceOf(TextEntry& entry) {
+    if (!entry.surface && !entry.texture) return std::nullopt;
+    if (entry.surface && entry.generation != atlas_->Generation()) {
+        entry.generation = 0;
+        if (auto place = atlas_->Add(entry.surface)) {
+            entry.place = *place;
+            entry.generation = atlas_->Generation();
+        }
+    }
+    if (entry.generation != 0) return entry.place;
+    if (!entry.texture && entry.surface) {
+        entry.texture = SDL_CreateTextureFromSurface(renderer_, entry.surface);
+        if (!entry.texture) return std::nullopt;
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    }
+    return TextureAtlas::Place{entry.texture, 0, 0, 1, 1};
+}
+
+void SdlRenderer::Push(SDL_Texture* texture, const float (&xy)[4][2], const float (&uv)[4][2], Color color) {
+    // Plain fills go without a texture, and opaque ones unblended: per pixel, a software driver
+    // fills untextured and unblended far faster.
+    const bool opaque = texture == nullptr && Channel(color.a) == 255;
+    if (texture != batch_texture_ || opaque != batch_opaque_) {
+        Flush();
+        batch_texture_ = texture;
+        batch_opaque_ = opaque;
+    }
+    const SDL_Color tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    const int first = static_cast<int>(batch_vertices_.size());
+    for (int i = 0; i < 4; ++i) {
+        SDL_Vertex vertex;
+        vertex.position = {xy[i][0], xy[i][1]};
+        vertex.color = tint;
+        vertex.tex_coord = {uv[i][0], uv[i][1]};
+        batch_vertices_.push_back(vertex);
+    }
+    for (int corner : {0, 1, 2, 2, 3, 0}) batch_indices_.push_back(first + corner);
+}
+
+void SdlRenderer::Flush() {
+    if (batch_vertices_.empty()) return;
+    if (batch_texture_) {
+        // Vertex colours tint; the texture's own modulation stays neutral.
+        SDL_SetTextureColorMod(batch_texture_, 255, 255, 255);
+        SDL_SetTextureAlphaMod(batch_texture_, 255);
+    } else if (batch_opaque_) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    }
+    SDL_RenderGeometry(renderer_, batch_texture_, batch_vertices_.data(), static_cast<int>(batch_vertices_.size()),
+                       batch_indices_.data(), static_cast<int>(batch_indices_.size()));
+    if (!batch_texture_ && batch_opaque_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ++draw_calls_;
+    batch_vertices_.clear();
+    batch_indices_.clear();
+}
+
+namespace {
+
+// The corners of an output rect turned `degrees` counter-clockwise about `pivot` (clockwise from
+// the top-left); unturned and snapped, edges on whole pixels as the unbatched path puts them.
+void Corners(const Rect& out, float degrees, float pivot_x, float pivot_y, bool snap, float (&xy)[4][2]) {
+    if (degrees == 0 && snap) {
+        const float left = std::round(out.x);
+        const float top = std::round(out.y);
+        const float right = left + std::max(1.f, std::round(out.x + out.w) - left);
+        const float bottom = top + std::max(1.f, std::round(out.y + out.h) - top);
+        const float corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+        for (int i = 0; i < 4; ++i) {
+            xy[i][0] = corners[i][0];
+            xy[i][1] = corners[i][1];
+        }
+        return;
+    }
+    const float radians = -degrees * 3.14159265358979f / 180.f;
+    const float cs = std::cos(radians);
+    const float sn = std::sin(radians);
+    const float corners[4][2] = {
+        {out.x, out.y}, {out.x + out.w, out.y}, {out.x + out.w, out.y + out.h}, {out.x, out.y + out.h}};
+    for (int i = 0; i < 4; ++i) {
+        const float x = corners[i][0] - pivot_x;
+        const float y = corners[i][1] - pivot_y;
+        xy[i][0] = pivot_x + x * cs - y * sn;
+        xy[i][1] = pivot_y + x * sn + y * cs;
+    }
+}
+
+}  // namespace
+
+void SdlRenderer::DrawQuadBatched(const DrawCommand& command, const Viewport& viewport) {
+    if (command.color.a <= 0 || command.rect.w <= 0 || command.rect.h <= 0) return;
+    std::optional<TextureAtlas::Place> place =
+        command.texture == kNoTexture ? TextureAtlas::Place{nullptr, 0, 0, 0, 0} : PlaceOf(command.texture);
+    if (!place) return;
+    const Rect out = viewport.CanvasToOutput(command.rect);
+    float xy[4][2];
+    Corners(out, command.rotation, out.x + out.w / 2, out.y + out.h / 2, /*snap=*/true, xy);
+    // The command's part of the picture (v up, clamped), then where that lies in the place.
+    float u0 = std::clamp(command.uv.x, 0.f, 1.f);
+    float u1 = std::clamp(command.uv.x + command.uv.w, 0.f, 1.f);
+    float v0 = 1 - std::clamp(command.uv.y + command.uv.h, 0.f, 1.f);
+    float v1 = 1 - std::clamp(command.uv.y, 0.f, 1.f);
+    if (command.texture == kNoTexture) u0 = v0 = 0, u1 = v1 = 1;
+    const float pu0 = place->u0 + u0 * (place->u1 - place->u0);
+    const float pu1 = place->u0 + u1 * (place->u1 - place->u0);
+    const float pv0 = place->v0 + v0 * (place->v1 - place->v0);
+    const float pv1 = place->v0 + v1 * (place->v1 - place->v0);
+    const float uv[4][2] = {{pu0, pv0}, {pu1, pv0}, {pu1, pv1}, {pu0, pv1}};
+    Push(place->texture, xy, uv, command.color);
+}
+
+void SdlRenderer::DrawTextBatched(const DrawList& list, const DrawCommand& command, const Viewport& viewport) {
+    if (command.color.a <= 0 || command.scale <= 0) return;
+    TextEntry* found = TextFor(list, command, viewport.ScaleFactor());
+    if (!found) return;
+    TextEntry& entry = *found;
+    const std::optional<TextureAtlas::Place> place = PlaceOf(entry);
+    if (!place) return;
+    // Laid out as the unbatched path lays it out.
+    const Rect box = viewport.CanvasToOutput(command.rect);
+    const float w = static_cast<float>(entry.width) * command.scale;
+    const float h = static_cast<float>(entry.height) * command.scale;
+    float x = box.x;
+    if (command.h_align == HorizontalAlign::Center) x = box.x + (box.w - w) / 2;
+    if (command.h_align == HorizontalAlign::Right) x = box.x + box.w - w;
+    float y = box.y;
+    if (command.v_align == VerticalAlign::Middle) y = box.y + (box.h - h) / 2;
+    if (command.v_align == VerticalAlign::Lower) y = box.y + box.h - h;
+    if (command.scale == 1 && command.rotation == 0) {
+        x = std::round(x);
+        y = std::round(y);
+    }
+    float xy[4][2];
+    // Whole pixels were chosen above for unscaled text; a scaled one keeps its fractions.
+    Corners({x, y, w, h}, command.rotation, box.x + box.w / 2, box.y + box.h / 2, /*snap=*/false, xy);
+    const float uv[4][2] = {
+        {place->u0, place->v0}, {place->u1, place->v0}, {place->u1, place->v1}, {place->u0, place->v1}};
+    Push(place->texture, xy, uv, {1, 1, 1, command.color.a});
+}
+
+bool SdlRenderer::OpensWithOpaqueBackground(const DrawList& list) {
+    // Opaque, unclipped, unturned plain fills across the whole canvas width, stacked without a
+    // gap from the bottom edge to the top (a gradient's bands, or one fill).
+    const Vec2 canvas = list.CanvasSize();
+    float covered = 0;
+    for (const DrawCommand& command : list.Commands()) {
+        const bool band = command.kind == DrawKind::Quad && command.texture == kNoTexture && command.clip < 0 &&
+                          command.rotation == 0 && Channel(command.color.a) == 255 && command.rect.x <= 0 &&
+                          command.rect.x + command.rect.w >= canvas.x;
+        if (!band || command.rect.y > covered) return false;
+        covered = std::max(covered, command.rect.y + command.rect.h);
+        if (covered >= canvas.y) return true;
+    }
+    return false;
+}
+
 void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport, Color background, Color letterbox) {
     ++frame_;
     fonts_.Trim();
@@ -303,23 +507,46 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport, Color bac
     SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g), Channel(background.b),
                            255);
     SDL_FRect game{viewport.game_rect.x, viewport.game_rect.y, viewport.game_rect.w, viewport.game_rect.h};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRectF(renderer_, &game);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // A screen that paints its own opaque background first needs none under it: per pixel, a
+    // software driver's fill of the whole game area costs more than the reference's whole frame.
+    if (!batching_ || !OpensWithOpaqueBackground(list)) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(renderer_, &game);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    draw_calls_ = 2;
+    // An atlas that filled up last frame starts empty; what this frame draws goes in again.
+    if (batching_ && atlas_->Full()) atlas_->Clear();
     for (const DrawCommand& command : list.Commands()) {
-        ApplyClip(list, command.clip, viewport);
+        if (command.clip != current_clip_) {
+            Flush();
+            ApplyClip(list, command.clip, viewport);
+        }
         switch (command.kind) {
             case DrawKind::Quad:
-                DrawQuad(command, viewport);
+                if (batching_) {
+                    DrawQuadBatched(command, viewport);
+                } else {
+                    ++draw_calls_;
+                    DrawQuad(command, viewport);
+                }
                 break;
             case DrawKind::Mesh:
+                Flush();
+                ++draw_calls_;
                 DrawMesh(list, command, viewport);
                 break;
             case DrawKind::Text:
-                DrawText(list, command, viewport);
+                if (batching_) {
+                    DrawTextBatched(list, command, viewport);
+                } else {
+                    ++draw_calls_;
+                    DrawText(list, command, viewport);
+                }
                 break;
         }
     }
+    Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
     Trim();
 }
@@ -330,8 +557,15 @@ void SdlRenderer::Trim() {
         bool idle = frame_ - it->second.last_used > kTextIdleFrames;
         bool over = text_cache_.size() > kMaxTextEntries && it->second.last_used != frame_;
         if (idle || over) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            FreeText(it->second);
             it = text_cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = atlas_entries_.begin(); it != atlas_entries_.end();) {
+        if (!textures_.Surface(it->first)) {
+            it = atlas_entries_.erase(it);
         } else {
             ++it;
         }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,10 +11,12 @@
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/viewport.h"
 #include "platform/sdl/text_rasterizer.h"
+#include "platform/sdl/texture_atlas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -37,18 +41,43 @@ class SdlRenderer {
     SDL_Surface* ReadPixels();
 
     SDL_Renderer* Raw() const { return renderer_; }
+    // Batched drawing: quads and texts go to SDL as few geometry calls as their textures allow,
+    // small pictures from one atlas. On for a window's renderer; off for the software renderer
+    // of headless frames, whose pictures stay exactly as its own blits draw them.
+    void SetBatching(bool on);
+    bool Batching() const { return batching_; }
+    // Draw calls handed to SDL by the last Draw (geometry, copies and fills).
+    std::size_t LastDrawCalls() const { return draw_calls_; }
     std::size_t CachedTextCount() const { return text_cache_.size(); }
     TextRasterizer& Text() { return rasterizer_; }
 
   private:
     struct TextEntry {
         SDL_Texture* texture = nullptr;
+        // Batching: the rendered run, kept to copy into the atlas again after it was emptied.
+        SDL_Surface* surface = nullptr;
+        TextureAtlas::Place place;
+        std::uint64_t generation = 0;  // the atlas generation `place` belongs to; 0: not in it
         int width = 0;
         int height = 0;
         std::uint64_t last_used = 0;
     };
+    struct AtlasEntry {
+        TextureAtlas::Place place;
+        std::uint64_t generation = 0;
+    };
+    // Where a texture's pixels are drawn from: the atlas or the texture's own copy.
+    std::optional<TextureAtlas::Place> PlaceOf(TextureId id);
+    std::optional<TextureAtlas::Place> PlaceOf(TextEntry& entry);
+    void DrawQuadBatched(const DrawCommand& command, const Viewport& viewport);
+    void DrawTextBatched(const DrawList& list, const DrawCommand& command, const Viewport& viewport);
+    // Four corners (output pixels, clockwise from the top-left) with their texture coordinates.
+    void Push(SDL_Texture* texture, const float (&xy)[4][2], const float (&uv)[4][2], Color color);
+    void Flush();
+    static bool OpensWithOpaqueBackground(const DrawList& list);
+    static void FreeText(TextEntry& entry);
     SDL_Texture* TextureFor(TextureId id);
-    const TextEntry* TextFor(const DrawList& list, const DrawCommand& command, float pixels_per_unit);
+    TextEntry* TextFor(const DrawList& list, const DrawCommand& command, float pixels_per_unit);
     void ApplyClip(const DrawList& list, std::int32_t clip, const Viewport& viewport);
     void DrawQuad(const DrawCommand& command, const Viewport& viewport);
     void DrawMesh(const DrawList& list, const DrawCommand& command, const Viewport& viewport);
@@ -66,6 +95,14 @@ class SdlRenderer {
     std::vector<float> mesh_xy_;
     std::vector<int> mesh_indices_;
     std::uint64_t frame_ = 0;
+    bool batching_ = false;
+    std::unique_ptr<TextureAtlas> atlas_;
+    std::unordered_map<TextureId, AtlasEntry> atlas_entries_;
+    SDL_Texture* batch_texture_ = nullptr;
+    bool batch_opaque_ = false;
+    std::vector<SDL_Vertex> batch_vertices_;
+    std::vector<int> batch_indices_;
+    std::size_t draw_calls_ = 0;
     std::int32_t current_clip_ = -2;
     Rect clip_rect_;  // output pixels, of the clip in force
 };

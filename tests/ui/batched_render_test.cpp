@@ -1,0 +1,107 @@
+// A window's renderer draws in batches: plain fills, atlas pictures and text runs go to SDL as few
+// geometry calls as their textures allow. Drawn batched on the software renderer, a screen must
+// look as the unbatched path draws it, in far fewer calls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/ui/textures.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "tests/support/harness.h"
+#include "tests/support/ui_builder.h"
+
+namespace engine {
+namespace {
+
+// Share of pixels whose colour differs by more than a small step in any channel.
+double DifferentShare(const FramePixels& a, const FramePixels& b) {
+    if (a.width != b.width || a.height != b.height || a.rgba.empty()) return 1;
+    std::size_t different = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int{a.rgba[i + c]} - int{b.rgba[i + c]}));
+        if (worst > 24) ++different;
+    }
+    return static_cast<double>(different) / static_cast<double>(a.rgba.size() / 4);
+}
+
+TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
+    Harness harness(HarnessOptions{540, 960, true});
+    GameObject* canvas = MakeCanvas();
+    // A picture with distinct quarters, for parts of it drawn through uv rects.
+    std::vector<std::uint8_t> rgba(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            std::uint8_t* p = &rgba[static_cast<std::size_t>((y * 32 + x) * 4)];
+            p[0] = x < 16 ? 220 : 30;
+            p[1] = y < 16 ? 200 : 60;
+            p[2] = 120;
+            p[3] = 255;
+        }
+    }
+    const TextureId picture = Textures::Active()->CreateRgba(32, 32, rgba.data());
+    ASSERT_NE(picture, kNoTexture);
+
+    // The background as bands, as the kit draws its gradient, then cards of fills, pictures
+    // (whole, a quarter, turned, see-through), texts and a clipped view.
+    for (int band = 0; band < 16; ++band) {
+        const float shade = 0.5f + 0.03f * static_cast<float>(band);
+        MakeImageBox(canvas, "band", {0, 120.f * static_cast<float>(band), 1080, 120}, Color{shade, 0.7f, 0.9f, 1});
+    }
+    for (int i = 0; i < 12; ++i) {
+        const float x = 40 + 250 * static_cast<float>(i % 4);
+        const float y = 200 + 400 * static_cast<float>(i / 4);
+        MakeImageBox(canvas, "card", {x, y, 220, 300}, Color{1, 1, 1, 0.85f});
+        GameObject* icon = MakeImageBox(canvas, "icon", {x + 20, y + 120, 160, 160});
+        Sprite sprite;
+        sprite.texture = picture;
+        sprite.size = {32, 32};
+        if (i % 3 == 1) sprite.uv = {0, 0.5f, 0.5f, 0.5f};
+        ImageOf(icon)->SetSprite(sprite);
+        if (i % 4 == 2) icon->Transform().SetLocalRotationZ(30);
+        if (i % 4 == 3) ImageOf(icon)->SetColor(Color{1, 1, 1, 0.5f});
+        GameObject* label = MakeBox(canvas, "label", {x, y + 20, 220, 80});
+        auto* text = label->AddComponent<Text>();
+        text->SetText(i % 2 == 0 ? "Level 12" : "Water");
+        text->SetFontSize(40);
+        text->SetColor(Color::Hex(0x3a2e5c));
+        text->SetAlignment(TextAnchor::MiddleCenter);
+    }
+    GameObject* view = MakeBox(canvas, "view", {100, 1700, 300, 150});
+    view->AddComponent<RectMask>();
+    MakeImageBox(view, "wide", {-100, 20, 900, 100}, Color::Hex(0x8e5572));
+
+    SdlRenderer& renderer = harness.Platform()->Renderer();
+    ASSERT_FALSE(renderer.Batching()) << "the software renderer of headless frames draws unbatched";
+    harness.Step();
+    const FramePixels unbatched = harness.ReadFrame();
+    const std::size_t unbatched_calls = renderer.LastDrawCalls();
+
+    renderer.SetBatching(true);
+    ASSERT_TRUE(renderer.Batching());
+    harness.Step();
+    const FramePixels batched = harness.ReadFrame();
+    const std::size_t batched_calls = renderer.LastDrawCalls();
+
+    EXPECT_LT(DifferentShare(unbatched, batched), 0.01);
+    // 16 bands, 12 cards with a picture and a text each, one clipped fill: every quad a call of
+    // its own unbatched. Batched, the bands are one call, and each card two: its see-through fill
+    // (plain fills go untextured), then its picture and text from the atlas.
+    EXPECT_EQ(unbatched_calls, 2u + 16 + 12 * 3 + 1);
+    EXPECT_LE(batched_calls, 2u + 1 + 12 * 2 + 1);
+
+    // A second batched frame reads the pictures from the atlas again and looks the same.
+    harness.Step();
+    EXPECT_EQ(DifferentShare(batched, harness.ReadFrame()), 0.0);
+}
+
+}  // namespace
+}  // namespace engine
