@@ -9,6 +9,8 @@
 #include "alchemy/EventTrigger.h"
 #include "alchemy/GameController.h"
 #include "alchemy/LibraryBrowser.h"
+#include "alchemy/TreePage.h"
+#include "alchemy/WhatIsLeft.h"
 #include "alchemy/Hints.h"
 #include "alchemy/MyScrollRect.h"
 #include "alchemy/PanelHomeController.h"
@@ -443,6 +445,8 @@ void BuildAlchemyScene(engine::World& /*world*/) {
 
     game->popupNewElement = BuildNewElementPopup(canvas);
     home->popupInfomationElement = BuildInformationPopup(canvas);
+    BuildInformationExtras(*home->popupInfomationElement.Get());
+    game->Owner().AddComponent<FinishedMarks>()->game = game;
     PopoupCompleted* completed = BuildCompletedPopup(canvas);
     game->popoupCompleted = completed;
     completed->_panelRating = AddPanelRating(canvas, P);

@@ -7,6 +7,7 @@
 #include "alchemy/ModeCalls.h"
 #include "alchemy/PanelHomeController.h"
 #include "alchemy/PrefabDatas.h"
+#include "alchemy/WhatIsLeft.h"
 #include "kit/LookKit.h"
 #include "kit/SearchField.h"
 #include "kit/Theme.h"
@@ -95,14 +96,7 @@ long long LibraryBrowser::Signature() const {
     if (const PanelLibrary* page = library.Get()) signature += static_cast<long long>(page->listItemElements.Size());
     if (const PanelFavorite* page = favorite.Get())
         signature += 1000 * static_cast<long long>(page->listItemElements.Size());
-    if (const PrefabDatas* datas = PrefabDatas::I()) {
-        long long found = 0;
-        for (const auto& [type, progress] : datas->dataUser.DataRecipes) {
-            for (bool flag : progress.ListIsRecipes) found += flag ? 1 : 0;
-        }
-        signature += 1'000'000 * found;
-    }
-    return signature;
+    return signature + 1'000'000 * FoundRecipeCount();
 }
 
 void LibraryBrowser::OnEnable() {
