@@ -10,6 +10,7 @@
 #include "alchemy/GameController.h"
 #include "alchemy/LibraryBrowser.h"
 #include "alchemy/TreePage.h"
+#include "alchemy/TriedMarks.h"
 #include "alchemy/WhatIsLeft.h"
 #include "alchemy/Hints.h"
 #include "alchemy/MyScrollRect.h"
@@ -447,6 +448,7 @@ void BuildAlchemyScene(engine::World& /*world*/) {
     home->popupInfomationElement = BuildInformationPopup(canvas);
     BuildInformationExtras(*home->popupInfomationElement.Get());
     game->Owner().AddComponent<FinishedMarks>()->game = game;
+    game->Owner().AddComponent<TriedMarks>()->game = game;
     PopoupCompleted* completed = BuildCompletedPopup(canvas);
     game->popoupCompleted = completed;
     completed->_panelRating = AddPanelRating(canvas, P);

@@ -75,6 +75,7 @@ void PrefabDatas::SetUpDataUser() {
         store ? services::LoadRecord<DataListElementInFavorite>(*store, KeyES3Manager::KeyDataElementFavorite,
                                                                 DataListElementInFavorite())
               : DataListElementInFavorite();
+    triedPairs = store ? services::LoadRecord<TriedPairs>(*store, TriedPairs::kKey, TriedPairs()) : TriedPairs();
 }
 
 void PrefabDatas::SaveData() {
@@ -91,6 +92,7 @@ void PrefabDatas::SaveData() {
     progress.Add(KeyES3Manager::KeyDataElementMenu, datasElementInMenu);
     progress.Add(KeyES3Manager::KeyDataElementFavorite, listElementInFavorite);
     progress.Add(KeyES3Manager::Little_KeyDataMergeSuccessfully, dataMergeSuccessfully);
+    progress.Add(TriedPairs::kKey, triedPairs);
     if (!progress.Save(*store)) engine::Log::Error("Alchemy: progress not saved; the last save stays on disk");
 }
 
