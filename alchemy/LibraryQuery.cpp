@@ -105,12 +105,9 @@ RecipeUses::RecipeUses(const ElementDataAll& catalogue) : uses_(static_cast<std:
         for (std::size_t i = 0; i < entry.recipes.size(); ++i) {
             const Recipe& recipe = entry.recipes[i];
             const Use use{type, static_cast<int>(i)};
-            for (TypeElement side : {recipe.id1, recipe.id2}) {
-                if (!IsElement(side)) continue;
-                auto& list = uses_[static_cast<std::size_t>(side)];
-                if (side == recipe.id2 && recipe.id1 == recipe.id2) continue;  // once for a pair of twins
-                list.push_back(use);
-            }
+            if (IsElement(recipe.id1)) uses_[static_cast<std::size_t>(recipe.id1)].push_back(use);
+            // A pair of twins uses its element once.
+            if (IsElement(recipe.id2) && recipe.id2 != recipe.id1) uses_[static_cast<std::size_t>(recipe.id2)].push_back(use);
         }
     }
 }
