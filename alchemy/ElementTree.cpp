@@ -75,10 +75,35 @@ ElementTree BuildElementTree(const ElementDataAll& catalogue, const DataUser& pl
         }
     }
     for (const TreeNode& node : tree.nodes) tree.rows = std::max(tree.rows, node.row + 1);
-    // Columns in the order the nodes were reached (left part first), row by row.
-    std::vector<int> filled(static_cast<std::size_t>(tree.rows), 0);
-    for (TreeNode& node : tree.nodes) node.column = filled[static_cast<std::size_t>(node.row)]++;
-    tree.widest = filled.empty() ? 0 : *std::max_element(filled.begin(), filled.end());
+    // Columns row by row, from the top: each node goes under the middle of the nodes made from it
+    // (the mean of their columns), so lines cross as little as a simple rule allows; ties keep
+    // the order the nodes were reached in, left part first.
+    std::vector<std::vector<int>> byRow(static_cast<std::size_t>(tree.rows));
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i)
+        byRow[static_cast<std::size_t>(tree.nodes[i].row)].push_back(static_cast<int>(i));
+    std::vector<std::vector<int>> madeFrom(tree.nodes.size());
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+        for (int part : tree.nodes[i].parts) madeFrom[static_cast<std::size_t>(part)].push_back(static_cast<int>(i));
+    }
+    for (std::vector<int>& row : byRow) {
+        std::vector<float> key(tree.nodes.size(), 0);
+        for (int i : row) {
+            const auto& above = madeFrom[static_cast<std::size_t>(i)];
+            float sum = 0;
+            for (int parent : above) {
+                const TreeNode& up = tree.nodes[static_cast<std::size_t>(parent)];
+                // A parent's place across its own row, from 0 to 1, so rows of other widths compare.
+                const float width = static_cast<float>(byRow[static_cast<std::size_t>(up.row)].size());
+                sum += (static_cast<float>(up.column) + 0.5f) / width;
+            }
+            key[static_cast<std::size_t>(i)] = above.empty() ? 0.5f : sum / static_cast<float>(above.size());
+        }
+        std::stable_sort(row.begin(), row.end(), [&key](int a, int b) {
+            return key[static_cast<std::size_t>(a)] < key[static_cast<std::size_t>(b)];
+        });
+        for (std::size_t c = 0; c < row.size(); ++c) tree.nodes[static_cast<std::size_t>(row[c])].column = static_cast<int>(c);
+        tree.widest = std::max(tree.widest, static_cast<int>(row.size()));
+    }
     return tree;
 }
 

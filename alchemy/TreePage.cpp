@@ -87,6 +87,8 @@ bool InformationExtras::TreeShown() const {
 void InformationExtras::ShowTree(bool show) {
     if (show) DrawTree();
     if (GameObject* page = treePage.Get()) page->SetActive(show);
+    // The big icon would peek out above the page; the tree shows the element on its top row.
+    if (GameObject* icon = bigIcon.Get()) icon->SetActive(!show);
     if (engine::Text* label = toggleLabel.Get()) label->SetText(show ? "Recipes" : "Tree");
 }
 
@@ -174,6 +176,7 @@ InformationExtras* BuildInformationExtras(PopupInfomationElement& popup) {
     scroll->SetAxes(false, true);
     scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
     extras->treePage = &page->Owner();
+    if (popup.imageIcon) extras->bigIcon = &popup.imageIcon->Owner();
     extras->treeScroll = scroll;
     page->Owner().SetActive(false);
 

@@ -27,6 +27,7 @@ class InformationExtras final : public engine::Behaviour<InformationExtras> {
     engine::Handle<engine::ScrollRect> treeScroll;
     engine::Handle<engine::GameObject> treeContent;
     engine::Handle<engine::Text> toggleLabel;
+    engine::Handle<engine::GameObject> bigIcon;
     TypeElement shown = TypeElement::None;
 
     // The popup now shows `type`: its count, and the recipe pages in front.
