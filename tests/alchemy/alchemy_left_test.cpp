@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "alchemy/ElementTree.h"
 #include "alchemy/GameController.h"
+#include "alchemy/RecipeBook.h"
 #include "alchemy/Popups.h"
 #include "alchemy/PrefabDatas.h"
 #include "alchemy/TriedPairs.h"
@@ -255,6 +257,70 @@ TEST_P(AlchemyTree, TheDeepestElementsTreeHasEveryStepDownToTheBasicsAndFitsTheP
     EXPECT_GT(top->Transform().WorldRect().y, page.y) << "the page opens on the element itself";
     ASSERT_TRUE(scene.H().Tap(kInfo + "TreeButton"));
     EXPECT_FALSE(Active(scene, kInfo + "Tree"));
+}
+
+// A small catalogue of its own: Air and Fire are basics; Smoke = Air + Fire; Ash = Smoke + Fire;
+// Cloud = Air + Rain and Rain = Cloud + Air (a loop); Heat = Fire + Fire (twins).
+TEST(AlchemyTreePlan, TheTreeUsesFoundRecipesShowsUnknownsAndStopsAtLoops) {
+    Little::ElementDataAll catalogue;
+    auto add = [&catalogue](T type, const char* name, std::vector<Little::Recipe> recipes) {
+        Little::ElementData entry;
+        entry.TypeElement = type;
+        entry.name = name;
+        entry.recipes = std::move(recipes);
+        catalogue.Datas.Insert(type, entry);
+    };
+    const T air = T::Tier00_T01_Air, fire = T::Tier00_T03_Fire, smoke = T::Tier01_T09_Smoke, ash = T::Tier01_T01_Dust;
+    const T cloud = T::Tier05_T07_Cloud, rain = T::Tier04_T20_River, heat = T::Tier02_T08_Heat;
+    add(air, "Air", {});
+    add(fire, "Fire", {});
+    add(smoke, "Smoke", {{air, fire}, {fire, fire}});
+    add(ash, "Ash", {{smoke, fire}});
+    add(cloud, "Cloud", {{air, rain}});
+    add(rain, "Rain", {{cloud, air}});
+    add(heat, "Heat", {{fire, fire}});
+    Little::DataUser player(catalogue);
+    for (T known : {smoke, ash, cloud, rain, heat}) Little::AddUserElementData(player, known);
+    Little::AddUserRecipesData(player, smoke, 1);  // Smoke by Fire + Fire: the recipe the tree shows
+
+    struct Expect {
+        T type;
+        int row;
+        std::vector<T> parts;
+    };
+    struct Case {
+        const char* what;
+        T root;
+        std::vector<Expect> nodes;
+    };
+    const std::vector<Case> cases = {
+        {"the player's found recipe, not the catalogue's first", ash,
+         {{ash, 0, {smoke, fire}}, {smoke, 1, {fire}}, {fire, 2, {}}}},
+        {"no recipe found: the catalogue's first", heat, {{heat, 0, {fire}}, {fire, 1, {}}}},
+        {"a loop stops where it would come back", cloud, {{cloud, 0, {air, rain}}, {air, 2, {}}, {rain, 1, {air}}}},
+    };
+    for (const Case& c : cases) {
+        const Little::ElementTree tree = Little::BuildElementTree(catalogue, player, c.root);
+        ASSERT_EQ(tree.nodes.size(), c.nodes.size()) << c.what;
+        for (const Expect& e : c.nodes) {
+            const auto node = std::find_if(tree.nodes.begin(), tree.nodes.end(), [&e](const Little::TreeNode& n) { return n.type == e.type; });
+            ASSERT_NE(node, tree.nodes.end()) << c.what;
+            EXPECT_EQ(node->row, e.row) << c.what << ": " << Little::TypeElementName(e.type);
+            std::vector<T> parts;
+            for (int part : node->parts) parts.push_back(tree.nodes[static_cast<std::size_t>(part)].type);
+            EXPECT_EQ(parts, e.parts) << c.what << ": " << Little::TypeElementName(e.type);
+        }
+    }
+    // An element on the way the player has not found shows as unknown, with nothing below it.
+    Little::DataUser missing(catalogue);
+    Little::AddUserElementData(missing, ash);
+    Little::AddUserRecipesData(missing, ash, 0);
+    const Little::ElementTree tree = Little::BuildElementTree(catalogue, missing, ash);
+    ASSERT_EQ(tree.nodes.size(), 3u);
+    EXPECT_FALSE(tree.nodes[1].known);
+    EXPECT_EQ(tree.nodes[1].type, smoke);
+    EXPECT_TRUE(tree.nodes[1].parts.empty());
+    EXPECT_TRUE(tree.nodes[2].known) << "Fire is a basic";
 }
 
 INSTANTIATE_TEST_SUITE_P(AlchemyTree, AlchemyTree, testing::Values(std::pair{540, 960}, std::pair{1080, 1920}));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "alchemy/LibraryQuery.h"
 #include "alchemy/PrefabDatas.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/text_field.h"
@@ -182,6 +183,39 @@ TEST(AlchemyLibrarySearch, TheFinishedChipShowsExactlyTheElementsWithNothingLeft
     ASSERT_TRUE(scene.H().Tap(kPanel + "/FilterAll"));
     scene.H().Frames(2);
     EXPECT_EQ(library.Shown().size(), 56u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AlchemyLibraryQuery, AQueryMatchesTheStartOfAnyWordWhateverItsCaseAndAccents) {
+    struct Case {
+        const char* typed;
+        const char* name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"", "Atomic Bomb", true},
+        {"   ", "Atomic Bomb", true},
+        {"bo", "Atomic Bomb", true},
+        {"BOMB", "Atomic Bomb", true},
+        {"at bo", "Atomic Bomb", true},
+        {"bo at", "Atomic Bomb", true},
+        {"omb", "Atomic Bomb", false},
+        {"atomic bomb x", "Atomic Bomb", false},
+        {"cafe", "Caf\xC3\xA9", true},
+        {"CAF\xC3\x89", "cafe", true},
+        {"cafe\xCC\x81", "Cafe", true},  // e + combining acute
+        {"\xC3\xB1u", "Nu", true},
+        {"strasse", "Stra\xC3\x9F" "e", true},
+        {"pri soup", "Primordial Soup", true},
+        {"soup-", "Primordial Soup", true},
+        {"x", "Primordial Soup", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Little::NameQuery(c.typed).Matches(c.name), c.matches) << '"' << c.typed << "\" in " << c.name;
+    }
 }
 
 }  // namespace

@@ -189,6 +189,21 @@ TEST_F(TextFieldTest, APressPutsTheCaretAtTheNearestCharacter) {
     EXPECT_EQ(field_->Edit().Caret(), 0u);
 }
 
+TEST_F(TextFieldTest, ALongLineScrollsSoTheCaretStaysInView) {
+    const std::string line(80, 'w');
+    ASSERT_TRUE(harness_.Auto().Type("Canvas/Search", line));
+    const Rect view = Must(harness_.Find("Canvas/Search/View")).Transform().WorldRect();
+    auto caret_x = [this] { return Must(harness_.Find("Canvas/Search/View/Caret")).Transform().WorldRect().x; };
+    EXPECT_GT(field_->OffsetX(line.size()), view.w) << "the line is wider than the field";
+    EXPECT_GE(caret_x(), view.x);
+    EXPECT_LE(caret_x(), view.x + view.w);
+    Key(Key::Home);
+    EXPECT_NEAR(caret_x(), view.x, 1) << "back at the start, the line scrolls back";
+    Key(Key::End);
+    EXPECT_LE(caret_x(), view.x + view.w);
+    EXPECT_GT(caret_x(), view.x + view.w / 2);
+}
+
 TEST_F(TextFieldTest, ScriptsTypeIntoAFieldAndPressKeysWithModifiers) {
     ScriptResult result = RunScript(harness_.Auto(), R"(
         type Canvas/Search "salt water"
