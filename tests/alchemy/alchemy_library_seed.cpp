@@ -1,5 +1,6 @@
 #include "tests/alchemy/alchemy_library_seed.h"
 
+#include "alchemy/DataListElementInMenu.h"
 #include "alchemy/RecipeBook.h"
 #include "platform/services/save_store_records.h"
 #include "platform/services/sqlite_save_store.h"
@@ -37,10 +38,16 @@ Little::DataUser SeededPlayer(const Little::ElementDataAll& catalogue, int count
     return player;
 }
 
-void StoreSeededPlayer(const std::filesystem::path& dataDir, const Little::DataUser& player) {
+void StoreSeededPlayer(const std::filesystem::path& dataDir, const Little::DataUser& player, bool inMenu) {
     std::filesystem::create_directories(dataDir);
     services::SqliteSaveStore store(dataDir / "save.db");
     services::SaveRecord(store, KeyES3Manager::Little_KeyDataUser, player);
+    if (!inMenu) return;
+    Little::DataListElementInMenu menu;
+    for (const auto& [type, value] : player.AllElements) {
+        if (!menu.Datas.Contains(type)) menu.Datas.Insert(type, type);
+    }
+    services::SaveRecord(store, KeyES3Manager::KeyDataElementMenu, menu);
 }
 
 }  // namespace alchemy_test

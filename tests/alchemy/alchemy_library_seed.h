@@ -12,7 +12,8 @@ namespace alchemy_test {
 // and, of the other recipes among what is known, every one whose index is even.
 Little::DataUser SeededPlayer(const Little::ElementDataAll& catalogue, int count);
 
-// Writes the discoveries into the save file of `dataDir`, as an earlier run would have left them.
-void StoreSeededPlayer(const std::filesystem::path& dataDir, const Little::DataUser& player);
+// Writes the discoveries into the save file of `dataDir`, as an earlier run would have left them;
+// `inMenu`: every one of them placed in the side menu too.
+void StoreSeededPlayer(const std::filesystem::path& dataDir, const Little::DataUser& player, bool inMenu = false);
 
 }  // namespace alchemy_test

@@ -168,7 +168,7 @@ int Tutorial(const std::string& folder, int width, int height) {
 int Library(const std::string& folder, int width, int height) {
     test_support::TempDir dir("screens-library");
     const Little::ElementDataAll catalogue = Little::LoadShippedElementDataAll();
-    alchemy_test::StoreSeededPlayer(dir / "data", alchemy_test::SeededPlayer(catalogue, 80));
+    alchemy_test::StoreSeededPlayer(dir / "data", alchemy_test::SeededPlayer(catalogue, 80), true);
     alchemy_test::AlchemyScene::Options options = alchemy_test::AlchemyScene::OnFolder(dir / "data");
     options.screen = true;
     options.width = width;
@@ -222,6 +222,13 @@ int Library(const std::string& folder, int width, int height) {
     scene.H().Tap(panel + "Search/Clear");
     scene.H().Tap(panel + "Play");
     scene.H().Wait(0.5);
+    // The menu's pages, with a finished dot on each element that has nothing left.
+    if (auto* snap = scene.Game().ScrollSnap()) {
+        snap->GoToPage(1, false);
+        shot("menu_finished");
+        snap->GoToPage(0, false);
+        scene.H().Frames(2);
+    }
     // A refused pair (Earth onto Air makes Dust, found already), then Earth held over Air again.
     scene.DragOut(TypeElement::Tier00_T01_Air, alchemy_test::kBenchLeft);
     scene.DragOnto(TypeElement::Tier00_T02_Earth, TypeElement::Tier00_T01_Air);
