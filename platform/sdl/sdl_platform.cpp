@@ -225,12 +225,13 @@ void SdlPlatform::Translate(const SDL_Event& event, UiSystem& ui) {
             break;
         case SDL_KEYDOWN: {
             // A held key repeats only into a text field (Backspace held down), never into the game.
-            if (event.key.repeat != 0 && !ui.TextFocus()) break;
+            const Key key = TranslateKey(event.key.keysym.sym);
+            if (event.key.repeat != 0 && (!ui.TextFocus() || key == Key::F9)) break;
             const Uint16 held = event.key.keysym.mod;
             std::uint8_t mods = kModNone;
             if ((held & KMOD_SHIFT) != 0) mods = static_cast<std::uint8_t>(mods | kModShift);
             if ((held & (KMOD_CTRL | KMOD_GUI)) != 0) mods = static_cast<std::uint8_t>(mods | kModCtrl);
-            ui.QueueKeyDown(TranslateKey(event.key.keysym.sym), mods);
+            ui.QueueKeyDown(key, mods);
             break;
         }
         default:
