@@ -8,6 +8,10 @@
 #include "alchemy/ElementIconImage.h"
 #include "alchemy/EventTrigger.h"
 #include "alchemy/GameController.h"
+#include "alchemy/LibraryBrowser.h"
+#include "alchemy/TreePage.h"
+#include "alchemy/TriedMarks.h"
+#include "alchemy/WhatIsLeft.h"
 #include "alchemy/Hints.h"
 #include "alchemy/MyScrollRect.h"
 #include "alchemy/PanelHomeController.h"
@@ -323,7 +327,8 @@ struct LibraryPage {
 
 LibraryPage MakeCardGrid(GameObject* panel, const std::string& name) {
     LibraryPage result;
-    GameObject* view = kit::Box(panel, name, {48, 384, 984, 1192});
+    // Below the search row and the filter chips.
+    GameObject* view = kit::Box(panel, name, {48, 746, 984, 830});
     view->AddComponent<engine::RectMask>();
     auto* scroll = view->AddComponent<engine::ScrollView>();
     scroll->SetAxes(false, true);
@@ -367,6 +372,7 @@ PanelHomeController* BuildLibrary(GameObject* canvas, ItemElement& cardTemplate)
     favorite->panelHomeController = home;
     home->panelLibrary = library;
     home->panelFavorite = favorite;
+    BuildLibraryBrowser(root, library, favorite);
 
     // Tabs: All and Favourites, each with its counter.
     engine::Button* tabAll = kit::MakeButton(root, "TabAll", {48, 176, 480, theme::kButtonHeight}, "All", P);
@@ -433,6 +439,9 @@ void BuildAlchemyScene(engine::World& /*world*/) {
 
     game->popupNewElement = BuildNewElementPopup(canvas);
     home->popupInfomationElement = BuildInformationPopup(canvas);
+    BuildInformationExtras(*home->popupInfomationElement.Get());
+    game->Owner().AddComponent<FinishedMarks>()->game = game;
+    game->Owner().AddComponent<TriedMarks>()->game = game;
     PopoupCompleted* completed = BuildCompletedPopup(canvas);
     game->popoupCompleted = completed;
     completed->_panelRating = AddPanelRating(canvas, P);

@@ -5,7 +5,7 @@
 #include "alchemy/AlchemySceneParts.h"
 #include "alchemy/EventTrigger.h"
 #include "alchemy/GameController.h"
-#include "alchemy/ModeLinks.h"
+#include "alchemy/ModeCalls.h"
 #include "alchemy/PanelHomeController.h"
 #include "alchemy/PlayLayout.h"
 #include "alchemy/Tutorial.h"

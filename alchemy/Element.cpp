@@ -6,6 +6,8 @@
 #include "alchemy/GameController.h"
 #include "alchemy/Hints.h"
 #include "alchemy/Tutorial.h"
+#include "alchemy/PrefabDatas.h"
+#include "alchemy/TriedMarks.h"
 #include "alchemy/ModeCalls.h"
 #include "alchemy/WorkspacePlacement.h"
 #include "platform/engine/game_object.h"
@@ -146,6 +148,10 @@ void Element::OnDrag(engine::PointerEventData& data) {
         const float scale = m_Canvas.Get() ? m_Canvas->ScaleFactor() : 1.0f;
         auto& rect = Owner().Transform();
         rect.SetAnchoredPosition(rect.AnchoredPosition() + data.delta / (scale > 0 ? scale : 1.0f));
+        if (TriedMarks* marks = TriedMarks::Of(controller.Get()); marks && IsDoneTut()) {
+            const engine::UiSystem* ui = engine::UiSystem::Current();
+            marks->Hover(*this, ui ? ui->ScreenToCanvas(data.position) : data.position);
+        }
         return;
     }
     // The first move of an element coming out of the menu: a quick sideways flick turns the page,
@@ -172,6 +178,7 @@ void Element::OnDrag(engine::PointerEventData& data) {
 
 void Element::OnEndDrag(engine::PointerEventData& /*data*/) {
     isBeingDragged_ = false;
+    if (TriedMarks* marks = TriedMarks::Of(controller.Get())) marks->EndHover();
     if (isLockDrang) return;
     PlayEffect(SoundType::Item_drop);
     SetDraggedLook(false);
@@ -220,6 +227,7 @@ void Element::OnDrop(engine::PointerEventData& data) {
     if (!dragged) return;
     GameController* game = controller.Get();
     if (!game) return;
+    if (TriedMarks* marks = TriedMarks::Of(game)) marks->EndHover();
     if (!IsDoneTut()) {
         if (dragged->isLockDrang) return;
         if (dragged->Type() == TypeElement::Tier01_T01_Dust) {
@@ -239,7 +247,9 @@ void Element::OnDrop(engine::PointerEventData& data) {
         game->Merge(*this, *dragged, *result, recipe);
         return;
     }
-    if (IsDoneTut()) Refuse(*dragged, result);
+    if (!IsDoneTut()) return;
+    if (PrefabDatas* datas = PrefabDatas::I()) datas->triedPairs.Remember(recipe.id1, recipe.id2);
+    Refuse(*dragged, result);
 }
 
 void Element::Refuse(Element& dragged, const ElementData* result) {

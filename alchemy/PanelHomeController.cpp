@@ -9,6 +9,7 @@
 #include "alchemy/Popups.h"
 #include "alchemy/PrefabDatas.h"
 #include "alchemy/RecipeBook.h"
+#include "alchemy/TreePage.h"
 #include "alchemy/PlayWidgets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_pool.h"
@@ -337,6 +338,7 @@ PanelHomeController::CardActions PanelHomeController::MakeCardActions(const Elem
         popup->_actionRemoveElementToFavorite = pair.removeFromFavorite;
         const UserRecipesData* recipes = datas->dataUser.DataRecipes.Find(type);
         popup->SetUp(*entry, isInMenu, isFavorite, recipes ? recipes->ListIsRecipes : std::vector<bool>{});
+        if (auto* extras = popup->GetComponent<InformationExtras>()) extras->Show(type);
     };
     return actions;
 }

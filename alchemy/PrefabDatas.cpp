@@ -81,6 +81,7 @@ void PrefabDatas::SetUpDataUser() {
     } else {
         dataUser = DataUser(elementDataAll);
     }
+    triedPairs = store ? services::LoadRecord<TriedPairs>(*store, TriedPairs::kKey, TriedPairs()) : TriedPairs();
 }
 
 void PrefabDatas::RecoverDataUser(services::SaveStore& store) {
@@ -119,6 +120,7 @@ void PrefabDatas::SaveData() {
     progress.Add(KeyES3Manager::KeyDataElementMenu, datasElementInMenu);
     progress.Add(KeyES3Manager::KeyDataElementFavorite, listElementInFavorite);
     progress.Add(KeyES3Manager::Little_KeyDataMergeSuccessfully, dataMergeSuccessfully);
+    progress.Add(TriedPairs::kKey, triedPairs);
     if (!progress.Save(*store)) engine::Log::Error("Alchemy: progress not saved; the last save stays on disk");
 }
 

@@ -5,6 +5,7 @@
 #include "alchemy/DataUser.h"
 #include "alchemy/ElementDataAll.h"
 #include "alchemy/ElementDataMergeSuccessfully.h"
+#include "alchemy/TriedPairs.h"
 #include "platform/engine/object.h"
 #include "platform/engine/scheduler.h"
 #include "shell/Singleton.h"
@@ -28,6 +29,8 @@ class PrefabDatas final : public Singleton<PrefabDatas> {
     DataListElementInMenu datasElementInMenu;
     DataListElementInFavorite listElementInFavorite;
     ElementDataAll elementDataAll;
+    // The refused pairs, for the "tried" mark.
+    TriedPairs triedPairs;
     engine::Handle<engine::GameObject> _gamePlay;
     engine::Handle<engine::GameObject> _history;
 

@@ -14,6 +14,7 @@
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_text_input.h"
 #include "platform/sdl/sdl_textures.h"
 
 namespace engine {
@@ -35,6 +36,16 @@ Key TranslateKey(SDL_Keycode code) {
             return Key::Tab;
         case SDLK_F9:
             return Key::F9;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_DELETE:
+            return Key::Delete;
         default:
             break;
     }
@@ -124,10 +135,12 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) : options_(options) 
     Textures::SetActive(textures_.get());
     TextMeasure::SetActive(text_measure_.get());
     if (audio_) AudioDevice::SetActive(audio_.get());
+    if (window_) text_input_ = std::make_unique<SdlTextInput>();
     ok_ = true;
 }
 
 SdlPlatform::~SdlPlatform() {
+    text_input_.reset();
     if (textures_ && Textures::Active() == textures_.get()) Textures::SetActive(nullptr);
     if (text_measure_ && TextMeasure::Active() == text_measure_.get()) TextMeasure::SetActive(nullptr);
     if (audio_ && AudioDevice::Active() == audio_.get()) AudioDevice::SetActive(nullptr);
@@ -206,10 +219,19 @@ void SdlPlatform::Translate(const SDL_Event& event, UiSystem& ui) {
             ui.QueuePointerUp(screen_of_touch(event.tfinger.x, event.tfinger.y), PointerSource::Touch,
                               event.tfinger.fingerId);
             break;
-        case SDL_KEYDOWN:
-            if (event.key.repeat == 0) ui.QueueKeyDown(TranslateKey(event.key.keysym.sym));
+        case SDL_KEYDOWN: {
+            // A held key repeats only into a text field (Backspace held down), never into the game.
+            const Key key = TranslateKey(event.key.keysym.sym);
+            if (event.key.repeat != 0 && (!ui.TextFocus() || key == Key::F9)) break;
+            const Uint16 held = event.key.keysym.mod;
+            std::uint8_t mods = kModNone;
+            if ((held & KMOD_SHIFT) != 0) mods = static_cast<std::uint8_t>(mods | kModShift);
+            if ((held & (KMOD_CTRL | KMOD_GUI)) != 0) mods = static_cast<std::uint8_t>(mods | kModCtrl);
+            ui.QueueKeyDown(key, mods);
             break;
+        }
         default:
+            if (text_input_) text_input_->Translate(event, ui);
             break;
     }
 }
@@ -225,6 +247,7 @@ SdlPlatform::Pumped SdlPlatform::PumpEvents(UiSystem& ui) {
         paused_ = paused;
         result.changes.push_back({AppChange::Pause, paused});
     };
+    if (text_input_) text_input_->Sync(ui);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

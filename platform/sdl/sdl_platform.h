@@ -22,6 +22,7 @@ class FontLibrary;
 class RasterTextMeasure;
 class SdlAudio;
 class SdlRenderer;
+class SdlTextInput;
 class SdlTextures;
 class UiSystem;
 
@@ -123,6 +124,7 @@ class SdlPlatform {
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<RasterTextMeasure> text_measure_;
     std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<SdlTextInput> text_input_;  // a window's only
 };
 
 }  // namespace engine

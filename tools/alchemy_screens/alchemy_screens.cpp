@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/AdsManager.h"
+#include "alchemy/ElementTree.h"
 #include "alchemy/GameController.h"
 #include "alchemy/Hints.h"
 #include "alchemy/Popups.h"
@@ -15,7 +16,10 @@
 #include "platform/engine/option_parser.h"
 #include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/scroll_snap.h"
+#include "platform/engine/ui/ui_system.h"
 #include "tests/alchemy/alchemy_fixture.h"
+#include "tests/alchemy/alchemy_library_seed.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -303,6 +307,93 @@ int WithMrec(const std::string& folder, int width, int height) {
     return failures;
 }
 
+// A player half through the catalogue: the library's search, filters and sort, what is left in
+// the information popup, the tree page, the finished dots in the menu and a tried pair's mark.
+int Library(const std::string& folder, int width, int height) {
+    test_support::TempDir dir("screens-library");
+    const Little::ElementDataAll catalogue = Little::LoadShippedElementDataAll();
+    alchemy_test::StoreSeededPlayer(dir / "data", alchemy_test::SeededPlayer(catalogue, 80), true);
+    alchemy_test::AlchemyScene::Options options = alchemy_test::AlchemyScene::OnFolder(dir / "data");
+    options.screen = true;
+    options.width = width;
+    options.height = height;
+    options.pressPlay = false;
+    alchemy_test::AlchemyScene scene(options);
+    int failures = 0;
+    auto shot = [&](const std::string& name) {
+        scene.H().Frames(2);
+        const std::string path = folder + "/alchemy_" + name + ".png";
+        const bool ok = scene.H().Screenshot(path);
+        std::printf("%s: %s\n", path.c_str(), ok ? "written" : "FAILED");
+        failures += ok ? 0 : 1;
+    };
+    const std::string panel = "AlchemyCanvas/Game/PanelHome/";
+    shot("library_browse");
+    scene.H().Auto().Type(panel + "Search", "so");
+    shot("library_search");
+    scene.H().Tap(panel + "Search/Clear");
+    scene.H().Tap(panel + "FilterFinished");
+    shot("library_finished");
+    scene.H().Tap(panel + "FilterAll");
+    scene.H().Tap(panel + "Sort");
+    shot("library_sorted");
+    scene.H().Tap(panel + "Sort");
+    // The information popup of the deepest element found, then its tree.
+    TypeElement deepest = TypeElement::None;
+    int rows = 0;
+    for (const auto& [type, value] : scene.Datas().dataUser.AllElements) {
+        const int r = Little::BuildElementTree(scene.Catalogue(), scene.Datas().dataUser, type).rows;
+        if (r > rows) {
+            rows = r;
+            deepest = type;
+        }
+    }
+    const std::string name = scene.Catalogue().Datas.Find(deepest)->name;
+    scene.H().Tap(panel + "Search/Clear");
+    scene.H().Auto().Type(panel + "Search", name);
+    scene.H().Frames(2);
+    scene.H().Tap(panel + "AllPage/Grid/" + name + "/Back");
+    scene.H().Wait(0.5);
+    shot("information_left");
+    scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/TreeButton");
+    shot("tree");
+    if (auto* view = scene.H().Find("AlchemyCanvas/PopupInfomationElement/Card/Tree/View")) {
+        view->GetComponent<engine::ScrollRect>()->SetNormalizedPosition({0, 0});
+    }
+    shot("tree_scrolled");
+    scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Close");
+    scene.H().Wait(0.5);
+    scene.H().Tap(panel + "Search/Clear");
+    scene.H().Tap(panel + "Play");
+    scene.H().Wait(0.5);
+    // The menu's pages, with a finished dot on each element that has nothing left.
+    if (auto* snap = scene.Game().ScrollSnap()) {
+        snap->GoToPage(1, false);
+        shot("menu_finished");
+        snap->GoToPage(0, false);
+        scene.H().Frames(2);
+    }
+    // A refused pair (Earth onto Air makes Dust, found already), then Earth held over Air again.
+    scene.DragOut(TypeElement::Tier00_T01_Air, alchemy_test::kBenchLeft);
+    scene.DragOnto(TypeElement::Tier00_T02_Earth, TypeElement::Tier00_T01_Air);
+    scene.H().Wait(1.2);
+    scene.ShowSlot(TypeElement::Tier00_T02_Earth);
+    engine::UiSystem& ui = scene.H().Ui();
+    if (auto from = scene.H().Auto().ScreenPointOf(scene.SlotElement(TypeElement::Tier00_T02_Earth))) {
+        const engine::Vec2 to = ui.CanvasToScreen({alchemy_test::kBenchLeft.x + 40, alchemy_test::kBenchLeft.y - 30});
+        ui.QueuePointerDown(*from, engine::PointerSource::Touch);
+        scene.H().Frames(1);
+        for (int step = 1; step <= 10; ++step) {
+            ui.QueuePointerMove(*from + (to - *from) * (static_cast<float>(step) / 10), engine::PointerSource::Touch);
+            scene.H().Frames(1);
+        }
+        shot("tried_mark");
+        ui.QueuePointerUp(ui.CanvasToScreen({540, 1050}), engine::PointerSource::Touch);
+        scene.H().Frames(2);
+    }
+    return failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -318,11 +409,11 @@ int main(int argc, char** argv) {
         "WxH", "their size in pixels, each side up to 4096 (default 540x960)",
         [&](std::string_view value) { return engine::ParseSize(value, width, height, 1, 4096); });
     parser.Positional("PART",
-                      "play, tutorial, crowd, mrec (the medium rectangle under the popups) or all (the default)",
+                      "play, tutorial, crowd, mrec (the medium rectangle under the popups), library or all (the default)",
                       [&part](std::string_view value) {
                           part = std::string(value);
                           return part == "all" || part == "play" || part == "tutorial" || part == "crowd" ||
-                                 part == "mrec";
+                                 part == "mrec" || part == "library";
                       });
     parser.AddHelp();
     if (const std::optional<int> exit_code = parser.ParseCommandLine(
@@ -334,5 +425,6 @@ int main(int argc, char** argv) {
     if (part == "all" || part == "tutorial") failures += Tutorial(folder, width, height);
     if (part == "all" || part == "crowd") failures += Crowd(folder, width, height);
     if (part == "all" || part == "mrec") failures += WithMrec(folder, width, height);
+    if (part == "all" || part == "library") failures += Library(folder, width, height);
     return failures == 0 ? 0 : 1;
 }

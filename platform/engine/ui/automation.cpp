@@ -228,9 +228,17 @@ bool Automation::DragToCanvasPoint(std::string_view from, Vec2 canvas_point, dou
     return true;
 }
 
-void Automation::PressKey(Key key) {
-    ui_.QueueKeyDown(key);
+void Automation::PressKey(Key key, std::uint8_t mods) {
+    ui_.QueueKeyDown(key, mods);
     Frames(1);
+}
+
+bool Automation::Type(std::string_view path, const std::string& text) {
+    if (!Tap(path)) return false;
+    if (!ui_.TextFocus()) return Fail("nothing takes typing at " + std::string(path));
+    ui_.QueueTextInput(text);
+    Frames(1);
+    return true;
 }
 
 bool Automation::Screenshot(const std::string& path) {

@@ -55,7 +55,10 @@ class Automation {
     bool Drag(std::string_view from, std::string_view to, double seconds = 0.3);
     bool DragToCanvasPoint(std::string_view from, Vec2 canvas_point, double seconds = 0.3);
     void DragBetween(Vec2 screen_from, Vec2 screen_to, double seconds = 0.3);
-    void PressKey(Key key);
+    void PressKey(Key key, std::uint8_t mods = kModNone);
+    // Taps the object at `path` (a text field takes the focus) and types `text` into what has
+    // the focus, as an input method commits it: whole, in one frame.
+    bool Type(std::string_view path, const std::string& text);
 
     bool Screenshot(const std::string& path);
     // One line per object: indentation, name, "(inactive)", screen rect, and a text's text.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/markup.h"
@@ -82,6 +83,11 @@ std::optional<Key> KeyNamed(const std::string& name) {
     if (name == "backspace") return Key::Backspace;
     if (name == "tab") return Key::Tab;
     if (name == "f9") return Key::F9;
+    if (name == "delete") return Key::Delete;
+    if (name == "left") return Key::Left;
+    if (name == "right") return Key::Right;
+    if (name == "home") return Key::Home;
+    if (name == "end") return Key::End;
     if (name.size() == 1) {
         char c = name[0];
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -153,9 +159,24 @@ ScriptResult RunScript(Automation& automation, std::string_view script) {
             }
             if (!ok) return fail(automation.LastError());
         } else if (command == "key" && arguments(1, 1)) {
-            auto key = KeyNamed(t[1]);
+            std::string name = t[1];
+            std::uint8_t mods = kModNone;
+            for (bool more = true; more;) {
+                more = false;
+                for (const auto& [prefix, mod] : {std::pair{"ctrl+", kModCtrl}, std::pair{"shift+", kModShift}}) {
+                    const std::string_view p = prefix;
+                    if (name.size() > p.size() && name.compare(0, p.size(), p) == 0) {
+                        mods = static_cast<std::uint8_t>(mods | mod);
+                        name.erase(0, p.size());
+                        more = true;
+                    }
+                }
+            }
+            auto key = KeyNamed(name);
             if (!key) return fail("unknown key " + t[1]);
-            automation.PressKey(*key);
+            automation.PressKey(*key, mods);
+        } else if (command == "type" && arguments(2, 2)) {
+            if (!automation.Type(t[1], t[2])) return fail(automation.LastError());
         } else if (command == "screenshot" && arguments(1, 1)) {
             if (!automation.Screenshot(t[1])) return fail(automation.LastError());
             result.output.push_back("screenshot " + t[1]);

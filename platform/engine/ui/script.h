@@ -22,7 +22,9 @@ struct ScriptResult {
 //                              10 s at most unless SECONDS says otherwise)
 //   tap PATH                  doubletap PATH [GAP_SECONDS]
 //   drag PATH PATH [SECONDS]  drag PATH X,Y [SECONDS]   (X,Y in canvas units)
-//   key NAME                  (escape, return, space, backspace, tab, or one letter or digit)
+//   key NAME                  (escape, return, space, backspace, tab, delete, left, right, home,
+//                              end, f9, or one letter or digit; "ctrl+" and "shift+" go before)
+//   type PATH TEXT            (taps PATH, a text field, and types TEXT into it)
 //   screenshot FILE           dump [FILE]
 //   expect PATH TEXT          (the object's text, markup removed, equals TEXT)
 //   expect-active PATH        expect-inactive PATH        expect-missing PATH

@@ -57,19 +57,73 @@ UiSystem* UiSystem::Current() {
 }
 
 void UiSystem::QueuePointerDown(Vec2 screen, PointerSource source, std::int64_t finger) {
-    queue_.push_back({InputKind::Down, screen, source, finger, Key::None});
+    queue_.push_back({InputKind::Down, screen, source, finger, Key::None, kModNone, {}, 0});
 }
 void UiSystem::QueuePointerMove(Vec2 screen, PointerSource source, std::int64_t finger) {
-    queue_.push_back({InputKind::Move, screen, source, finger, Key::None});
+    queue_.push_back({InputKind::Move, screen, source, finger, Key::None, kModNone, {}, 0});
 }
 void UiSystem::QueuePointerUp(Vec2 screen, PointerSource source, std::int64_t finger) {
-    queue_.push_back({InputKind::Up, screen, source, finger, Key::None});
+    queue_.push_back({InputKind::Up, screen, source, finger, Key::None, kModNone, {}, 0});
 }
-void UiSystem::QueueKeyDown(Key key) {
-    queue_.push_back({InputKind::Key, {}, PointerSource::Mouse, 0, key});
+void UiSystem::QueueKeyDown(Key key, std::uint8_t mods) {
+    queue_.push_back({InputKind::Key, {}, PointerSource::Mouse, 0, key, mods, {}, 0});
+}
+void UiSystem::QueueTextInput(std::string text) {
+    queue_.push_back({InputKind::Text, {}, PointerSource::Mouse, 0, Key::None, kModNone, std::move(text), 0});
+}
+void UiSystem::QueueTextComposition(std::string text, int cursor) {
+    queue_.push_back(
+        {InputKind::Composition, {}, PointerSource::Mouse, 0, Key::None, kModNone, std::move(text), cursor});
+}
+
+void UiSystem::SetTextFocus(TextInputTarget* target) {
+    TextInputTarget* previous = TextFocus();
+    if (previous == target) return;
+    focus_ = target ? Handle<Component>(&target->TargetComponent()) : Handle<Component>();
+    if (previous) previous->OnFocusChanged(false);
+    if (target) target->OnFocusChanged(true);
+}
+
+TextInputTarget* UiSystem::TextFocus() const {
+    Component* component = focus_.Get();
+    if (!component || !component->IsActiveAndEnabled()) return nullptr;
+    return dynamic_cast<TextInputTarget*>(component);
+}
+
+std::optional<Rect> UiSystem::TextInputRect() const {
+    if (TextInputTarget* target = TextFocus()) return target->ScreenRect();
+    return std::nullopt;
+}
+
+bool UiSystem::DeliverToFocus(const InputEvent& event) {
+    TextInputTarget* target = TextFocus();
+    if (!target) return false;
+    switch (event.kind) {
+        case InputKind::Key:
+            // The offline toggle is the desktop's, whatever has the keyboard.
+            if (event.key == Key::F9) return false;
+            return target->OnTextKey(event.key, event.mods);
+        case InputKind::Text:
+            target->OnTextInput(event.text);
+            return true;
+        case InputKind::Composition:
+            target->OnTextComposition(event.text, event.cursor);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void UiSystem::DropFocusUnlessInside(Vec2 screen) {
+    TextInputTarget* target = TextFocus();
+    if (!target) return;
+    GameObject* hit = Raycast(screen);
+    GameObject& owner = target->TargetComponent().Owner();
+    if (hit && (hit == &owner || hit->IsChildOf(&owner))) return;
+    SetTextFocus(nullptr);
 }
 void UiSystem::QueueCancel() {
-    queue_.push_back({InputKind::Cancel, {}, PointerSource::Mouse, 0, Key::None});
+    queue_.push_back({InputKind::Cancel, {}, PointerSource::Mouse, 0, Key::None, kModNone, {}, 0});
 }
 
 bool UiSystem::KeyDown(Key key) const {
@@ -87,9 +141,13 @@ void UiSystem::ProcessInput() {
     queue_.clear();
     double now = world_.GetTime().UnscaledTime();
     for (const InputEvent& event : events) {
+        if (event.kind == InputKind::Text || event.kind == InputKind::Composition) {
+            DeliverToFocus(event);
+            continue;
+        }
         if (event.kind == InputKind::Key) {
             key_down_ = true;
-            keys_this_frame_.push_back(event.key);
+            if (!DeliverToFocus(event)) keys_this_frame_.push_back(event.key);
             continue;
         }
         if (event.kind == InputKind::Cancel) {
@@ -114,6 +172,7 @@ void UiSystem::ProcessInput() {
                 } else {
                     mouse_down_ = true;
                 }
+                DropFocusUnlessInside(event.position);
                 events_.Press(event.position, event.source, now);
                 break;
             case InputKind::Move:
