@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <fstream>
+#include <sstream>
 #include <limits>
 
 namespace {
@@ -225,6 +226,28 @@ TEST(SaveStore, HandDamagedValuesGiveDefaultsWithAnErrorLine) {
     // The rest of the store is unharmed and the damaged keys can be saved again.
     EXPECT_TRUE(store.SaveBool("bool seven", false));
     EXPECT_EQ(store.LoadBool("bool seven"), false);
+}
+
+// A value kept aside is copied as it lies on disk into its own file beside the store (a second
+// one beside the first), the key itself untouched; nothing is kept for an absent key.
+TEST(SaveStore, AValueKeptAsideIsCopiedByteForByteBesideTheStore) {
+    TempDir dir("store");
+    SqliteSaveStore store(DbFile(dir));
+    ASSERT_TRUE(store.SaveString("Odd key/with:marks", std::string("bytes\0and more", 14)));
+    const std::string first = store.SetAsideValue("Odd key/with:marks");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(std::filesystem::path(first).parent_path(), DbFile(dir).parent_path());
+    EXPECT_EQ(std::filesystem::path(first).filename().string(), DbFile(dir).filename().string() +
+                                                                    ".Odd_key_with_marks.unreadable");
+    std::ifstream in(first, std::ios::binary);
+    std::ostringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), std::string("bytes\0and more", 14));
+    EXPECT_EQ(store.LoadString("Odd key/with:marks", ""), std::string("bytes\0and more", 14));
+    const std::string second = store.SetAsideValue("Odd key/with:marks");
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(std::filesystem::exists(first) && std::filesystem::exists(second));
+    EXPECT_EQ(store.SetAsideValue("no such key"), "");
 }
 
 TEST(SaveStore, RecordWithMissingPictureOrWrongShapeReadsAsAbsent) {
