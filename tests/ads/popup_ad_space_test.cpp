@@ -14,7 +14,10 @@
 #include "platform/services/save_store.h"
 #include "shell/KeyES3Manager.h"
 #include "shell/SceneIndex.h"
+#include "kit/LookKit.h"
+#include "tests/ads/ads_test_support.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/ui_builder.h"
 
 #include <cmath>
 #include <map>
@@ -115,6 +118,41 @@ TEST(PopupAdSpace, EveryPopupOfBothModesKeepsItsButtonsStillWhileItsAdArrives) {
         int with_ad = 0;
         CheckEveryPopup(game, with_ad);
         EXPECT_GE(with_ad, 3) << "the popups that bring the ad showed it";
+    }
+}
+
+// The two ways a card meets an ad that comes after it opened: a popup that said it would bring one
+// sits clear of it from its first frame and the ad shows at once; a popup laid out without one
+// keeps its place, and the ad waits until that card has gone rather than cover its buttons.
+TEST(PopupAdSpace, AnAdAfterTheOpeningNeverCoversAnOpenCard) {
+    for (const bool expects : {true, false}) {
+        SCOPED_TRACE(expects);
+        ads_test::RunOptions options;
+        options.screen = true;
+        options.overlays = true;
+        ads_test::AdsRun run(options);
+        engine::GameObject* screen = engine::MakeCanvas("Game");
+        kit::PopupPanel* popup = kit::MakePopup(screen, "Popup", 900, theme::kEmoji, true);
+        popup->SetExpectsAd(expects);
+        engine::Button* okay = kit::MakeButton(popup->Card(), "Okay", {250, 700, 400, theme::kButtonHeight}, "OK", theme::kEmoji);
+        run.Wait(1.5);
+        ASSERT_TRUE(AdsManager::Instance->IsMrecLoaded());
+        popup->Open();
+        run.Wait(0.5);
+        const engine::Rect before = okay->Owner().Transform().WorldRect();
+        AdsManager::Instance->ShowMRec();
+        run.Wait(0.5);
+        engine::GameObject* mrec = AdOverlays::Default().Root()->Find("Mrec");
+        EXPECT_TRUE(SameRect(okay->Owner().Transform().WorldRect(), before)) << "the card stays where it opened";
+        if (expects) {
+            ASSERT_NE(mrec, nullptr) << "the room was kept: the ad comes at once";
+            EXPECT_FALSE(Overlap(okay->Owner().Transform().WorldRect(), mrec->Transform().WorldRect()));
+        } else {
+            EXPECT_EQ(mrec, nullptr) << "it would cover OK: it waits";
+            popup->Close();
+            run.Wait(0.5);
+            EXPECT_NE(AdOverlays::Default().Root()->Find("Mrec"), nullptr) << "the card has gone: the ad comes";
+        }
     }
 }
 
