@@ -69,7 +69,11 @@ engine::Button* MakeSecondaryButton(GameObject* parent, const std::string& name,
 // closing does). `modalAds`: the medium rectangle shows while it is open.
 kit::PopupPanel* MakeModal(GameObject* canvas, const std::string& name, float height, bool modalAds) {
     kit::PopupPanel* popup = kit::MakePopup(canvas, name, height, P, false);
-    if (modalAds) popup->Owner().AddComponent<ModalAds>();
+    if (modalAds) {
+        popup->Owner().AddComponent<ModalAds>();
+        // Its card is laid out above the medium rectangle from the first frame, not moved when it comes.
+        popup->SetExpectsAd(true);
+    }
     return popup;
 }
 

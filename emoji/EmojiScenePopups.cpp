@@ -49,6 +49,7 @@ engine::Text* Body(GameObject* card, const std::string& name, float y, const std
 
 PopupNewElement* BuildNewElement(GameObject* canvas) {
     const Popup popup = MakePopup(canvas, "PopupNewElement", 980, false);
+    popup.root->GetComponent<kit::PopupPanel>()->SetExpectsAd(true);  // it brings the medium rectangle
     GameObject* card = popup.card;
     auto* view = popup.root->AddComponent<PopupNewElement>();
     view->card = card;
@@ -91,6 +92,7 @@ PopupNewElement* BuildNewElement(GameObject* canvas) {
 
 PopupHint* BuildHint(GameObject* canvas) {
     const Popup popup = MakePopup(canvas, "PopupHint", 900, true);
+    popup.root->GetComponent<kit::PopupPanel>()->SetExpectsAd(true);  // it brings the medium rectangle
     GameObject* card = popup.card;
     auto* view = popup.root->AddComponent<PopupHint>();
     view->card = card;
@@ -127,6 +129,7 @@ PopupHint* BuildHint(GameObject* canvas) {
 
 PopoupCompleted* BuildCompleted(GameObject* canvas, PopupNewCatergory* offer) {
     const Popup popup = MakePopup(canvas, "PopoupCompleted", 900, false);
+    popup.root->GetComponent<kit::PopupPanel>()->SetExpectsAd(true);  // it brings the medium rectangle
     GameObject* card = popup.card;
     auto* view = popup.root->AddComponent<PopoupCompleted>();
     view->card = card;

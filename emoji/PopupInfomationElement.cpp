@@ -9,6 +9,7 @@
 #include "emoji/PopupMotion.h"
 #include "emoji/PopupSetting.h"
 #include "emoji/PrefabDatas.h"
+#include "kit/PopupPanel.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object_pool.h"
@@ -43,6 +44,8 @@ void PopupInfomationElement::Awake() {
 }
 
 void PopupInfomationElement::OnEnable() {
+    // The card is laid out for the medium rectangle it brings (after the tutorial) before it opens.
+    if (auto* panel = GetComponent<kit::PopupPanel>()) panel->SetExpectsAd(ModeCalls::IsDoneTut());
     if (ModeCalls::IsDoneTut()) ModeCalls::ShowMRec();
 }
 
