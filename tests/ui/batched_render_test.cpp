@@ -103,5 +103,38 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
     EXPECT_EQ(DifferentShare(batched, harness.ReadFrame()), 0.0);
 }
 
+TEST(BatchedRendering, PicturesBeyondTheAtlasStillDrawAndTheNextFrameRefillsIt) {
+    Harness harness(HarnessOptions{540, 960, true});
+    GameObject* canvas = MakeCanvas();
+    // 200 pictures of 180 x 180, each of its own colour: more than one atlas holds, so the frame
+    // that meets them fills it, draws the rest from their own textures, and the next one starts it
+    // anew.
+    constexpr int kSide = 180;
+    for (int i = 0; i < 200; ++i) {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSide * kSide * 4));
+        for (std::size_t p = 0; p < rgba.size(); p += 4) {
+            rgba[p] = static_cast<std::uint8_t>(i);
+            rgba[p + 1] = static_cast<std::uint8_t>(255 - i);
+            rgba[p + 2] = static_cast<std::uint8_t>((i * 37) % 256);
+            rgba[p + 3] = 255;
+        }
+        Sprite sprite;
+        sprite.texture = Textures::Active()->CreateRgba(kSide, kSide, rgba.data());
+        sprite.size = {kSide, kSide};
+        ASSERT_NE(sprite.texture, kNoTexture);
+        GameObject* icon = MakeImageBox(canvas, "icon", {54.f * static_cast<float>(i % 20),
+                                                         192.f * static_cast<float>(i / 20), 54, 192});
+        ImageOf(icon)->SetSprite(sprite);
+    }
+    SdlRenderer& renderer = harness.Platform()->Renderer();
+    harness.Step();
+    const FramePixels unbatched = harness.ReadFrame();
+    renderer.SetBatching(true);
+    for (int frame = 0; frame < 3; ++frame) {
+        harness.Step();
+        EXPECT_LT(DifferentShare(unbatched, harness.ReadFrame()), 0.01) << "frame " << frame;
+    }
+}
+
 }  // namespace
 }  // namespace engine
