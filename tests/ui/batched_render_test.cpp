@@ -27,7 +27,8 @@ double DifferentShare(const FramePixels& a, const FramePixels& b) {
     std::size_t different = 0;
     for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
         int worst = 0;
-        for (std::size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int{a.rgba[i + c]} - int{b.rgba[i + c]}));
+        for (std::size_t c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(int{a.rgba[i + c]} - int{b.rgba[i + c]}));
         if (worst > 24) ++different;
     }
     return static_cast<double>(different) / static_cast<double>(a.rgba.size() / 4);
@@ -54,7 +55,8 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
     // (whole, a quarter, turned, see-through), texts and a clipped view.
     for (int band = 0; band < 16; ++band) {
         const float shade = 0.5f + 0.03f * static_cast<float>(band);
-        MakeImageBox(canvas, "band", {0, 120.f * static_cast<float>(band), 1080, 120}, Color{shade, 0.7f, 0.9f, 1});
+        MakeImageBox(canvas, "band", {0, 120.f * static_cast<float>(band), 1080, 120},
+                     Color{shade, 0.7f, 0.9f, 1});
     }
     for (int i = 0; i < 12; ++i) {
         const float x = 40 + 250 * static_cast<float>(i % 4);
@@ -122,8 +124,8 @@ TEST(BatchedRendering, PicturesBeyondTheAtlasStillDrawAndTheNextFrameRefillsIt) 
         sprite.texture = Textures::Active()->CreateRgba(kSide, kSide, rgba.data());
         sprite.size = {kSide, kSide};
         ASSERT_NE(sprite.texture, kNoTexture);
-        GameObject* icon = MakeImageBox(canvas, "icon", {54.f * static_cast<float>(i % 20),
-                                                         192.f * static_cast<float>(i / 20), 54, 192});
+        GameObject* icon = MakeImageBox(
+            canvas, "icon", {54.f * static_cast<float>(i % 20), 192.f * static_cast<float>(i / 20), 54, 192});
         ImageOf(icon)->SetSprite(sprite);
     }
     SdlRenderer& renderer = harness.Platform()->Renderer();
