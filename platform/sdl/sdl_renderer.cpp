@@ -16,6 +16,8 @@ namespace {
 // its texts, a typing animation does not pile up one texture per letter forever.
 constexpr std::uint64_t kTextIdleFrames = 180;
 constexpr std::size_t kMaxTextEntries = 1024;
+// Frames between two emptyings of a full atlas.
+constexpr std::uint64_t kAtlasClearFrames = 60;
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
@@ -518,8 +520,13 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport, Color bac
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     draw_calls_ = 2;
-    // An atlas that filled up last frame starts empty; what this frame draws goes in again.
-    if (batching_ && atlas_->Full()) atlas_->Clear();
+    // An atlas that filled up starts empty, and what this frame draws goes in again; at most once
+    // in kAtlasClearFrames drawn frames, so a screen with more small pictures than it holds draws
+    // the rest from textures of their own instead of copying every picture in again each frame.
+    if (batching_ && atlas_->Full() && frame_ - atlas_cleared_ >= kAtlasClearFrames) {
+        atlas_->Clear();
+        atlas_cleared_ = frame_;
+    }
     for (const DrawCommand& command : list.Commands()) {
         if (command.clip != current_clip_) {
             Flush();

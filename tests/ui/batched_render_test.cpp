@@ -105,12 +105,12 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
     EXPECT_EQ(DifferentShare(batched, harness.ReadFrame()), 0.0);
 }
 
-TEST(BatchedRendering, PicturesBeyondTheAtlasStillDrawAndTheNextFrameRefillsIt) {
+TEST(BatchedRendering, PicturesBeyondTheAtlasStillDrawFrameAfterFrame) {
     Harness harness(HarnessOptions{540, 960, true});
     GameObject* canvas = MakeCanvas();
-    // 200 pictures of 180 x 180, each of its own colour: more than one atlas holds, so the frame
-    // that meets them fills it, draws the rest from their own textures, and the next one starts it
-    // anew.
+    // 200 pictures of 180 x 180, each of its own colour: more than one atlas holds, so the first
+    // frame fills it and draws the rest from their own textures, and later frames (the atlas is
+    // emptied at most once in a while) keep drawing every one.
     constexpr int kSide = 180;
     for (int i = 0; i < 200; ++i) {
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSide * kSide * 4));
@@ -132,7 +132,7 @@ TEST(BatchedRendering, PicturesBeyondTheAtlasStillDrawAndTheNextFrameRefillsIt) 
     harness.Step();
     const FramePixels unbatched = harness.ReadFrame();
     renderer.SetBatching(true);
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 70; ++frame) {
         harness.Step();
         EXPECT_LT(DifferentShare(unbatched, harness.ReadFrame()), 0.01) << "frame " << frame;
     }
