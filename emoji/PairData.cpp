@@ -123,7 +123,8 @@ class PairDataBuilder : public services::JsonEvents {
         if (skip_depth_ > 0) return Unskip();
         if (level_ == Level::Entry) {
             if (!has_left_ || !has_right_) {
-                return Fail("an entry under " + std::string(property_) + " lacks \"leftEmoji\" or \"rightEmoji\"");
+                return Fail("an entry under " + std::string(property_) +
+                            " lacks \"leftEmoji\" or \"rightEmoji\"");
             }
             AddEntry();
             level_ = Level::List;
@@ -199,8 +200,7 @@ class PairDataBuilder : public services::JsonEvents {
         if (skip_depth_ > 0) return true;
         if (level_ == Level::Entry) {
             if (pending_ == Pending::Left || pending_ == Pending::Right) {
-                return Fail(PendingEntry() + " is " + what +
-                            ", not a string");
+                return Fail(PendingEntry() + " is " + what + ", not a string");
             }
             pending_ = Pending::None;
             return true;

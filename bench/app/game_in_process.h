@@ -11,9 +11,9 @@
 #include "app/service_options.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/engine/world.h"
+#include "platform/sdl/sdl_platform.h"
 #include "platform/services/reachability.h"
 #include "platform/services/save_store.h"
-#include "platform/sdl/sdl_platform.h"
 #include "shell/KeyES3Manager.h"
 
 namespace bench_game {
@@ -33,9 +33,11 @@ inline engine::World& MadeCurrent(engine::World& world) {
 
 // The members are declared in the order they must be made, and go in the reverse.
 struct GameInProcess {
-    GameInProcess(const engine::SdlPlatformOptions& sdl, const std::filesystem::path& dir, bool returning_player,
-                  int first_scene = 0, bool connectivity_card = true)
-        : platform(sdl), ui(MadeCurrent(world)), game_services((ServicesTemplate::Reset(), OfflineOptions(dir))) {
+    GameInProcess(const engine::SdlPlatformOptions& sdl, const std::filesystem::path& dir,
+                  bool returning_player, int first_scene = 0, bool connectivity_card = true)
+        : platform(sdl),
+          ui(MadeCurrent(world)),
+          game_services((ServicesTemplate::Reset(), OfflineOptions(dir))) {
         ui.SetViewport(platform.CurrentViewport());
         if (returning_player) game_services.Store().SaveBool(KeyES3Manager::KeyTuT, true);
         // Offline by choice, as the test harness is: no connectivity card over the screen.

@@ -27,14 +27,14 @@
 #include "app/game_launch.h"
 #include "app/game_services.h"
 #include "app/service_options.h"
+#include "bench/app/game_in_process.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/engine/world.h"
+#include "platform/sdl/sdl_platform.h"
 #include "platform/services/reachability.h"
 #include "platform/services/save_store.h"
-#include "platform/sdl/sdl_platform.h"
 #include "shell/KeyES3Manager.h"
-#include "bench/app/game_in_process.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;

@@ -221,8 +221,9 @@ void ProcessStartVersusSdl(benchmark::State& state) {
     std::vector<double> reference_ms;
     for (auto _ : state) {
         const test_support::TempDir dir("bench-versus-start");
-        std::vector<std::string> game = {MIXMERGE_GAME_BINARY, "--mute", "--frames", "2", "--network", "offline",
-                                         "--data-dir", (dir / "data").string()};
+        std::vector<std::string> game = {
+            MIXMERGE_GAME_BINARY, "--mute",  "--frames",   "2",
+            "--network",          "offline", "--data-dir", (dir / "data").string()};
         std::vector<std::string> reference = {SDL_REFERENCE_BINARY, "--frames", "1"};
         if (!window) {
             game.insert(game.begin() + 1, "--headless");
@@ -246,6 +247,11 @@ void ProcessStartVersusSdl(benchmark::State& state) {
     state.counters["ratio_max"] = Percentile(ratios, 1);
     state.SetLabel(window ? "window" : "headless");
 }
-BENCHMARK(ProcessStartVersusSdl)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ProcessStartVersusSdl)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace

@@ -17,8 +17,8 @@
 #include "emoji/ElementDataMergeSuccessfully.h"
 #include "emoji/GameController.h"
 #include "emoji/HintSearch.h"
-#include "emoji/PairData.h"
 #include "emoji/MadeEmojiRecords.h"
+#include "emoji/PairData.h"
 #include "emoji/PanelLibrary.h"
 #include "emoji/PrefabDatas.h"
 #include "emoji/ProgressWriter.h"
@@ -29,8 +29,8 @@
 #include "server/picture_server.h"
 #include "shell/KeyES3Manager.h"
 #include "shell/SceneIndex.h"
-#include "tests/support/game_harness.h"
 #include "tests/emoji/emoji_game.h"
+#include "tests/support/game_harness.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -195,8 +195,14 @@ void BM_LoadMadeEmojis(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(LoadSeconds(store, &loaded));
     state.counters["items"] = static_cast<double>(loaded);
 }
-BENCHMARK(BM_LoadMadeEmojis)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()
-    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadMadeEmojis)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_LoadMadeEmojisGrowth_20000_over_5000(benchmark::State& state) {
     test_support::TempDir dir;
@@ -220,7 +226,10 @@ void BM_LoadMadeEmojisGrowth_20000_over_5000(benchmark::State& state) {
     state.counters["ratio_min"] = ratios.front();
     state.counters["ratio_max"] = ratios.back();
 }
-BENCHMARK(BM_LoadMadeEmojisGrowth_20000_over_5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadMadeEmojisGrowth_20000_over_5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // Entering the Emoji scene as a returning player with N made emojis: the longest frame from the
 // scene's load to its menu being built (the game's frame: the world's step and the draw list; the
@@ -234,7 +243,9 @@ void BM_EnterEmojiSceneWithMade_LongestFrame(benchmark::State& state) {
     for (auto _ : state) {
         test_support::GameHarnessOptions options;
         options.data_dir = dir.path();
-        options.before_start = [](services::SaveStore& store) { store.SaveBool(KeyES3Manager::KeyTuT, true); };
+        options.before_start = [](services::SaveStore& store) {
+            store.SaveBool(KeyES3Manager::KeyTuT, true);
+        };
         test_support::GameHarness game(options);
         game.GetWorld().LoadSceneAsync(kEmojiSceneIndex);
         double longest = 0;
@@ -242,13 +253,19 @@ void BM_EnterEmojiSceneWithMade_LongestFrame(benchmark::State& state) {
             const auto start = Clock::now();
             game.Step();
             longest = std::max(longest, std::chrono::duration<double>(Clock::now() - start).count());
-            if (Emoji::GameController::Instance && !Emoji::GameController::Instance->ListElementHolder.empty()) break;
+            if (Emoji::GameController::Instance &&
+                !Emoji::GameController::Instance->ListElementHolder.empty())
+                break;
         }
         state.SetIterationTime(longest);
     }
 }
-BENCHMARK(BM_EnterEmojiSceneWithMade_LongestFrame)->Arg(5000)->Arg(20000)->UseManualTime()
-    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EnterEmojiSceneWithMade_LongestFrame)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_ScrollLibraryOf5000_Frame(benchmark::State& state) {
     LibraryRun run;

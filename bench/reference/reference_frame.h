@@ -15,7 +15,8 @@ inline void DrawFrame(SDL_Renderer* renderer, int width, int height, int frame) 
     for (int i = 0; i < 20; ++i) {
         const int x = (i * 53 + frame * 3) % (width > 64 ? width - 64 : 1);
         const int y = (i * 97) % (height > 64 ? height - 64 : 1);
-        SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(40 + i * 10), 90, static_cast<Uint8>(200 - i * 5), 255);
+        SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(40 + i * 10), 90, static_cast<Uint8>(200 - i * 5),
+                               255);
         const SDL_Rect rect{x, y, 64, 64};
         SDL_RenderFillRect(renderer, &rect);
     }

@@ -16,6 +16,8 @@ namespace {
 // its texts, a typing animation does not pile up one texture per letter forever.
 constexpr std::uint64_t kTextIdleFrames = 180;
 constexpr std::size_t kMaxTextEntries = 1024;
+// Frames between two emptyings of a full atlas.
+constexpr std::uint64_t kAtlasClearFrames = 60;
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
@@ -39,7 +41,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlTextures& textures, FontLibr
     if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0) SetBatching(true);
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0)
+        SetBatching(true);
 }
 
 void SdlRenderer::SetBatching(bool on) {
@@ -238,7 +241,7 @@ void SdlRenderer::DrawMesh(const DrawList& list, const DrawCommand& command, con
 }
 
 SdlRenderer::TextEntry* SdlRenderer::TextFor(const DrawList& list, const DrawCommand& command,
-                                                   float pixels_per_unit) {
+                                             float pixels_per_unit) {
     int pixel_size = std::max(1, static_cast<int>(std::lround(command.font_size * pixels_per_unit)));
     float scale = command.scale > 0 ? command.scale : 1;
     int wrap = command.wrap
@@ -390,8 +393,9 @@ void SdlRenderer::Flush() {
     } else if (batch_opaque_) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     }
-    SDL_RenderGeometry(renderer_, batch_texture_, batch_vertices_.data(), static_cast<int>(batch_vertices_.size()),
-                       batch_indices_.data(), static_cast<int>(batch_indices_.size()));
+    SDL_RenderGeometry(renderer_, batch_texture_, batch_vertices_.data(),
+                       static_cast<int>(batch_vertices_.size()), batch_indices_.data(),
+                       static_cast<int>(batch_indices_.size()));
     if (!batch_texture_ && batch_opaque_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     ++draw_calls_;
     batch_vertices_.clear();
@@ -452,7 +456,8 @@ void SdlRenderer::DrawQuadBatched(const DrawCommand& command, const Viewport& vi
     Push(place->texture, xy, uv, command.color);
 }
 
-void SdlRenderer::DrawTextBatched(const DrawList& list, const DrawCommand& command, const Viewport& viewport) {
+void SdlRenderer::DrawTextBatched(const DrawList& list, const DrawCommand& command,
+                                  const Viewport& viewport) {
     if (command.color.a <= 0 || command.scale <= 0) return;
     TextEntry* found = TextFor(list, command, viewport.ScaleFactor());
     if (!found) return;
@@ -487,9 +492,9 @@ bool SdlRenderer::OpensWithOpaqueBackground(const DrawList& list) {
     const Vec2 canvas = list.CanvasSize();
     float covered = 0;
     for (const DrawCommand& command : list.Commands()) {
-        const bool band = command.kind == DrawKind::Quad && command.texture == kNoTexture && command.clip < 0 &&
-                          command.rotation == 0 && Channel(command.color.a) == 255 && command.rect.x <= 0 &&
-                          command.rect.x + command.rect.w >= canvas.x;
+        const bool band = command.kind == DrawKind::Quad && command.texture == kNoTexture &&
+                          command.clip < 0 && command.rotation == 0 && Channel(command.color.a) == 255 &&
+                          command.rect.x <= 0 && command.rect.x + command.rect.w >= canvas.x;
         if (!band || command.rect.y > covered) return false;
         covered = std::max(covered, command.rect.y + command.rect.h);
         if (covered >= canvas.y) return true;
@@ -515,8 +520,13 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport, Color bac
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     draw_calls_ = 2;
-    // An atlas that filled up last frame starts empty; what this frame draws goes in again.
-    if (batching_ && atlas_->Full()) atlas_->Clear();
+    // An atlas that filled up starts empty, and what this frame draws goes in again; at most once
+    // in kAtlasClearFrames drawn frames, so a screen with more small pictures than it holds draws
+    // the rest from textures of their own instead of copying every picture in again each frame.
+    if (batching_ && atlas_->Full() && frame_ - atlas_cleared_ >= kAtlasClearFrames) {
+        atlas_->Clear();
+        atlas_cleared_ = frame_;
+    }
     for (const DrawCommand& command : list.Commands()) {
         if (command.clip != current_clip_) {
             Flush();

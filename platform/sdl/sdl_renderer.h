@@ -97,6 +97,7 @@ class SdlRenderer {
     std::uint64_t frame_ = 0;
     bool batching_ = false;
     std::unique_ptr<TextureAtlas> atlas_;
+    std::uint64_t atlas_cleared_ = 0;  // the frame it was last emptied
     std::unordered_map<TextureId, AtlasEntry> atlas_entries_;
     SDL_Texture* batch_texture_ = nullptr;
     bool batch_opaque_ = false;

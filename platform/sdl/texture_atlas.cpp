@@ -87,7 +87,8 @@ std::optional<TextureAtlas::Place> TextureAtlas::Add(SDL_Surface* surface) {
     const SDL_Rect area{shelf_x_, shelf_y_, w, h};
     if (SDL_UpdateTexture(texture_, &area, pixels.data(), w * 4) != 0) return std::nullopt;
     const float size = kSize;
-    Place place{texture_, static_cast<float>(shelf_x_ + kPad) / size, static_cast<float>(shelf_y_ + kPad) / size,
+    Place place{texture_, static_cast<float>(shelf_x_ + kPad) / size,
+                static_cast<float>(shelf_y_ + kPad) / size,
                 static_cast<float>(shelf_x_ + kPad + surface->w) / size,
                 static_cast<float>(shelf_y_ + kPad + surface->h) / size};
     shelf_x_ += w;

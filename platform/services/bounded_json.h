@@ -196,8 +196,9 @@ Json ParseOutsideCbor(std::span<const std::uint8_t> bytes, std::string& why) {
             // Linear in the record's size (nlohmann's own reader is quadratic for ordered maps).
             return detail::ReadOrderedCbor(bytes, why);
         } else {
-            Json document = Json::from_cbor(bytes.begin(), bytes.end(), /*strict=*/true,
-                                            /*allow_exceptions=*/false, nlohmann::json::cbor_tag_handler_t::store);
+            Json document =
+                Json::from_cbor(bytes.begin(), bytes.end(), /*strict=*/true,
+                                /*allow_exceptions=*/false, nlohmann::json::cbor_tag_handler_t::store);
             if (document.is_discarded()) why = "not a CBOR document";
             return document;
         }

@@ -143,7 +143,8 @@ JsonRead ReadJsonEvents(std::string_view text, JsonEvents& events, std::string& 
     }
     // Past the last token there is no location; anything else is a second value.
     const char* location = nullptr;
-    if (document.current_location().get(location) == simdjson::SUCCESS) return fail(simdjson::TRAILING_CONTENT);
+    if (document.current_location().get(location) == simdjson::SUCCESS)
+        return fail(simdjson::TRAILING_CONTENT);
     return JsonRead::Done;
 }
 

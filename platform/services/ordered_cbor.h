@@ -91,7 +91,8 @@ class OrderedCborBuilder {
             return &root_;
         }
         Json& parent = *open_.back();
-        if (parent.is_array()) return &parent.get_ref<Json::array_t&>().emplace_back(std::forward<Value>(value));
+        if (parent.is_array())
+            return &parent.get_ref<Json::array_t&>().emplace_back(std::forward<Value>(value));
         *member_ = Json(std::forward<Value>(value));
         return member_;
     }
@@ -109,7 +110,8 @@ class OrderedCborBuilder {
         bool repeated = false;
         if (members.size() <= 16) {
             for (std::size_t i = 1; i < members.size() && !repeated; ++i) {
-                for (std::size_t j = 0; j < i && !repeated; ++j) repeated = members[i].first == members[j].first;
+                for (std::size_t j = 0; j < i && !repeated; ++j)
+                    repeated = members[i].first == members[j].first;
             }
         } else {
             std::unordered_map<std::string_view, std::size_t> seen;

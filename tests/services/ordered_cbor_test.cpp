@@ -66,8 +66,8 @@ TEST(OrderedCbor, ReadsEveryDocumentAsNlohmannDoesInTheSameOrder) {
         {"a small map whose key comes twice", MapWithRepeats(3, 1)},
         {"a large map with keys that come again", MapWithRepeats(400, 25)},
         // Indefinite-length map {"a": 1, "b": [2], "a": 3} (no count in its header).
-        {"an indefinite map with a repeated key", Bytes{0xbf, 0x61, 'a', 0x01, 0x61, 'b', 0x9f, 0x02, 0xff,
-                                                        0x61, 'a', 0x03, 0xff}},
+        {"an indefinite map with a repeated key",
+         Bytes{0xbf, 0x61, 'a', 0x01, 0x61, 'b', 0x9f, 0x02, 0xff, 0x61, 'a', 0x03, 0xff}},
         // Tag 24 around a byte string: kept as the binary's subtype.
         {"a tagged byte string", Bytes{0xd8, 0x18, 0x42, 0x01, 0x02}},
     };

@@ -27,7 +27,8 @@ double DifferentShare(const FramePixels& a, const FramePixels& b) {
     std::size_t different = 0;
     for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
         int worst = 0;
-        for (std::size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int{a.rgba[i + c]} - int{b.rgba[i + c]}));
+        for (std::size_t c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(int{a.rgba[i + c]} - int{b.rgba[i + c]}));
         if (worst > 24) ++different;
     }
     return static_cast<double>(different) / static_cast<double>(a.rgba.size() / 4);
@@ -54,7 +55,8 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
     // (whole, a quarter, turned, see-through), texts and a clipped view.
     for (int band = 0; band < 16; ++band) {
         const float shade = 0.5f + 0.03f * static_cast<float>(band);
-        MakeImageBox(canvas, "band", {0, 120.f * static_cast<float>(band), 1080, 120}, Color{shade, 0.7f, 0.9f, 1});
+        MakeImageBox(canvas, "band", {0, 120.f * static_cast<float>(band), 1080, 120},
+                     Color{shade, 0.7f, 0.9f, 1});
     }
     for (int i = 0; i < 12; ++i) {
         const float x = 40 + 250 * static_cast<float>(i % 4);
@@ -101,6 +103,39 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
     // A second batched frame reads the pictures from the atlas again and looks the same.
     harness.Step();
     EXPECT_EQ(DifferentShare(batched, harness.ReadFrame()), 0.0);
+}
+
+TEST(BatchedRendering, PicturesBeyondTheAtlasStillDrawFrameAfterFrame) {
+    Harness harness(HarnessOptions{540, 960, true});
+    GameObject* canvas = MakeCanvas();
+    // 200 pictures of 180 x 180, each of its own colour: more than one atlas holds, so the first
+    // frame fills it and draws the rest from their own textures, and later frames (the atlas is
+    // emptied at most once in a while) keep drawing every one.
+    constexpr int kSide = 180;
+    for (int i = 0; i < 200; ++i) {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSide * kSide * 4));
+        for (std::size_t p = 0; p < rgba.size(); p += 4) {
+            rgba[p] = static_cast<std::uint8_t>(i);
+            rgba[p + 1] = static_cast<std::uint8_t>(255 - i);
+            rgba[p + 2] = static_cast<std::uint8_t>((i * 37) % 256);
+            rgba[p + 3] = 255;
+        }
+        Sprite sprite;
+        sprite.texture = Textures::Active()->CreateRgba(kSide, kSide, rgba.data());
+        sprite.size = {kSide, kSide};
+        ASSERT_NE(sprite.texture, kNoTexture);
+        GameObject* icon = MakeImageBox(
+            canvas, "icon", {54.f * static_cast<float>(i % 20), 192.f * static_cast<float>(i / 20), 54, 192});
+        ImageOf(icon)->SetSprite(sprite);
+    }
+    SdlRenderer& renderer = harness.Platform()->Renderer();
+    harness.Step();
+    const FramePixels unbatched = harness.ReadFrame();
+    renderer.SetBatching(true);
+    for (int frame = 0; frame < 70; ++frame) {
+        harness.Step();
+        EXPECT_LT(DifferentShare(unbatched, harness.ReadFrame()), 0.01) << "frame " << frame;
+    }
 }
 
 }  // namespace

@@ -76,20 +76,25 @@ TEST_F(RedrawGateTest, EachVisibleChangePresentsOneFrameAndHiddenWorkPresentsNon
     const std::vector<Case> cases = {
         {"a colour", [&] { ImageOf(box_)->SetColor(Color::Hex(0xcc3333)); }, 1},
         {"a text", [&] { label_->SetText("Level 2"); }, 1},
-        {"a picture that arrived", [&] {
+        {"a picture that arrived",
+         [&] {
              GameObject* picture = MakeBox(canvas_, "picture", {0, 0, 64, 64});
              picture->AddComponent<RawImage>()->SetTexture(7);
-         }, 1},
+         },
+         1},
         {"an object shown", [&] { hidden_->SetActive(true); }, 1},
         {"the object hidden again", [&] { hidden_->SetActive(false); }, 1},
         {"a new draw order", [&] { box_->SetSiblingIndex(2); }, 1},
         {"a resized window", [&] { harness_.Ui().SetViewport(wide); }, 1},
         {"a picture lost by the window", [&] { gate_.Invalidate(); }, 1},
         {"the same colour again", [&] { ImageOf(box_)->SetColor(ImageOf(box_)->GetColor()); }, 0},
-        {"a move to where it is", [&] {
-             box_->Transform().SetAnchoredPosition(box_->Transform().AnchoredPosition());
-         }, 0},
-        {"a tween of a hidden object", [&] { TweenAnchorPos(*hidden_, {0, 0}, 0.5); }, 0},
+        {"a move to where it is",
+         [&] { box_->Transform().SetAnchoredPosition(box_->Transform().AnchoredPosition()); }, 0},
+        {"a tween of a hidden object",
+         [&] {
+             TweenAnchorPos(*hidden_, {0, 0}, 0.5);
+         },
+         0},
         {"a delayed call that changes a hidden object",
          [&] { DelayedCall(0.2, [this] { ImageOf(hidden_)->SetColor(Color::Black()); }); }, 0},
     };
