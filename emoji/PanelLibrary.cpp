@@ -1,8 +1,11 @@
 #include "emoji/PanelLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "emoji/GameController.h"
 #include "emoji/ItemElement.h"
@@ -24,6 +27,8 @@ namespace Emoji {
 namespace {
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 constexpr float kTopPadding = 24;
+// Threads that decode the opening screenful together (the main one included).
+constexpr std::size_t kOpeningDecodeThreads = 4;
 }  // namespace
 
 PanelLibrary::PanelLibrary(const PanelLibrary& other)
@@ -119,13 +124,29 @@ void PanelLibrary::DecodeOnScreenNow() {
     // Nothing to show pictures with (no textures, headless without a screen): nothing to decode.
     if (!engine::Textures::Active()) return;
     const auto [first, end] = OnScreen();
-    services::SaveStore* store = services::Devices().save_store;
+    std::vector<std::size_t> missing;
     for (std::size_t i = first; i < end; ++i) {
-        const Entry& entry = entries_[i];
-        if (cache_.count(entry.key) || !entry.record) continue;
-        // A request of it may be on its way still: this picture wins and the late one is dropped.
-        Store(entry.key, ThumbnailDecoder::Thumbnail(*entry.record, thumbnailSide, store));
+        if (!cache_.count(entries_[i].key) && entries_[i].record) missing.push_back(i);
     }
+    if (missing.empty()) return;
+    // The opening frame waits for these, so they decode side by side on a few threads (reading the
+    // store is safe from any thread); a request of one still on its way is dropped when it comes.
+    services::SaveStore* store = services::Devices().save_store;
+    const int side = thumbnailSide;
+    std::vector<std::shared_ptr<const services::Image>> thumbnails(missing.size());
+    std::atomic<std::size_t> next{0};
+    const auto decode = [&] {
+        for (std::size_t k = next++; k < missing.size(); k = next++) {
+            thumbnails[k] = ThumbnailDecoder::Thumbnail(*entries_[missing[k]].record, side, store);
+        }
+    };
+    const std::size_t threads = std::min<std::size_t>(
+        {missing.size(), kOpeningDecodeThreads, std::max<std::size_t>(1, std::thread::hardware_concurrency())});
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(decode);
+    decode();
+    for (std::thread& helper : helpers) helper.join();
+    for (std::size_t k = 0; k < missing.size(); ++k) Store(entries_[missing[k]].key, std::move(thumbnails[k]));
 }
 
 void PanelLibrary::InitElement(const std::string& key, std::shared_ptr<const EmojiMergeData> dataElement) {

@@ -288,6 +288,8 @@ void BM_ScrollLibraryOf5000_Frame(benchmark::State& state) {
     }
     std::sort(frames.begin(), frames.end());
     state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1000;
+    // The middle frame: what scrolling costs when no picture arrives in it.
+    state.counters["p50_ms"] = frames[frames.size() / 2] * 1000;
     state.counters["cached_pictures"] = static_cast<double>(library.CachedPictures());
 }
 BENCHMARK(BM_ScrollLibraryOf5000_Frame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
