@@ -215,6 +215,7 @@ void BuildButtonRow(GameObject* screen, GameController& game, GameObject* contro
     game.btnClearWorkspace = kit::MakeIconButton(row, "BtnClearWorkspace", {540, y}, "🧹", kLook);
     engine::Button* hint = kit::MakeIconButton(row, "BtnHintOff", {900, y}, "💡", kLook);
     game.btnHintOff = hint;
+    SceneParts::BuildSurpriseButton(row, game);
     // The countdown: a ring turning down to the hint, with the seconds left.
     GameObject* counting = kit::Box(row, "BtnHintOn", {900 - theme::kIconButton / 2, 0, theme::kIconButton, theme::kIconButton});
     kit::MakePanel(counting, "Back", {0, 0, theme::kIconButton, theme::kIconButton}, kLook.secondary, theme::kIconButton / 2);
