@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
@@ -267,6 +268,12 @@ TEST(ExploreMenu, ThePageCountsTheMadeMixesAndMarksTheUnmadeOnes) {
     ASSERT_TRUE(explore.Owner().ActiveSelf());
     EXPECT_EQ(emoji.Game().TextOf("PanelExplore/TxtCount"), "1 of " + std::to_string(partners.size()) + " made");
     ASSERT_EQ(explore.Mixes().size(), partners.size());
+    // A made mix's card takes the tap and does nothing with it.
+    const std::size_t pieces = emoji.Controller().ListElement.size();
+    ASSERT_TRUE(emoji.Game().Tap(CellPath(dragged)));
+    emoji.Game().Wait(0.3);
+    EXPECT_TRUE(explore.Owner().ActiveSelf());
+    EXPECT_EQ(emoji.Controller().ListElement.size(), pieces) << "a made mix laid its pieces out";
     for (TypeEmoji partner : partners) {
         SCOPED_TRACE(std::string(Emoji::GetName(partner)));
         const std::string cell = CellPath(partner);
@@ -276,6 +283,41 @@ TEST(ExploreMenu, ThePageCountsTheMadeMixesAndMarksTheUnmadeOnes) {
         EXPECT_EQ(Shown(emoji, cell + "/Silhouette"), !made);
         EXPECT_TRUE(Shown(emoji, cell + "/Badge"));
     }
+}
+
+TEST(ExploreMenu, AMixWithAPieceOnALockedPageShowsAPadlockAndLaysNothingOut) {
+    EmojiGame emoji;
+    const TypeEmoji base = TypeEmoji::u1f600;
+    ASSERT_TRUE(emoji.Game().Engine().LongPress(EmojiGame::SlotPath(base), 0.8));
+    emoji.Game().Frames(2);
+    Emoji::PanelExplore& explore = Explore(emoji);
+    // A first launch has none of the extra pages: their emojis' mixes wait behind a padlock.
+    const auto locked = std::find_if(explore.Mixes().begin(), explore.Mixes().end(), [](const Mix& mix) { return mix.page >= 4; });
+    ASSERT_NE(locked, explore.Mixes().end());
+    EXPECT_FALSE(locked->open);
+    const std::string cell = CellPath(locked->partner);
+    EXPECT_TRUE(Shown(emoji, cell + "/Padlock"));
+    EXPECT_FALSE(Shown(emoji, cell + "/Ask"));
+    // Scrolled to its row, and tapped.
+    const auto index = static_cast<float>(locked - explore.Mixes().begin());
+    const float row = std::floor(index / static_cast<float>(explore.columns));
+    explore.content.Get()->Transform().SetAnchoredPosition({0, row * (explore.cellSize.y + explore.spacing.y)});
+    emoji.Game().Frames(2);
+    ASSERT_TRUE(emoji.Game().Tap(cell));
+    emoji.Game().Wait(0.3);
+    EXPECT_TRUE(explore.Owner().ActiveSelf());
+    EXPECT_TRUE(emoji.Controller().ListElement.empty()) << "a piece of a locked page came out";
+}
+
+TEST(ExploreMenu, DuringTheTutorialAHeldPieceOpensNothing) {
+    emoji_test::EmojiGameOptions options;
+    options.tutorialDone = false;
+    EmojiGame emoji(options);
+    emoji.Game().Wait(0.5);
+    // The emoji the tutorial's first step has the player drag: the guide's hole lets it be pressed.
+    ASSERT_TRUE(emoji.Game().Engine().LongPress(EmojiGame::SlotPath(TypeEmoji::u1f9d0), 0.8));
+    emoji.Game().Wait(0.3);
+    EXPECT_FALSE(Explore(emoji).Owner().ActiveSelf());
 }
 
 TEST(ExploreMenu, TappingAnUnmadeMixLaysBothPiecesOutAndTheyMerge) {
