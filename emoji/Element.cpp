@@ -64,7 +64,32 @@ void Element::Init(Emoji::TypeEmoji typeEmoji, const std::string& spriteIcon) {
     Owner().SetName(std::string(GetName(typeEmoji)));
 }
 
+void Element::OnPointerDown(engine::PointerEventData& /*data*/) {
+    pressedAt_ = GetWorld().GetTime().UnscaledTime();
+    longPressed_ = false;
+}
+
+void Element::Update() {
+    if (pressedAt_ < 0 || GetWorld().GetTime().UnscaledTime() - pressedAt_ < kLongPressSeconds) return;
+    pressedAt_ = -1;
+    GameController* controller = gameController.Get();
+    if (!controller || !controller->onLongPressPiece || !Owner().CompareTag(kTagMenu) || isLockClick ||
+        !ModeCalls::IsDoneTut()) {
+        return;
+    }
+    longPressed_ = true;
+    ModeCalls::HapticLight();
+    const auto call = controller->onLongPressPiece;
+    call(TypeEmoji);
+}
+
 void Element::OnPointerUp(engine::PointerEventData& data) {
+    pressedAt_ = -1;
+    if (longPressed_) {
+        longPressed_ = false;
+        time = 0;
+        return;
+    }
     // The release that ends a drag is no tap: a tap just after putting a piece down must not copy it.
     if (data.dragging) {
         time = 0;
@@ -107,11 +132,12 @@ void Element::OnUp() {
 }
 
 void Element::OnBeginDrag(engine::PointerEventData& /*data*/) {
+    pressedAt_ = -1;
     shake_.Kill();
     stepAside_.Kill();
     startPoint_ = Transform().Position();
     if (isDrangUp) ModeCalls::PlaySound(SoundType::Item_pickup);
-    if (isLockDrang) return;
+    if (isLockDrang || longPressed_) return;
     if (onBeginDrag) {
         std::function<void()> call = onBeginDrag;
         call();
@@ -127,7 +153,7 @@ void Element::OnBeginDrag(engine::PointerEventData& /*data*/) {
 }
 
 void Element::OnDrag(engine::PointerEventData& data) {
-    if (isLockDrang) return;
+    if (isLockDrang || longPressed_) return;
     if (isDrangUp) {
         const engine::Canvas* canvas = m_Canvas.Get();
         const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
@@ -162,7 +188,7 @@ void Element::Lift(const engine::PointerEventData& data) {
 }
 
 void Element::OnEndDrag(engine::PointerEventData& /*data*/) {
-    if (isLockDrang) return;
+    if (isLockDrang || longPressed_) return;
     ModeCalls::PlaySound(SoundType::Item_drop);
     if (engine::CanvasGroup* group = m_CanvasGroup.Get()) {
         group->SetAlpha(1);

@@ -26,7 +26,8 @@ class GameController;
 // A piece: one base emoji in a menu slot or on the workspace. Dragged out of its slot it becomes a
 // workspace piece (the slot makes a new one); a quick sideways swipe on a menu piece turns the page
 // instead. A double tap copies it; dropped on another piece it tries to merge; dropped on the menu
-// it is deleted. Menu pieces carry the tag "ElementHolder", workspace pieces "Element".
+// it is deleted. A menu piece held still opens the mixes of its emoji. Menu pieces carry the tag
+// "ElementHolder", workspace pieces "Element".
 class Element final : public engine::Behaviour<Element>,
                       public engine::PointerDownHandler,
                       public engine::PointerUpHandler,
@@ -39,6 +40,8 @@ class Element final : public engine::Behaviour<Element>,
     static constexpr const char* kTagWorkspace = "Element";
     // Two releases closer than this make a copy.
     static constexpr double kDoubleTapSeconds = 0.2;
+    // A menu piece pressed this long (real seconds) without a drag is a long press.
+    static constexpr double kLongPressSeconds = 0.5;
 
     // Scene settings.
     engine::Handle<engine::Text> m_IconImage;
@@ -65,7 +68,8 @@ class Element final : public engine::Behaviour<Element>,
 
     // The press is taken (and nothing done with it) because the release goes only to the object
     // that took the press: without it no release, and so no double tap, would reach the piece.
-    void OnPointerDown(engine::PointerEventData& /*data*/) override {}
+    // It also starts the long press's clock.
+    void OnPointerDown(engine::PointerEventData& data) override;
     void OnPointerUp(engine::PointerEventData& data) override;
     void OnBeginDrag(engine::PointerEventData& data) override;
     void OnDrag(engine::PointerEventData& data) override;
@@ -80,6 +84,7 @@ class Element final : public engine::Behaviour<Element>,
 
   protected:
     void Awake() override;
+    void Update() override;
 
   private:
     void Lift(const engine::PointerEventData& data);
@@ -87,6 +92,10 @@ class Element final : public engine::Behaviour<Element>,
     // The refusal's shake and step aside: a piece picked up again is the finger's, not theirs.
     engine::TweenHandle shake_;
     engine::TweenHandle stepAside_;
+    // The press being held (unscaled seconds; negative for none), and whether it became a long
+    // press: its release is no tap and its drag moves nothing.
+    double pressedAt_ = -1;
+    bool longPressed_ = false;
 };
 
 // Whether `object` is a piece, and which.

@@ -212,9 +212,11 @@ void BuildButtonRow(GameObject* screen, GameController& game, GameObject* contro
     engine::Button* library = kit::MakeIconButton(row, "BtnMenu", {180, y}, "📚", kLook);
     game.btnMenu = library;
     game.balloonRedBtnMenu = kit::MakeRedBalloon(&library->Owner());
-    game.btnClearWorkspace = kit::MakeIconButton(row, "BtnClearWorkspace", {540, y}, "🧹", kLook);
+    // Library, clear, surprise and hint, evenly spaced.
+    game.btnClearWorkspace = kit::MakeIconButton(row, "BtnClearWorkspace", {420, y}, "🧹", kLook);
     engine::Button* hint = kit::MakeIconButton(row, "BtnHintOff", {900, y}, "💡", kLook);
     game.btnHintOff = hint;
+    SceneParts::BuildSurpriseButton(row, game);
     // The countdown: a ring turning down to the hint, with the seconds left.
     GameObject* counting = kit::Box(row, "BtnHintOn", {900 - theme::kIconButton / 2, 0, theme::kIconButton, theme::kIconButton});
     kit::MakePanel(counting, "Back", {0, 0, theme::kIconButton, theme::kIconButton}, kLook.secondary, theme::kIconButton / 2);

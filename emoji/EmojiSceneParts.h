@@ -25,6 +25,7 @@ Popup MakePopup(engine::GameObject* parent, const std::string& name, float cardH
 
 namespace Emoji {
 class GameController;
+class PanelExplore;
 class PopupNewCatergory;
 }  // namespace Emoji
 
@@ -33,5 +34,10 @@ namespace Emoji::SceneParts {
 // The popups, the library and the templates they use, filled into the controller's settings.
 // Returns the new-category offer (its targets are the menu's toggles).
 PopupNewCatergory* BuildPopups(engine::GameObject* canvas, GameController& game);
+
+// The explore page over the library, its button in the library and the menu's long press onto it.
+PanelExplore* BuildExplore(engine::GameObject* layer, GameController& game, engine::GameObject* library);
+// The surprise pair's button in the play screen's button row.
+void BuildSurpriseButton(engine::GameObject* row, GameController& game);
 
 }  // namespace Emoji::SceneParts

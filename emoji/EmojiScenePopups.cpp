@@ -199,9 +199,10 @@ PanelLibrary* BuildLibrary(GameObject* canvas, PopupInfomationElement* informati
     auto* panel = root->AddComponent<PanelLibrary>();
     panel->btnBack = kit::MakeIconButton(root, "BtnBack", {120, 130}, "⬅️", kLook);
     panel->btnSetting = kit::MakeIconButton(root, "BtnSetting", {960, 130}, "⚙️", kLook);
-    kit::MakeLabel(root, "TxtTitle", {220, 70, 640, 90}, "My emojis", theme::kHeading, kLook.panel_text, true);
+    // Centred between the back button and the explore button left of the settings.
+    kit::MakeLabel(root, "TxtTitle", {288, 70, 504, 90}, "My emojis", theme::kHeading, kLook.panel_text, true);
     panel->txtAcountElement =
-        kit::MakeLabel(root, "TxtAcountElement", {220, 160, 640, 60}, "0/20000", theme::kBody, kLook.panel_text);
+        kit::MakeLabel(root, "TxtAcountElement", {288, 160, 504, 60}, "0/20000", theme::kBody, kLook.panel_text);
 
     const float width = theme::kCanvasWidth - 2 * theme::kScreenEdge;
     const float height = theme::kMenuBottom - L::kLibraryTop;
@@ -296,8 +297,9 @@ PopupNewCatergory* BuildPopups(GameObject* canvas, GameController& game) {
         setting = BuildSetting(settingLayer);
         information = BuildInformation(libraryLayer, setting);
         library = BuildLibrary(libraryLayer, information, setting);
-        // The information popup opens over the library.
+        // The information popup opens over the library, the explore page over both.
         information->Owner().SetAsLastSibling();
+        BuildExplore(libraryLayer, game, &library->Owner());
     }
     game.settingPopup = setting;
     game.panelLibrary = library;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -93,6 +94,8 @@ class GameController final : public engine::Behaviour<GameController> {
     engine::Handle<engine::GameObject> newCatergoryPageTemplate;
     engine::Handle<engine::ScrollSnap> _scrollSnap;
     std::string _emojiDataJson;
+    // A menu piece held still: opens the mixes of its emoji (set by the scene).
+    std::function<void(Emoji::TypeEmoji)> onLongPressPiece;
 
     engine::ScrollSnap* ScrollSnap() const;
     const PairData& Data() const { return _data; }

@@ -50,6 +50,7 @@ class Harness {
     GameObject* Find(const std::string& path) const { return automation_->Find(path); }
     bool Tap(const std::string& path) { return automation_->Tap(path); }
     bool DoubleTap(const std::string& path, double gap = 0.1) { return automation_->DoubleTap(path, gap); }
+    bool LongPress(const std::string& path, double seconds = 0.8) { return automation_->LongPress(path, seconds); }
     bool Drag(const std::string& from, const std::string& to, double seconds = 0.3) {
         return automation_->Drag(from, to, seconds);
     }

@@ -104,6 +104,37 @@ TEST_F(AutomationTest, ScriptsTapDragAndCheckTexts) {
     EXPECT_THAT(result.output[1], HasSubstr("Piece"));
 }
 
+// A long press holds the finger still where it pressed for the time asked, then lifts it there: no
+// drag and no move on the way.
+TEST_F(AutomationTest, ALongPressHoldsStillForItsTime) {
+    GameObject& piece = Must(harness_.Find("Canvas/Piece"));
+    auto& callbacks = MustHave<PointerCallbacks>(&piece);
+    double down = -1;
+    double up = -1;
+    int drags = 0;
+    callbacks.on_down = [&](PointerEventData&) { down = piece.GetWorld().GetTime().UnscaledTime(); };
+    callbacks.on_up = [&](PointerEventData& data) {
+        up = piece.GetWorld().GetTime().UnscaledTime();
+        EXPECT_FALSE(data.dragging);
+    };
+    callbacks.on_begin_drag = [&](PointerEventData&) { ++drags; };
+    const struct {
+        const char* script;
+        double held;
+    } cases[] = {{"longpress Canvas/Piece", 0.8}, {"longpress Canvas/Piece 1.5", 1.5}, {"longpress Canvas/Piece 0.25", 0.25}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        down = up = -1;
+        const Vec2 before = piece.Transform().AnchoredPosition();
+        ScriptResult result = RunScript(harness_.Auto(), test.script);
+        ASSERT_TRUE(result.ok) << result.error;
+        ASSERT_GE(down, 0);
+        EXPECT_NEAR(up - down, test.held, harness_.Auto().FrameSeconds() * 1.5);
+        EXPECT_EQ(piece.Transform().AnchoredPosition(), before);
+    }
+    EXPECT_EQ(drags, 0);
+}
+
 TEST_F(AutomationTest, WaitForRunsUntilAButtonTakesTapsAndNoLonger) {
     GameObject* late = MakeImageBox(harness_.Find("Canvas"), "Late", {0, 1400, 200, 200});
     late->AddComponent<Button>()->SetInteractable(false);
@@ -139,6 +170,8 @@ TEST_F(AutomationTest, AScriptStopsAtTheFirstFailureAndSaysWhere) {
         {"wait 1e300", 1, "wait needs seconds"},
         {"wait 3601", 1, "wait needs seconds"},
         {"doubletap Canvas/Button inf", 1, "doubletap gap must be seconds"},
+        {"longpress Canvas/Button -1", 1, "longpress hold must be seconds"},
+        {"longpress Canvas/Nowhere", 1, "no object at Canvas/Nowhere"},
         {"drag Canvas/Button Canvas/Menu 1e300", 1, "drag duration must be seconds"},
         {"frames 2000000000", 1, "frames needs a whole count"},
         {"frames 1e10", 1, "frames needs a whole count"},

@@ -199,6 +199,17 @@ bool Automation::DoubleTap(std::string_view path, double gap_seconds) {
     return true;
 }
 
+bool Automation::LongPress(std::string_view path, double seconds) {
+    auto point = ScreenPointOf(path);
+    if (!point) return Fail("no object at " + std::string(path));
+    ui_.QueuePointerDown(*point, source_);
+    Frames(1);
+    if (seconds > frame_seconds_) Wait(seconds - frame_seconds_);
+    ui_.QueuePointerUp(*point, source_);
+    Frames(1);
+    return true;
+}
+
 void Automation::DragBetween(Vec2 from, Vec2 to, double seconds) {
     ui_.QueuePointerDown(from, source_);
     Frames(1);

@@ -51,6 +51,8 @@ class Automation {
     bool Tap(std::string_view path);
     void TapAt(Vec2 screen);
     bool DoubleTap(std::string_view path, double gap_seconds = 0.1);
+    // Presses on the object, holds the finger still for `seconds`, and lifts it.
+    bool LongPress(std::string_view path, double seconds = 0.8);
     // Press on `from`, move over `seconds` to the target, release there.
     bool Drag(std::string_view from, std::string_view to, double seconds = 0.3);
     bool DragToCanvasPoint(std::string_view from, Vec2 canvas_point, double seconds = 0.3);

@@ -148,6 +148,10 @@ ScriptResult RunScript(Automation& automation, std::string_view script) {
             auto gap = seconds_at(2, 0.1);
             if (!gap) return fail("doubletap gap must be seconds (0 to 3600), got " + t[2]);
             if (!automation.DoubleTap(t[1], *gap)) return fail(automation.LastError());
+        } else if (command == "longpress" && arguments(1, 2)) {
+            auto held = seconds_at(2, 0.8);
+            if (!held) return fail("longpress hold must be seconds (0 to 3600), got " + t[2]);
+            if (!automation.LongPress(t[1], *held)) return fail(automation.LastError());
         } else if (command == "drag" && arguments(2, 3)) {
             auto seconds = seconds_at(3, 0.3);
             if (!seconds) return fail("drag duration must be seconds (0 to 3600), got " + t[3]);

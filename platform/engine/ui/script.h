@@ -21,6 +21,7 @@ struct ScriptResult {
 //   wait-for PATH [SECONDS]   (at real-time pace until PATH is active, a button also interactable;
 //                              10 s at most unless SECONDS says otherwise)
 //   tap PATH                  doubletap PATH [GAP_SECONDS]
+//   longpress PATH [SECONDS]  (held still, 0.8 s unless SECONDS says otherwise)
 //   drag PATH PATH [SECONDS]  drag PATH X,Y [SECONDS]   (X,Y in canvas units)
 //   key NAME                  (escape, return, space, backspace, tab, delete, left, right, home,
 //                              end, f9, or one letter or digit; "ctrl+" and "shift+" go before)
