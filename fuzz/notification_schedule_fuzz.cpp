@@ -1,5 +1,10 @@
 // The notification schedule file in the data dir, read at start and listed by --notifications.
 #include "fuzz/fuzz_support.h"
+
+// Members of another type are what break readers: the JSON-aware mutator makes them.
+static const char* const kJsonMemberNames[] = {"scheduled", "id", "channel", "title", "text", "fire_time", "intent_data", "small_icon", "large_icon", "repeat_seconds"};
+#include "fuzz/json_mutator.h"
+
 #include "platform/services/local_notifications.h"
 
 #include <cstddef>

@@ -1,5 +1,10 @@
 // The remote configuration document as the game fetches it: the bytes are the server's answer.
 #include "fuzz/fuzz_support.h"
+
+// Members of another type are what break readers: the JSON-aware mutator makes them.
+static const char* const kJsonMemberNames[] = {"parameters", "level_show_rate", "open_ad_on_off", "inter_ad_capping_time"};
+#include "fuzz/json_mutator.h"
+
 #include "platform/engine/main_thread.h"
 #include "platform/services/http_client.h"
 #include "platform/services/vendors/http_remote_config_service.h"

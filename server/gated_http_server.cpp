@@ -444,8 +444,16 @@ struct GatedHttpServer::Gate {
                 --held;
                 return true;
             });
+            // Past the memory budget, connections part way through a request wait (their bytes stay
+            // with the kernel, their deadline runs on) while new requests still come in.
+            std::size_t buffered = 0;
+            for (const auto& connection : waiting) buffered += connection->buffer.size();
+            const bool over_budget = buffered >= limits.max_buffered_bytes;
             polled.assign(1, pollfd{wake_fd, POLLIN, 0});
-            for (const auto& connection : waiting) polled.push_back(pollfd{connection->fd, POLLIN, 0});
+            for (const auto& connection : waiting) {
+                const bool paused = over_budget && !connection->buffer.empty();
+                polled.push_back(pollfd{connection->fd, static_cast<short>(paused ? 0 : POLLIN), 0});
+            }
             const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1;
             if (::poll(polled.data(), polled.size(), static_cast<int>(wait)) < 0 && errno != EINTR) break;
             if (polled[0].revents != 0) {

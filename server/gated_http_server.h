@@ -38,6 +38,9 @@ struct GateLimits {
     int heavy_workers = 2;
     // Connections held at once; one more is answered 503 and closed.
     std::size_t max_connections = 1000;
+    // Bytes of unfinished requests held at once (a thousand clients each part way through a 4 MiB
+    // body would be 4 GB); past it, only connections with nothing read yet are read.
+    std::size_t max_buffered_bytes = 256 * 1024 * 1024;
 };
 
 class GatedHttpServer final : public httplib::Server {

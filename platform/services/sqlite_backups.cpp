@@ -149,14 +149,16 @@ Backups::Outcome Backups::Take(std::string& why, const std::atomic<bool>* stop) 
         std::filesystem::remove(partial, error);
         return outcome;
     }
+    // The oldest go first, once the new copy passed its check: a kill between the two steps leaves
+    // one backup fewer for a while, never more than three.
+    const auto kept = List();
+    for (std::size_t i = kKept - 1; i < kept.size(); ++i) std::filesystem::remove(kept[i].file, error);
     std::filesystem::rename(partial, target, error);
     if (error) {
         why = "cannot keep " + target.string() + ": " + error.message();
         std::filesystem::remove(partial, error);
         return Outcome::Failed;
     }
-    const auto kept = List();
-    for (std::size_t i = kKept; i < kept.size(); ++i) std::filesystem::remove(kept[i].file, error);
     return Outcome::Kept;
 }
 

@@ -26,6 +26,10 @@ std::string Timestamp() {
 
 // How old the newest backup may grow before opening takes another (with its full check).
 constexpr std::chrono::hours kBackupAge{24};
+// Stores up to this size are fully checked when they open (about 7 ms at 32 MiB here); larger
+// ones with their backup. A save into a damaged file may not read back, so the sooner the better,
+// as long as the first frame does not wait for it.
+constexpr std::uintmax_t kFullCheckAtOpenBytes = 32 * 1024 * 1024;
 
 SaveFile::SaveFile(std::filesystem::path file, bool keeps_backups)
     : file_(std::move(file)), backups_(file_), keeps_backups_(keeps_backups) {}
@@ -116,6 +120,15 @@ int SaveFile::OpenAndCheck(const std::string& path, std::string& why) {
 
     code = QuickCheck(why);
     if (code != SQLITE_OK) return code;
+    // A small store gets the full check at once, before any save goes into it (a few
+    // milliseconds); a large one gets it with its backup, off the start path.
+    std::error_code size_error;
+    std::uintmax_t bytes = 0;
+    for (const char* suffix : {"", "-wal"}) {
+        const auto part = std::filesystem::file_size(path + suffix, size_error);
+        if (!size_error) bytes += part;
+    }
+    if (path != ":memory:" && bytes <= kFullCheckAtOpenBytes && !IntegrityCheck(db_, why)) return SQLITE_CORRUPT;
 
     // WAL plus FULL: a commit is on disk when it returns, and a kill mid-write leaves the
     // last committed state.
@@ -148,9 +161,9 @@ int SaveFile::OpenAndCheck(const std::string& path, std::string& why) {
     return code;
 }
 
-// What opening must read anyway: the header and the schema. Damage elsewhere in the file shows
-// when a statement reaches it (and is recovered then) or in the full check that comes with the
-// backups; reading the whole file here would make a large store slow to start.
+// What opening must read anyway: the header and the schema. Damage elsewhere in a large file
+// shows when a statement reaches it (and is recovered then) or in the full check that comes with
+// the backups; reading the whole file here would make a large store slow to start.
 int SaveFile::QuickCheck(std::string& why) {
     sqlite3_stmt* schema = nullptr;
     int code = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema", -1, &schema, nullptr);

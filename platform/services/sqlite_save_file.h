@@ -21,11 +21,13 @@ namespace services::sqlite {
 // disk) is left where it is; then, as when even a fresh file fails, values live in memory for this
 // run.
 //
-// Opening reads only the file's header and schema, so a large store starts as fast as an empty
-// one. The full integrity check comes with the backups (sqlite_backups.h), off the caller's
-// thread: once a day, taken when the file opens, and whenever BackUpNow() asks (the game going to
-// the background). A damaged file, found at open, while playing or by that check, is set aside and
-// the newest sound backup takes its place; only without one does a fresh file start.
+// Opening a large store reads only the file's header and schema, so it starts as fast as an
+// empty one; a small one (up to 32 MiB) is fully checked at once. The full integrity check of a
+// large one comes with the backups (sqlite_backups.h), off the caller's thread: once a day, taken
+// when the file opens, and whenever BackUpNow() asks (the game going to the background). A damaged
+// file, found at open, while playing or by that check, is set aside and the newest sound backup
+// takes its place; only without one does a fresh file start (saves made into a large damaged file
+// before the check found it go with it).
 class SaveFile {
   public:
     // `keeps_backups`: this connection takes the backups (one per store; a second connection to

@@ -4,6 +4,7 @@
 #include "content/content_dir.h"
 #include "server/mix_checks.h"
 #include "server/mix_composer.h"
+#include "server/gated_http_server.h"
 #include "server/pair_data.h"
 #include "server/vector_art.h"
 #include "server/picture_server.h"
@@ -518,6 +519,48 @@ TEST_F(ServerTest, RequestsArriveWholeHoweverTheClientFramesThem) {
         ASSERT_TRUE(result) << i;
         EXPECT_EQ(result->status, 200);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Past the gate's memory budget a connection part way through a large body is no longer read (its
+// deadline then ends it), while a new request is still read and answered.
+TEST(GatedHttpServer, PastTheMemoryBudgetOnlyNewRequestsAreRead) {
+    services::GateLimits limits;
+    limits.max_buffered_bytes = 1024;
+    limits.request_deadline = std::chrono::milliseconds(1500);
+    services::GatedHttpServer server(limits);
+    server.Get("/ping", [](const httplib::Request&, httplib::Response& response) { response.set_content("pong", "text/plain"); });
+    server.Post("/sink", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listening([&server] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    const int large = Connect(port);
+    ASSERT_GE(large, 0);
+    const std::string head = "POST /sink HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n" + std::string(4096, 'b');
+    ASSERT_EQ(send(large, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // read, and over the budget now
+
+    const std::string answer = RawExchange(port, "GET /ping HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+    EXPECT_NE(answer.find("pong"), std::string::npos) << answer;
+
+    // The rest of the large body is never taken: the request ends at its deadline, unanswered
+    // but for the 408.
+    const std::string rest(100000 - 4096, 'b');
+    send(large, rest.data(), rest.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    std::string ended;
+    char buffer[1024];
+    for (ssize_t got; (got = recv(large, buffer, sizeof(buffer), 0)) > 0;) ended.append(buffer, static_cast<std::size_t>(got));
+    EXPECT_EQ(ended.rfind("HTTP/1.1 408", 0), 0u) << ended;
+    close(large);
+    server.stop();
+    listening.join();
+    server.StopGate();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // (however it was damaged) comes back from the newest sound one instead of starting from nothing.
 
 #include "platform/engine/log.h"
+#include "platform/services/sqlite_backups.h"
 #include "platform/services/sqlite_save_store.h"
 #include "tests/services/raw_db.h"
 #include "tests/support/temp_dir.h"
@@ -49,10 +50,14 @@ void BreakTheKeyIndex(const std::filesystem::path& file) {
     Overwrite(file, (page - 1) * page_size + static_cast<std::streamoff>(at) + 1, "f");
 }
 
-// A store whose newest backup holds Level 1 and whose file holds Level 2, closed.
-void BackedUpThenPlayedOn(const TempDir& dir) {
+// A store whose newest backup holds Level 1 and whose file holds Level 2, closed. A large one is
+// over the size that is fully checked when it opens.
+void BackedUpThenPlayedOn(const TempDir& dir, bool large) {
     SqliteSaveStore store(DbFile(dir));
     store.WaitForBackup();
+    if (large) {
+        ASSERT_TRUE(store.SaveString("Padding", std::string(33 << 20, 'p')));
+    }
     ASSERT_TRUE(store.SaveInt("Level", 1));
     ASSERT_TRUE(store.SaveString("Name", std::string(20000, 'n')));  // more than one page of data
     store.BackUpNow();
@@ -64,6 +69,7 @@ TEST(SaveStoreBackups, ADamagedFileComesBackFromItsNewestBackupHoweverItWasDamag
     struct Case {
         const char* damage;
         std::function<void(const std::filesystem::path&)> apply;
+        bool large = false;
     };
     const Case cases[] = {
         {"bytes that are no database", [](const std::filesystem::path& file) {
@@ -73,11 +79,13 @@ TEST(SaveStoreBackups, ADamagedFileComesBackFromItsNewestBackupHoweverItWasDamag
         {"scribbled pages", [](const std::filesystem::path& file) { Overwrite(file, 4096, std::string(3 * 4096, 'Z')); }},
         {"cut to its first page", [](const std::filesystem::path& file) { std::filesystem::resize_file(file, 4096); }},
         {"an index that disagrees with its rows", BreakTheKeyIndex},
+        // Found by the full check that comes with the backup, not at open.
+        {"an index that disagrees with its rows, in a large store", BreakTheKeyIndex, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
         TempDir dir("backup");
-        BackedUpThenPlayedOn(dir);
+        BackedUpThenPlayedOn(dir, c.large);
         c.apply(DbFile(dir));
         engine::LogCapture log;
         SqliteSaveStore store(DbFile(dir));
@@ -149,12 +157,10 @@ TEST(SaveStoreBackups, ThreeAreKeptAndADamagedCopyReplacesNone) {
         EXPECT_EQ(RawDb(kept[2]).Text(level), "2");
     }
     BreakTheKeyIndex(DbFile(dir));
-    engine::LogCapture log;
-    SqliteSaveStore store(DbFile(dir));
-    store.BackUpNow();
-    store.WaitForBackup();
-    EXPECT_TRUE(log.ContainsError("failed its full check"));
-    EXPECT_EQ(store.BackupFiles(), kept);
+    std::string why;
+    EXPECT_EQ(services::sqlite::Backups(DbFile(dir)).Take(why), services::sqlite::Backups::Outcome::SourceDamaged);
+    EXPECT_NE(why.find("integrity check"), std::string::npos) << why;
+    EXPECT_EQ(SqliteSaveStore(DbFile(dir)).BackupFiles(), kept);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << entry.path();
 }

@@ -381,9 +381,9 @@ TEST(SaveStore, GarbageFileIsSetAsideAndPlayContinues) {
 }
 
 // An index that no longer matches its table passes the quick check, yet a save into it may
-// not read back: such a file is damaged too. Opening does not read the whole file; the full check
-// comes with the backup (daily, and when the game goes to the background), and the store's next
-// call sets the file aside.
+// not read back: such a file is damaged too. A small file is fully checked when it opens; a large
+// one with its backup (daily, and when the game goes to the background), after which the store's
+// next call sets it aside. Either way it is aside after a backup and one call.
 TEST(SaveStore, FileWhoseKeyIndexDisagreesWithItsRowsIsSetAside) {
     TempDir dir("store");
     {

@@ -245,11 +245,9 @@ int main(int argc, char** argv) {
                           << std::endl;
             }
         }
-        // Three are kept; a kill between keeping a new one and removing the oldest leaves four until
-        // the next backup.
-        if (store.BackupFiles().size() > 4) {
+        if (store.BackupFiles().size() > 3) {
             ++corrupt;
-            std::cout << "kill " << kill_number << ": more than four backups are kept" << std::endl;
+            std::cout << "kill " << kill_number << ": more than three backups are kept" << std::endl;
         }
         if (!store.SetAsideFiles().empty()) {
             ++corrupt;
