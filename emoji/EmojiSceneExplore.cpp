@@ -92,19 +92,9 @@ PanelExplore* BuildExplore(GameObject* layer, GameController& game, GameObject* 
     panel->txtCount =
         kit::MakeLabel(root, "TxtCount", {120, 180, 840, 70}, "", theme::kBody, kLook.panel_text, true);
 
-    const float width = theme::kCanvasWidth - 2 * theme::kScreenEdge;
-    const float height = theme::kMenuBottom - L::kLibraryTop;
-    GameObject* view = kit::Box(root, "Scroll", {theme::kScreenEdge, L::kLibraryTop, width, height});
-    view->AddComponent<engine::Image>()->SetColor(engine::Color::Clear());
-    view->AddComponent<engine::RectMask>();
-    auto* scroll = view->AddComponent<engine::ScrollView>();
-    scroll->SetAxes(false, true);
-    GameObject* content = GameObject::Create("Content", view);
-    content->Transform().SetAnchors({0, 1}, {1, 1});
-    content->Transform().SetPivot({0.5f, 1});
-    content->Transform().SetAnchoredPosition({0, 0});
-    content->Transform().SetSizeDelta({0, 0});
-    scroll->SetContent(content);
+    const PageScroll area = MakePageScroll(root);
+    engine::ScrollView* scroll = area.scroll;
+    GameObject* content = area.content;
     panel->scroll = scroll;
     panel->content = content;
     panel->cellSize = {kCell, kCell};

@@ -7,6 +7,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class ScrollView;
 }  // namespace engine
 
 // Building blocks of the Emoji scene, shared by the play-screen and popup builders.
@@ -20,6 +21,15 @@ struct Popup {
 
 // A hidden popup of the look kit: the dim that takes every tap behind it and the centred card.
 Popup MakePopup(engine::GameObject* parent, const std::string& name, float cardHeight, bool withClose);
+
+struct PageScroll {
+    engine::ScrollView* scroll = nullptr;
+    engine::GameObject* content = nullptr;  // the cells go here, laid from its top
+};
+
+// The vertical scroll area of a full-screen page (the library, the explore page): from the top of
+// the library's grid to the menu's bottom, between the screen edges, clipped.
+PageScroll MakePageScroll(engine::GameObject* root);
 
 }  // namespace Emoji::SceneParts
 

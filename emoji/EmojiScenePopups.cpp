@@ -204,19 +204,9 @@ PanelLibrary* BuildLibrary(GameObject* canvas, PopupInfomationElement* informati
     panel->txtAcountElement =
         kit::MakeLabel(root, "TxtAcountElement", {288, 160, 504, 60}, "0/20000", theme::kBody, kLook.panel_text);
 
-    const float width = theme::kCanvasWidth - 2 * theme::kScreenEdge;
-    const float height = theme::kMenuBottom - L::kLibraryTop;
-    GameObject* view = kit::Box(root, "Scroll", {theme::kScreenEdge, L::kLibraryTop, width, height});
-    view->AddComponent<engine::Image>()->SetColor(engine::Color::Clear());
-    view->AddComponent<engine::RectMask>();
-    auto* scroll = view->AddComponent<engine::ScrollView>();
-    scroll->SetAxes(false, true);
-    GameObject* content = GameObject::Create("Content", view);
-    content->Transform().SetAnchors({0, 1}, {1, 1});
-    content->Transform().SetPivot({0.5f, 1});
-    content->Transform().SetAnchoredPosition({0, 0});
-    content->Transform().SetSizeDelta({0, 0});
-    scroll->SetContent(content);
+    const PageScroll area = MakePageScroll(root);
+    engine::ScrollView* scroll = area.scroll;
+    GameObject* content = area.content;
     panel->scroll = scroll;
     panel->transformParent = content;
     panel->cellSize = {L::kLibraryCell, L::kLibraryCell};
@@ -279,6 +269,23 @@ PopupSetting* BuildSetting(GameObject* canvas) {
 Popup MakePopup(GameObject* parent, const std::string& name, float cardHeight, bool withClose) {
     kit::PopupPanel* panel = kit::MakePopup(parent, name, cardHeight, kLook, withClose);
     return {&panel->Owner(), panel->Card(), panel->CloseButton()};
+}
+
+PageScroll MakePageScroll(GameObject* root) {
+    const float width = theme::kCanvasWidth - 2 * theme::kScreenEdge;
+    const float height = theme::kMenuBottom - L::kLibraryTop;
+    GameObject* view = kit::Box(root, "Scroll", {theme::kScreenEdge, L::kLibraryTop, width, height});
+    view->AddComponent<engine::Image>()->SetColor(engine::Color::Clear());
+    view->AddComponent<engine::RectMask>();
+    auto* scroll = view->AddComponent<engine::ScrollView>();
+    scroll->SetAxes(false, true);
+    GameObject* content = GameObject::Create("Content", view);
+    content->Transform().SetAnchors({0, 1}, {1, 1});
+    content->Transform().SetPivot({0.5f, 1});
+    content->Transform().SetAnchoredPosition({0, 0});
+    content->Transform().SetSizeDelta({0, 0});
+    scroll->SetContent(content);
+    return {scroll, content};
 }
 
 PopupNewCatergory* BuildPopups(GameObject* canvas, GameController& game) {
