@@ -124,6 +124,7 @@ PanelExplore* BuildExplore(GameObject* layer, GameController& game, GameObject* 
 void BuildSurpriseButton(GameObject* row, GameController& game) {
     // Between the clear-workspace and hint buttons.
     engine::Button* button = kit::MakeIconButton(row, "BtnSurprise", {660, theme::kButtonHeight / 2}, "🎲", kLook);
+    game.btnSurprise = button;
     engine::Handle<GameController> controller(&game);
     button->OnClick().AddListener([controller] {
         GameController* play = controller.Get();

@@ -254,7 +254,8 @@ void GameController::SetShowBtn(bool isShow) {
     for (engine::GameObject* button :
          {btnHintOff.Get() ? &btnHintOff.Get()->Owner() : nullptr, btnHome.Get() ? &btnHome.Get()->Owner() : nullptr,
           btnMenu.Get() ? &btnMenu.Get()->Owner() : nullptr, btnSetting.Get() ? &btnSetting.Get()->Owner() : nullptr,
-          btnClearWorkspace.Get() ? &btnClearWorkspace.Get()->Owner() : nullptr, BtnHintOn.Get()}) {
+          btnClearWorkspace.Get() ? &btnClearWorkspace.Get()->Owner() : nullptr,
+          btnSurprise.Get() ? &btnSurprise.Get()->Owner() : nullptr, BtnHintOn.Get()}) {
         if (button) button->SetActive(isShow);
     }
 }

@@ -59,6 +59,8 @@ class GameController final : public engine::Behaviour<GameController> {
     engine::Handle<engine::Camera> cam;
     engine::Handle<engine::Button> btnHome;
     engine::Handle<engine::Button> btnClearWorkspace;
+    // The surprise pair's button; hidden with the others while the tutorial runs.
+    engine::Handle<engine::Button> btnSurprise;
     engine::Handle<engine::Button> btnSetting;
     engine::Handle<engine::GameObject> BtnHintOn;  // the counting-down hint button (issue of hints)
     engine::Handle<engine::Button> btnHintOff;
