@@ -13,6 +13,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/world.h"
+#include "kit/Accessibility.h"
 
 namespace Emoji {
 
@@ -152,9 +153,13 @@ void PopupNewElement::OnClickBtnOkay() {
         engine::GameObject& flying = icon->Owner();
         flying.SetParent(target, true);
         flying.SetActive(true);
-        engine::TweenScale(flying, 0.5f, 0.3);
+        if (kit::LessMotion()) {
+            flying.Transform().SetLocalScale(0.5f);
+        } else {
+            engine::TweenScale(flying, 0.5f, 0.3);
+        }
         engine::Handle<PopupNewElement> self(this);
-        engine::TweenLocalMove(flying, {0, 0, 0}, 0.5).OnComplete([self] {
+        kit::MoveOrFade(flying, {0, 0, 0}, 0.5, icon).OnComplete([self] {
             PopupNewElement* popup = self.Get();
             if (!popup) return;
             if (engine::Image* image = popup->iconNewElement.Get()) {

@@ -1,0 +1,116 @@
+#include "kit/ReaderText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/ui/text_measure.h"
+#include "kit/Accessibility.h"
+
+namespace kit {
+namespace {
+
+// Sizes are tried downward in these steps from the grown size.
+constexpr float kSizeStep = 2;
+
+}  // namespace
+
+ReaderText& ReaderText::Follow(engine::Text& text) {
+    if (ReaderText* known = text.Owner().GetComponent<ReaderText>()) return *known;
+    return *text.Owner().AddComponent<ReaderText>();
+}
+
+void ReaderText::SetAtLeast(float size) {
+    at_least_ = size;
+    Apply();
+}
+
+ReaderText::Wrapped ReaderText::WrapLines(const engine::Text& text, float size, float width) {
+    Wrapped wrapped;
+    engine::TextMeasure* measure = engine::TextMeasure::Active();
+    if (!measure || width <= 0) return wrapped;
+    const std::string& all = text.GetText();
+    const bool rich = text.RichText();
+    const float space = measure->Width(" ", text.Font(), size, false);
+    float line = 0;
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        std::size_t end = all.find_first_of(" \n", start);
+        if (end == std::string::npos) end = all.size();
+        const std::string_view word(all.data() + start, end - start);
+        if (!word.empty()) {
+            const float w = measure->Width(word, text.Font(), size, rich);
+            if (w > width) wrapped.word_too_wide = true;
+            if (line > 0 && line + space + w > width) {
+                ++wrapped.lines;
+                line = w;
+            } else {
+                line += (line > 0 ? space : 0) + w;
+            }
+        }
+        if (end < all.size() && all[end] == '\n') {
+            ++wrapped.lines;
+            line = 0;
+        }
+        start = end + 1;
+    }
+    return wrapped;
+}
+
+float ReaderText::FittedSize(engine::Text& text, float scale) const {
+    const float grown = base_ * scale;
+    engine::TextMeasure* measure = engine::TextMeasure::Active();
+    // Nothing can measure (a run that draws nothing): the text takes its step whole.
+    if (!measure || text.GetText().empty()) return grown;
+    // A text that fits itself to its rect does so from the grown size.
+    if (text.GetOverflow() == engine::Text::Overflow::Ellipsis && text.MinFitSize() > 0) return grown;
+    const engine::Vec2 rect = Transform().Size();
+    const bool wraps = text.Wrap() && text.GetOverflow() == engine::Text::Overflow::Visible;
+    // The room it has: its rect, or what it already took at its made size when that was more.
+    auto height_at = [&](float size) {
+        const int lines = wraps ? WrapLines(text, size, rect.x).lines : 1;
+        return static_cast<float>(lines) * size * kLineHeight;
+    };
+    auto width_at = [&](float size) {
+        return wraps ? (WrapLines(text, size, rect.x).word_too_wide ? measure->Width(text.GetText(), text.Font(), size,
+                                                                                      text.RichText())
+                                                                     : 0)
+                     : measure->Width(text.GetText(), text.Font(), size, text.RichText());
+    };
+    const float room_h = std::max(rect.y, height_at(base_));
+    const float room_w = std::max(rect.x, width_at(base_));
+    for (float size = grown; size > base_; size -= kSizeStep) {
+        if (height_at(size) <= room_h && width_at(size) <= room_w) return size;
+    }
+    return base_;
+}
+
+void ReaderText::Apply() {
+    engine::Text* text = GetComponent<engine::Text>();
+    if (!text) return;
+    // A size set by the screen since the last one set here is the new made size.
+    if (applied_ < 0 || text->FontSize() != applied_) base_ = text->FontSize();
+    version_ = TextStepVersion();
+    text_ = text->GetText();
+    rect_ = Transform().Size();
+    const float scale = TextScaleOf(CurrentTextStep());
+    grown_ = scale > 1;
+    const float size = std::max(scale > 1 ? FittedSize(*text, scale) : base_, at_least_);
+    text->SetFontSize(size);
+    applied_ = text->FontSize();
+}
+
+void ReaderText::LateUpdate() {
+    engine::Text* text = GetComponent<engine::Text>();
+    if (!text) return;
+    if (version_ == TextStepVersion() && applied_ == text->FontSize()) {
+        // At the first step nothing grows, so a new text or rect changes nothing.
+        if (!grown_) return;
+        if (text_ == text->GetText() && rect_.x == Transform().Size().x && rect_.y == Transform().Size().y) return;
+    }
+    Apply();
+}
+
+}  // namespace kit
