@@ -211,11 +211,13 @@ TEST(ReadingSettings, AtTheLargestStepNoTextOfTheHomeOrEitherPlayScreenIsCut) {
         ASSERT_TRUE(game.WaitForObject(kHome, 10));
         game.Wait(0.3);
         const auto [grown, of] = ExpectWholeAtLargest(game, {"HomeCanvas"}, "home");
+        EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-home", {540, 960})));
         // Most texts have the room to grow; a step that grew nothing would pass the checks as well.
         EXPECT_GT(grown, of / 2);
         ASSERT_TRUE(game.Tap(kHome + "/SettingButton"));
         game.Wait(0.5);
         ExpectWholeAtLargest(game, {"HomeCanvas"}, "home settings");
+        EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-home-settings", {540, 960})));
     }
     for (const SettingsScreen& screen : {kScreens[1], kScreens[2]}) {
         test_support::TempDir dir;
@@ -228,11 +230,114 @@ TEST(ReadingSettings, AtTheLargestStepNoTextOfTheHomeOrEitherPlayScreenIsCut) {
             ASSERT_NO_FATAL_FAILURE(IntoAlchemyPlay(game));
         }
         const std::string canvas = screen.scene == kEmojiSceneIndex ? "EmojiCanvas" : "AlchemyCanvas";
-        ExpectWholeAtLargest(game, {canvas}, screen.name + std::string(" play screen"));
+        ExpectWholeAtLargest(game, {canvas}, canvas + " play screen");
+        EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-" + canvas, {540, 960})));
         ASSERT_TRUE(game.Tap(screen.gear));
         game.Wait(0.6);
         ExpectWholeAtLargest(game, {canvas}, screen.name);
+        EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-" + canvas + "-settings", {540, 960})));
     }
+}
+
+// The Emoji settings popup opened from the play screen; the test looks at it from the tap on.
+struct Sample {
+    double at;
+    float scale;
+    float alpha;
+};
+
+std::vector<Sample> OpenEmojiSettings(GameHarness& game, const std::string& shot) {
+    EXPECT_TRUE(game.WaitForObject(kHome, 10));
+    EXPECT_TRUE(game.Tap(kScreens[1].play));
+    EXPECT_TRUE(game.WaitForScene(kEmojiSceneIndex, 10));
+    game.Wait(1.5);
+    EXPECT_TRUE(game.Tap(kScreens[1].gear));
+    std::vector<Sample> samples;
+    engine::GameObject* popup = game.Find("EmojiCanvas/SettingLayer/PopupSetting");
+    engine::GameObject* card = game.Find(kScreens[1].rows);
+    if (!popup || !card) return samples;
+    for (double at = 0.02; at < 0.4; at += 0.02) {
+        game.Step(0.02);
+        const auto* group = popup->GetComponent<engine::CanvasGroup>();
+        samples.push_back({at, card->Transform().LocalScale().x, group ? group->Alpha() : -1});
+        if (std::abs(at - 0.06) < 1e-6) {
+            EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, shot, {540, 960})));
+        }
+    }
+    return samples;
+}
+
+TEST(ReadingSettings, WithLessMotionAPopupFadesInAtItsSizeWithoutGrowing) {
+    for (const bool less : {false, true}) {
+        SCOPED_TRACE(less ? "less motion" : "as made");
+        test_support::TempDir dir;
+        GameHarness game(ReturningPlayer(dir.path(), less));
+        const std::vector<Sample> samples = OpenEmojiSettings(game, less ? "settings-fading-in" : "settings-growing");
+        ASSERT_FALSE(samples.empty());
+        // A few frames in the card is part shown; it is whole in the short fade with less motion.
+        const Sample early = samples[1];
+        EXPECT_GT(early.alpha, 0.f);
+        EXPECT_LT(early.alpha, 1.f);
+        for (const Sample& sample : samples) {
+            if (less) {
+                EXPECT_FLOAT_EQ(sample.scale, 1.f) << "at " << sample.at << " s the card changed size";
+                if (sample.at >= kit::kMotionFadeSeconds + 0.02) {
+                    EXPECT_FLOAT_EQ(sample.alpha, 1.f) << sample.at;
+                }
+            }
+        }
+        if (!less) {
+            EXPECT_LT(early.scale, 0.97f) << "the card grows as it opens";
+        }
+        EXPECT_FLOAT_EQ(samples.back().scale, 1.f);
+        EXPECT_FLOAT_EQ(samples.back().alpha, 1.f);
+    }
+}
+
+TEST(ReadingSettings, WithLessMotionTheCircleWipeFadesAndItsActionRunsAtTheSameMoment) {
+    struct Run {
+        double covered_at = -1;
+        double hidden_at = -1;
+        float mid_alpha = -1;
+        float mid_hole = -1;
+    };
+    auto run = [](bool less) {
+        Run seen;
+        test_support::TempDir dir;
+        GameHarness game(ReturningPlayer(dir.path(), less));
+        EXPECT_TRUE(game.WaitForObject(kHome, 10));
+        game.Wait(0.3);
+        LooneyToonsScript* wipe = MakeCircleWipe(game.Find("HomeCanvas"));
+        const double start = game.Elapsed();
+        wipe->Show([&seen, &game, start] { seen.covered_at = game.Elapsed() - start; });
+        engine::GameObject* object = &wipe->Owner();
+        auto* hole = object->GetComponent<engine::HoleCover>();
+        while (game.Elapsed() - start < 3 && seen.hidden_at < 0) {
+            game.Step(0.05);
+            const double at = game.Elapsed() - start;
+            if (seen.mid_alpha < 0 && at >= 0.5) {
+                seen.mid_alpha = hole->GetColor().a;
+                seen.mid_hole = hole->Hole().size.x;
+                EXPECT_TRUE(game.Screenshot(
+                    test_support::ShotPath(game, less ? "wipe-fade-half" : "wipe-iris-half", {540, 960})));
+            }
+            if (!object->ActiveSelf()) seen.hidden_at = at;
+        }
+        return seen;
+    };
+    const Run iris = run(false);
+    const Run fade = run(true);
+    // What happens behind the cover happens at the same moment either way, and the wipe ends together.
+    ASSERT_GT(iris.covered_at, 0);
+    EXPECT_NEAR(fade.covered_at, iris.covered_at, 0.051);
+    ASSERT_GT(iris.hidden_at, 0);
+    EXPECT_NEAR(fade.hidden_at, iris.hidden_at, 0.051);
+    // Half-way, the iris is a hole in a solid cover; the fade is no hole in a part clear cover.
+    EXPECT_FLOAT_EQ(iris.mid_alpha, 1.f);
+    EXPECT_GT(iris.mid_hole, 0.f);
+    EXPECT_FLOAT_EQ(fade.mid_hole, 0.f);
+    EXPECT_GT(fade.mid_alpha, 0.1f);
+    EXPECT_LT(fade.mid_alpha, 0.9f);
 }
 
 }  // namespace
