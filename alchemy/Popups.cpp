@@ -138,7 +138,7 @@ void PopupNewElement::OnClickBtnOkay() {
                 if (engine::GameObject* balloon = controller->balloonRedBtnMenu.Get()) balloon->SetActive(true);
             });
     }
-    engine::TweenScale(Owner(), 0.0f, 0.3).SetUpdate(engine::TimeMode::Unscaled);
+    kit::ShrinkAway(Owner(), 0.3).SetUpdate(engine::TimeMode::Unscaled);
     if (!IsDoneTut() && game) {
         GodController* god = game->godController.Get();
         if (god && god->isStep8Tut) {

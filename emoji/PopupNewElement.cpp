@@ -61,6 +61,8 @@ void PopupNewElement::OnDestroy() {
 
 void PopupNewElement::Show() {
     ModeCalls::PlaySound(SoundType::Normal_popup);
+    // With less motion the previous okay may still be fading it out.
+    if (kit::LessMotion()) engine::KillTweens(&Owner());
     Transform().SetLocalScale(1);
     PopupMotion::Open(Owner(), card.Get());
     ShowLoading();
@@ -176,7 +178,7 @@ void PopupNewElement::OnClickBtnOkay() {
     } else if (controller) {
         if (SuccessfulMergeElement* bar = controller->SuccessfulMergeElement.Get()) bar->UpLevel();
     }
-    engine::TweenScale(Owner(), 0, 0.3);
+    kit::ShrinkAway(Owner(), 0.3);
     if (!ModeCalls::IsDoneTut() && controller) {
         TuTController* tutorial = controller->TuTController.Get();
         if (tutorial && tutorial->isStep2Tut) tutorial->Step3Tut();

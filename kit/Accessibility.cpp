@@ -5,6 +5,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/rect_tweens.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/widget_tweens.h"
 #include "platform/services/device_services.h"
@@ -82,6 +83,18 @@ engine::TweenHandle MoveOrFade(engine::GameObject& object, engine::Vec3 local, d
     }
     // Nothing moves, but what waits for the landing still waits the whole flight.
     return engine::TweenValue(0, 1, seconds, [](float) {}, &object);
+}
+
+engine::TweenHandle ShrinkAway(engine::GameObject& object, double seconds) {
+    engine::CanvasGroup* group = object.GetComponent<engine::CanvasGroup>();
+    if (!LessMotion() || !group) return engine::TweenScale(object, 0.0f, seconds);
+    engine::Handle<engine::CanvasGroup> faded(group);
+    return engine::TweenFloat(
+        &object, [faded] { return faded.Get() ? faded.Get()->Alpha() : 0.0f; },
+        [faded](float alpha) {
+            if (engine::CanvasGroup* target = faded.Get()) target->SetAlpha(alpha);
+        },
+        0, seconds);
 }
 
 }  // namespace kit

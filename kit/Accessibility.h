@@ -44,4 +44,9 @@ inline constexpr double kMotionFadeSeconds = 0.15;
 engine::TweenHandle MoveOrFade(engine::GameObject& object, engine::Vec3 local, double seconds,
                                engine::Graphic* graphic);
 
+// Shrinks `object` to nothing in `seconds` (a popup waved away), or, with less motion, fades its
+// CanvasGroup out over the same time where it stands. Both tweens belong to `object`, so
+// KillTweens(&object) stops either.
+engine::TweenHandle ShrinkAway(engine::GameObject& object, double seconds);
+
 }  // namespace kit
