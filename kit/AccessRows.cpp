@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
@@ -23,6 +24,29 @@ const char* OnOff(bool on) {
     return on ? "On" : "Off";
 }
 
+// Keeps the two buttons showing what is stored: the screen may have been built, or the step
+// changed, elsewhere (another screen of the same run, a test, a later settings screen).
+class AccessChoices final : public engine::Behaviour<AccessChoices> {
+  public:
+    engine::Handle<engine::Button> text_size;
+    engine::Handle<engine::Button> less_motion;
+
+    void Show() {
+        version_ = TextStepVersion();
+        ShowChoice(text_size.Get(), TextStepName(CurrentTextStep()));
+        ShowChoice(less_motion.Get(), OnOff(LessMotion()));
+    }
+
+  protected:
+    void OnEnable() override { Show(); }
+    void LateUpdate() override {
+        if (version_ != TextStepVersion()) Show();
+    }
+
+  private:
+    int version_ = -1;
+};
+
 }  // namespace
 
 AccessRows MakeAccessRows(GameObject* parent, TopRect area, const theme::Palette& palette, float label_size,
@@ -44,8 +68,10 @@ AccessRows MakeAccessRows(GameObject* parent, TopRect area, const theme::Palette
                                                       choice_w, choice_h},
                                  "", palette, ButtonStyle::Secondary);
     }
-    ShowChoice(rows.text_size, TextStepName(CurrentTextStep()));
-    ShowChoice(rows.less_motion, OnOff(LessMotion()));
+    auto* choices = rows.text_size->Owner().AddComponent<AccessChoices>();
+    choices->text_size = rows.text_size;
+    choices->less_motion = rows.less_motion;
+    choices->Show();
     engine::Handle<engine::Button> size_handle(rows.text_size);
     rows.text_size->OnClick().AddListener([size_handle] {
         const TextStep next = static_cast<TextStep>((static_cast<int>(CurrentTextStep()) + 1) % 3);

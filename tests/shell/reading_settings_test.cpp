@@ -36,9 +36,12 @@ using Size = test_support::ScreenSize;
 
 const std::string kHome = "HomeCanvas/HomeScreen";
 
-GameHarnessOptions ReturningPlayer(const std::filesystem::path& dir, bool less_motion = false) {
+GameHarnessOptions ReturningPlayer(const std::filesystem::path& dir, bool less_motion = false,
+                                   Size size = {540, 960}) {
     GameHarnessOptions options;
     options.screen = true;  // the renderer measures the texts
+    options.width = size.width;
+    options.height = size.height;
     options.data_dir = dir;
     options.before_start = [less_motion](services::SaveStore& store) {
         store.SaveBool(KeyES3Manager::KeyTuT, true);
@@ -204,24 +207,27 @@ std::pair<int, int> ExpectWholeAtLargest(GameHarness& game, const std::vector<st
     return {grown, static_cast<int>(before.size())};
 }
 
-TEST(ReadingSettings, AtTheLargestStepNoTextOfTheHomeOrEitherPlayScreenIsCut) {
+class LargestStep : public testing::TestWithParam<Size> {};
+
+TEST_P(LargestStep, NoTextOfTheHomeOrEitherPlayScreenIsCut) {
+    const Size size = GetParam();
     {
         test_support::TempDir dir;
-        GameHarness game(ReturningPlayer(dir.path()));
+        GameHarness game(ReturningPlayer(dir.path(), false, size));
         ASSERT_TRUE(game.WaitForObject(kHome, 10));
         game.Wait(0.3);
         const auto [grown, of] = ExpectWholeAtLargest(game, {"HomeCanvas"}, "home");
-        EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-home", {540, 960})));
+        EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-home", size)));
         // Most texts have the room to grow; a step that grew nothing would pass the checks as well.
         EXPECT_GT(grown, of / 2);
         ASSERT_TRUE(game.Tap(kHome + "/SettingButton"));
         game.Wait(0.5);
         ExpectWholeAtLargest(game, {"HomeCanvas"}, "home settings");
-        EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-home-settings", {540, 960})));
+        EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-home-settings", size)));
     }
     for (const SettingsScreen& screen : {kScreens[1], kScreens[2]}) {
         test_support::TempDir dir;
-        GameHarness game(ReturningPlayer(dir.path()));
+        GameHarness game(ReturningPlayer(dir.path(), false, size));
         ASSERT_TRUE(game.WaitForObject(kHome, 10));
         ASSERT_TRUE(game.Tap(screen.play));
         ASSERT_TRUE(game.WaitForScene(screen.scene, 10));
@@ -231,13 +237,18 @@ TEST(ReadingSettings, AtTheLargestStepNoTextOfTheHomeOrEitherPlayScreenIsCut) {
         }
         const std::string canvas = screen.scene == kEmojiSceneIndex ? "EmojiCanvas" : "AlchemyCanvas";
         ExpectWholeAtLargest(game, {canvas}, canvas + " play screen");
-        EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-" + canvas, {540, 960})));
+        EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-" + canvas, size)));
         ASSERT_TRUE(game.Tap(screen.gear));
         game.Wait(0.6);
         ExpectWholeAtLargest(game, {canvas}, screen.name);
-        EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-" + canvas + "-settings", {540, 960})));
+        EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-" + canvas + "-settings", size)));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, LargestStep, testing::Values(Size{540, 960}, Size{1080, 1920}),
+                         [](const testing::TestParamInfo<Size>& param) {
+                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
+                         });
 
 // The Emoji settings popup opened from the play screen; the test looks at it from the tap on.
 struct Sample {
