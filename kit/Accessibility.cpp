@@ -85,6 +85,15 @@ engine::TweenHandle MoveOrFade(engine::GameObject& object, engine::Vec3 local, d
     return engine::TweenValue(0, 1, seconds, [](float) {}, &object);
 }
 
+engine::TweenHandle SlideOrFade(engine::GameObject& object, engine::Vec2 anchored, double seconds) {
+    if (!LessMotion()) return engine::TweenAnchorPos(object, anchored, seconds);
+    object.Transform().SetAnchoredPosition(anchored);
+    engine::CanvasGroup* group = object.GetComponent<engine::CanvasGroup>();
+    if (!group) return {};
+    group->SetAlpha(0);
+    return engine::TweenFade(*group, 1, kMotionFadeSeconds).SetUpdate(engine::TimeMode::Unscaled);
+}
+
 engine::TweenHandle ShrinkAway(engine::GameObject& object, double seconds) {
     engine::CanvasGroup* group = object.GetComponent<engine::CanvasGroup>();
     if (!LessMotion() || !group) return engine::TweenScale(object, 0.0f, seconds);

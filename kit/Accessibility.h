@@ -44,6 +44,10 @@ inline constexpr double kMotionFadeSeconds = 0.15;
 engine::TweenHandle MoveOrFade(engine::GameObject& object, engine::Vec3 local, double seconds,
                                engine::Graphic* graphic);
 
+// Slides `object` to `anchored` in `seconds`, or, with less motion, puts it there at once and fades
+// its CanvasGroup (when it has one) in over the short fade.
+engine::TweenHandle SlideOrFade(engine::GameObject& object, engine::Vec2 anchored, double seconds);
+
 // Shrinks `object` to nothing in `seconds` (a popup waved away), or, with less motion, fades its
 // CanvasGroup out over the same time where it stands. Both tweens belong to `object`, so
 // KillTweens(&object) stops either.
