@@ -250,27 +250,38 @@ INSTANTIATE_TEST_SUITE_P(PhoneSizes, LargestStep, testing::Values(Size{540, 960}
                              return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
                          });
 
-// The Emoji settings popup opened from the play screen; the test looks at it from the tap on.
+// A settings screen opening, looked at every 20 ms from the tap on: the card's scale and place and
+// the alpha it is faded to.
 struct Sample {
     double at;
     float scale;
+    engine::Vec2 place;
     float alpha;
 };
 
-std::vector<Sample> OpenEmojiSettings(GameHarness& game, const std::string& shot) {
-    EXPECT_TRUE(game.WaitForObject(kHome, 10));
-    EXPECT_TRUE(game.Tap(kScreens[1].play));
-    EXPECT_TRUE(game.WaitForScene(kEmojiSceneIndex, 10));
-    game.Wait(1.5);
-    EXPECT_TRUE(game.Tap(kScreens[1].gear));
+// Where each settings screen's fade lives: the popup root's group, or the home panel's own.
+const char* const kFaded[] = {"HomeCanvas/HomeScreen/SettingPanel", "EmojiCanvas/SettingLayer/PopupSetting",
+                              "AlchemyCanvas/PopupSetting"};
+
+std::vector<Sample> OpenAndWatch(GameHarness& game, int screen_index, const std::string& shot) {
+    const SettingsScreen& screen = kScreens[screen_index];
     std::vector<Sample> samples;
-    engine::GameObject* popup = game.Find("EmojiCanvas/SettingLayer/PopupSetting");
-    engine::GameObject* card = game.Find(kScreens[1].rows);
-    if (!popup || !card) return samples;
+    EXPECT_TRUE(game.WaitForObject(kHome, 10));
+    if (*screen.play) {
+        EXPECT_TRUE(game.Tap(screen.play));
+        EXPECT_TRUE(game.WaitForScene(screen.scene, 10));
+        game.Wait(0.5);
+        if (screen.scene == kAlchemySceneIndex) IntoAlchemyPlay(game);
+    }
+    EXPECT_TRUE(game.Tap(screen.gear));
+    engine::GameObject* faded = game.Find(kFaded[screen_index]);
+    engine::GameObject* card = game.Find(screen.rows);
+    if (!faded || !card) return samples;
     for (double at = 0.02; at < 0.4; at += 0.02) {
         game.Step(0.02);
-        const auto* group = popup->GetComponent<engine::CanvasGroup>();
-        samples.push_back({at, card->Transform().LocalScale().x, group ? group->Alpha() : -1});
+        const auto* group = faded->GetComponent<engine::CanvasGroup>();
+        const engine::Vec3 place = card->Transform().Position();
+        samples.push_back({at, card->Transform().LocalScale().x, {place.x, place.y}, group ? group->Alpha() : -1});
         if (std::abs(at - 0.06) < 1e-6) {
             EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, shot, {540, 960})));
         }
@@ -278,30 +289,38 @@ std::vector<Sample> OpenEmojiSettings(GameHarness& game, const std::string& shot
     return samples;
 }
 
-TEST(ReadingSettings, WithLessMotionAPopupFadesInAtItsSizeWithoutGrowing) {
-    for (const bool less : {false, true}) {
-        SCOPED_TRACE(less ? "less motion" : "as made");
-        test_support::TempDir dir;
-        GameHarness game(ReturningPlayer(dir.path(), less));
-        const std::vector<Sample> samples = OpenEmojiSettings(game, less ? "settings-fading-in" : "settings-growing");
-        ASSERT_FALSE(samples.empty());
-        // A few frames in the card is part shown; it is whole in the short fade with less motion.
-        const Sample early = samples[1];
-        EXPECT_GT(early.alpha, 0.f);
-        EXPECT_LT(early.alpha, 1.f);
-        for (const Sample& sample : samples) {
+TEST(ReadingSettings, WithLessMotionEachSettingsScreenFadesInWhereItStandsAtItsSize) {
+    const char* shots[] = {"home-settings", "emoji-settings", "alchemy-settings"};
+    for (int index = 0; index < 3; ++index) {
+        for (const bool less : {false, true}) {
+            SCOPED_TRACE(std::string(kScreens[index].name) + (less ? ", less motion" : ", as made"));
+            test_support::TempDir dir;
+            GameHarness game(ReturningPlayer(dir.path(), less));
+            const std::vector<Sample> samples =
+                OpenAndWatch(game, index, std::string(shots[index]) + (less ? "-fading-in" : "-moving-in"));
+            ASSERT_FALSE(samples.empty());
+            const Sample early = samples[1];
+            const Sample last = samples.back();
+            const float travelled = std::abs(early.place.x - last.place.x) + std::abs(early.place.y - last.place.y);
             if (less) {
-                EXPECT_FLOAT_EQ(sample.scale, 1.f) << "at " << sample.at << " s the card changed size";
-                if (sample.at >= kit::kMotionFadeSeconds + 0.02) {
-                    EXPECT_FLOAT_EQ(sample.alpha, 1.f) << sample.at;
+                for (const Sample& sample : samples) {
+                    EXPECT_FLOAT_EQ(sample.scale, last.scale) << "at " << sample.at << " s the card changed size";
+                    EXPECT_NEAR(sample.place.x, last.place.x, 0.01f) << "at " << sample.at << " s the card moved";
+                    EXPECT_NEAR(sample.place.y, last.place.y, 0.01f) << "at " << sample.at << " s the card moved";
+                    if (sample.at >= kit::kMotionFadeSeconds + 0.02) {
+                        EXPECT_FLOAT_EQ(sample.alpha, 1.f) << sample.at;
+                    }
                 }
+                // A few frames in it is part faded in.
+                EXPECT_GT(early.alpha, 0.f);
+                EXPECT_LT(early.alpha, 1.f);
+            } else {
+                EXPECT_TRUE(early.scale < last.scale * 0.97f || travelled > 10)
+                    << "as made, the card grows or slides in (scale " << early.scale << ", " << travelled
+                    << " units to go)";
             }
+            EXPECT_FLOAT_EQ(last.alpha, 1.f);
         }
-        if (!less) {
-            EXPECT_LT(early.scale, 0.97f) << "the card grows as it opens";
-        }
-        EXPECT_FLOAT_EQ(samples.back().scale, 1.f);
-        EXPECT_FLOAT_EQ(samples.back().alpha, 1.f);
     }
 }
 
