@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/text_measure.h"
+#include "platform/engine/world.h"
+#include "platform/services/device_services.h"
 #include "kit/Accessibility.h"
 
 namespace kit {
@@ -14,6 +17,25 @@ namespace {
 
 // Sizes are tried downward in these steps from the grown size.
 constexpr float kSizeStep = 2;
+
+// The stored step, read from the store once a frame however many texts ask (a screen of a few
+// hundred labels wakes in one frame); a change of the step reads it again.
+TextStep StepThisFrame(engine::World& world) {
+    struct Read {
+        const engine::World* world = nullptr;
+        std::uint64_t frame = 0;
+        int version = -1;
+        const services::SaveStore* store = nullptr;
+        TextStep step = TextStep::AsNow;
+    };
+    static Read last;
+    const std::uint64_t frame = world.GetTime().FrameCount();
+    const services::SaveStore* store = services::Devices().save_store;
+    if (last.world != &world || last.frame != frame || last.version != TextStepVersion() || last.store != store) {
+        last = {&world, frame, TextStepVersion(), store, CurrentTextStep()};
+    }
+    return last.step;
+}
 
 }  // namespace
 
@@ -95,7 +117,7 @@ void ReaderText::Apply() {
     version_ = TextStepVersion();
     text_ = text->GetText();
     rect_ = Transform().Size();
-    const float scale = TextScaleOf(CurrentTextStep());
+    const float scale = TextScaleOf(StepThisFrame(GetWorld()));
     grown_ = scale > 1;
     const float size = std::max(scale > 1 ? FittedSize(*text, scale) : base_, at_least_);
     text->SetFontSize(size);
