@@ -8,6 +8,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/text_measure.h"
+#include "platform/engine/ui/widget_tweens.h"
 #include "platform/engine/world.h"
 #include "platform/services/device_services.h"
 #include "kit/Accessibility.h"
@@ -50,10 +51,14 @@ void ReaderText::SetAtLeast(float size) {
 }
 
 ReaderText::Wrapped ReaderText::WrapLines(const engine::Text& text, float size, float width) {
+    return WrapLines(text, text.GetText(), size, width);
+}
+
+ReaderText::Wrapped ReaderText::WrapLines(const engine::Text& text, const std::string& all, float size,
+                                          float width) {
     Wrapped wrapped;
     engine::TextMeasure* measure = engine::TextMeasure::Active();
     if (!measure || width <= 0) return wrapped;
-    const std::string& all = text.GetText();
     const bool rich = text.RichText();
     const float space = measure->Width(" ", text.Font(), size, false);
     float line = 0;
@@ -81,25 +86,35 @@ ReaderText::Wrapped ReaderText::WrapLines(const engine::Text& text, float size, 
     return wrapped;
 }
 
+const std::string& ReaderText::Content(const engine::Text& text) const {
+    const std::string& shown = text.GetText();
+    const bool typing = !whole_.empty() && whole_.compare(0, shown.size(), shown) == 0;
+    return typing ? whole_ : shown;
+}
+
+void ReaderText::SizeFor(std::string whole) {
+    whole_ = std::move(whole);
+    Apply();
+}
+
 float ReaderText::FittedSize(engine::Text& text, float scale) const {
     const float grown = base_ * scale;
     engine::TextMeasure* measure = engine::TextMeasure::Active();
+    const std::string& content = Content(text);
     // Nothing can measure (a run that draws nothing): the text takes its step whole.
-    if (!measure || text.GetText().empty()) return grown;
+    if (!measure || content.empty()) return grown;
     // A text that fits itself to its rect does so from the grown size.
     if (text.GetOverflow() == engine::Text::Overflow::Ellipsis && text.MinFitSize() > 0) return grown;
     const engine::Vec2 rect = Transform().Size();
     const bool wraps = text.Wrap() && text.GetOverflow() == engine::Text::Overflow::Visible;
     // The room it has: its rect, or what it already took at its made size when that was more.
     auto height_at = [&](float size) {
-        const int lines = wraps ? WrapLines(text, size, rect.x).lines : 1;
+        const int lines = wraps ? WrapLines(text, content, size, rect.x).lines : 1;
         return static_cast<float>(lines) * size * kLineHeight;
     };
     auto width_at = [&](float size) {
-        return wraps ? (WrapLines(text, size, rect.x).word_too_wide ? measure->Width(text.GetText(), text.Font(), size,
-                                                                                      text.RichText())
-                                                                     : 0)
-                     : measure->Width(text.GetText(), text.Font(), size, text.RichText());
+        if (wraps && !WrapLines(text, content, size, rect.x).word_too_wide) return 0.0f;
+        return measure->Width(content, text.Font(), size, text.RichText());
     };
     const float room_h = std::max(rect.y, height_at(base_));
     const float room_w = std::max(rect.x, width_at(base_));
@@ -130,9 +145,17 @@ void ReaderText::LateUpdate() {
     if (version_ == TextStepVersion() && applied_ == text->FontSize()) {
         // At the first step nothing grows, so a new text or rect changes nothing.
         if (!grown_) return;
-        if (text_ == text->GetText() && rect_.x == Transform().Size().x && rect_.y == Transform().Size().y) return;
+        const bool same_rect = rect_.x == Transform().Size().x && rect_.y == Transform().Size().y;
+        // Typing on into the whole line it was sized for changes nothing either.
+        const bool same_content = text_ == text->GetText() || (!whole_.empty() && &Content(*text) == &whole_);
+        if (same_rect && same_content) return;
     }
     Apply();
+}
+
+engine::TweenHandle TypeIn(engine::Text& text, std::string whole, double seconds) {
+    if (auto* reader = text.Owner().GetComponent<ReaderText>()) reader->SizeFor(whole);
+    return engine::TweenText(text, std::move(whole), seconds);
 }
 
 }  // namespace kit

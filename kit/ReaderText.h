@@ -4,6 +4,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/engine/tween.h"
 
 namespace engine {
 class Text;
@@ -29,6 +30,9 @@ class ReaderText final : public engine::Behaviour<ReaderText> {
     void SetAtLeast(float size);
     // Sets the size for the step now.
     void Apply();
+    // The text is about to be typed in up to `whole`: while it shows a start of `whole` it keeps the
+    // size `whole` fits at, rather than changing size as the lines fill.
+    void SizeFor(std::string whole);
 
     // How many lines `text` takes wrapped at spaces into `width` at `size` (as the renderer breaks
     // them), and whether a word alone is wider than `width`. Needs the renderer's measure.
@@ -37,6 +41,7 @@ class ReaderText final : public engine::Behaviour<ReaderText> {
         bool word_too_wide = false;
     };
     static Wrapped WrapLines(const engine::Text& text, float size, float width);
+    static Wrapped WrapLines(const engine::Text& text, const std::string& content, float size, float width);
     // A line's height for a text size, as the kit lays texts out (a little over the fonts' own).
     static constexpr float kLineHeight = 1.3f;
 
@@ -45,6 +50,8 @@ class ReaderText final : public engine::Behaviour<ReaderText> {
 
   private:
     float FittedSize(engine::Text& text, float scale) const;
+    // What the size is fitted to: the shown text, or the whole of a text being typed in.
+    const std::string& Content(const engine::Text& text) const;
 
     float base_ = 0;
     float at_least_ = 0;
@@ -53,7 +60,12 @@ class ReaderText final : public engine::Behaviour<ReaderText> {
     int version_ = -1;
     bool grown_ = false;
     std::string text_;
+    std::string whole_;
     engine::Vec2 rect_;
 };
+
+// Types `whole` into `text` over `seconds` (a guide's speech), the size of a kit text kept for the
+// whole line from the first letter.
+engine::TweenHandle TypeIn(engine::Text& text, std::string whole, double seconds);
 
 }  // namespace kit

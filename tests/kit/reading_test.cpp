@@ -3,6 +3,7 @@
 // with and without less motion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -89,6 +90,35 @@ TEST_F(Reading, AKitTextGrowsByTheStepAsFarAsItsRectHoldsItAndNeverBelowItsMadeS
     kit::SetTextStep(kit::TextStep::AsNow);
     harness.Frames(2);
     for (const Case& entry : cases) EXPECT_FLOAT_EQ(entry.text->FontSize(), entry.made) << entry.what;
+}
+
+TEST_F(Reading, ALineTypedInKeepsOneSizeFromItsFirstLetterToItsLast) {
+    HarnessOptions options;
+    options.screen = true;
+    Harness harness(options);
+    GameObject* screen = kit::MakeScreen("Screen");
+    engine::Text* speech = kit::MakeLabel(screen, "Speech", {0, 0, 600, 200}, "", theme::kBody, {});
+    kit::SetTextStep(kit::TextStep::Largest);
+    harness.Frames(2);
+    const std::string line = "Drag one element onto another to mix them and see what they make";
+    kit::TypeIn(*speech, line, 1.0);
+    float first = -1;
+    float smallest = 1e9f;
+    float largest = 0;
+    for (int frame = 0; frame < 80; ++frame) {
+        harness.Step(1.0 / 60);
+        if (speech->GetText().empty()) continue;
+        if (first < 0) first = speech->FontSize();
+        smallest = std::min(smallest, speech->FontSize());
+        largest = std::max(largest, speech->FontSize());
+    }
+    ASSERT_EQ(speech->GetText(), line);
+    EXPECT_FLOAT_EQ(smallest, largest) << "the size changed while typing";
+    // The size is the whole line's: grown, yet its lines fit the rect.
+    EXPECT_GT(first, theme::kBody);
+    const auto wrapped = kit::ReaderText::WrapLines(*speech, first, 600);
+    EXPECT_LE(static_cast<float>(wrapped.lines) * first * kit::ReaderText::kLineHeight, 200.f);
+    kit::SetTextStep(kit::TextStep::AsNow);
 }
 
 TEST_F(Reading, WithLessMotionTheHelpersFadeInPlaceAndCompleteWhenTheMotionWould) {
