@@ -4,6 +4,7 @@
 #include "platform/engine/rect_tweens.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/ui/text.h"
+#include "kit/Accessibility.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@ void AdsWarning::Awake() {
 }
 
 void AdsWarning::SlideTo(engine::Vec3 position) {
-    if (engine::GameObject* rect = _rect.Get()) engine::TweenAnchorPos(*rect, {position.x, position.y}, _time);
+    if (engine::GameObject* rect = _rect.Get()) kit::SlideOrFade(*rect, {position.x, position.y}, _time);
 }
 
 void AdsWarning::Show() {

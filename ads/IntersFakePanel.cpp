@@ -44,6 +44,8 @@ void BuildIntersFakePanel(engine::GameObject& services, AdsManager& ads) {
     engine::GameObject* warning = kit::Box(canvas_object, "AdsWarning", {240, -160, 600, 120});
     adlook::Fill(warning, engine::Color::Hex(0x1E1E28, 0.9f))->SetRaycastTarget(false);
     engine::Text* label = adlook::Label(warning, "Content", {0, 0, 600, 120}, "", theme::kBody, theme::kAdText);
+    // What fades it in where it stands for players who asked for less motion.
+    warning->AddComponent<engine::CanvasGroup>();
     auto* component = warning->AddComponent<AdsWarning>();
     component->_tmpContent = label;
     const engine::Vec2 hidden = warning->Transform().AnchoredPosition();

@@ -141,7 +141,7 @@ PopoupCompleted* BuildCompletedPopup(GameObject* canvas) {
 }
 
 PopupSetting* BuildSettingsPopup(GameObject* canvas) {
-    constexpr float kCardHeight = 900;
+    constexpr float kCardHeight = 1300;
     constexpr float kPrivacyRow = 200;
     kit::PopupPanel* popup = MakeModal(canvas, "PopupSetting", kCardHeight, false);
     GameObject* card = popup->Card();
@@ -162,9 +162,10 @@ PopupSetting* BuildSettingsPopup(GameObject* canvas) {
                        true);
         *fields[i] = button;
     }
+    kit::MakeAccessRows(card, {60, 800, 780, 400}, P, theme::kButtonLabel, P.panel_text);
     // Where the consent service says the player must be able to change their privacy choices, a
-    // fourth row reopens them; the card grows by that row only while it shows.
-    Nuvo::GoogleMobileAds::AddPrivacyOptionsButton(card, {60, 800, 780, 160}, P);
+    // last row reopens them; the card grows by that row only while it shows.
+    Nuvo::GoogleMobileAds::AddPrivacyOptionsButton(card, {60, 1200, 780, 160}, P);
     GameObject* holder = card->Find("PrivacyOptionsChecker");
     if (auto* checker =
             holder ? holder->GetComponent<Nuvo::GoogleMobileAds::ButtonPrivacyOptionChecker>() : nullptr) {

@@ -18,6 +18,7 @@
 #include "retention/PanelRating.h"
 #include "kit/Theme.h"
 #include "kit/PopupPanel.h"
+#include "kit/Accessibility.h"
 
 namespace Little {
 namespace {
@@ -116,10 +117,14 @@ void PopupNewElement::OnClickBtnOkay() {
     if (icon && target) {
         engine::GameObject& flying = icon->Owner();
         flying.SetParent(target, true);
-        engine::TweenScale(flying, engine::Vec3{0.5f, 0.5f, 0.5f}, 0.3).SetUpdate(engine::TimeMode::Unscaled);
+        if (kit::LessMotion()) {
+            flying.Transform().SetLocalScale(0.5f);
+        } else {
+            engine::TweenScale(flying, engine::Vec3{0.5f, 0.5f, 0.5f}, 0.3).SetUpdate(engine::TimeMode::Unscaled);
+        }
         engine::Handle<engine::GameObject> flyingHandle(&flying);
         engine::Handle<engine::GameObject> home = transformParentIcon;
-        engine::TweenLocalMove(flying, {0, 0, 0}, 0.5)
+        kit::MoveOrFade(flying, {0, 0, 0}, 0.5, icon)
             .SetUpdate(engine::TimeMode::Unscaled)
             .OnComplete([flyingHandle, home] {
                 if (engine::GameObject* back = flyingHandle.Get()) {
@@ -133,7 +138,7 @@ void PopupNewElement::OnClickBtnOkay() {
                 if (engine::GameObject* balloon = controller->balloonRedBtnMenu.Get()) balloon->SetActive(true);
             });
     }
-    engine::TweenScale(Owner(), 0.0f, 0.3).SetUpdate(engine::TimeMode::Unscaled);
+    kit::ShrinkAway(Owner(), 0.3).SetUpdate(engine::TimeMode::Unscaled);
     if (!IsDoneTut() && game) {
         GodController* god = game->godController.Get();
         if (god && god->isStep8Tut) {

@@ -15,6 +15,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/widget_tweens.h"
 #include "platform/engine/world.h"
+#include "kit/ReaderText.h"
 
 namespace Little {
 
@@ -158,7 +159,7 @@ void GodController::SetTextGod(const std::string& text) {
     if (!label) return;
     engine::KillTweens(label);
     label->SetText("");
-    engine::TweenText(*label, text, kTypeSeconds).SetEase(engine::Ease::Linear);
+    kit::TypeIn(*label, text, kTypeSeconds).SetEase(engine::Ease::Linear);
 }
 
 void GodController::SetUpGameObjMouse(engine::GameObject& transformParent, engine::Vec3 tagerDoMove,

@@ -252,7 +252,7 @@ SwitchLook MakeSwitchRow(GameObject* card, const std::string& name, float y, con
 }
 
 PopupSetting* BuildSetting(GameObject* canvas) {
-    const Popup popup = MakePopup(canvas, "PopupSetting", 760, true);
+    const Popup popup = MakePopup(canvas, "PopupSetting", 1080, true);
     GameObject* card = popup.card;
     auto* view = popup.root->AddComponent<PopupSetting>();
     view->card = card;
@@ -260,6 +260,7 @@ PopupSetting* BuildSetting(GameObject* canvas) {
     view->UIMussic = MakeSwitchRow(card, "BtnMussic", 200, "Music", view->btnMussic);
     view->UISound = MakeSwitchRow(card, "BtnSound", 360, "Sound", view->btnSound);
     view->UIHaptic = MakeSwitchRow(card, "BtnHaptic", 520, "Vibration", view->btnHaptic);
+    kit::MakeAccessRows(card, {96, 680, 708, 320}, kLook, theme::kButtonLabel, kLook.panel_text);
     view->btnClosed = popup.close;
     return view;
 }

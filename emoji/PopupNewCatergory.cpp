@@ -13,6 +13,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/particle_burst.h"
 #include "platform/engine/ui/text.h"
+#include "kit/Accessibility.h"
 
 namespace Emoji {
 
@@ -123,7 +124,8 @@ void PopupNewCatergory::AnimIconCatergoryFly(bool isUnlocked) {
         if (engine::Text* glyph = icon->GetComponentInChildren<engine::Text>()) glyph->SetText(picture->GetText());
     }
     icon->SetActive(true);
-    engine::TweenLocalMove(*icon, {0, 0, 0}, kFlySeconds).OnComplete([land, icon] { land(icon); });
+    kit::MoveOrFade(*icon, {0, 0, 0}, kFlySeconds, icon->GetComponentInChildren<engine::Text>())
+        .OnComplete([land, icon] { land(icon); });
 }
 
 void UINewCatergory::Init(bool isUnlocked, int index) {

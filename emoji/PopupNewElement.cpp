@@ -13,6 +13,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/world.h"
+#include "kit/Accessibility.h"
 
 namespace Emoji {
 
@@ -60,6 +61,8 @@ void PopupNewElement::OnDestroy() {
 
 void PopupNewElement::Show() {
     ModeCalls::PlaySound(SoundType::Normal_popup);
+    // With less motion the previous okay may still be fading it out.
+    if (kit::LessMotion()) engine::KillTweens(&Owner());
     Transform().SetLocalScale(1);
     PopupMotion::Open(Owner(), card.Get());
     ShowLoading();
@@ -152,9 +155,13 @@ void PopupNewElement::OnClickBtnOkay() {
         engine::GameObject& flying = icon->Owner();
         flying.SetParent(target, true);
         flying.SetActive(true);
-        engine::TweenScale(flying, 0.5f, 0.3);
+        if (kit::LessMotion()) {
+            flying.Transform().SetLocalScale(0.5f);
+        } else {
+            engine::TweenScale(flying, 0.5f, 0.3);
+        }
         engine::Handle<PopupNewElement> self(this);
-        engine::TweenLocalMove(flying, {0, 0, 0}, 0.5).OnComplete([self] {
+        kit::MoveOrFade(flying, {0, 0, 0}, 0.5, icon).OnComplete([self] {
             PopupNewElement* popup = self.Get();
             if (!popup) return;
             if (engine::Image* image = popup->iconNewElement.Get()) {
@@ -171,7 +178,7 @@ void PopupNewElement::OnClickBtnOkay() {
     } else if (controller) {
         if (SuccessfulMergeElement* bar = controller->SuccessfulMergeElement.Get()) bar->UpLevel();
     }
-    engine::TweenScale(Owner(), 0, 0.3);
+    kit::ShrinkAway(Owner(), 0.3);
     if (!ModeCalls::IsDoneTut() && controller) {
         TuTController* tutorial = controller->TuTController.Get();
         if (tutorial && tutorial->isStep2Tut) tutorial->Step3Tut();

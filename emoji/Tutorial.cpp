@@ -22,6 +22,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/widget_tweens.h"
 #include "shell/LooneyToonsScript.h"
+#include "kit/ReaderText.h"
 
 namespace Emoji {
 
@@ -144,7 +145,7 @@ void TuTController::Say(int step) {
     bubble->SetActive(true);
     engine::KillTweens(text);
     text->SetText("");
-    engine::TweenText(*text, LineOf(step), kTypeSeconds).SetEase(engine::Ease::Linear).SetUpdate(engine::TimeMode::Unscaled);
+    kit::TypeIn(*text, LineOf(step), kTypeSeconds).SetEase(engine::Ease::Linear).SetUpdate(engine::TimeMode::Unscaled);
 }
 
 void TuTController::LockMenuPieces(bool locked) {

@@ -19,6 +19,7 @@
 #include "home/LoadingScreen.h"
 #include "shell/SettingController.h"
 #include "home/SettingPopup.h"
+#include "kit/ReaderText.h"
 #include "shell/SoundController.h"
 #include "kit/Theme.h"
 #include "kit/CardImage.h"
@@ -31,7 +32,7 @@ using kit::TopRect;
 
 constexpr const char* kGameTitle = "Mix Merge";
 // The settings panel's height with its three switch rows; the privacy-options row adds to it.
-constexpr float kSettingPanelHeight = 600;
+constexpr float kSettingPanelHeight = 888;
 
 void BuildManagers() {
     GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -124,6 +125,7 @@ ModeCard BuildModeCard(GameObject* parent, const std::string& name, float y, con
     text->SetFontSize(theme::kButtonLabel);
     text->SetColor(palette.primary_text);
     text->SetRaycastTarget(false);
+    kit::ReaderText::Follow(*text);
     return {button, level};
 }
 
@@ -167,6 +169,8 @@ GameObject* BuildSettingPanel(GameObject* home, engine::Button* gear) {
     panel->Transform().SetPivot({0.5f, 1});
     panel->Transform().SetAnchoredPosition({468 + 564 / 2, -228});
     panel->AddComponent<SettingPopup>();
+    // The fade that stands in for the slide with less motion.
+    panel->AddComponent<engine::CanvasGroup>();
     auto* animator = panel->AddComponent<engine::Animator>();
     const engine::Vec2 shown = panel->Transform().AnchoredPosition();
     const engine::Vec2 hidden{shown.x + 700, shown.y};
@@ -183,6 +187,7 @@ GameObject* BuildSettingPanel(GameObject* home, engine::Button* gear) {
     BuildSwitchRow(panel, "Music", "🎵", 132, controller->btnMussic);
     BuildSwitchRow(panel, "Sound", "🔊", 276, controller->btnSound);
     BuildSwitchRow(panel, "Vibration", "📳", 420, controller->btnHaptic);
+    kit::MakeAccessRows(panel, {36, 564, 492, 288}, sky, theme::kBody, sky.panel_text);
     // Only where the consent service asks for it (the player's region); elsewhere the panel
     // keeps its three rows and no empty space.
     Nuvo::GoogleMobileAds::AddPrivacyOptionsButton(

@@ -15,6 +15,7 @@
 #include "kit/PageDots.h"
 #include "kit/PopupPanel.h"
 #include "kit/PressFeedback.h"
+#include "kit/ReaderText.h"
 #include "kit/TapAnswer.h"
 #include "kit/ToastView.h"
 #include "kit/UiSprites.h"
@@ -134,6 +135,7 @@ engine::Text* MakeLabel(GameObject* parent, const std::string& name, TopRect rec
     label->SetFontSize(std::max(size, theme::kMinTextSize));
     label->SetColor(color);
     label->SetRaycastTarget(false);
+    ReaderText::Follow(*label);
     return label;
 }
 
@@ -187,6 +189,7 @@ engine::Button* MakeButton(GameObject* parent, const std::string& name, TopRect 
     text->SetWrap(false);
     text->SetOverflow(engine::Text::Overflow::Ellipsis);
     text->SetRaycastTarget(false);
+    ReaderText::Follow(*text);
     return button;
 }
 

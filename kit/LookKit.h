@@ -120,6 +120,16 @@ class PopupPanel;
 PopupPanel* MakePopup(GameObject* parent, const std::string& name, float card_height,
                       const theme::Palette& palette, bool with_close = true);
 
+// The two reading settings as two rows in `area` (each half its height): "Text size" with a
+// button that steps through "Normal", "Larger", "Largest", and "Less motion" with an "On"/"Off"
+// button; each tap stores the setting at once (kit/Accessibility.h). Labels in `label_size`.
+struct AccessRows {
+    engine::Button* text_size = nullptr;
+    engine::Button* less_motion = nullptr;
+};
+AccessRows MakeAccessRows(GameObject* parent, TopRect area, const theme::Palette& palette, float label_size,
+                          engine::Color label_color);
+
 // The toast pill at 75 % of the screen's height for 2 s (3.5 s when `long_duration`), over every
 // scene, popup and ad: the game's one toast layer, for both modes. The text goes to the device's
 // toast service (the in-game one, logged and drawn by the kit; a phone draws its own); with no

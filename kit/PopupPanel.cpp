@@ -13,6 +13,8 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/widget_tweens.h"
+#include "kit/Accessibility.h"
+#include "kit/ReaderText.h"
 #include "kit/Theme.h"
 
 namespace kit {
@@ -114,7 +116,12 @@ void PopupPanel::KeepTextReadable(float scale) {
             known = text_sizes_.end() - 1;
         }
         const float floor = scale > 0 && scale < 1 ? theme::kMinTextSize / scale : 0;
-        text->SetFontSize(std::max(known->size, floor));
+        // A text that grows with the reader's step keeps its own made size; it only learns the floor.
+        if (auto* reader = text->Owner().GetComponent<ReaderText>()) {
+            reader->SetAtLeast(floor);
+        } else {
+            text->SetFontSize(std::max(known->size, floor));
+        }
         if (known->min_fit > 0) text->SetShrinkThenWrap(std::max(known->min_fit, floor), known->lines);
     }
     std::erase_if(text_sizes_, [](const TextSizes& entry) { return !entry.text; });
@@ -164,6 +171,7 @@ void PopupPanel::Open() {
     Owner().SetAsLastSibling();
     engine::GameObject* card = card_.Get();
     engine::CanvasGroup* group = group_.Get();
+    const bool less_motion = LessMotion();
     if (group) {
         group->SetInteractable(true);
         group->SetBlocksRaycasts(true);
@@ -179,14 +187,19 @@ void PopupPanel::Open() {
         fit_ = Fit();
         KeepTextReadable(fit_);
         HideCutLabels();
-        if (settled) card->Transform().SetLocalScale(theme::kPopupOpenFromScale * fit_);
-        card_tween_ = engine::TweenScale(*card, fit_, theme::kPopupOpenSeconds)
-                          .SetEase(engine::Ease::OutBack)
-                          .SetUpdate(engine::TimeMode::Unscaled);
+        if (less_motion) {
+            // The card stands at its size; only the fade shows it.
+            card->Transform().SetLocalScale(fit_);
+        } else {
+            if (settled) card->Transform().SetLocalScale(theme::kPopupOpenFromScale * fit_);
+            card_tween_ = engine::TweenScale(*card, fit_, theme::kPopupOpenSeconds)
+                              .SetEase(engine::Ease::OutBack)
+                              .SetUpdate(engine::TimeMode::Unscaled);
+        }
     }
     if (group) {
         if (group->Alpha() >= 1) group->SetAlpha(0);
-        fade_tween_ = engine::TweenFade(*group, 1, theme::kPopupOpenSeconds * 0.6)
+        fade_tween_ = engine::TweenFade(*group, 1, less_motion ? kMotionFadeSeconds : theme::kPopupOpenSeconds * 0.6)
                           .SetEase(engine::Ease::OutQuad)
                           .SetUpdate(engine::TimeMode::Unscaled);
     }
@@ -204,8 +217,9 @@ void PopupPanel::Close(std::function<void()> on_closed) {
     engine::CanvasGroup* group = group_.Get();
     // A closing popup takes no more taps, but still keeps them from what lies beneath.
     if (group) group->SetInteractable(false);
-    if (engine::GameObject* card = card_.Get()) {
-        card_tween_ = engine::TweenScale(*card, theme::kPopupOpenFromScale * fit_, theme::kPopupCloseSeconds)
+    engine::GameObject* shrinking = card_.Get();
+    if (shrinking && !LessMotion()) {
+        card_tween_ = engine::TweenScale(*shrinking, theme::kPopupOpenFromScale * fit_, theme::kPopupCloseSeconds)
                           .SetEase(engine::Ease::InQuad)
                           .SetUpdate(engine::TimeMode::Unscaled);
     }

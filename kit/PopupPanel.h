@@ -20,7 +20,8 @@ namespace kit {
 // A popup: a full-screen dim that swallows taps, and a centred card. Open shows it (the card
 // grows from 0.85 with a small overshoot in 0.25 s while the dim fades in); Close shrinks and
 // fades it in 0.15 s, then hides it and calls `on_closed`. Both run on the unscaled clock, and
-// either one takes over from the other half-way.
+// either one takes over from the other half-way. With less motion (kit/Accessibility.h) the card
+// keeps its size and the popup only fades in, in the short fade, and out as before.
 //
 // An ad view drawn over the game's lower half (the medium rectangle many popups bring with them)
 // would bury the card's buttons, so a card opened while one is up, or opened by a popup that

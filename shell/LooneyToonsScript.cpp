@@ -1,12 +1,17 @@
 #include "shell/LooneyToonsScript.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/hole_cover.h"
+#include "kit/Accessibility.h"
 #include "kit/Theme.h"
 
 void LooneyToonsScript::Awake() {
     _ltTransitionWidth = CurrentWidth();
+    if (const engine::HoleCover* hole = cover.Get()) _coverAlpha = hole->GetColor().a;
     FitHole();
 }
 
@@ -21,7 +26,20 @@ void LooneyToonsScript::FitHole() {
     // The iris rect's centre in the cover's own units; its width is the hole's diameter.
     const engine::Vec3 world = iris->Transform().Position();
     const engine::Vec2 local = hole->Transform().InverseTransformPoint({world.x, world.y});
-    hole->SetCircle(local, iris->Transform().SizeDelta().x / 2);
+    const float radius = iris->Transform().SizeDelta().x / 2;
+    if (!_fading) {
+        hole->SetCircle(local, radius);
+        hole->SetPassRect(std::nullopt);
+        hole->SetAlpha(_coverAlpha);
+        return;
+    }
+    // With less motion the iris's width still runs as it would, but the cover shows it as a fade
+    // of the whole screen (clear when open, full when closed); taps pass where the iris would be
+    // open, so the screen takes the same taps at the same moments.
+    hole->SetCircle(local, 0);
+    hole->SetPassRect(engine::Rect{local.x - radius, local.y - radius, radius * 2, radius * 2});
+    const float open = _ltTransitionWidth > 0 ? std::clamp(CurrentWidth() / _ltTransitionWidth, 0.f, 1.f) : 0;
+    hole->SetAlpha(_coverAlpha * (1 - open));
 }
 
 float LooneyToonsScript::CurrentWidth() const {
@@ -51,6 +69,8 @@ void LooneyToonsScript::Show(Action action) {
 }
 
 void LooneyToonsScript::CloseTheCircle(float appearTime, bool finishTuT, Action action, engine::Ease ease) {
+    // Chosen as the wipe starts and kept until it ends, so it never changes look half-way.
+    _fading = kit::LessMotion();
     engine::TweenHandle tween = TweenWidth(0, appearTime, ease);
     if (!finishTuT) return;
     tween.OnComplete([this, action = std::move(action)] {

@@ -15,6 +15,7 @@ class HoleCover;
 // The circle wipe between two views: the iris closes until the screen is covered, an action
 // runs behind the cover, and the iris opens again on the new view. Only the width of the iris
 // rectangle moves (its height stays as set), on real time, so a paused game does not stop it.
+// With less motion the same width runs, drawn as a fade of the whole cover.
 class LooneyToonsScript : public engine::Behaviour<LooneyToonsScript> {
   public:
     using Action = std::function<void()>;
@@ -48,6 +49,9 @@ class LooneyToonsScript : public engine::Behaviour<LooneyToonsScript> {
     void FitHole();
 
     float _ltTransitionWidth = 0;
+    float _coverAlpha = 1;
+    // Less motion: the cover fades instead of the iris closing (same times, same taps).
+    bool _fading = false;
     engine::TweenHandle _currentTransitionTween;
 };
 

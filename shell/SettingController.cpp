@@ -10,6 +10,7 @@
 #include "platform/services/save_store.h"
 #include "shell/PlayerPrefParameter.h"
 #include "shell/SoundController.h"
+#include "kit/Accessibility.h"
 #include "kit/Theme.h"
 
 namespace Emoji {
@@ -53,7 +54,11 @@ void SettingController::OnClickSetting() {
 }
 
 void SettingController::SetShown(bool shown) {
-    if (engine::Animator* slide = animator.Get()) slide->SetBool(kShowParameter, shown);
+    if (engine::Animator* slide = animator.Get()) {
+        // With less motion the panel fades in where it stands instead of sliding.
+        slide->SetStill(kit::LessMotion(), static_cast<float>(kit::kMotionFadeSeconds));
+        slide->SetBool(kShowParameter, shown);
+    }
     if (engine::Button* beside = btnDismiss.Get()) beside->Owner().SetActive(shown);
 }
 

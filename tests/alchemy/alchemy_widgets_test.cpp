@@ -118,7 +118,7 @@ TEST(AlchemySettings, PrivacyOptionsShowOnlyWhereConsentRequiresThemAndOpenTheFo
         EXPECT_EQ(button->ActiveInHierarchy(), required);
         const engine::GameObject* card = scene.H().Find("AlchemyCanvas/PopupSetting/Card");
         ASSERT_NE(card, nullptr);
-        EXPECT_EQ(card->Transform().Size().y, required ? 1100.f : 900.f);
+        EXPECT_EQ(card->Transform().Size().y, required ? 1500.f : 1300.f);
         if (!required) continue;
         const int shown = scene.Game2().Vendors().Consent().FormsShown();
         ASSERT_TRUE(scene.H().Tap(kSettings + "PrivacyOptions"));

@@ -64,8 +64,18 @@ void Animator::Update() {
         to_ = wanted->pose;
         duration_ = wanted->duration;
         // The state a scene starts in is taken at once, not animated into.
-        progress_ = first || duration_ <= 0 ? 1 : 0;
+        progress_ = first || duration_ <= 0 || still_ ? 1 : 0;
         if (progress_ >= 1) Apply(1);
+        if (still_ && !first && still_fade_ > 0) {
+            if (auto* group = GetComponent<CanvasGroup>()) {
+                const float alpha = to_.alpha.value_or(group->Alpha());
+                group->SetAlpha(0);
+                from_ = CurrentPose();
+                to_ = Pose{.anchored_position = {}, .scale = {}, .rotation = {}, .alpha = alpha};
+                duration_ = still_fade_;
+                progress_ = 0;
+            }
+        }
     }
     if (progress_ < 1) {
         progress_ = std::min(1.f, progress_ + GetWorld().GetTime().DeltaTime() / duration_);

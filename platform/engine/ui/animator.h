@@ -35,6 +35,13 @@ class Animator final : public Behaviour<Animator> {
     // Name of the state the object is in or moving to ("" before the first update).
     const std::string& CurrentState() const { return current_; }
     bool IsInTransition() const { return progress_ < 1; }
+    // Still: a change of state takes the new pose at once and, instead of moving there, the
+    // object's CanvasGroup (when it has one) fades in from clear over `fade_seconds` (players who
+    // asked for less motion). Off by default.
+    void SetStill(bool still, float fade_seconds) {
+        still_ = still;
+        still_fade_ = fade_seconds;
+    }
 
   protected:
     void Update() override;
@@ -54,6 +61,8 @@ class Animator final : public Behaviour<Animator> {
     Pose to_;
     float duration_ = 0;
     float progress_ = 1;
+    bool still_ = false;
+    float still_fade_ = 0;
 };
 
 }  // namespace engine
