@@ -33,7 +33,6 @@ using engine::GameObject;
 constexpr float kW = theme::kCanvasWidth;
 constexpr float kH = theme::kCanvasHeight;
 constexpr Color kAdBackdrop = Color::Hex(0x3A424D);
-constexpr Color kCreative = Color::Hex(0x7A8694);
 constexpr Color kRing = Color::Hex(0xF2C94C);
 constexpr Color kDim = Color::Hex(0x000000, 0.45f);
 constexpr Color kConsentOutline = Color::Hex(0xE8F0FE);
@@ -110,7 +109,7 @@ bool AtTop(services::AdViewPosition position) {
 void BuildCreative(GameObject* parent, float top, float width, float height, const std::string& headline,
                    const std::string& line) {
     const float left = (kW - width) / 2;
-    engine::Image* face = kit::MakePanel(parent, "Creative", {left, top, width, height}, kCreative, theme::kCardRadius, false);
+    engine::Image* face = kit::MakePanel(parent, "Creative", {left, top, width, height}, theme::kAdCreative, theme::kCardRadius, false);
     face->SetRaycastTarget(false);
     GameObject* card = &face->Owner();
     adlook::Label(card, "Headline", {48, 96, width - 96, 180}, headline, theme::kTitle, theme::kAdText, true);
@@ -376,7 +375,7 @@ void AdOverlays::BuildView(services::AdSlot slot, const services::AdViewLook& lo
         adlook::Badge(view, {24, 24, 96, 60});
         adlook::Label(view, "Caption", {140, 14, width - 164, 80}, look.network + " \xC2\xB7 " + look.format,
                       theme::kCaption, theme::kAdText, false, engine::TextAnchor::MiddleLeft);
-        engine::Image* face = kit::MakePanel(view, "Creative", {24, 108, width - 48, height - 132}, kCreative,
+        engine::Image* face = kit::MakePanel(view, "Creative", {24, 108, width - 48, height - 132}, theme::kAdCreative,
                                              theme::kCardRadius, false);
         face->SetRaycastTarget(false);
         GameObject* creative = &face->Owner();
@@ -413,7 +412,7 @@ void AdOverlays::BuildView(services::AdSlot slot, const services::AdViewLook& lo
             creative->Transform().SetAnchors({0, 0}, {1, 1});
             creative->Transform().SetSizeDelta({-48, -theme::kAdBanner - 24});
             creative->Transform().SetAnchoredPosition({0, -theme::kAdBanner / 2});
-            adlook::Fill(creative, kCreative)->SetRaycastTarget(false);
+            adlook::Fill(creative, theme::kAdCreative)->SetRaycastTarget(false);
             GameObject* words = engine::GameObject::Create("Headline", creative);
             words->Transform().Stretch();
             auto* text = words->AddComponent<engine::Text>();
