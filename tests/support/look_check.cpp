@@ -1,0 +1,281 @@
+#include "tests/support/look_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "kit/Theme.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/pointer_events.h"
+#include "platform/engine/ui/raycaster.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/ui/ui_tree.h"
+#include "tests/support/contrast.h"
+
+namespace test_support {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Rect;
+using engine::Vec2;
+using Kind = LookFinding::Kind;
+
+// Text from this size up counts as large: 3:1 is enough for it.
+constexpr float kLargeText = 48;
+// A colour channel must move by this much between the frames with and without text for a pixel to
+// count as ink (anti-aliased fringes and renderer rounding stay below it).
+constexpr float kInkStep = 0.2f;
+// Overlaps are looked for at this many points a side of each target.
+constexpr int kSamples = 6;
+
+std::string PathOf(const GameObject& object) {
+    std::string path = object.Name();
+    for (const GameObject* up = object.Parent(); up; up = up->Parent()) path = up->Name() + "/" + path;
+    return path;
+}
+
+Rect Bounds(const engine::Affine2& m, const Rect& r) {
+    const Vec2 corners[] = {m.Apply(r.Min()), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}), m.Apply(r.Max())};
+    Vec2 lo = corners[0];
+    Vec2 hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// What takes a press landing on `object`: as the event system decides it.
+GameObject* PressTaker(GameObject* object) {
+    if (GameObject* down = engine::GetEventHandler<engine::PointerDownHandler>(object)) return down;
+    return engine::GetEventHandler<engine::PointerClickHandler>(object);
+}
+
+struct SeenText {
+    engine::Text* text;
+    Rect ink;  // canvas units, y up
+    float drawn_size;
+};
+
+struct Target {
+    GameObject* object;
+    Rect rect;  // union of the graphics that bring presses to it, canvas units, y up
+};
+
+struct Gathered {
+    std::vector<SeenText> texts;
+    std::map<GameObject*, Rect> targets;
+    std::vector<GameObject*> order;  // first seen first, so findings come out in draw order
+};
+
+Rect Union(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.x, b.x);
+    const float y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.w, b.x + b.w);
+    const float y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Where the glyphs of a text lie in its own rect, from its alignment and the size of what it shows.
+Rect InkIn(engine::Text& text, const Rect& rect) {
+    const float size = text.ShownSize();
+    const float w = std::min(rect.w, std::max(text.ShownWidth(), size));
+    const float h = std::min(rect.h, static_cast<float>(std::max(text.ShownLines(), 1)) * size * 1.2f);
+    const int anchor = static_cast<int>(text.Alignment());
+    const int column = anchor % 3;  // left, centre, right
+    const int row = anchor / 3;     // upper, middle, lower (y up: upper is the rect's top)
+    const float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.w - w) / 2 : rect.x + rect.w - w;
+    const float y = row == 0 ? rect.y + rect.h - h : row == 1 ? rect.y + (rect.h - h) / 2 : rect.y;
+    return {x, y, w, h};
+}
+
+void Visit(void* context, const engine::VisitedGraphic& visited) {
+    auto& gathered = *static_cast<Gathered*>(context);
+    engine::Graphic* graphic = visited.graphic;
+    Rect rect = Bounds(visited.matrix, visited.local_rect);
+    if (visited.clipped) rect = rect.Intersect(visited.clip_rect);
+    if (auto* text = dynamic_cast<engine::Text*>(graphic)) {
+        const bool shown = visited.alpha * text->DrawColor().a > 0.05f && text->Font() != theme::kFontEmoji &&
+                           text->ShownText().find_first_not_of(" \n") != std::string::npos;
+        if (shown) {
+            const float scale = std::hypot(visited.matrix.c, visited.matrix.d);
+            Rect ink = Bounds(visited.matrix, InkIn(*text, visited.local_rect));
+            if (visited.clipped) ink = ink.Intersect(visited.clip_rect);
+            if (ink.w > 0 && ink.h > 0) gathered.texts.push_back({text, ink, text->ShownSize() * scale});
+        }
+    }
+    if (!graphic->RaycastTarget() || rect.w <= 0 || rect.h <= 0) return;
+    GameObject* taker = PressTaker(&graphic->Owner());
+    if (!taker) return;
+    auto [it, fresh] = gathered.targets.try_emplace(taker, rect);
+    if (fresh) {
+        gathered.order.push_back(taker);
+    } else {
+        it->second = Union(it->second, rect);
+    }
+}
+
+// The frame as drawn, and drawn once more without any text, then put back as it was.
+struct Frames {
+    engine::FramePixels with;
+    engine::FramePixels without;
+};
+
+Frames DrawWithAndWithoutText(engine::Harness& harness) {
+    Frames frames;
+    frames.with = harness.ReadFrame();
+    const engine::DrawList& list = harness.LastDrawList();
+    engine::DrawList bare;
+    bare.SetCanvasSize(list.CanvasSize());
+    for (const Rect& clip : list.Clips()) bare.AddClip(clip);
+    for (const engine::DrawCommand& command : list.Commands()) {
+        if (command.kind == engine::DrawKind::Quad) {
+            bare.AddQuad(command.rect, command.texture, command.color, command.uv, command.clip, command.rotation);
+        } else if (command.kind == engine::DrawKind::Mesh) {
+            bare.AddMesh(list.MeshVertices(command), command.count, list.MeshIndices(command), command.index_count,
+                         command.texture, command.clip);
+        }
+    }
+    harness.Platform()->Draw(bare, harness.Ui().GetViewport());
+    frames.without = harness.Platform()->ReadFrame();
+    harness.Platform()->Draw(list, harness.Ui().GetViewport());
+    return frames;
+}
+
+float Step(Color a, Color b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// The worst contrast between the text's ink and what lies behind each inked pixel; 0 when no pixel
+// of it shows (covered, or the colour of what is behind).
+float InkContrast(const Frames& frames, const Rect& ink, float scale) {
+    const int height = frames.with.height;
+    const int x0 = std::max(0, static_cast<int>(std::floor(ink.x * scale)));
+    const int x1 = std::min(frames.with.width, static_cast<int>(std::ceil((ink.x + ink.w) * scale)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(height - (ink.y + ink.h) * scale)));
+    const int y1 = std::min(height, static_cast<int>(std::ceil(height - ink.y * scale)));
+    // The ink's own colour: where the text changed the frame most (the middle of a stroke).
+    float strongest = 0;
+    Color colour;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const float step = Step(frames.with.At(x, y), frames.without.At(x, y));
+            if (step > strongest) {
+                strongest = step;
+                colour = frames.with.At(x, y);
+            }
+        }
+    }
+    if (strongest < kInkStep) return 0;
+    float worst = 21;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Color behind = frames.without.At(x, y);
+            if (Step(frames.with.At(x, y), behind) < std::max(kInkStep, strongest / 2)) continue;
+            worst = std::min(worst, Contrast(colour, behind));
+        }
+    }
+    return worst;
+}
+
+}  // namespace
+
+const char* KindName(LookFinding::Kind kind) {
+    switch (kind) {
+        case Kind::SmallText: return "text too small";
+        case Kind::LowContrast: return "text contrast too low";
+        case Kind::SmallTarget: return "target too small";
+        case Kind::OverlappedTarget: return "target overlapped";
+        case Kind::OffScreen: return "target off screen";
+    }
+    return "?";
+}
+
+std::string Describe(const LookFinding& finding) {
+    std::ostringstream out;
+    out << KindName(finding.kind) << ": " << finding.path << ": " << finding.figure << " (wanted " << finding.wanted
+        << ")";
+    if (!finding.detail.empty()) out << " " << finding.detail;
+    return out.str();
+}
+
+std::vector<LookFinding> CheckLook(GameHarness& game) {
+    engine::Harness& harness = game.Engine();
+    std::vector<LookFinding> findings;
+    Gathered gathered;
+    engine::WalkGraphics(game.GetWorld(), harness.Ui().CanvasSize(), nullptr, &Visit, &gathered);
+    const Frames frames = DrawWithAndWithoutText(harness);
+    const engine::Viewport& viewport = harness.Ui().GetViewport();
+    const float scale = viewport.ScaleFactor();
+
+    for (const SeenText& seen : gathered.texts) {
+        const float contrast = InkContrast(frames, seen.ink, scale);
+        if (contrast == 0) continue;  // nothing of it shows
+        const std::string path = PathOf(seen.text->Owner());
+        const std::string quoted = "\"" + seen.text->ShownText() + "\"";
+        if (seen.drawn_size < theme::kMinTextSize - 0.5f) {
+            findings.push_back({Kind::SmallText, path, seen.drawn_size, theme::kMinTextSize, quoted});
+        }
+        const float wanted = seen.drawn_size >= kLargeText - 0.5f ? 3.0f : 4.5f;
+        if (contrast < wanted) findings.push_back({Kind::LowContrast, path, contrast, wanted, quoted});
+    }
+
+    const float canvas_w = harness.Ui().CanvasSize().x;
+    const float canvas_h = harness.Ui().CanvasSize().y;
+    auto taker_at = [&](Vec2 canvas) {
+        return PressTaker(engine::RaycastTop(game.GetWorld(), viewport, viewport.CanvasToScreen(canvas)));
+    };
+    for (GameObject* object : gathered.order) {
+        const Rect rect = gathered.targets[object];
+        // A target wholly off the canvas is parked there (a panel slid away); one that does not
+        // take the press at its own centre is under a layer (a popup, its dim, an ad). The player
+        // cannot reach either: that layer's targets are the ones that count.
+        if (!rect.Overlaps({0, 0, canvas_w, canvas_h})) continue;
+        if (taker_at(rect.Center()) != object) continue;
+        const std::string path = PathOf(*object);
+        const float least = std::min(rect.w, rect.h);
+        if (least < theme::kMinTouch - 0.5f) findings.push_back({Kind::SmallTarget, path, least, theme::kMinTouch, ""});
+        const float outside = std::max({-rect.x, -rect.y, rect.x + rect.w - canvas_w, rect.y + rect.h - canvas_h});
+        if (outside > 1) findings.push_back({Kind::OffScreen, path, outside, 0, "units past the edge"});
+        int lost = 0;
+        std::string by;
+        for (int i = 0; i < kSamples; ++i) {
+            for (int j = 0; j < kSamples; ++j) {
+                const Vec2 point{rect.x + rect.w * (i + 0.5f) / kSamples, rect.y + rect.h * (j + 0.5f) / kSamples};
+                GameObject* taker = taker_at(point);
+                // Controls inside the target are its own; a point its parent takes is outside its shape.
+                if (!taker || taker == object || taker->IsChildOf(object) || object->IsChildOf(taker)) continue;
+                ++lost;
+                by = PathOf(*taker);
+            }
+        }
+        if (lost > 0) {
+            findings.push_back({Kind::OverlappedTarget, path, static_cast<float>(lost) / (kSamples * kSamples), 0,
+                                "share of its area taken by " + by});
+        }
+    }
+    return findings;
+}
+
+void ExpectLookPasses(GameHarness& game, const std::string& screen, const std::vector<KnownFinding>& known) {
+    const auto is_known = [&](const LookFinding& finding) -> const KnownFinding* {
+        for (const KnownFinding& k : known) {
+            if ((k.screen.empty() || k.screen == screen) && k.kind == finding.kind && k.path == finding.path) return &k;
+        }
+        return nullptr;
+    };
+    for (const LookFinding& finding : CheckLook(game)) {
+        if (const KnownFinding* k = is_known(finding)) {
+            std::printf("look check, %s: known: %s (%s)\n", screen.c_str(), Describe(finding).c_str(), k->why.c_str());
+        } else {
+            ADD_FAILURE() << "look check, " << screen << ": " << Describe(finding);
+        }
+    }
+}
+
+}  // namespace test_support
