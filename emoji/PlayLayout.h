@@ -26,7 +26,8 @@ inline constexpr float kButtonRowBottom = kMenuTop - theme::kGrid;
 inline constexpr float kButtonRowTop = kButtonRowBottom - theme::kButtonHeight;
 inline constexpr float kWorkspaceTop = kTopBarBottom + theme::kGrid;
 inline constexpr float kWorkspaceBottom = kButtonRowTop - theme::kGrid;
-inline constexpr float kPieceSize = 140;
+// A piece fills its cell: cells and pieces are a finger's size.
+inline constexpr float kPieceSize = kMenuCell;
 inline constexpr float kPieceGlyph = kPieceSize * theme::kSlotIconShare;
 inline constexpr float kLevelSocket = 96;
 

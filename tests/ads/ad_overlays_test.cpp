@@ -13,6 +13,7 @@
 #include "kit/LookKit.h"
 #include "kit/PopupPanel.h"
 #include "tests/ads/ads_test_support.h"
+#include "tests/support/look_check.h"
 #include "tests/support/ui_builder.h"
 
 #include <cmath>
@@ -208,6 +209,7 @@ TEST_P(OverlayShots, DrawsWhereTheLookSheetSays) {
     const std::optional<engine::Color> pixel = run.Engine().PixelAt(c.x, c.y);
     ASSERT_TRUE(pixel.has_value());
     EXPECT_TRUE(Near(*pixel, c.expected)) << c.name << ": " << pixel->r << " " << pixel->g << " " << pixel->b;
+    test_support::ExpectLookPasses(run.Engine(), c.name);
     if (const char* dir = std::getenv("MIXMERGE_AD_SHOTS")) {
         EXPECT_TRUE(run.Engine().Screenshot(std::string(dir) + "/" + c.name + ".png"));
     }

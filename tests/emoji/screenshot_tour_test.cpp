@@ -1,10 +1,11 @@
-// A walk through every Emoji screen that writes screenshots for looking at them, at the phone sizes
-// the look is checked at. It runs when $MIXMERGE_SCREENSHOT_DIR names a folder, and is skipped
-// otherwise.
+// A walk through every Emoji screen at the phone sizes the look is checked at: the look check
+// measures each screen, and when $MIXMERGE_SCREENSHOT_DIR names a folder the walk writes a
+// screenshot of each there for looking at them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "emoji/Element.h"
 #include "emoji/GameController.h"
@@ -21,6 +22,7 @@
 #include "platform/services/save_store.h"
 #include "retention/PanelRating.h"
 #include "tests/emoji/emoji_game.h"
+#include "tests/support/look_check.h"
 #include "tests/support/loopback_server.h"
 
 namespace {
@@ -28,13 +30,29 @@ namespace {
 using emoji_test::EmojiGame;
 using emoji_test::EmojiGameOptions;
 
+// What the look check finds on these screens and is not mended yet; anything else fails the walk.
+using test_support::LookFinding;
+const std::string kToggleWhy =
+    "eight category toggles of 110 share one row: at 144 each they would need 1152 of the 1080 across";
+const std::vector<test_support::KnownFinding> kKnownFindings = {
+    {"", LookFinding::Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle0", kToggleWhy},
+    {"", LookFinding::Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle1", kToggleWhy},
+    {"", LookFinding::Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle2", kToggleWhy},
+    {"", LookFinding::Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle3", kToggleWhy},
+    {"", LookFinding::Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle4", kToggleWhy},
+    {"", LookFinding::Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle5", kToggleWhy},
+    {"", LookFinding::Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle6", kToggleWhy},
+    {"", LookFinding::Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle7", kToggleWhy},
+};
+
 class ScreenshotTour : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(ScreenshotTour, EveryEmojiScreen) {
     const char* dir = std::getenv("MIXMERGE_SCREENSHOT_DIR");
-    if (!dir || !*dir) GTEST_SKIP() << "set MIXMERGE_SCREENSHOT_DIR to take the screenshots";
+    const bool shots = dir && *dir;
     const auto [width, height] = GetParam();
-    const std::string prefix = std::string(dir) + "/emoji_" + std::to_string(width) + "x" + std::to_string(height) + "_";
+    const std::string prefix =
+        (shots ? std::string(dir) : std::string()) + "/emoji_" + std::to_string(width) + "x" + std::to_string(height) + "_";
     EmojiGameOptions options;
     options.screen = true;
     options.width = width;
@@ -42,7 +60,12 @@ TEST_P(ScreenshotTour, EveryEmojiScreen) {
     options.before_start = [](services::SaveStore& store) { store.SaveBool(PanelRating::kKeyIsShowRate, true); };
     EmojiGame emoji(options);
     auto& game = emoji.Game();
-    const auto shoot = [&](const std::string& name) { ASSERT_TRUE(game.Screenshot(prefix + name + ".png")); };
+    const auto shoot = [&](const std::string& name) {
+        test_support::ExpectLookPasses(game.Engine(), name, kKnownFindings);
+        if (shots) {
+            ASSERT_TRUE(game.Screenshot(prefix + name + ".png"));
+        }
+    };
 
     auto [a, b] = emoji.NextListedPair();
     Emoji::Element* target = emoji.PlaceOnWorkspace(a, 360, 560);

@@ -10,6 +10,7 @@
 
 #include "kit/Theme.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/pointer_events.h"
 #include "platform/engine/ui/raycaster.h"
 #include "platform/engine/ui/text.h"
@@ -60,6 +61,7 @@ struct SeenText {
     engine::Text* text;
     Rect ink;  // canvas units, y up
     float drawn_size;
+    int order;  // in drawing
 };
 
 struct Target {
@@ -71,6 +73,8 @@ struct Gathered {
     std::vector<SeenText> texts;
     std::map<GameObject*, Rect> targets;
     std::vector<GameObject*> order;  // first seen first, so findings come out in draw order
+    std::map<const engine::Graphic*, int> drawn_at;
+    std::map<const engine::Graphic*, Rect> bounds;
 };
 
 Rect Union(const Rect& a, const Rect& b) {
@@ -99,6 +103,9 @@ void Visit(void* context, const engine::VisitedGraphic& visited) {
     engine::Graphic* graphic = visited.graphic;
     Rect rect = Bounds(visited.matrix, visited.local_rect);
     if (visited.clipped) rect = rect.Intersect(visited.clip_rect);
+    const int order = static_cast<int>(gathered.drawn_at.size());
+    gathered.drawn_at[graphic] = order;
+    gathered.bounds[graphic] = rect;
     if (auto* text = dynamic_cast<engine::Text*>(graphic)) {
         const bool shown = visited.alpha * text->DrawColor().a > 0.05f && text->Font() != theme::kFontEmoji &&
                            text->ShownText().find_first_not_of(" \n") != std::string::npos;
@@ -106,7 +113,7 @@ void Visit(void* context, const engine::VisitedGraphic& visited) {
             const float scale = std::hypot(visited.matrix.c, visited.matrix.d);
             Rect ink = Bounds(visited.matrix, InkIn(*text, visited.local_rect));
             if (visited.clipped) ink = ink.Intersect(visited.clip_rect);
-            if (ink.w > 0 && ink.h > 0) gathered.texts.push_back({text, ink, text->ShownSize() * scale});
+            if (ink.w > 0 && ink.h > 0) gathered.texts.push_back({text, ink, text->ShownSize() * scale, order});
         }
     }
     if (!graphic->RaycastTarget() || rect.w <= 0 || rect.h <= 0) return;
@@ -145,6 +152,14 @@ Frames DrawWithAndWithoutText(engine::Harness& harness) {
     frames.without = harness.Platform()->ReadFrame();
     harness.Platform()->Draw(list, harness.Ui().GetViewport());
     return frames;
+}
+
+// The label of a control that is off (a button while its result loads) reads faded on purpose.
+bool OnAnInactiveControl(const GameObject& object) {
+    for (const GameObject* up = &object; up; up = up->Parent()) {
+        if (const auto* control = up->GetComponent<engine::Selectable>()) return !control->IsInteractable();
+    }
+    return false;
 }
 
 float Step(Color a, Color b) {
@@ -204,16 +219,27 @@ std::string Describe(const LookFinding& finding) {
     return out.str();
 }
 
-std::vector<LookFinding> CheckLook(GameHarness& game) {
-    engine::Harness& harness = game.Engine();
+std::vector<LookFinding> CheckLook(engine::Harness& harness) {
     std::vector<LookFinding> findings;
     Gathered gathered;
-    engine::WalkGraphics(game.GetWorld(), harness.Ui().CanvasSize(), nullptr, &Visit, &gathered);
+    engine::WalkGraphics(harness.GetWorld(), harness.Ui().CanvasSize(), nullptr, &Visit, &gathered);
     const Frames frames = DrawWithAndWithoutText(harness);
     const engine::Viewport& viewport = harness.Ui().GetViewport();
     const float scale = viewport.ScaleFactor();
 
+    const Rect canvas{0, 0, harness.Ui().CanvasSize().x, harness.Ui().CanvasSize().y};
+    // Drawn later than the text and over the whole screen, taking the presses there: a modal
+    // layer (a popup's dim) that the text lies under.
+    auto under_a_layer = [&](const SeenText& seen) {
+        const auto hits = engine::RaycastAll(harness.GetWorld(), viewport, viewport.CanvasToScreen(seen.ink.Center()));
+        if (hits.empty()) return false;
+        const auto at = gathered.drawn_at.find(hits.front().graphic);
+        if (at == gathered.drawn_at.end() || at->second < seen.order) return false;
+        const Rect& layer = gathered.bounds[hits.front().graphic];
+        return layer.w >= canvas.w - 1 && layer.h >= canvas.h - 1;
+    };
     for (const SeenText& seen : gathered.texts) {
+        if (OnAnInactiveControl(seen.text->Owner()) || under_a_layer(seen)) continue;
         const float contrast = InkContrast(frames, seen.ink, scale);
         if (contrast == 0) continue;  // nothing of it shows
         const std::string path = PathOf(seen.text->Owner());
@@ -225,10 +251,10 @@ std::vector<LookFinding> CheckLook(GameHarness& game) {
         if (contrast < wanted) findings.push_back({Kind::LowContrast, path, contrast, wanted, quoted});
     }
 
-    const float canvas_w = harness.Ui().CanvasSize().x;
-    const float canvas_h = harness.Ui().CanvasSize().y;
-    auto taker_at = [&](Vec2 canvas) {
-        return PressTaker(engine::RaycastTop(game.GetWorld(), viewport, viewport.CanvasToScreen(canvas)));
+    const float canvas_w = canvas.w;
+    const float canvas_h = canvas.h;
+    auto taker_at = [&](Vec2 point) {
+        return PressTaker(engine::RaycastTop(harness.GetWorld(), viewport, viewport.CanvasToScreen(point)));
     };
     for (GameObject* object : gathered.order) {
         const Rect rect = gathered.targets[object];
@@ -242,6 +268,9 @@ std::vector<LookFinding> CheckLook(GameHarness& game) {
         if (least < theme::kMinTouch - 0.5f) findings.push_back({Kind::SmallTarget, path, least, theme::kMinTouch, ""});
         const float outside = std::max({-rect.x, -rect.y, rect.x + rect.w - canvas_w, rect.y + rect.h - canvas_h});
         if (outside > 1) findings.push_back({Kind::OffScreen, path, outside, 0, "units past the edge"});
+        // A catcher over the whole screen (the tap beside a panel that closes it) is a backdrop:
+        // what lies over it is meant to.
+        if (rect.w >= canvas_w - 1 && rect.h >= canvas_h - 1) continue;
         int lost = 0;
         std::string by;
         for (int i = 0; i < kSamples; ++i) {
@@ -262,14 +291,14 @@ std::vector<LookFinding> CheckLook(GameHarness& game) {
     return findings;
 }
 
-void ExpectLookPasses(GameHarness& game, const std::string& screen, const std::vector<KnownFinding>& known) {
+void ExpectLookPasses(engine::Harness& harness, const std::string& screen, const std::vector<KnownFinding>& known) {
     const auto is_known = [&](const LookFinding& finding) -> const KnownFinding* {
         for (const KnownFinding& k : known) {
             if ((k.screen.empty() || k.screen == screen) && k.kind == finding.kind && k.path == finding.path) return &k;
         }
         return nullptr;
     };
-    for (const LookFinding& finding : CheckLook(game)) {
+    for (const LookFinding& finding : CheckLook(harness)) {
         if (const KnownFinding* k = is_known(finding)) {
             std::printf("look check, %s: known: %s (%s)\n", screen.c_str(), Describe(finding).c_str(), k->why.c_str());
         } else {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/support/game_harness.h"
+#include "tests/support/harness.h"
 
 namespace test_support {
 
@@ -30,7 +31,8 @@ std::string Describe(const LookFinding& finding);
 //   not reaching off the canvas.
 // A text or target wholly covered by something drawn over it is not what the player sees and is
 // left alone; so is a text drawn in the very colour behind it (the theme's table catches those).
-std::vector<LookFinding> CheckLook(GameHarness& game);
+std::vector<LookFinding> CheckLook(engine::Harness& harness);
+inline std::vector<LookFinding> CheckLook(GameHarness& game) { return CheckLook(game.Engine()); }
 
 // A finding the game is known to have and has not mended yet: kind and object path, matched
 // exactly; `screen` empty matches any screen.
@@ -43,6 +45,9 @@ struct KnownFinding {
 
 // Checks the screen, prints every finding (known ones marked), and fails the test with screen,
 // path and figure for each finding not in `known`.
-void ExpectLookPasses(GameHarness& game, const std::string& screen, const std::vector<KnownFinding>& known = {});
+void ExpectLookPasses(engine::Harness& harness, const std::string& screen, const std::vector<KnownFinding>& known = {});
+inline void ExpectLookPasses(GameHarness& game, const std::string& screen, const std::vector<KnownFinding>& known = {}) {
+    ExpectLookPasses(game.Engine(), screen, known);
+}
 
 }  // namespace test_support
