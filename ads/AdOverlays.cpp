@@ -289,7 +289,7 @@ void AdOverlays::BuildFullScreen(const services::FullScreenAdLook& look, service
     adlook::FlatButton(ad, "LearnMore", {240, 1400, 600, 144}, "Learn more", theme::kAdBadge,
                        Color::Hex(0x2B1F00), hooks.clicked);
 
-    engine::Button* close = adlook::CloseButton(ad, "Close", {kW - 48 - 120, 30, 120, 120}, [hooks] {
+    engine::Button* close = adlook::CloseButton(ad, "Close", adlook::kCloseAtTopRight, [hooks] {
         if (hooks.closed) hooks.closed();
     });
     // Closing takes the picture away at once, before the network's closed event arrives.
@@ -305,7 +305,7 @@ void AdOverlays::BuildFullScreen(const services::FullScreenAdLook& look, service
 
     if (rewarded) {
         // The ring sits left of the close button's place; the close shows early, and forfeits.
-        GameObject* ring_box = kit::Box(ad, "Countdown", {kW - 48 - 120 - 36 - 132, 24, 132, 132});
+        GameObject* ring_box = kit::Box(ad, "Countdown", {adlook::kCloseAtTopRight.x - 24 - 132, 24, 132, 132});
         engine::Image* ring = adlook::FillDisc(ring_box, kRing);
         ring->SetType(engine::Image::Type::Filled);
         ring->SetFillMethod(engine::Image::FillMethod::Radial360);
@@ -402,10 +402,10 @@ void AdOverlays::BuildView(services::AdSlot slot, const services::AdViewLook& lo
         strip->Transform().SetAnchors({0, 1}, {1, 1});
         strip->Transform().SetPivot({0.5f, 1});
         strip->Transform().SetSizeDelta({0, theme::kAdBanner});
-        adlook::Badge(strip, {24, 45, 96, 60});
-        adlook::Label(strip, "Caption", {140, 20, 640, 110}, look.network + " \xC2\xB7 " + look.format,
+        adlook::Badge(strip, {theme::kScreenEdge, 45, 96, 60});
+        adlook::Label(strip, "Caption", {theme::kScreenEdge + 96 + 24, 20, 612, 110}, look.network + " \xC2\xB7 " + look.format,
                       theme::kCaption, theme::kAdText, false, engine::TextAnchor::MiddleLeft);
-        adlook::FlatButton(strip, "Install", {kW - 24 - 220, 21, 220, 108}, "Install",
+        adlook::FlatButton(strip, "Install", {kW - theme::kScreenEdge - 220, 21, 220, 108}, "Install",
                            theme::kAdBadge, Color::Hex(0x2B1F00), clicked);
         if (look.collapsible) {
             GameObject* creative = engine::GameObject::Create("Creative", view);

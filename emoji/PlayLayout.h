@@ -9,7 +9,8 @@
 // menu are the game's shared bands.
 namespace Emoji::Layout {
 
-inline constexpr float kEdge = theme::kInsideCard;
+// The workspace and the menu stand off the screen's sides by the sheet's margin.
+inline constexpr float kEdge = theme::kScreenEdge;
 inline constexpr float kTopBarBottom = theme::kTopBarBottom;
 inline constexpr float kToggle = 110;
 inline constexpr float kToggleRow = kToggle + 2 * theme::kGrid;

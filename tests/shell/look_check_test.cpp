@@ -74,7 +74,10 @@ TEST_P(LookCheck, FindsTheFaultPutIntoTheHomeScreen) {
     game.Frames(2);
     const std::vector<LookFinding> after = CheckLook(game);
     EXPECT_TRUE(Has(after, fault.kind, fault.path)) << "after the fault:" << All(after);
-    EXPECT_EQ(after.size(), before.size() + 1) << "nothing else changed:" << All(after);
+    EXPECT_TRUE(before.empty()) << "the home screen passes as it is:" << All(before);
+    for (const LookFinding& f : after) {
+        EXPECT_EQ(f.path.rfind(fault.path, 0), 0u) << "only the fault is found: " << Describe(f);
+    }
 }
 
 const std::string kLevel = std::string(kHome) + "/AlchemyCard/Level";

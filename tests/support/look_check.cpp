@@ -14,6 +14,7 @@
 #include "platform/engine/ui/pointer_events.h"
 #include "platform/engine/ui/raycaster.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/ui/text_measure.h"
 #include "platform/engine/ui/ui_tree.h"
 #include "tests/support/contrast.h"
 
@@ -70,6 +71,7 @@ struct Target {
 };
 
 struct Gathered {
+    float pixels = 1;  // screen pixels per canvas unit
     std::vector<SeenText> texts;
     std::map<GameObject*, Rect> targets;
     std::vector<GameObject*> order;  // first seen first, so findings come out in draw order
@@ -85,11 +87,26 @@ Rect Union(const Rect& a, const Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Where the glyphs of a text lie in its own rect, from its alignment and the size of what it shows.
-Rect InkIn(engine::Text& text, const Rect& rect) {
+// Where the glyphs of a text lie in its own rect, from its alignment and the size of what it shows,
+// measured as the renderer lays it out at this screen's `pixels` per unit.
+Rect InkIn(engine::Text& text, const Rect& rect, float pixels) {
     const float size = text.ShownSize();
-    const float w = std::min(rect.w, std::max(text.ShownWidth(), size));
-    const float h = std::min(rect.h, static_cast<float>(std::max(text.ShownLines(), 1)) * size * 1.2f);
+    float widest = 0;
+    int lines = 0;
+    engine::TextMeasure* measure = engine::TextMeasure::Active();
+    const std::string& shown = text.ShownText();
+    for (std::size_t start = 0; start <= shown.size();) {
+        std::size_t end = shown.find('\n', start);
+        if (end == std::string::npos) end = shown.size();
+        const std::string line = shown.substr(start, end - start);
+        const float width =
+            measure ? measure->Width(line, text.Font(), size * pixels, text.RichText()) / pixels : rect.w;
+        widest = std::max(widest, std::min(width, rect.w));
+        lines += text.Wrap() && rect.w > 0 && width > rect.w ? static_cast<int>(std::ceil(width / rect.w)) : 1;
+        start = end + 1;
+    }
+    const float w = std::min(rect.w, std::max(widest, size / 2));
+    const float h = std::min(rect.h, static_cast<float>(std::max(lines, 1)) * size * 1.2f);
     const int anchor = static_cast<int>(text.Alignment());
     const int column = anchor % 3;  // left, centre, right
     const int row = anchor / 3;     // upper, middle, lower (y up: upper is the rect's top)
@@ -111,7 +128,7 @@ void Visit(void* context, const engine::VisitedGraphic& visited) {
                            text->ShownText().find_first_not_of(" \n") != std::string::npos;
         if (shown) {
             const float scale = std::hypot(visited.matrix.c, visited.matrix.d);
-            Rect ink = Bounds(visited.matrix, InkIn(*text, visited.local_rect));
+            Rect ink = Bounds(visited.matrix, InkIn(*text, visited.local_rect, gathered.pixels * scale));
             if (visited.clipped) ink = ink.Intersect(visited.clip_rect);
             if (ink.w > 0 && ink.h > 0) gathered.texts.push_back({text, ink, text->ShownSize() * scale, order});
         }
@@ -207,6 +224,7 @@ const char* KindName(LookFinding::Kind kind) {
         case Kind::SmallTarget: return "target too small";
         case Kind::OverlappedTarget: return "target overlapped";
         case Kind::OffScreen: return "target off screen";
+        case Kind::NearTheEdge: return "closer to the screen's edge than the margin";
     }
     return "?";
 }
@@ -222,6 +240,7 @@ std::string Describe(const LookFinding& finding) {
 std::vector<LookFinding> CheckLook(engine::Harness& harness) {
     std::vector<LookFinding> findings;
     Gathered gathered;
+    gathered.pixels = harness.Ui().GetViewport().ScaleFactor();
     engine::WalkGraphics(harness.GetWorld(), harness.Ui().CanvasSize(), nullptr, &Visit, &gathered);
     const Frames frames = DrawWithAndWithoutText(harness);
     const engine::Viewport& viewport = harness.Ui().GetViewport();
@@ -238,6 +257,12 @@ std::vector<LookFinding> CheckLook(engine::Harness& harness) {
         const Rect& layer = gathered.bounds[hits.front().graphic];
         return layer.w >= canvas.w - 1 && layer.h >= canvas.h - 1;
     };
+    // How near a rect comes to the screen's sides; one as wide as the screen (a strip, a backdrop)
+    // is the edge's own. Top and bottom belong to the bands of the top bar and the banner strip.
+    auto edge_gap = [&](const Rect& r) {
+        if (r.w >= canvas.w - 1) return theme::kScreenEdge;
+        return std::min({theme::kScreenEdge, r.x, canvas.w - (r.x + r.w)});
+    };
     for (const SeenText& seen : gathered.texts) {
         if (OnAnInactiveControl(seen.text->Owner()) || under_a_layer(seen)) continue;
         const float contrast = InkContrast(frames, seen.ink, scale);
@@ -249,6 +274,9 @@ std::vector<LookFinding> CheckLook(engine::Harness& harness) {
         }
         const float wanted = seen.drawn_size >= kLargeText - 0.5f ? 3.0f : 4.5f;
         if (contrast < wanted) findings.push_back({Kind::LowContrast, path, contrast, wanted, quoted});
+        if (const float gap = edge_gap(seen.ink); gap < theme::kScreenEdge - 0.5f) {
+            findings.push_back({Kind::NearTheEdge, path, gap, theme::kScreenEdge, quoted});
+        }
     }
 
     const float canvas_w = canvas.w;
@@ -267,7 +295,11 @@ std::vector<LookFinding> CheckLook(engine::Harness& harness) {
         const float least = std::min(rect.w, rect.h);
         if (least < theme::kMinTouch - 0.5f) findings.push_back({Kind::SmallTarget, path, least, theme::kMinTouch, ""});
         const float outside = std::max({-rect.x, -rect.y, rect.x + rect.w - canvas_w, rect.y + rect.h - canvas_h});
-        if (outside > 1) findings.push_back({Kind::OffScreen, path, outside, 0, "units past the edge"});
+        if (outside > 1) {
+            findings.push_back({Kind::OffScreen, path, outside, 0, "units past the edge"});
+        } else if (const float gap = edge_gap(rect); gap < theme::kScreenEdge - 0.5f) {
+            findings.push_back({Kind::NearTheEdge, path, gap, theme::kScreenEdge, ""});
+        }
         // A catcher over the whole screen (the tap beside a panel that closes it) is a backdrop:
         // what lies over it is meant to.
         if (rect.w >= canvas_w - 1 && rect.h >= canvas_h - 1) continue;
