@@ -91,6 +91,8 @@ inline constexpr float kButtonLabel = 48;
 inline constexpr float kHeading = 60;
 inline constexpr float kTitle = 84;
 inline constexpr float kMinTextSize = 32;
+// A field's placeholder is the panel's ink faded this far: lighter than typed text, still 5:1.
+inline constexpr float kPlaceholderAlpha = 0.72f;
 
 // Fonts by family name: the rounded UI face, its bold face (headings and buttons) and the emoji
 // face for icons.

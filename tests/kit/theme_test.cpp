@@ -33,6 +33,11 @@ TEST(Theme, ContrastMeasureMatchesKnownFigures) {
     }
 }
 
+Color Faded(Color ink) {
+    ink.a = kPlaceholderAlpha;
+    return ink;
+}
+
 // Every text of the look against what it is set on reads at 4.5:1 or better.
 TEST(Theme, EveryTextStandsOutFromItsBackground) {
     struct Pair {
@@ -55,6 +60,8 @@ TEST(Theme, EveryTextStandsOutFromItsBackground) {
         {"Emoji primary label", kEmoji.primary_text, kEmoji.primary},
         {"Emoji secondary label", kEmoji.secondary_text, kEmoji.secondary},
         {"Emoji switch caption on its orange track", kEmoji.panel_text, kEmoji.primary},
+        {"Alchemy search placeholder", Over(Faded(kAlchemy.panel_text), kAlchemy.panel), kAlchemy.panel},
+        {"Emoji search placeholder", Over(Faded(kEmoji.panel_text), kEmoji.panel), kEmoji.panel},
         {"Toast", kToastText, Over(kToastBackground, kEmoji.background_top)},
         {"Toast over the Alchemy panel", kToastText, Over(kToastBackground, kAlchemy.panel_text)},
         {"Ad frame text", kAdText, kAdFrame},

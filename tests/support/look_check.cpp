@@ -76,7 +76,6 @@ struct Gathered {
     std::map<GameObject*, Rect> targets;
     std::vector<GameObject*> order;  // first seen first, so findings come out in draw order
     std::map<const engine::Graphic*, int> drawn_at;
-    std::map<const engine::Graphic*, Rect> bounds;
 };
 
 Rect Union(const Rect& a, const Rect& b) {
@@ -122,7 +121,6 @@ void Visit(void* context, const engine::VisitedGraphic& visited) {
     if (visited.clipped) rect = rect.Intersect(visited.clip_rect);
     const int order = static_cast<int>(gathered.drawn_at.size());
     gathered.drawn_at[graphic] = order;
-    gathered.bounds[graphic] = rect;
     if (auto* text = dynamic_cast<engine::Text*>(graphic)) {
         const bool shown = visited.alpha * text->DrawColor().a > 0.05f && text->Font() != theme::kFontEmoji &&
                            text->ShownText().find_first_not_of(" \n") != std::string::npos;
@@ -247,15 +245,15 @@ std::vector<LookFinding> CheckLook(engine::Harness& harness) {
     const float scale = viewport.ScaleFactor();
 
     const Rect canvas{0, 0, harness.Ui().CanvasSize().x, harness.Ui().CanvasSize().y};
-    // Drawn later than the text and over the whole screen, taking the presses there: a modal
-    // layer (a popup's dim) that the text lies under.
+    // Drawn later than the text, seen, and taking the presses at the text's middle: a layer (a
+    // popup's dim, a tutorial's mask) that the text lies under. A clear touch box over a label is no
+    // layer, and a text beneath something opaque shows no ink and is passed over anyway.
     auto under_a_layer = [&](const SeenText& seen) {
         const auto hits = engine::RaycastAll(harness.GetWorld(), viewport, viewport.CanvasToScreen(seen.ink.Center()));
         if (hits.empty()) return false;
         const auto at = gathered.drawn_at.find(hits.front().graphic);
         if (at == gathered.drawn_at.end() || at->second < seen.order) return false;
-        const Rect& layer = gathered.bounds[hits.front().graphic];
-        return layer.w >= canvas.w - 1 && layer.h >= canvas.h - 1;
+        return hits.front().graphic->DrawColor().a >= 0.1f;
     };
     // How near a rect comes to the screen's sides; one as wide as the screen (a strip, a backdrop)
     // is the edge's own. Top and bottom belong to the bands of the top bar and the banner strip.
@@ -326,7 +324,9 @@ std::vector<LookFinding> CheckLook(engine::Harness& harness) {
 void ExpectLookPasses(engine::Harness& harness, const std::string& screen, const std::vector<KnownFinding>& known) {
     const auto is_known = [&](const LookFinding& finding) -> const KnownFinding* {
         for (const KnownFinding& k : known) {
-            if ((k.screen.empty() || k.screen == screen) && k.kind == finding.kind && k.path == finding.path) return &k;
+            const bool path = k.path.ends_with('*') ? finding.path.starts_with(k.path.substr(0, k.path.size() - 1))
+                                                    : k.path == finding.path;
+            if ((k.screen.empty() || k.screen == screen) && k.kind == finding.kind && path) return &k;
         }
         return nullptr;
     };

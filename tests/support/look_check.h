@@ -37,7 +37,7 @@ std::vector<LookFinding> CheckLook(engine::Harness& harness);
 inline std::vector<LookFinding> CheckLook(GameHarness& game) { return CheckLook(game.Engine()); }
 
 // A finding the game is known to have and has not mended yet: kind and object path, matched
-// exactly; `screen` empty matches any screen.
+// exactly (a path ending in '*' matches every path it begins); `screen` empty matches any screen.
 struct KnownFinding {
     std::string screen;
     LookFinding::Kind kind;
