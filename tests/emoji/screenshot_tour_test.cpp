@@ -15,6 +15,7 @@
 #include "emoji/PopupNewCatergory.h"
 #include "emoji/PopupHint.h"
 #include "emoji/PopupNewElement.h"
+#include "emoji/PopupSetting.h"
 #include "emoji/PrefabDatas.h"
 #include "emoji/Utilities.h"
 #include "platform/engine/game_object.h"
@@ -22,6 +23,7 @@
 #include "platform/services/save_store.h"
 #include "retention/PanelRating.h"
 #include "tests/emoji/emoji_game.h"
+#include "tests/emoji/emoji_look_known.h"
 #include "tests/support/look_check.h"
 #include "tests/support/loopback_server.h"
 
@@ -30,20 +32,7 @@ namespace {
 using emoji_test::EmojiGame;
 using emoji_test::EmojiGameOptions;
 
-// What the look check finds on these screens and is not mended yet; anything else fails the walk.
-using test_support::LookFinding;
-const std::string kToggleWhy =
-    "eight category toggles of 110 share one row: at 144 each they would need 1152 of the 1080 across";
-const std::vector<test_support::KnownFinding> kKnownFindings = {
-    {"", LookFinding::Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle0", kToggleWhy},
-    {"", LookFinding::Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle1", kToggleWhy},
-    {"", LookFinding::Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle2", kToggleWhy},
-    {"", LookFinding::Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle3", kToggleWhy},
-    {"", LookFinding::Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle4", kToggleWhy},
-    {"", LookFinding::Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle5", kToggleWhy},
-    {"", LookFinding::Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle6", kToggleWhy},
-    {"", LookFinding::Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle7", kToggleWhy},
-};
+const std::vector<test_support::KnownFinding> kKnownFindings = emoji_test::KnownLookFindings();
 
 class ScreenshotTour : public ::testing::TestWithParam<std::pair<int, int>> {};
 
@@ -147,6 +136,12 @@ TEST_P(ScreenshotTour, EveryEmojiScreen) {
     hint->btnOkay.Get()->Press();
     game.Wait(0.4);
     shoot("11_hint_strip");
+
+    emoji.Controller().btnSetting.Get()->Press();
+    game.Wait(0.5);
+    shoot("12_settings");
+    emoji.Controller().settingPopup.Get()->btnClosed.Get()->Press();
+    game.Wait(0.5);
 
     emoji.Controller().btnMenu.Get()->Press();
     Emoji::PanelLibrary& library = *emoji.Controller().panelLibrary.Get();
