@@ -8,6 +8,7 @@
 #include "kit/LookKit.h"
 #include "kit/Theme.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/text.h"
 #include "platform/services/save_store.h"
 #include "shell/KeyES3Manager.h"
@@ -105,6 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
                   kit::MakeButton(g.Find(kHome), "Tiny", {400, 250, 200, 100}, "OK", theme::kEmoji);
               },
               Kind::SmallTarget, std::string(kHome) + "/Tiny"},
+        // Half of it lies outside a window that clips it and cannot scroll it into view.
+        Fault{"ButtonCutByItsParent",
+              [](GameHarness& g) {
+                  engine::GameObject* window = kit::Box(g.Find(kHome), "Window", {300, 1500, 400, 200});
+                  window->AddComponent<engine::RectMask>();
+                  kit::MakeButton(window, "Peek", {250, 20, 300, 150}, "OK", theme::kEmoji);
+              },
+              Kind::Clipped, std::string(kHome) + "/Window/Peek"},
         Fault{"ButtonOffTheEdge",
               [](GameHarness& g) {
                   kit::MakeButton(g.Find(kHome), "Out", {-100, 250, 300, 150}, "OK", theme::kEmoji);

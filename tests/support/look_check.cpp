@@ -11,6 +11,8 @@
 #include "kit/Theme.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/pointer_events.h"
 #include "platform/engine/ui/raycaster.h"
 #include "platform/engine/ui/text.h"
@@ -76,7 +78,18 @@ struct Gathered {
     std::map<GameObject*, Rect> targets;
     std::vector<GameObject*> order;  // first seen first, so findings come out in draw order
     std::map<const engine::Graphic*, int> drawn_at;
+    std::map<GameObject*, std::string> clipped_by;  // targets a parent that does not scroll cuts
 };
+
+// The object whose rect mask clips `object`, when that mask's view does not scroll (what it cuts
+// off can never be brought into view).
+GameObject* FixedClipOf(GameObject& object) {
+    for (GameObject* up = object.Parent(); up; up = up->Parent()) {
+        if (!up->GetComponent<engine::RectMask>()) continue;
+        return up->GetComponent<engine::ScrollRect>() ? nullptr : up;
+    }
+    return nullptr;
+}
 
 Rect Union(const Rect& a, const Rect& b) {
     const float x0 = std::min(a.x, b.x);
@@ -134,6 +147,12 @@ void Visit(void* context, const engine::VisitedGraphic& visited) {
     if (!graphic->RaycastTarget() || rect.w <= 0 || rect.h <= 0) return;
     GameObject* taker = PressTaker(&graphic->Owner());
     if (!taker) return;
+    if (visited.clipped) {
+        const Rect whole = Bounds(visited.matrix, visited.local_rect);
+        if (rect.w < whole.w - 1 || rect.h < whole.h - 1) {
+            if (GameObject* clip = FixedClipOf(graphic->Owner())) gathered.clipped_by[taker] = PathOf(*clip);
+        }
+    }
     auto [it, fresh] = gathered.targets.try_emplace(taker, rect);
     if (fresh) {
         gathered.order.push_back(taker);
@@ -222,6 +241,7 @@ const char* KindName(LookFinding::Kind kind) {
         case Kind::SmallTarget: return "target too small";
         case Kind::OverlappedTarget: return "target overlapped";
         case Kind::OffScreen: return "target off screen";
+        case Kind::Clipped: return "target cut by its parent";
         case Kind::NearTheEdge: return "closer to the screen's edge than the margin";
     }
     return "?";
@@ -293,6 +313,9 @@ std::vector<LookFinding> CheckLook(engine::Harness& harness) {
         const float least = std::min(rect.w, rect.h);
         if (least < theme::kMinTouch - 0.5f) findings.push_back({Kind::SmallTarget, path, least, theme::kMinTouch, ""});
         const float outside = std::max({-rect.x, -rect.y, rect.x + rect.w - canvas_w, rect.y + rect.h - canvas_h});
+        if (const auto clip = gathered.clipped_by.find(object); clip != gathered.clipped_by.end()) {
+            findings.push_back({Kind::Clipped, path, 0, 0, "cut by " + clip->second + ", which does not scroll"});
+        }
         if (outside > 1) {
             findings.push_back({Kind::OffScreen, path, outside, 0, "units past the edge"});
         } else if (const float gap = edge_gap(rect); gap < theme::kScreenEdge - 0.5f) {

@@ -10,7 +10,7 @@ namespace test_support {
 
 // One rule of the design sheet that a screen breaks, where and by how much.
 struct LookFinding {
-    enum class Kind { SmallText, LowContrast, SmallTarget, OverlappedTarget, OffScreen, NearTheEdge };
+    enum class Kind { SmallText, LowContrast, SmallTarget, OverlappedTarget, OffScreen, Clipped, NearTheEdge };
     Kind kind;
     std::string path;   // the object's name path from its root
     float figure = 0;   // what was measured (units, or a contrast ratio)
@@ -28,7 +28,7 @@ std::string Describe(const LookFinding& finding);
 //   what lies behind a glyph is what the player would see there), 4.5:1, or 3:1 from 48 units;
 // - every target that takes a press at its centre at least kMinTouch both ways, not overlapped by
 //   another one that takes the press in part of its area (controls inside it are its own), and
-//   not reaching off the canvas;
+//   not reaching off the canvas nor cut by a parent's clipping that does not scroll;
 // - every text and target at least kScreenEdge from the screen's sides (a strip or backdrop as
 //   wide as the screen is the edge's own; top and bottom are the top bar's and the banner's bands).
 // A text or target wholly covered by something drawn over it is not what the player sees and is
