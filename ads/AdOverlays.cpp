@@ -405,7 +405,7 @@ void AdOverlays::BuildView(services::AdSlot slot, const services::AdViewLook& lo
         adlook::Badge(strip, {theme::kScreenEdge, 45, 96, 60});
         adlook::Label(strip, "Caption", {theme::kScreenEdge + 96 + 24, 20, 612, 110}, look.network + " \xC2\xB7 " + look.format,
                       theme::kCaption, theme::kAdText, false, engine::TextAnchor::MiddleLeft);
-        adlook::FlatButton(strip, "Install", {kW - theme::kScreenEdge - 220, 21, 220, 108}, "Install",
+        adlook::FlatButton(strip, "Install", {kW - theme::kScreenEdge - 220, (theme::kAdBanner - theme::kMinTouch) / 2, 220, theme::kMinTouch}, "Install",
                            theme::kAdBadge, Color::Hex(0x2B1F00), clicked);
         if (look.collapsible) {
             GameObject* creative = engine::GameObject::Create("Creative", view);
