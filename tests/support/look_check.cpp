@@ -256,6 +256,7 @@ std::string Describe(const LookFinding& finding) {
 }
 
 std::vector<LookFinding> CheckLook(engine::Harness& harness) {
+    if (!harness.Platform()) return {};  // nothing is drawn: ExpectLookPasses says so
     std::vector<LookFinding> findings;
     Gathered gathered;
     gathered.pixels = harness.Ui().GetViewport().ScaleFactor();
@@ -345,6 +346,10 @@ std::vector<LookFinding> CheckLook(engine::Harness& harness) {
 }
 
 void ExpectLookPasses(engine::Harness& harness, const std::string& screen, const std::vector<KnownFinding>& known) {
+    if (!harness.Platform()) {
+        ADD_FAILURE() << "look check, " << screen << ": the harness draws nothing (give it a screen)";
+        return;
+    }
     const auto is_known = [&](const LookFinding& finding) -> const KnownFinding* {
         for (const KnownFinding& k : known) {
             const bool path = k.path.ends_with('*') ? finding.path.starts_with(k.path.substr(0, k.path.size() - 1))
