@@ -65,8 +65,11 @@ engine::Button* FlatButton(engine::GameObject* parent, const std::string& name, 
 
 engine::Button* CloseButton(engine::GameObject* parent, const std::string& name, TopRect rect,
                             std::function<void()> on_click) {
-    engine::Image* disc = kit::MakePanel(parent, name, rect, kCloseDisc, std::min(rect.w, rect.h) / 2, false);
-    auto* button = disc->Owner().AddComponent<engine::Button>();
+    // The disc may be drawn smaller than a finger: a touch box around it takes the presses.
+    kit::TouchBox touch = kit::MakeTouchBox(parent, name, {rect.x, rect.y, rect.w, rect.h});
+    engine::Image* disc = kit::MakePanel(touch.box, "Disc", touch.inner, kCloseDisc, std::min(rect.w, rect.h) / 2, false);
+    disc->SetRaycastTarget(false);
+    auto* button = touch.box->AddComponent<engine::Button>();
     button->SetTargetGraphic(disc);
     kit::AddPressFeedback(*button);
     kit::MakeGlyph(&disc->Owner(), "Glyph", {rect.w * 0.3f, rect.h * 0.3f, rect.w * 0.4f, rect.h * 0.4f},

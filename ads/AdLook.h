@@ -33,7 +33,11 @@ engine::GameObject* Badge(engine::GameObject* parent, TopRect rect);
 // A rounded button with a bold label and the kit's press feedback; `on_click` runs when tapped.
 engine::Button* FlatButton(engine::GameObject* parent, const std::string& name, TopRect rect, const std::string& label,
                            engine::Color fill, engine::Color text, std::function<void()> on_click);
-// The round close button with the drawn X.
+// The round close button with the drawn X, taking its touches on a finger-sized box around the
+// disc when the disc is smaller.
+// Where full-screen ads put their 120 close disc: its touch box 48 in from the right edge, 30 down.
+inline constexpr TopRect kCloseAtTopRight{theme::kCanvasWidth - theme::kScreenEdge - (theme::kMinTouch + 120) / 2, 42,
+                                          120, 120};
 engine::Button* CloseButton(engine::GameObject* parent, const std::string& name, TopRect rect,
                             std::function<void()> on_click);
 

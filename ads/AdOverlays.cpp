@@ -33,7 +33,6 @@ using engine::GameObject;
 constexpr float kW = theme::kCanvasWidth;
 constexpr float kH = theme::kCanvasHeight;
 constexpr Color kAdBackdrop = Color::Hex(0x3A424D);
-constexpr Color kCreative = Color::Hex(0x7A8694);
 constexpr Color kRing = Color::Hex(0xF2C94C);
 constexpr Color kDim = Color::Hex(0x000000, 0.45f);
 constexpr Color kConsentOutline = Color::Hex(0xE8F0FE);
@@ -110,7 +109,7 @@ bool AtTop(services::AdViewPosition position) {
 void BuildCreative(GameObject* parent, float top, float width, float height, const std::string& headline,
                    const std::string& line) {
     const float left = (kW - width) / 2;
-    engine::Image* face = kit::MakePanel(parent, "Creative", {left, top, width, height}, kCreative, theme::kCardRadius, false);
+    engine::Image* face = kit::MakePanel(parent, "Creative", {left, top, width, height}, theme::kAdCreative, theme::kCardRadius, false);
     face->SetRaycastTarget(false);
     GameObject* card = &face->Owner();
     adlook::Label(card, "Headline", {48, 96, width - 96, 180}, headline, theme::kTitle, theme::kAdText, true);
@@ -290,7 +289,7 @@ void AdOverlays::BuildFullScreen(const services::FullScreenAdLook& look, service
     adlook::FlatButton(ad, "LearnMore", {240, 1400, 600, 144}, "Learn more", theme::kAdBadge,
                        Color::Hex(0x2B1F00), hooks.clicked);
 
-    engine::Button* close = adlook::CloseButton(ad, "Close", {kW - 48 - 120, 30, 120, 120}, [hooks] {
+    engine::Button* close = adlook::CloseButton(ad, "Close", adlook::kCloseAtTopRight, [hooks] {
         if (hooks.closed) hooks.closed();
     });
     // Closing takes the picture away at once, before the network's closed event arrives.
@@ -306,7 +305,7 @@ void AdOverlays::BuildFullScreen(const services::FullScreenAdLook& look, service
 
     if (rewarded) {
         // The ring sits left of the close button's place; the close shows early, and forfeits.
-        GameObject* ring_box = kit::Box(ad, "Countdown", {kW - 48 - 120 - 36 - 132, 24, 132, 132});
+        GameObject* ring_box = kit::Box(ad, "Countdown", {adlook::kCloseAtTopRight.x - 24 - 132, 24, 132, 132});
         engine::Image* ring = adlook::FillDisc(ring_box, kRing);
         ring->SetType(engine::Image::Type::Filled);
         ring->SetFillMethod(engine::Image::FillMethod::Radial360);
@@ -376,7 +375,7 @@ void AdOverlays::BuildView(services::AdSlot slot, const services::AdViewLook& lo
         adlook::Badge(view, {24, 24, 96, 60});
         adlook::Label(view, "Caption", {140, 14, width - 164, 80}, look.network + " \xC2\xB7 " + look.format,
                       theme::kCaption, theme::kAdText, false, engine::TextAnchor::MiddleLeft);
-        engine::Image* face = kit::MakePanel(view, "Creative", {24, 108, width - 48, height - 132}, kCreative,
+        engine::Image* face = kit::MakePanel(view, "Creative", {24, 108, width - 48, height - 132}, theme::kAdCreative,
                                              theme::kCardRadius, false);
         face->SetRaycastTarget(false);
         GameObject* creative = &face->Owner();
@@ -403,17 +402,17 @@ void AdOverlays::BuildView(services::AdSlot slot, const services::AdViewLook& lo
         strip->Transform().SetAnchors({0, 1}, {1, 1});
         strip->Transform().SetPivot({0.5f, 1});
         strip->Transform().SetSizeDelta({0, theme::kAdBanner});
-        adlook::Badge(strip, {24, 45, 96, 60});
-        adlook::Label(strip, "Caption", {140, 20, 640, 110}, look.network + " \xC2\xB7 " + look.format,
+        adlook::Badge(strip, {theme::kScreenEdge, 45, 96, 60});
+        adlook::Label(strip, "Caption", {theme::kScreenEdge + 96 + 24, 20, 612, 110}, look.network + " \xC2\xB7 " + look.format,
                       theme::kCaption, theme::kAdText, false, engine::TextAnchor::MiddleLeft);
-        adlook::FlatButton(strip, "Install", {kW - 24 - 220, 21, 220, 108}, "Install",
+        adlook::FlatButton(strip, "Install", {kW - theme::kScreenEdge - 220, (theme::kAdBanner - theme::kMinTouch) / 2, 220, theme::kMinTouch}, "Install",
                            theme::kAdBadge, Color::Hex(0x2B1F00), clicked);
         if (look.collapsible) {
             GameObject* creative = engine::GameObject::Create("Creative", view);
             creative->Transform().SetAnchors({0, 0}, {1, 1});
             creative->Transform().SetSizeDelta({-48, -theme::kAdBanner - 24});
             creative->Transform().SetAnchoredPosition({0, -theme::kAdBanner / 2});
-            adlook::Fill(creative, kCreative)->SetRaycastTarget(false);
+            adlook::Fill(creative, theme::kAdCreative)->SetRaycastTarget(false);
             GameObject* words = engine::GameObject::Create("Headline", creative);
             words->Transform().Stretch();
             auto* text = words->AddComponent<engine::Text>();

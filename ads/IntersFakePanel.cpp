@@ -32,7 +32,7 @@ void BuildIntersFakePanel(engine::GameObject& services, AdsManager& ads) {
     adlook::Label(panel, "Headline", {90, 420, kW - 180, 200}, "A word from our sponsors", theme::kTitle,
                   theme::kAdText, true);
     engine::Handle<AdsManager> owner(&ads);
-    engine::Button* close = adlook::CloseButton(panel, "BtnCloseMrecFake", {kW - 48 - 120, 30, 120, 120}, [owner] {
+    engine::Button* close = adlook::CloseButton(panel, "BtnCloseMrecFake", adlook::kCloseAtTopRight, [owner] {
         if (AdsManager* manager = owner.Get()) manager->CloseIntersFake_OnClick();
     });
     close->Owner().SetActive(false);

@@ -93,7 +93,7 @@ ElementHolder* MakeSlotTemplate(Element& elementTemplate) {
 }
 
 GameObject* MakePageTemplate() {
-    GameObject* page = MakeTemplate("Page", {1008, 3 * L::kMenuRowHeight});
+    GameObject* page = MakeTemplate("Page", {L::kMenuPageWidth, 3 * L::kMenuRowHeight});
     auto* grid = page->AddComponent<engine::GridLayoutGroup>();
     grid->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount, 4);
     auto* fitter = page->AddComponent<SizeFitter>();
@@ -220,7 +220,8 @@ PlayScreen BuildPlayScreen(GameObject* canvas) {
 
     // The workspace: a dotted bench, the container every element taken out of the menu lives in,
     // and the wipe that clears it.
-    const TopRect benchRect{24, L::kTopBarBottom + 12, 1032, L::kWorkspaceBottom - L::kTopBarBottom - 24};
+    const TopRect benchRect{theme::kScreenEdge, L::kTopBarBottom + 12, L::kPanelWidth,
+                            L::kWorkspaceBottom - L::kTopBarBottom - 24};
     engine::Image* bench = kit::MakePanel(root, "Workspace", benchRect, P.workspace);
     bench->Owner().AddComponent<EventTrigger>()->isWorkShop = true;
     screen.bench = bench;
@@ -279,11 +280,11 @@ PlayScreen BuildPlayScreen(GameObject* canvas) {
 
     // The side menu: pages of twelve slots, the page dots and the counter.
     const float menuTop = L::kButtonRowBottom + 12;
-    const TopRect menuRect{24, menuTop, 1032, L::kMenuBottom - menuTop - 12};
+    const TopRect menuRect{theme::kScreenEdge, menuTop, L::kPanelWidth, L::kMenuBottom - menuTop - 12};
     // The menu sits on the bench colour, so its slots (the panel colour) stand out as wells.
     engine::Image* menu = kit::MakePanel(root, "Menu", menuRect, P.workspace);
     menu->Owner().AddComponent<EventTrigger>()->isWorkShop = false;
-    GameObject* view = kit::Box(&menu->Owner(), "View", {12, 8, 1008, 3 * L::kMenuRowHeight});
+    GameObject* view = kit::Box(&menu->Owner(), "View", {theme::kGrid, 8, L::kMenuPageWidth, 3 * L::kMenuRowHeight});
     view->AddComponent<engine::RectMask>();
     auto* scroll = view->AddComponent<MyScrollRect>();
     scroll->SetAxes(true, false);
@@ -291,11 +292,11 @@ PlayScreen BuildPlayScreen(GameObject* canvas) {
     GameObject* content = GameObject::Create("Content", view);
     content->Transform().SetAnchors({0, 0}, {0, 1});
     content->Transform().SetPivot({0, 0.5f});
-    content->Transform().SetSizeDelta({1008, 0});
+    content->Transform().SetSizeDelta({L::kMenuPageWidth, 0});
     scroll->SetContent(content);
     game->_scrollSnap = view->AddComponent<engine::ScrollSnap>();
     const float footerTop = 8 + 3 * L::kMenuRowHeight;
-    game->_toggleGroup = MakeDotRow(&menu->Owner(), "Dots", {300, footerTop, 432, L::kMenuDotsHeight});
+    game->_toggleGroup = MakeDotRow(&menu->Owner(), "Dots", {(menuRect.w - 432) / 2, footerTop, 432, L::kMenuDotsHeight});
     game->textAcountElemntMenu =
         kit::MakeCaption(&menu->Owner(), "Counter", {menuRect.w - 220, footerTop, 196, L::kMenuDotsHeight},
                          "0/111", P.panel_text);

@@ -190,7 +190,7 @@ void BuildTutorial(PlayScreen& play, engine::Image& bench) {
     box->SetRaycastTarget(false);
     god->textGod =
         kit::MakeLabel(&box->Owner(), "Text", {36, 20, 700, 180}, "", theme::kBody, P.background_top, true);
-    god->BtnNextStep2 = kit::MakeButton(godObject, "Next", {804, 472, 240, theme::kButtonHeight}, "Next", P);
+    god->BtnNextStep2 = kit::MakeButton(godObject, "Next", {theme::kCanvasWidth - theme::kScreenEdge - 240, 472, 240, theme::kButtonHeight}, "Next", P);
     god->imageGod = &figure->Owner();
     god->imageBoxChat = &box->Owner();
     god->Polygon = &pointer->Owner();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/Theme.h"
+
 // Measures of the Alchemy play screen, library and popups (canvas units, y from the top). The
 // palette and the shared sizes come from kit/Theme.h; these are the ones only this mode's screens
 // use. The side menu takes more height than the theme's bands give it: three rows of 180 slots with
@@ -11,6 +13,11 @@ inline constexpr float kTopBarBottom = 220;
 inline constexpr float kWorkspaceBottom = 960;
 inline constexpr float kButtonRowBottom = 1110;
 inline constexpr float kMenuBottom = 1770;
+
+// The workspace and the side menu stand off the screen's sides by the sheet's margin; the menu's
+// page view fills the menu inside a 12-unit rim.
+inline constexpr float kPanelWidth = theme::kCanvasWidth - 2 * theme::kScreenEdge;
+inline constexpr float kMenuPageWidth = kPanelWidth - 2 * theme::kGrid;
 
 // Side menu: four columns and three rows per page.
 inline constexpr float kSlot = 180;

@@ -249,9 +249,11 @@ void BuildMenu(GameObject* screen, GameController& game, const PrefabDatas& data
     menu->AddComponent<EventTrigger>()->isWorkShop = false;
 
     // One toggle per page; 4 to 7 wait hidden until their page exists.
-    const float gap = (width - kMenuPageCount * L::kToggle) / (kMenuPageCount + 1);
+    // The row's ends sit the inside-card spacing in from the card's sides; the gaps share the rest.
+    const float side = theme::kInsideCard;
+    const float gap = (width - 2 * side - kMenuPageCount * L::kToggle) / (kMenuPageCount - 1);
     for (int i = 0; i < kMenuPageCount; ++i) {
-        const float x = gap + static_cast<float>(i) * (L::kToggle + gap);
+        const float x = side + static_cast<float>(i) * (L::kToggle + gap);
         engine::Image* look = kit::MakePanel(menu, "Toggle" + std::to_string(i), {x, theme::kGrid, L::kToggle, L::kToggle},
                                              kLook.secondary, L::kToggle / 2, false);
         GameObject* toggle = &look->Owner();

@@ -9,7 +9,8 @@
 // menu are the game's shared bands.
 namespace Emoji::Layout {
 
-inline constexpr float kEdge = theme::kInsideCard;
+// The workspace and the menu stand off the screen's sides by the sheet's margin.
+inline constexpr float kEdge = theme::kScreenEdge;
 inline constexpr float kTopBarBottom = theme::kTopBarBottom;
 inline constexpr float kToggle = 110;
 inline constexpr float kToggleRow = kToggle + 2 * theme::kGrid;
@@ -26,7 +27,8 @@ inline constexpr float kButtonRowBottom = kMenuTop - theme::kGrid;
 inline constexpr float kButtonRowTop = kButtonRowBottom - theme::kButtonHeight;
 inline constexpr float kWorkspaceTop = kTopBarBottom + theme::kGrid;
 inline constexpr float kWorkspaceBottom = kButtonRowTop - theme::kGrid;
-inline constexpr float kPieceSize = 140;
+// A piece fills its cell: cells and pieces are a finger's size.
+inline constexpr float kPieceSize = kMenuCell;
 inline constexpr float kPieceGlyph = kPieceSize * theme::kSlotIconShare;
 inline constexpr float kLevelSocket = 96;
 

@@ -319,15 +319,18 @@ PopupPanel* MakePopup(GameObject* parent, const std::string& name, float card_he
     if (with_close) {
         float inset = theme::kInsideCard + theme::kPopupCloseButton / 2;
         float size = theme::kPopupCloseButton;
-        GameObject* object = Box(card, "Close", {theme::kPopupWidth - inset - size / 2, inset - size / 2, size, size});
-        auto* circle = object->AddComponent<CardImage>();
+        // The 120 circle takes its touches on a finger-sized box around it.
+        TouchBox touch = MakeTouchBox(card, "Close", {theme::kPopupWidth - inset - size / 2, inset - size / 2, size, size});
+        GameObject* object = touch.box;
+        auto* circle = Box(object, "Circle", touch.inner)->AddComponent<CardImage>();
         circle->SetColor(palette.secondary);
         circle->SetRadius(size / 2);
+        circle->SetRaycastTarget(false);
         close = object->AddComponent<engine::Button>();
         close->SetTargetGraphic(circle);
         AddPressFeedback(*close);
         float mark = size * 0.45f;
-        MakeGlyph(object, "Icon", {(size - mark) / 2, (size - mark) / 2, mark, mark}, Glyph::Close,
+        MakeGlyph(&circle->Owner(), "Icon", {(size - mark) / 2, (size - mark) / 2, mark, mark}, Glyph::Close,
                   palette.secondary_text);
         close->OnClick().AddListener([handle = engine::Handle<PopupPanel>(popup)] {
             if (PopupPanel* target = handle.Get(); target && target->IsOpen()) target->Close();

@@ -20,7 +20,7 @@ engine::TextField* MakeSearchField(GameObject* parent, const std::string& name, 
     look.background = palette.panel;
     look.text = palette.panel_text;
     engine::Color dim = palette.panel_text;
-    dim.a = 0.6f;
+    dim.a = theme::kPlaceholderAlpha;
     look.placeholder = dim;
     look.caret = palette.accent;
     engine::Color band = palette.accent;

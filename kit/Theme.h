@@ -52,8 +52,9 @@ inline constexpr Palette kEmoji{
     .panel = Color::Hex(0xFFFFFF),
     .panel_text = Color::Hex(0x2B2D42),
     .primary = Color::Hex(0xFF8A3D),
-    .primary_text = Color::Hex(0xFFFFFF),
-    .primary_outline = Color::Hex(0xB85210),  // dark enough for the white label to read at 4.5:1
+    // Dark ink on the orange: white on it reads at only 2.35:1, the panel's ink at 5.75:1.
+    .primary_text = Color::Hex(0x2B2D42),
+    .primary_outline = Color::Clear(),
     .secondary = Color::Hex(0xE8F1FA),
     .secondary_text = Color::Hex(0x2B2D42),
     .accent = Color::Hex(0xFFD23F),
@@ -71,6 +72,9 @@ inline constexpr Color kToastText = Color::Hex(0xFFFFFF);
 // Stand-in ads and consent: neutral so they read at once as ads, not as the game.
 inline constexpr Color kAdFrame = Color::Hex(0x5F6B7A);
 inline constexpr Color kAdText = Color::Hex(0xFFFFFF);
+// The stand-in creative inside the frame: a shade lighter than the frame, dark enough that the
+// white headline and body read at 4.7:1 on it.
+inline constexpr Color kAdCreative = Color::Hex(0x687482);
 inline constexpr Color kAdBadge = Color::Hex(0xF2C94C);
 inline constexpr Color kConsentSheet = Color::Hex(0xF7F7F7);
 inline constexpr Color kConsentText = Color::Hex(0x202124);
@@ -87,6 +91,8 @@ inline constexpr float kButtonLabel = 48;
 inline constexpr float kHeading = 60;
 inline constexpr float kTitle = 84;
 inline constexpr float kMinTextSize = 32;
+// A field's placeholder is the panel's ink faded this far: lighter than typed text, still 5:1.
+inline constexpr float kPlaceholderAlpha = 0.72f;
 
 // Fonts by family name: the rounded UI face, its bold face (headings and buttons) and the emoji
 // face for icons.

@@ -13,6 +13,7 @@
 #include "kit/LookKit.h"
 #include "kit/PopupPanel.h"
 #include "tests/ads/ads_test_support.h"
+#include "tests/support/look_check.h"
 #include "tests/support/ui_builder.h"
 
 #include <cmath>
@@ -208,6 +209,7 @@ TEST_P(OverlayShots, DrawsWhereTheLookSheetSays) {
     const std::optional<engine::Color> pixel = run.Engine().PixelAt(c.x, c.y);
     ASSERT_TRUE(pixel.has_value());
     EXPECT_TRUE(Near(*pixel, c.expected)) << c.name << ": " << pixel->r << " " << pixel->g << " " << pixel->b;
+    test_support::ExpectLookPasses(run.Engine(), c.name);
     if (const char* dir = std::getenv("MIXMERGE_AD_SHOTS")) {
         EXPECT_TRUE(run.Engine().Screenshot(std::string(dir) + "/" + c.name + ".png"));
     }
@@ -218,61 +220,80 @@ void Interstitial(AdsRun& run) {
     run.Wait(5.2);
 }
 
+const ShotCase kShotCases[] = {
+    ShotCase{"interstitial", Interstitial, 10, 85, theme::kAdFrame},
+    ShotCase{"rewarded_countdown",
+             [](AdsRun& run) {
+                 AdsManager::Instance->ShowRewarded([] {}, "");
+                 run.Wait(3);
+             },
+             10, 85, theme::kAdFrame},
+    ShotCase{"banner",
+             [](AdsRun& run) {
+                 RemoteConfigControl::Instance->collapsible_ad_on_off = false;
+                 AdmobManager::Instance->ShowBanner();
+                 run.Step();
+             },
+             270, 955, theme::kAdFrame},
+    ShotCase{"collapsible_expanded",
+             [](AdsRun& run) {
+                 AdmobManager::Instance->ShowBanner();
+                 run.Wait(0.5);
+             },
+             5, 800, theme::kAdFrame},
+    ShotCase{"mrec",
+             [](AdsRun& run) {
+                 AdsManager::Instance->ShowMRec();
+                 run.Step();
+             },
+             50, 700, theme::kAdFrame},
+    ShotCase{"app_open",
+             [](AdsRun& run) {
+                 AdsManager::Instance->ShowAOA(true);
+                 run.Wait(2.2);
+             },
+             10, 85, theme::kAdFrame},
+    ShotCase{"consent_form", [](AdsRun&) {}, 270, 900, theme::kConsentSheet},
+    ShotCase{"privacy_options",
+             [](AdsRun& run) {
+                 run.Vendors().Consent().AnswerForm(services::ConsentChoice::Accept);
+                 run.Wait(0.2);
+                 Nuvo::GoogleMobileAds::GoogleMobileAdsController::Instance->OpenPrivacyOptions();
+                 run.Step();
+             },
+             270, 900, theme::kConsentSheet},
+    ShotCase{"fake_interstitial",
+             [](AdsRun& run) {
+                 AdsManager& ads = *AdsManager::Instance;
+                 ads.ShowInterstitial([] {}, "", GameType::Little, true);
+                 run.Vendors().Mediation().SetFillRate(0);
+                 run.Vendors().Mediation().CloseShownAd();
+                 run.Wait(1);
+                 ads.ShowInterstitial([] {}, "", GameType::Little, true);
+                 run.Wait(5.2);
+             },
+             20, 400, engine::Color::Hex(0x3A424D)}
+};
+
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, OverlayShots,
-    ::testing::Values(
-        ShotCase{"interstitial", Interstitial, 10, 85, theme::kAdFrame},
-        ShotCase{"rewarded_countdown",
-                 [](AdsRun& run) {
-                     AdsManager::Instance->ShowRewarded([] {}, "");
-                     run.Wait(3);
-                 },
-                 10, 85, theme::kAdFrame},
-        ShotCase{"banner",
-                 [](AdsRun& run) {
-                     RemoteConfigControl::Instance->collapsible_ad_on_off = false;
-                     AdmobManager::Instance->ShowBanner();
-                     run.Step();
-                 },
-                 270, 955, theme::kAdFrame},
-        ShotCase{"collapsible_expanded",
-                 [](AdsRun& run) {
-                     AdmobManager::Instance->ShowBanner();
-                     run.Wait(0.5);
-                 },
-                 5, 800, theme::kAdFrame},
-        ShotCase{"mrec",
-                 [](AdsRun& run) {
-                     AdsManager::Instance->ShowMRec();
-                     run.Step();
-                 },
-                 50, 700, theme::kAdFrame},
-        ShotCase{"app_open",
-                 [](AdsRun& run) {
-                     AdsManager::Instance->ShowAOA(true);
-                     run.Wait(2.2);
-                 },
-                 10, 85, theme::kAdFrame},
-        ShotCase{"consent_form", [](AdsRun&) {}, 270, 900, theme::kConsentSheet},
-        ShotCase{"privacy_options",
-                 [](AdsRun& run) {
-                     run.Vendors().Consent().AnswerForm(services::ConsentChoice::Accept);
-                     run.Wait(0.2);
-                     Nuvo::GoogleMobileAds::GoogleMobileAdsController::Instance->OpenPrivacyOptions();
-                     run.Step();
-                 },
-                 270, 900, theme::kConsentSheet},
-        ShotCase{"fake_interstitial",
-                 [](AdsRun& run) {
-                     AdsManager& ads = *AdsManager::Instance;
-                     ads.ShowInterstitial([] {}, "", GameType::Little, true);
-                     run.Vendors().Mediation().SetFillRate(0);
-                     run.Vendors().Mediation().CloseShownAd();
-                     run.Wait(1);
-                     ads.ShowInterstitial([] {}, "", GameType::Little, true);
-                     run.Wait(5.2);
-                 },
-                 20, 400, engine::Color::Hex(0x3A424D)}),
+    Kinds, OverlayShots, ::testing::ValuesIn(kShotCases),
     [](const ::testing::TestParamInfo<ShotCase>& param) { return std::string(param.param.name); });
+
+// The same overlays at the large phone size, held to the look sheet.
+TEST(AdOverlays, EveryKindPassesTheLookCheckAtTheLargePhoneSize) {
+    for (const ShotCase& c : kShotCases) {
+        RunOptions options = OnScreen();
+        options.width = 1080;
+        options.height = 1920;
+        if (std::string(c.name) == "consent_form" || std::string(c.name) == "privacy_options")
+            options.ads.region = services::StandInAdSettings::Region::Eea;
+        AdsRun run(options);
+        engine::GameObject* play = nullptr;
+        MakeGameButton(play);
+        run.Wait(1.5);
+        c.show(run);
+        test_support::ExpectLookPasses(run.Engine(), std::string(c.name) + " at 1080 x 1920");
+    }
+}
 
 }  // namespace

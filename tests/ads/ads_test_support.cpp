@@ -36,6 +36,8 @@ AdsRun::AdsRun(RunOptions options)
     }
     engine::HarnessOptions engine_options;
     engine_options.screen = options.screen;
+    engine_options.width = options.width;
+    engine_options.height = options.height;
     harness_ = std::make_unique<engine::Harness>(engine_options);
     World().GetTime().SetWallClock([now = now_] { return *now; });
     World().GetTime().SetUtcOffset(std::chrono::minutes(0));

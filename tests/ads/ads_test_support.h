@@ -32,6 +32,9 @@ struct RunOptions {
     std::filesystem::path data_dir;  // empty: a fresh one
     bool tutorial_done = true;
     bool screen = false;
+    // Screen size in pixels with a screen; the canvas is 1080 x 1920 whatever it is.
+    int width = 540;
+    int height = 960;
     // Draw on the overlays (else the stand-ins run without a surface and tests close ads by hand).
     bool overlays = false;
 

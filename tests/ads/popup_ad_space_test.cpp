@@ -17,6 +17,7 @@
 #include "kit/LookKit.h"
 #include "tests/ads/ads_test_support.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/look_check.h"
 #include "tests/support/ui_builder.h"
 
 #include <cmath>
@@ -63,6 +64,30 @@ std::vector<kit::PopupPanel*> ScenePopups(engine::World& world) {
     return popups;
 }
 
+// What the look check finds on these popups and is not mended yet; anything else fails.
+std::vector<test_support::KnownFinding> KnownLookFindings() {
+    using Kind = test_support::LookFinding::Kind;
+    std::vector<test_support::KnownFinding> known;
+    // A card shrunk to fit above the medium rectangle scales its buttons with it, below 144.
+    const std::string shrunk = "a card shrunk above the medium rectangle scales its buttons below 144";
+    for (const char* popup : {"AlchemyCanvas/PopupInfomationElement", "AlchemyCanvas/PopupNewElement",
+                              "EmojiCanvas/LibraryLayer/PopupInfomationElement", "EmojiCanvas/PopupNewCatergory",
+                              "EmojiCanvas/PopupNewElement"}) {
+        known.push_back({std::string(popup) + " over the medium rectangle", Kind::SmallTarget,
+                         std::string(popup) + "/Card/*", shrunk});
+    }
+    // The collapsible banner's Fold tab (84 high) stands above its strip, over the bottom buttons
+    // of the popups that sit low (rating, settings).
+    const std::string fold = "the collapsible banner's Fold tab is 84 high and stands over low popup buttons";
+    known.push_back({"", Kind::SmallTarget, "AdOverlays/NetworkBanner/Strip/Fold", fold});
+    for (const char* button : {"AlchemyCanvas/PanelRating/Card/Step1/BtnLater", "AlchemyCanvas/PanelRating/Card/Step1/BtnNever",
+                               "EmojiCanvas/PanelRating/Card/Step1/BtnLater", "EmojiCanvas/PanelRating/Card/Step1/BtnNever",
+                               "AlchemyCanvas/PopupSetting/Card/Vibration"}) {
+        known.push_back({"", Kind::OverlappedTarget, button, fold});
+    }
+    return known;
+}
+
 // Opens every popup of the loaded scene in turn and watches it for two seconds.
 void CheckEveryPopup(GameHarness& game, int& with_ad) {
     const std::vector<kit::PopupPanel*> popups = ScenePopups(game.GetWorld());
@@ -101,6 +126,9 @@ void CheckEveryPopup(GameHarness& game, int& with_ad) {
             }
         }
         EXPECT_FALSE(settled.empty()) << "a popup without buttons";
+        if (handle.Get()) {
+            test_support::ExpectLookPasses(game, name + (saw_ad ? " over the medium rectangle" : ""), KnownLookFindings());
+        }
         if (saw_ad) ++with_ad;
         if (kit::PopupPanel* open = handle.Get(); open && open->IsOpen()) open->Close();
         game.Wait(0.5);
@@ -110,7 +138,10 @@ void CheckEveryPopup(GameHarness& game, int& with_ad) {
 TEST(PopupAdSpace, EveryPopupOfBothModesKeepsItsButtonsStillWhileItsAdArrives) {
     for (const int scene : {kEmojiSceneIndex, kAlchemySceneIndex}) {
         SCOPED_TRACE(scene);
-        GameHarness game(ReturningPlayerWithAds());
+        GameHarnessOptions options = ReturningPlayerWithAds();
+        // Drawn, so each popup is held to the look sheet as it shows, shrunk over its ad or not.
+        options.screen = true;
+        GameHarness game(options);
         ASSERT_TRUE(game.RunUntil([] { return AdsManager::Instance && AdsManager::Instance->IsMrecLoaded(); }, 10));
         game.GetWorld().LoadSceneAsync(scene);
         ASSERT_TRUE(game.WaitForScene(scene, 15));

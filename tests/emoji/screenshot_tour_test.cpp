@@ -1,10 +1,11 @@
-// A walk through every Emoji screen that writes screenshots for looking at them, at the phone sizes
-// the look is checked at. It runs when $MIXMERGE_SCREENSHOT_DIR names a folder, and is skipped
-// otherwise.
+// A walk through every Emoji screen at the phone sizes the look is checked at: the look check
+// measures each screen, and when $MIXMERGE_SCREENSHOT_DIR names a folder the walk writes a
+// screenshot of each there for looking at them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "emoji/Element.h"
 #include "emoji/GameController.h"
@@ -14,6 +15,7 @@
 #include "emoji/PopupNewCatergory.h"
 #include "emoji/PopupHint.h"
 #include "emoji/PopupNewElement.h"
+#include "emoji/PopupSetting.h"
 #include "emoji/PrefabDatas.h"
 #include "emoji/Utilities.h"
 #include "platform/engine/game_object.h"
@@ -21,6 +23,8 @@
 #include "platform/services/save_store.h"
 #include "retention/PanelRating.h"
 #include "tests/emoji/emoji_game.h"
+#include "tests/emoji/emoji_look_known.h"
+#include "tests/support/look_check.h"
 #include "tests/support/loopback_server.h"
 
 namespace {
@@ -28,13 +32,16 @@ namespace {
 using emoji_test::EmojiGame;
 using emoji_test::EmojiGameOptions;
 
+const std::vector<test_support::KnownFinding> kKnownFindings = emoji_test::KnownLookFindings();
+
 class ScreenshotTour : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(ScreenshotTour, EveryEmojiScreen) {
     const char* dir = std::getenv("MIXMERGE_SCREENSHOT_DIR");
-    if (!dir || !*dir) GTEST_SKIP() << "set MIXMERGE_SCREENSHOT_DIR to take the screenshots";
+    const bool shots = dir && *dir;
     const auto [width, height] = GetParam();
-    const std::string prefix = std::string(dir) + "/emoji_" + std::to_string(width) + "x" + std::to_string(height) + "_";
+    const std::string prefix =
+        (shots ? std::string(dir) : std::string()) + "/emoji_" + std::to_string(width) + "x" + std::to_string(height) + "_";
     EmojiGameOptions options;
     options.screen = true;
     options.width = width;
@@ -42,7 +49,12 @@ TEST_P(ScreenshotTour, EveryEmojiScreen) {
     options.before_start = [](services::SaveStore& store) { store.SaveBool(PanelRating::kKeyIsShowRate, true); };
     EmojiGame emoji(options);
     auto& game = emoji.Game();
-    const auto shoot = [&](const std::string& name) { ASSERT_TRUE(game.Screenshot(prefix + name + ".png")); };
+    const auto shoot = [&](const std::string& name) {
+        test_support::ExpectLookPasses(game.Engine(), name, kKnownFindings);
+        if (shots) {
+            ASSERT_TRUE(game.Screenshot(prefix + name + ".png"));
+        }
+    };
 
     auto [a, b] = emoji.NextListedPair();
     Emoji::Element* target = emoji.PlaceOnWorkspace(a, 360, 560);
@@ -124,6 +136,12 @@ TEST_P(ScreenshotTour, EveryEmojiScreen) {
     hint->btnOkay.Get()->Press();
     game.Wait(0.4);
     shoot("11_hint_strip");
+
+    emoji.Controller().btnSetting.Get()->Press();
+    game.Wait(0.5);
+    shoot("12_settings");
+    emoji.Controller().settingPopup.Get()->btnClosed.Get()->Press();
+    game.Wait(0.5);
 
     emoji.Controller().btnMenu.Get()->Press();
     Emoji::PanelLibrary& library = *emoji.Controller().panelLibrary.Get();

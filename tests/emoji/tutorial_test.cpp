@@ -28,6 +28,7 @@
 #include "shell/KeyES3Manager.h"
 #include "shell/SceneIndex.h"
 #include "tests/emoji/emoji_game.h"
+#include "tests/emoji/emoji_look_known.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/temp_dir.h"
 
@@ -40,15 +41,17 @@ using emoji_test::EmojiGameOptions;
 
 EmojiGameOptions FirstLaunch(const std::filesystem::path& dir) {
     EmojiGameOptions options;
-    options.screen = std::getenv("MIXMERGE_SCREENSHOT_DIR") != nullptr;
+    options.screen = true;
     options.tutorialDone = false;
     options.throughLoading = true;
     options.data_dir = dir;
     return options;
 }
 
-// With $MIXMERGE_SCREENSHOT_DIR set, each step is also photographed (the players' view of it).
+// Each step passes the look check; with $MIXMERGE_SCREENSHOT_DIR set, it is also photographed (the
+// players' view of it).
 void Shoot(EmojiGame& emoji, const std::string& name) {
+    test_support::ExpectLookPasses(emoji.Game(), "tutorial " + name, emoji_test::KnownLookFindings());
     const char* dir = std::getenv("MIXMERGE_SCREENSHOT_DIR");
     if (dir && *dir) emoji.Game().Screenshot(std::string(dir) + "/tutorial_" + name + ".png");
 }

@@ -16,6 +16,7 @@
 #include "kit/Theme.h"
 #include "kit/LookKit.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/look_check.h"
 #include "tests/support/screen_checks.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,7 @@ TEST_P(RetentionLook, TheGateCoversEachModeAndLiftsWhenOnlineAgain) {
         SetNetwork(NetworkReachability::NotReachable);
         game.Wait(0.1);
         ASSERT_TRUE(game.Screenshot(ShotPath(game, std::string("offline-") + mode.name, size)));
+        test_support::ExpectLookPasses(game, std::string("offline gate over ") + mode.name);
         EXPECT_EQ(game.TextOf("PanelNoInternet/Content/Card/Title"), "No Internet Connection");
         // The card spans y 550 to 1370; its button 1150 to 1294.
         ExpectColor(CanvasPixel(game, size, 110, 1000), mode.palette->panel, std::string(mode.name) + " card");
@@ -101,6 +103,7 @@ TEST_P(RetentionLook, BothRatingStepsOverEachMode) {
         panel->OnChooseStar(2);
         game.Wait(0.5);
         ASSERT_TRUE(game.Screenshot(ShotPath(game, std::string("rating-stars-") + mode.name, size)));
+        test_support::ExpectLookPasses(game, std::string("rating stars over ") + mode.name);
         // Stars are 144-unit cells from x 180, their tops 280 below the card's top (520).
         ExpectColor(CanvasPixel(game, size, 252, 872), theme::kStarGold, "the first star");
         ExpectColor(CanvasPixel(game, size, 540, 872), theme::kStarGold, "the third star");
@@ -109,6 +112,7 @@ TEST_P(RetentionLook, BothRatingStepsOverEachMode) {
         panel->_btnRate.Get()->Press();
         game.Wait(0.2);
         ASSERT_TRUE(game.Screenshot(ShotPath(game, std::string("rating-thanks-") + mode.name, size)));
+        test_support::ExpectLookPasses(game, std::string("rating thanks over ") + mode.name);
         EXPECT_EQ(game.TextOf("RatingScreen/PanelRating/Card/Step2/Title"), "Thank you!");
         ExpectColor(CanvasPixel(game, size, 200, 1076), mode.palette->primary, "the feedback button");
         panel->_btnNoThanks.Get()->Press();

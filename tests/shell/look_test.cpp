@@ -15,6 +15,7 @@
 #include "shell/LooneyToonsScript.h"
 #include "kit/Theme.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/look_check.h"
 #include "tests/support/screen_checks.h"
 
 namespace {
@@ -25,6 +26,7 @@ using test_support::GameHarnessOptions;
 using Size = test_support::ScreenSize;
 using test_support::CanvasPixel;
 using test_support::ExpectColor;
+using test_support::ExpectLookPasses;
 using test_support::ShotPath;
 
 GameHarnessOptions ReturningPlayerOn(Size size) {
@@ -60,6 +62,7 @@ TEST_P(ShellLook, LoadingHomeSettingsAndTheWipeHalfWay) {
     ASSERT_TRUE(game.Screenshot(ShotPath(game, "home", size)));
     EXPECT_EQ(game.TextOf("HomeCanvas/HomeScreen/AlchemyCard/Level"), "Your level: 7");
     EXPECT_EQ(game.TextOf("HomeCanvas/HomeScreen/EmojiCard/Level"), "Your level: 3");
+    ExpectLookPasses(game, "home");
     // Each card in its own mode's colours, on the sky.
     ExpectColor(CanvasPixel(game, size, 800, 560), theme::kAlchemy.panel, "the Alchemy card");
     ExpectColor(CanvasPixel(game, size, 800, 1080), theme::kEmoji.panel, "the Emoji card");
@@ -71,6 +74,7 @@ TEST_P(ShellLook, LoadingHomeSettingsAndTheWipeHalfWay) {
     ASSERT_TRUE(game.Screenshot(ShotPath(game, "settings", size)));
     EXPECT_EQ(game.TextOf("HomeCanvas/HomeScreen/SettingPanel/Music/Switch/Track/State"), "On");
     ExpectColor(CanvasPixel(game, size, 520, 300), theme::kEmoji.panel, "the settings panel");
+    ExpectLookPasses(game, "settings");
 
     // Tap the gear again: the panel folds away and the wipe runs over the home screen.
     ASSERT_TRUE(game.Tap("HomeCanvas/HomeScreen/SettingButton"));

@@ -1,0 +1,161 @@
+// The Alchemy screens a player meets, measured by the look check at both phone sizes: a returning
+// player's session (play, a refusal, the new-element and level popups, the library, the
+// information popup on both pages, favourites, settings, the hint and its strip) and a new
+// player's intro and every tutorial step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "alchemy/GameController.h"
+#include "alchemy/Tutorial.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/scroll_rect.h"
+#include "tests/alchemy/alchemy_fixture.h"
+#include "tests/support/look_check.h"
+
+namespace {
+
+using alchemy_test::AlchemyScene;
+using Little::TypeElement;
+using test_support::KnownFinding;
+using test_support::LookFinding;
+using Size = std::pair<int, int>;
+
+// Not mended yet: the menu's first row of elements take their touches on areas that reach 16
+// above their slots, past the top of the menu's clipping view, so the view cuts them to 136.
+std::vector<KnownFinding> FirstRowCut() {
+    const std::string menu = "AlchemyCanvas/Game/GamePlay/Menu/View/Content/Page/";
+    const std::string why = "the first row's touch areas are cut by the menu view's top";
+    std::vector<KnownFinding> known;
+    for (const char* name : {"Air", "Earth", "Fire", "Water", "Dust", "Energy", "Land", "Lava"}) {
+        known.push_back({"", LookFinding::Kind::SmallTarget, menu + name + "/" + name, why});
+    }
+    // Elements the player lays on the bench may lie close: their 144 touch areas overlap where
+    // their 112 icons do not. Not mended yet (the bench could keep touch areas apart as it keeps
+    // refused elements apart).
+    known.push_back({"", LookFinding::Kind::OverlappedTarget, "AlchemyCanvas/Game/GamePlay/Elements/*",
+                     "touch areas of elements lying close on the bench overlap"});
+    return known;
+}
+
+AlchemyScene::Options OnScreen(AlchemyScene::Options options, Size size) {
+    options.screen = true;
+    options.width = size.first;
+    options.height = size.second;
+    return options;
+}
+
+class AlchemyLookCheck : public testing::TestWithParam<Size> {};
+
+TEST_P(AlchemyLookCheck, AReturningPlayersSession) {
+    AlchemyScene scene(OnScreen({}, GetParam()));
+    const std::vector<KnownFinding> known = FirstRowCut();
+    auto look = [&](const std::string& screen) {
+        scene.H().Frames(2);
+        test_support::ExpectLookPasses(scene.H(), screen, known);
+    };
+    using T = TypeElement;
+    const std::pair<T, T> finds[] = {
+        {T::Tier00_T01_Air, T::Tier00_T02_Earth},  {T::Tier00_T03_Fire, T::Tier00_T03_Fire},
+        {T::Tier00_T02_Earth, T::Tier00_T02_Earth}, {T::Tier00_T01_Air, T::Tier00_T04_Water},
+        {T::Tier00_T02_Earth, T::Tier00_T04_Water}, {T::Tier00_T01_Air, T::Tier00_T01_Air},
+        {T::Tier00_T04_Water, T::Tier00_T04_Water}, {T::Tier00_T01_Air, T::Tier00_T03_Fire},
+    };
+    for (const auto& [a, b] : finds) ASSERT_TRUE(scene.MergeFromMenu(a, b));
+    ASSERT_TRUE(scene.DragOut(T::Tier00_T01_Air, {260, 1500}));
+    ASSERT_TRUE(scene.DragOut(T::Tier00_T04_Water, {560, 1380}));
+    scene.H().Wait(0.5);
+    look("play");
+
+    EXPECT_TRUE(scene.DragOnto(T::Tier00_T02_Earth, T::Tier00_T01_Air));
+    scene.H().Wait(1.2);
+    look("after a refusal");
+
+    EXPECT_TRUE(scene.DragOnto(T::Tier00_T03_Fire, T::Tier00_T04_Water));
+    scene.H().Wait(1.2);
+    look("new element");
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PopupNewElement/Card/Okay"));
+    scene.H().Wait(0.9);
+    look("level completed");
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PopoupCompleted/Card/Continue"));
+    scene.H().Wait(0.5);
+
+    ASSERT_TRUE(scene.MergeFromMenu(T::Tier01_T03_Land, T::Tier01_T03_Land));
+    ASSERT_TRUE(scene.MergeFromMenu(T::Tier01_T03_Land, T::Tier00_T02_Earth));
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/GamePlay/Library"));
+    scene.H().Wait(0.5);
+    look("library");
+    engine::GameObject* grid = scene.H().Find("AlchemyCanvas/Game/PanelHome/AllPage");
+    ASSERT_NE(grid, nullptr);
+    grid->GetComponent<engine::ScrollRect>()->SetNormalizedPosition({0, 0});
+    scene.H().Frames(3);
+    look("library scrolled");
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/AllPage/Grid/Continent/Back"));
+    scene.H().Wait(0.5);
+    look("information");
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Paging/Next"));
+    scene.H().Wait(0.6);
+    look("information, second recipe");
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Favorite"));
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PopupInfomationElement/Card/Close"));
+    scene.H().Wait(0.5);
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/TabFavorites"));
+    scene.H().Wait(0.3);
+    look("favourites");
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/Settings"));
+    scene.H().Wait(0.5);
+    look("settings");
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PopupSetting/Card/Close"));
+    scene.H().Wait(0.4);
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/PanelHome/Play"));
+    scene.H().Wait(0.4);
+
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/GamePlay/Hint/HintReady"));
+    scene.H().Wait(0.6);
+    look("hint");
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/PopupHint/Card/Okay"));
+    scene.H().Wait(0.5);
+    look("hint strip");
+}
+
+TEST_P(AlchemyLookCheck, ANewPlayersIntroAndEveryTutorialStep) {
+    AlchemyScene::Options options = OnScreen(AlchemyScene::NewPlayer(), GetParam());
+    options.settle = false;
+    AlchemyScene scene(options);
+    const std::vector<KnownFinding> known = FirstRowCut();
+    auto look = [&](const std::string& screen) {
+        scene.H().Frames(2);
+        test_support::ExpectLookPasses(scene.H(), screen, known);
+    };
+    scene.H().Wait(2);
+    look("intro");
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/History/Skip"));
+    scene.H().Wait(Little::PanelLoading::kSeconds + 1.5);
+    look("tutorial step 1");
+    ASSERT_TRUE(scene.H().Tap("AlchemyCanvas/Game/GamePlay/Tutorial/God/Next"));
+    scene.H().Wait(1.5);
+    look("tutorial step 2");
+    ASSERT_TRUE(scene.DragOut(TypeElement::Tier00_T01_Air, {540, 1500}));
+    scene.H().Wait(1.2);
+    look("tutorial step 3");
+    EXPECT_TRUE(scene.DragOnto(TypeElement::Tier00_T02_Earth, TypeElement::Tier00_T01_Air));
+    scene.ConfirmPopups();
+    scene.H().Wait(1.2);
+    look("tutorial step 5");
+    scene.H().Auto().DoubleTap(scene.SlotElement(TypeElement::Tier00_T03_Fire), 0.05);
+    scene.H().Wait(1.2);
+    look("tutorial step 6");
+    EXPECT_TRUE(scene.DragOnto(TypeElement::Tier00_T03_Fire, TypeElement::Tier00_T03_Fire));
+    scene.ConfirmPopups();
+    scene.H().Wait(1.2);
+    look("tutorial step 8");
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, AlchemyLookCheck, testing::Values(Size{540, 960}, Size{1080, 1920}),
+                         [](const testing::TestParamInfo<Size>& param) {
+                             return std::to_string(param.param.first) + "x" + std::to_string(param.param.second);
+                         });
+
+}  // namespace
