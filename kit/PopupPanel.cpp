@@ -140,6 +140,9 @@ void PopupPanel::HideCutLabels() {
     const engine::Rect rest{centre.x - now.w * grow / 2, centre.y - now.h * grow / 2, now.w * grow, now.h * grow};
     for (engine::Text* text : root->Owner().GetComponentsInChildren<engine::Text>()) {
         if (text->Owner().IsChildOf(&Owner()) || text->GetColor().a <= 0) continue;
+        // Only words read as broken when cut; an emoji is a picture (the pieces of a menu), and its
+        // box reaches well past the glyph, so a card near it would hide it for nothing.
+        if (text->Font() == theme::kFontEmoji) continue;
         const engine::Rect box = text->Owner().Transform().WorldRect();
         const engine::Rect inside = box.Intersect(rest);
         const bool cut = inside.w * inside.h > 0 && (inside.w < box.w - 0.5f || inside.h < box.h - 0.5f);

@@ -17,6 +17,7 @@
 #include "emoji/SuccessfulMergeElement.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/text.h"
 #include "platform/services/png_codec.h"
 #include "platform/services/save_store_records.h"
 #include "shell/KeyES3Manager.h"
@@ -245,5 +246,31 @@ TEST_P(EmojiMergeInFlight, ASecondDropOfThePairBeforeItsPictureComesIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Drops, EmojiMergeInFlight, ::testing::Bool(),
                          [](const auto& param) { return std::string(param.param ? "OtherWayRound" : "SameWayRound"); });
+
+}  // namespace
+
+namespace {
+
+// The new-emoji popup hides the words its card's edge would cut in two, but the menu's emojis are
+// pictures: every one stays drawn while the popup is up, however near the card they lie.
+TEST(EmojiMerge, TheOpenPopupHidesNoEmojiOfTheMenu) {
+    EmojiGame emoji;
+    auto [target, dragged] = emoji.NextListedPair();
+    Element* a = emoji.PlaceOnWorkspace(target, 380, 600);
+    Element* b = emoji.PlaceOnWorkspace(dragged, 700, 600);
+    ASSERT_TRUE(a && b);
+    emoji.DropOnto(*b, *a);
+    Emoji::PopupNewElement* popup = emoji.Controller().popupNewElement.Get();
+    ASSERT_TRUE(emoji.Game().RunUntil([&] { return popup->IsLoading(); }, 1.5));
+    engine::GameObject* menu = emoji.Controller().m_ContainerEmoji.Get();
+    ASSERT_NE(menu, nullptr);
+    int pieces = 0;
+    for (engine::Text* text : menu->GetComponentsInChildren<engine::Text>()) {
+        ++pieces;
+        EXPECT_GT(text->GetColor().a, 0.f) << text->GetText() << " was hidden under the popup";
+    }
+    EXPECT_GT(pieces, 12);
+    ASSERT_TRUE(emoji.WaitForMerges());
+}
 
 }  // namespace
