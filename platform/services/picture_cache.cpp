@@ -1,6 +1,7 @@
 #include "platform/services/picture_cache.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -74,6 +75,7 @@ void PictureCache::Index() {
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.used != b.used ? a.used > b.used : a.name < b.name;
     });
+    if (!found.empty()) lastStamp_ = found.front().used;
     for (Found& file : found) {
         recent_.push_back(file.name);
         entries_[file.name] = Entry{file.size, std::prev(recent_.end())};
@@ -85,8 +87,15 @@ void PictureCache::Index() {
 
 void PictureCache::Touch(const std::string& name, Entry& entry) {
     recent_.splice(recent_.begin(), recent_, entry.place);
+    Stamp(name);
+}
+
+void PictureCache::Stamp(const std::string& name) {
+    // The file system's own times are as coarse as the kernel's tick: two pictures used within it
+    // would tie. Each use is stamped strictly later than the one before.
+    lastStamp_ = std::max(fs::file_time_type::clock::now(), lastStamp_ + std::chrono::microseconds(1));
     std::error_code ignored;
-    fs::last_write_time(folder_ / name, fs::file_time_type::clock::now(), ignored);
+    fs::last_write_time(folder_ / name, lastStamp_, ignored);
 }
 
 void PictureCache::Forget(const std::string& name, bool removeFile) {
@@ -162,6 +171,7 @@ bool PictureCache::Store(std::string_view name, std::span<const std::uint8_t> pn
         fs::remove(partial, error);
         return false;
     }
+    Stamp(key);
     recent_.push_front(key);
     entries_[key] = Entry{png.size(), recent_.begin()};
     bytes_ += png.size();

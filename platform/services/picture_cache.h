@@ -63,6 +63,7 @@ class PictureCache {
     void Forget(const std::string& name, bool removeFile);
     void EvictDownTo(std::uint64_t bytes);
     void Touch(const std::string& name, Entry& entry);
+    void Stamp(const std::string& name);
 
     std::filesystem::path folder_;
     std::uint64_t limit_;
@@ -70,6 +71,7 @@ class PictureCache {
     std::list<std::string> recent_;  // most recently used first
     std::unordered_map<std::string, Entry> entries_;
     std::uint64_t bytes_ = 0;
+    std::filesystem::file_time_type lastStamp_{};
 };
 
 }  // namespace services

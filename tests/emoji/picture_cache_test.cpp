@@ -21,6 +21,7 @@
 #include "platform/services/device_services.h"
 #include "platform/services/picture_cache.h"
 #include "platform/services/png_codec.h"
+#include "platform/services/reachability.h"
 #include "tests/emoji/emoji_game.h"
 #include "tests/support/loopback_server.h"
 
@@ -129,6 +130,9 @@ TEST(EmojiPictureCache, ACachedPairMergesWithTheServerStoppedAndAnUncachedOneFai
     ASSERT_TRUE(Fetch(emoji, url).ok) << "the picture comes before the network goes";
     ASSERT_FALSE(emoji.Datas().CheckEmojisAlreadyExist(target, dragged)) << "fetched is not made";
 
+    // The network as the game sees it is off too (the connectivity check says so; the gate's
+    // remote switch is off, as it is for a player the gate does not block).
+    ASSERT_EQ(services::Devices().reachability->Status(), services::NetworkReachability::NotReachable);
     emoji.Server().Stop();
     ASSERT_TRUE(emoji.MakeEmoji(target, dragged)) << "a cached pair is made without the server";
     EXPECT_EQ(StoredPng(emoji, target, dragged), served);
