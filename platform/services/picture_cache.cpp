@@ -40,8 +40,22 @@ std::string PictureCache::NameForUrl(std::string_view url) {
     const std::size_t end = url.find_first_of("?#");
     if (end != std::string_view::npos) url = url.substr(0, end);
     const std::size_t slash = url.rfind('/');
-    const std::string_view last = slash == std::string_view::npos ? url : url.substr(slash + 1);
-    return ValidName(last) ? std::string(last) : std::string();
+    if (slash == std::string_view::npos) return {};
+    const std::string_view root = url.substr(0, slash + 1);
+    const std::string_view last = url.substr(slash + 1);
+    if (!ValidName(last)) return {};
+    // FNV-1a of the root: stable across runs and builds, short, and enough to tell roots apart.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : root) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string name(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) name[static_cast<std::size_t>(i)] = kHex[hash & 0xf];
+    name += '-';
+    name += last;
+    return ValidName(name) ? name : std::string();
 }
 
 void PictureCache::Index() {

@@ -34,9 +34,10 @@ class PictureCache {
 
     PictureCache(std::filesystem::path folder, std::uint64_t limitBytes);
 
-    // The cache's name for a picture's address: the last part of its path, without query or
-    // fragment ("http://host/root/u1f600_u1f3d6.png?x" -> "u1f600_u1f3d6.png"). Empty when that is
-    // not a plain file name. The same picture from another root is the same picture.
+    // The cache's name for a picture's address: the last part of its path (without query or
+    // fragment) behind a hash of the root before it, "0123456789abcdef-u1f600_u1f3d6.png". Empty
+    // when the last part is not a plain file name. A new picture root is how new drawings are
+    // served, so a picture from another root is another picture.
     static std::string NameForUrl(std::string_view url);
 
     // The picture decoded, and now the most recently used; nullopt when it is not stored or its file

@@ -62,6 +62,11 @@ class CountingPictures {
     LoopbackServer server_;
 };
 
+// The picture's file name as the server is asked for it.
+std::string FileOf(const std::string& url) {
+    return url.substr(url.rfind('/') + 1);
+}
+
 std::string UrlOf(EmojiGame& emoji, TypeEmoji target, TypeEmoji dragged) {
     std::string url;
     EXPECT_TRUE(emoji.Controller().CanLoadEmojiTexture(target, dragged, url));
@@ -84,7 +89,7 @@ std::vector<std::uint8_t> StoredPng(EmojiGame& emoji, TypeEmoji target, TypeEmoj
 }
 
 std::vector<std::uint8_t> ServerPng(EmojiGame& emoji, const std::string& url) {
-    const std::string png = emoji.Server().Picture(services::PictureCache::NameForUrl(url)).value_or("");
+    const std::string png = emoji.Server().Picture(FileOf(url)).value_or("");
     return {png.begin(), png.end()};
 }
 
@@ -100,11 +105,12 @@ TEST(EmojiPictureCache, AMergedPictureIsKeptInTheDataDirAndNeverDownloadedAgain)
     Emoji::Utilities::SetRootUrl(server.Root());
     const auto [target, dragged] = emoji.NextListedPair();
     const std::string url = UrlOf(emoji, target, dragged);
-    const std::string name = services::PictureCache::NameForUrl(url);
+    const std::string name = FileOf(url);
 
     ASSERT_TRUE(emoji.MakeEmoji(target, dragged));
     ASSERT_EQ(server.Asked(), std::vector<std::string>{name}) << "the merge downloads its picture once";
-    EXPECT_TRUE(fs::is_regular_file(Cache().Folder() / name)) << "kept in the cache folder";
+    EXPECT_TRUE(fs::is_regular_file(Cache().Folder() / services::PictureCache::NameForUrl(url)))
+        << "kept in the cache folder";
     EXPECT_EQ(Cache().Folder(), emoji.Game().DataDir() / "mixed-pictures")
         << "the cache lives in the data dir, in a folder of its own";
     const std::vector<std::uint8_t> made = StoredPng(emoji, target, dragged);
@@ -159,9 +165,10 @@ TEST(EmojiPictureCache, ADamagedCacheFileIsFetchedAgainAndTheWholePictureIsWhatI
         Emoji::Utilities::SetRootUrl(server.Root());
         const auto [target, dragged] = emoji.NextListedPair();
         const std::string url = UrlOf(emoji, target, dragged);
-        const std::string name = services::PictureCache::NameForUrl(url);
+        const std::string name = FileOf(url);
+        const std::string cached = services::PictureCache::NameForUrl(url);
         ASSERT_TRUE(Fetch(emoji, url).ok);
-        const fs::path file = Cache().Folder() / name;
+        const fs::path file = Cache().Folder() / cached;
         const auto size = fs::file_size(file);
         fs::resize_file(file, static_cast<std::uintmax_t>(static_cast<double>(size) * damage.keep));
 
@@ -170,7 +177,7 @@ TEST(EmojiPictureCache, ADamagedCacheFileIsFetchedAgainAndTheWholePictureIsWhatI
         const std::vector<std::uint8_t> served = ServerPng(emoji, url);
         EXPECT_EQ(StoredPng(emoji, target, dragged), served) << damage.what << ": the damaged bytes were kept";
         EXPECT_EQ(fs::file_size(file), served.size()) << damage.what << ": the cache file is whole again";
-        const auto hit = Cache().Load(name);
+        const auto hit = Cache().Load(cached);
         ASSERT_TRUE(hit) << damage.what;
         EXPECT_EQ(hit->png, served);
     }

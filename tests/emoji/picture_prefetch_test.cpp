@@ -91,6 +91,11 @@ Emoji::PicturePrefetch& Prefetch(EmojiGame& emoji) {
     return *prefetch;
 }
 
+// The picture's file name as the server is asked for it.
+std::string FileOf(const std::string& url) {
+    return url.substr(url.rfind('/') + 1);
+}
+
 std::string UrlOf(EmojiGame& emoji, TypeEmoji target, TypeEmoji dragged) {
     std::string url;
     EXPECT_TRUE(emoji.Controller().CanLoadEmojiTexture(target, dragged, url));
@@ -109,7 +114,7 @@ TEST(EmojiPrefetch, APrefetchedMergeShowsItsPictureAsThePopupOpensWithNoRequestA
     Emoji::Utilities::SetRootUrl(server.Root());
     const auto [target, dragged] = emoji.NextListedPair();
     const std::string url = UrlOf(emoji, target, dragged);
-    const std::string name = services::PictureCache::NameForUrl(url);
+    const std::string name = FileOf(url);
     Element* a = emoji.PlaceOnWorkspace(target, 380, 600);
     Element* b = emoji.PlaceOnWorkspace(dragged, 700, 600);
     ASSERT_TRUE(a && b);
@@ -144,7 +149,7 @@ TEST(EmojiPrefetch, AMergesOwnDownloadGoesFirstAndNeverWaitsBehindAPrefetch) {
     OrderedPictures server(emoji.Server());
     Emoji::Utilities::SetRootUrl(server.Root());
     const auto [target, dragged] = emoji.NextListedPair();
-    const std::string name = services::PictureCache::NameForUrl(UrlOf(emoji, target, dragged));
+    const std::string name = FileOf(UrlOf(emoji, target, dragged));
 
     server.HoldNew(true);
     Element* a = emoji.PlaceOnWorkspace(target, 380, 600);

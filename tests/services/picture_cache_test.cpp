@@ -156,15 +156,31 @@ TEST(PictureCache, ADamagedFileIsDroppedAndNeverReturned) {
 }
 
 TEST(PictureCache, NamesComeFromTheAddressAndStayInsideTheFolder) {
+    // The picture's file name behind the root's hash: one root, one hash; another root, another.
     const std::pair<const char*, const char*> addresses[] = {
-        {"http://127.0.0.1:8765/u1f600_u1f3d6-ufe0f.png", "u1f600_u1f3d6-ufe0f.png"},
-        {"https://pictures.example.com/deep/root/u1f600_u1f601.png?v=2#x", "u1f600_u1f601.png"},
+        {"http://127.0.0.1:8765/u1f600_u1f3d6-ufe0f.png", "-u1f600_u1f3d6-ufe0f.png"},
+        {"http://127.0.0.1:8765/u1f600_u1f601.png?v=2#x", "-u1f600_u1f601.png"},
+        {"https://pictures.example.com/deep/root/u1f600_u1f601.png", "-u1f600_u1f601.png"},
         {"http://127.0.0.1:8765/", ""},
         {"http://127.0.0.1:8765/..", ""},
         {"http://127.0.0.1:8765/.hidden.png", ""},
+        {"u1f600_u1f601.png", ""},
         {"", ""},
     };
-    for (const auto& [url, name] : addresses) EXPECT_EQ(PictureCache::NameForUrl(url), name) << url;
+    for (const auto& [url, ending] : addresses) {
+        const std::string name = PictureCache::NameForUrl(url);
+        if (std::string(ending).empty()) {
+            EXPECT_EQ(name, "") << url;
+            continue;
+        }
+        EXPECT_EQ(name.size(), 16 + std::string(ending).size()) << url;
+        EXPECT_TRUE(name.ends_with(ending)) << url << " -> " << name;
+    }
+    const std::string local = PictureCache::NameForUrl("http://127.0.0.1:8765/u1f600_u1f601.png");
+    EXPECT_EQ(PictureCache::NameForUrl("http://127.0.0.1:8765/u1f600_u1f601.png?v=3"), local);
+    EXPECT_NE(PictureCache::NameForUrl("http://127.0.0.1:8766/u1f600_u1f601.png"), local);
+    EXPECT_NE(PictureCache::NameForUrl("https://pictures.example.com/v2/u1f600_u1f601.png"),
+              PictureCache::NameForUrl("https://pictures.example.com/v1/u1f600_u1f601.png"));
 
     test_support::TempDir dir("picture-cache");
     PictureCache cache(dir / "mixed-pictures", PictureCache::Megabytes(1));
