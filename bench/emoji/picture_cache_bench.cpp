@@ -78,11 +78,12 @@ BENCHMARK(BM_MixedPicture)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMi
 void BM_CachedMergePopupFrame(benchmark::State& state) {
     emoji_test::EmojiGameOptions options;
     options.screen = true;
-    emoji_test::EmojiGame emoji(options);
-    Emoji::PopupNewElement* popup = emoji.Controller().popupNewElement.Get();
     int framesAfterOpen = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // A fresh player each time: a few made emojis end the level, and its popup covers the workspace.
+        emoji_test::EmojiGame emoji(options);
+        Emoji::PopupNewElement* popup = emoji.Controller().popupNewElement.Get();
         const auto [target, dragged] = emoji.NextListedPair();
         FetchSeconds(emoji, UrlOf(emoji, target, dragged));
         Emoji::Element* a = emoji.PlaceOnWorkspace(target, 380, 600);
@@ -90,8 +91,16 @@ void BM_CachedMergePopupFrame(benchmark::State& state) {
         if (!a || !b) std::abort();
         emoji.DropOnto(*b, *a);
         state.ResumeTiming();
+        if (emoji.Controller().MergesInFlight() == 0) {
+            state.SkipWithError("the drop started no merge");
+            return;
+        }
         double seconds = 0;
-        for (;;) {
+        for (int frames = 0;; ++frames) {
+            if (frames > 600) {
+                state.SkipWithError("the popup showed no picture within 600 frames");
+                return;
+            }
             const auto start = Clock::now();
             emoji.Game().Engine().Step();
             emoji.Game().Engine().PixelAt(0, 0);  // the frame is drawn
@@ -103,8 +112,6 @@ void BM_CachedMergePopupFrame(benchmark::State& state) {
         }
         state.SetIterationTime(seconds);
         state.PauseTiming();
-        popup->btnOkay.Get()->Press();
-        emoji.Game().Wait(0.8);
         emoji.WaitForMerges();
         state.ResumeTiming();
     }
