@@ -182,7 +182,10 @@ bool PictureCache::Store(std::string_view name, std::span<const std::uint8_t> pn
     fs::rename(partial, folder_ / key, error);
     if (error) {
         engine::Log::Error("Picture cache: cannot keep " + key + ": " + error.message());
-        fs::remove(partial, error);
+        // The earlier file (no longer counted) goes too, so the folder holds what the count says.
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        fs::remove(folder_ / key, ignored);
         return false;
     }
     Stamp(key);
