@@ -11,6 +11,7 @@
 #include "platform/services/haptics.h"
 #include "platform/services/local_notifications.h"
 #include "platform/services/photo_gallery.h"
+#include "platform/services/picture_cache.h"
 #include "platform/services/reachability.h"
 #include "platform/services/review_service.h"
 #include "platform/services/share_sheet.h"
@@ -41,6 +42,9 @@ GameServices::GameServices(const ServiceOptions& options) : options_(options) {
     const std::filesystem::path cache_dir =
         options_.data_dir.empty() ? services::DefaultCacheDir() : data_dir / "cache";
     cache_ = std::make_unique<services::TemporaryCache>(cache_dir);
+    // Beside the save store but apart from it: the made emojis are the player's, these can go.
+    picture_cache_ = std::make_unique<services::PictureCache>(
+        data_dir / "mixed-pictures", services::PictureCache::Megabytes(services::PictureCache::kDefaultMegabytes));
     gallery_ = std::make_unique<services::DesktopPhotoGallery>(
         options_.pictures_dir.empty() ? services::DefaultPicturesDir() : options_.pictures_dir);
     share_sheet_ = std::make_unique<services::DesktopShareSheet>(cache_dir, options_.share_command);
@@ -68,6 +72,7 @@ void GameServices::Install() {
     devices.gallery = gallery_.get();
     devices.share_sheet = share_sheet_.get();
     devices.cache = cache_.get();
+    devices.picture_cache = picture_cache_.get();
     devices.toast = toast_.get();
     devices.haptics = haptics_.get();
     devices.review = review_.get();

@@ -18,6 +18,7 @@ class SqliteSaveStore;
 class StandInReviewService;
 class StandInVendors;
 class TemporaryCache;
+class PictureCache;
 }  // namespace services
 
 // The real services of one run of the game, built from the command line: the SQLite save store
@@ -49,6 +50,7 @@ class GameServices {
     std::unique_ptr<services::DesktopLocalNotifications> notifications_;
     std::unique_ptr<services::DesktopPhotoGallery> gallery_;
     std::unique_ptr<services::TemporaryCache> cache_;
+    std::unique_ptr<services::PictureCache> picture_cache_;
     std::unique_ptr<services::DesktopShareSheet> share_sheet_;
     std::unique_ptr<services::InGameToast> toast_;
     std::unique_ptr<services::DesktopHaptics> haptics_;

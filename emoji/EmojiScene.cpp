@@ -10,6 +10,7 @@
 #include "emoji/EmojiSceneParts.h"
 #include "emoji/EventTrigger.h"
 #include "emoji/GameController.h"
+#include "emoji/PicturePrefetch.h"
 #include "emoji/PlayWidgets.h"
 #include "emoji/PopoupCompleted.h"
 #include "emoji/PopupHint.h"
@@ -360,6 +361,7 @@ void BuildEmojiScene(engine::World& /*world*/) {
     datas->Catalogues = LoadShippedEmojiCatalogues();
     auto* game = controllers->AddComponent<GameController>();
     game->cam = canvas->GetComponent<engine::Camera>();
+    controllers->AddComponent<PicturePrefetch>()->game = game;
     content::ReadTextFile(content::ContentPath("emoji/pair_data.json"), game->_emojiDataJson);
 
     // The play screen waits hidden until the progress is loaded.

@@ -9,6 +9,7 @@
 #include "emoji/MadeEmojiRecords.h"
 #include "emoji/ModeCalls.h"
 #include "emoji/PanelLibrary.h"
+#include "emoji/CachedPictures.h"
 #include "emoji/PictureFetch.h"
 #include "emoji/PlayWidgets.h"
 #include "emoji/PopoupCompleted.h"
@@ -427,7 +428,9 @@ engine::Sequence GameController::MergeEmoji(std::string url, engine::Handle<Elem
     PopupNewElement* popup = popupNewElement.Get();
     if (popup) popup->Show();
     if (engine::ParticleBurst* burst = effectHandle.Get()) engine::Despawn(&burst->Owner(), 0.1);
-    co_await engine::WaitForSeconds(0.5);
+    // A picture in the cache takes its place in the popup before the popup is first drawn: no spinner.
+    const bool cached = IsPictureCached(url);
+    if (!cached) co_await engine::WaitForSeconds(0.5);
 
     std::unique_ptr<PictureWait> attempt;
     for (bool first = true;; first = false) {
@@ -459,7 +462,7 @@ engine::Sequence GameController::MergeEmoji(std::string url, engine::Handle<Elem
 
     if (attempt && attempt->Result().ok) {
         const FetchedPicture& picture = attempt->Result();
-        co_await engine::WaitForEndOfFrame();
+        if (!cached) co_await engine::WaitForEndOfFrame();
         if (Emoji::SuccessfulMergeElement* bar = SuccessfulMergeElement.Get()) {
             bar->AddItem(MakeSprite(*picture.image));
         }

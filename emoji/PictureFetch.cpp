@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "emoji/CachedPictures.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/services/device_services.h"
@@ -20,6 +21,11 @@ struct Decoded {
 }  // namespace
 
 void FetchMixedPicture(const std::string& url, std::function<void(FetchedPicture)> done) {
+    // A picture downloaded before is never asked for again, with or without a network.
+    if (FetchedPicture cached; TakeCachedPicture(url, cached)) {
+        done(std::move(cached));
+        return;
+    }
     services::HttpClient* http = services::Devices().http;
     if (!http) {
         FetchedPicture failed;
@@ -52,6 +58,7 @@ void FetchMixedPicture(const std::string& url, std::function<void(FetchedPicture
             result.ok = true;
             result.png.assign(response.body.begin(), response.body.end());
             result.image = decoded->image;
+            KeepPicture(url, result.png);
         } else {
             result.error = response.error.empty() ? "status " + std::to_string(response.status) : response.error;
             engine::Log::Error("Emoji picture " + url + ": " + result.error);

@@ -21,7 +21,8 @@ struct FetchedPicture {
     std::string error;
 };
 
-// `done` runs once on the main thread, also when there is no network client (at once, failed).
+// `done` runs once on the main thread, also when there is no network client (at once, failed). A
+// picture in the device's picture cache comes from there at once; one downloaded goes into it.
 void FetchMixedPicture(const std::string& url, std::function<void(FetchedPicture)> done);
 
 // How long a mixed picture may take, a merge's and a hint's alike (seconds of the engine's real-time

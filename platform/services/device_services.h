@@ -7,6 +7,7 @@ class Haptics;
 class HttpClient;
 class LocalNotifications;
 class PhotoGallery;
+class PictureCache;
 class Reachability;
 class ReviewService;
 class SaveStore;
@@ -27,6 +28,7 @@ struct DeviceServices {
     PhotoGallery* gallery = nullptr;
     ShareSheet* share_sheet = nullptr;
     TemporaryCache* cache = nullptr;
+    PictureCache* picture_cache = nullptr;  // mixed pictures downloaded before
     Toast* toast = nullptr;
     Haptics* haptics = nullptr;
     ReviewService* review = nullptr;
