@@ -32,7 +32,7 @@ using kit::TopRect;
 
 constexpr const char* kGameTitle = "Mix Merge";
 // The settings panel's height with its three switch rows; the privacy-options row adds to it.
-constexpr float kSettingPanelHeight = 888;
+constexpr float kSettingPanelHeight = 920;
 
 void BuildManagers() {
     GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -187,7 +187,7 @@ GameObject* BuildSettingPanel(GameObject* home, engine::Button* gear) {
     BuildSwitchRow(panel, "Music", "🎵", 132, controller->btnMussic);
     BuildSwitchRow(panel, "Sound", "🔊", 276, controller->btnSound);
     BuildSwitchRow(panel, "Vibration", "📳", 420, controller->btnHaptic);
-    kit::MakeAccessRows(panel, {36, 564, 492, 288}, sky, theme::kBody, sky.panel_text);
+    kit::MakeAccessRows(panel, {36, 564, 492, 320}, sky, theme::kBody, sky.panel_text);
     // Only where the consent service asks for it (the player's region); elsewhere the panel
     // keeps its three rows and no empty space.
     Nuvo::GoogleMobileAds::AddPrivacyOptionsButton(

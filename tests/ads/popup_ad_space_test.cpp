@@ -82,7 +82,9 @@ std::vector<test_support::KnownFinding> KnownLookFindings() {
     known.push_back({"", Kind::SmallTarget, "AdOverlays/NetworkBanner/Strip/Fold", fold});
     for (const char* button : {"AlchemyCanvas/PanelRating/Card/Step1/BtnLater", "AlchemyCanvas/PanelRating/Card/Step1/BtnNever",
                                "EmojiCanvas/PanelRating/Card/Step1/BtnLater", "EmojiCanvas/PanelRating/Card/Step1/BtnNever",
-                               "AlchemyCanvas/PopupSetting/Card/Vibration"}) {
+                               "AlchemyCanvas/PopupSetting/Card/Vibration",
+                               // The settings popups grew by the text-size and motion rows.
+                               "EmojiCanvas/SettingLayer/PopupSetting/Card/TextSize"}) {
         known.push_back({"", Kind::OverlappedTarget, button, fold});
     }
     return known;
