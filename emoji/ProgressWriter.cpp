@@ -1,5 +1,6 @@
 #include "emoji/ProgressWriter.h"
 
+#include <iterator>
 #include <memory>
 
 #include "platform/engine/log.h"
@@ -31,6 +32,39 @@ ProgressWriter::~ProgressWriter() {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
+}
+
+void ProgressWriter::StoredAlready(const DataUser& made) {
+    std::lock_guard lock(write_mutex_);
+    stored_ = Remember(made);
+    unfolded_.reset();
+    additions_ = 0;
+}
+
+ProgressWriter::StoredMade ProgressWriter::Remember(const DataUser& made) {
+    StoredMade stored;
+    stored.size = made.AllElementMerge.Size();
+    if (stored.size > 0) {
+        const auto& [key, record] = *std::prev(made.AllElementMerge.end());
+        stored.lastKey = key;
+        stored.last = record;
+    }
+    return stored;
+}
+
+std::optional<DataUser> ProgressWriter::AddedTo(const DataUser& made) const {
+    if (!stored_ || made.AllElementMerge.Size() < stored_->size) return std::nullopt;
+    // Made emojis are only ever added at the end: the stored ones are the first `size`, and the
+    // last of those is the very record the store was given.
+    auto first_new = made.AllElementMerge.end();
+    std::advance(first_new, -static_cast<std::ptrdiff_t>(made.AllElementMerge.Size() - stored_->size));
+    if (stored_->size > 0) {
+        const auto& [key, record] = *std::prev(first_new);
+        if (key != stored_->lastKey || record != stored_->last) return std::nullopt;
+    }
+    DataUser added;
+    for (auto it = first_new; it != made.AllElementMerge.end(); ++it) added.AllElementMerge.Insert(it->first, it->second);
+    return added;
 }
 
 void ProgressWriter::Save(ProgressSnapshot snapshot) {
@@ -95,18 +129,52 @@ void ProgressWriter::Run() {
         if (ok) ++written_;
         idle_.notify_all();
     }
+    lock.unlock();
+    // Stopping: made emojis saved as additions go into the record itself, so the file holds them
+    // whole for a game that reads the record alone.
+    ProgressSnapshot fold;
+    {
+        std::lock_guard writing(write_mutex_);
+        if (unfolded_) fold.dataUser = std::move(unfolded_);
+    }
+    if (fold.dataUser) Write(*connection, fold, /*fold=*/true);
+    lock.lock();
     idle_.notify_all();
 }
 
-bool ProgressWriter::Write(services::SaveStore& store, const ProgressSnapshot& snapshot) {
+bool ProgressWriter::Write(services::SaveStore& store, ProgressSnapshot& snapshot, bool fold) {
+    std::lock_guard writing(write_mutex_);
     // A made emoji sits in both records: they go down together, so a kill or a full disk never
     // keeps the picture without its level-bar entry (or the reverse).
     services::RecordBatch records;
-    if (snapshot.dataUser) records.Add(KeyES3Manager::Emoiji_KeyDataUser, *snapshot.dataUser);
+    bool added = false;
+    bool whole = false;
+    if (snapshot.dataUser) {
+        std::optional<DataUser> additions =
+            !fold && additions_ < kFoldEvery ? AddedTo(*snapshot.dataUser) : std::optional<DataUser>();
+        if (!additions) {
+            records.Add(KeyES3Manager::Emoiji_KeyDataUser, *snapshot.dataUser);
+            whole = true;
+        } else if (!additions->AllElementMerge.Empty()) {
+            // The stored record is not written again: only what was made since.
+            records.AddMembers(KeyES3Manager::Emoiji_KeyDataUser, *additions);
+            added = true;
+        }
+    }
     if (snapshot.dataMergeSuccessfully) {
         records.Add(KeyES3Manager::Emoiji_KeyDataMergeSuccessfully, *snapshot.dataMergeSuccessfully);
     }
     bool ok = records.Save(store);
+    if (ok && snapshot.dataUser && (whole || added)) {
+        stored_ = Remember(*snapshot.dataUser);
+        if (added) {
+            unfolded_ = std::move(snapshot.dataUser);
+            ++additions_;
+        } else {
+            unfolded_.reset();
+            additions_ = 0;
+        }
+    }
     if (snapshot.dataUnLock) ok = store.SaveIntList(KeyES3Manager::KeyDataUnLock, *snapshot.dataUnLock) && ok;
     if (!ok) engine::Log::Error("Emoji progress: a record could not be saved");
     return ok;
