@@ -93,7 +93,8 @@ void PrefabDatas::SaveData() {
     ProgressWriter* writer = Writer();
     if (!writer) return;
     ProgressSnapshot snapshot;
-    snapshot.dataUser = dataUser;
+    // The emojis made since the last save, not a copy of them all.
+    writer->PutMade(dataUser, snapshot);
     snapshot.dataMergeSuccessfully = dataMergeSuccessfully;
     snapshot.dataUnLock = dataUnLock;
     writer->Save(std::move(snapshot));

@@ -328,9 +328,10 @@ void BM_SaveAfterOneNewEmoji_OnTheFrame(benchmark::State& state) {
         state.PauseTiming();
         run.MakeOne(run.loaded);
         state.ResumeTiming();
-        // What the frame pays: the snapshot of the three records, handed to the writer.
+        // What the frame pays: the snapshot of the three records (of the made emojis, those made
+        // since the last save), handed to the writer.
         Emoji::ProgressSnapshot snapshot;
-        snapshot.dataUser = run.loaded;
+        writer.PutMade(run.loaded, snapshot);
         snapshot.dataMergeSuccessfully = run.level;
         snapshot.dataUnLock = std::vector<std::int32_t>{};
         writer.Save(std::move(snapshot));
@@ -447,8 +448,8 @@ double Mean(const std::vector<double>& values) {
     return sum / static_cast<double>(values.size());
 }
 
-// The writer's side of the same save, as the game runs it: the writer knows the record it loaded,
-// so it adds the new emoji beside it. Beside each save, in the same run, SQLite alone writes the
+// The writer's side of the same save, as the game runs it: the writer knows the record it loaded and
+// is handed the new emoji alone, which it adds beside the stored record. Beside each save, in the same run, SQLite alone writes the
 // rows that save changed. The iterations span one fold (the record written whole again after
 // kFoldEvery additions): the mean carries it, the median is the usual save.
 void BM_SaveAfterOneNewEmoji_WriterThread(benchmark::State& state) {
@@ -458,7 +459,7 @@ void BM_SaveAfterOneNewEmoji_WriterThread(benchmark::State& state) {
     auto save = [&] {
         run.MakeOne(run.loaded);
         Emoji::ProgressSnapshot snapshot;
-        snapshot.dataUser = run.loaded;
+        writer.PutMade(run.loaded, snapshot);
         snapshot.dataMergeSuccessfully = run.level;
         const auto start = Clock::now();
         writer.Save(std::move(snapshot));

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,10 +13,12 @@
 #include "emoji/DataUser.h"
 #include "emoji/ElementDataMergeSuccessfully.h"
 #include "emoji/MadeEmojiRecords.h"
+#include "emoji/PrefabDatas.h"
 #include "emoji/ProgressWriter.h"
 #include "platform/services/save_store_records.h"
 #include "platform/services/sqlite_save_store.h"
 #include "shell/KeyES3Manager.h"
+#include "tests/emoji/emoji_game.h"
 #include "tests/services/raw_db.h"
 #include "tests/support/temp_dir.h"
 
@@ -51,7 +54,7 @@ struct WriterRun {
         Emoji::AddDataEmojiMerge(made, level, {0x89, 'P', 'N', 'G', n, static_cast<std::uint8_t>(n * 7)}, a, b);
     }
     void Save(Emoji::ProgressWriter& writer) {
-        writer.Save({made, level, std::nullopt});
+        writer.Save({made, level, std::nullopt, std::nullopt});
         writer.Flush();
     }
     std::string RecordRow() {
@@ -109,6 +112,48 @@ TEST(ProgressWriter, AfterTheStoredRecordASaveWritesOnlyTheEmojisMadeSince) {
     EXPECT_EQ(run.Stored(), run.made);
 }
 
+// As the game saves: the frame puts only the emojis made since its last save into the snapshot. A
+// save the disk refuses keeps its emojis for the next one.
+TEST(ProgressWriter, TheFrameHandsOverOnlyTheNewEmojisAndARefusedSaveKeepsThem) {
+    WriterRun run;
+    for (int i = 0; i < 3; ++i) run.MakeOne();
+    ASSERT_TRUE(services::SaveRecord(run.store, KeyES3Manager::Emoiji_KeyDataUser, run.made));
+    Emoji::ProgressWriter writer(run.store);
+    writer.StoredAlready(run.made);
+    auto save = [&] {
+        Emoji::ProgressSnapshot snapshot;
+        writer.PutMade(run.made, snapshot);
+        EXPECT_FALSE(snapshot.dataUser) << "the frame copied the whole record";
+        EXPECT_TRUE(snapshot.dataUserAdded);
+        snapshot.dataMergeSuccessfully = run.level;
+        writer.Save(std::move(snapshot));
+        writer.Flush();
+    };
+    run.MakeOne();
+    {
+        Emoji::ProgressSnapshot snapshot;
+        writer.PutMade(run.made, snapshot);
+        ASSERT_TRUE(snapshot.dataUserAdded);
+        ASSERT_EQ(snapshot.dataUserAdded->AllElementMerge.Size(), 1u);
+        EXPECT_EQ(snapshot.dataUserAdded->AllElementMerge.begin()->second,
+                  std::prev(run.made.AllElementMerge.end())->second);
+        writer.Save(std::move(snapshot));
+        writer.Flush();
+    }
+    EXPECT_EQ(run.Stored(), run.made);
+
+    run.raw.Exec("CREATE TRIGGER refuse BEFORE INSERT ON record_parts BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    const Emoji::DataUser before = run.made;
+    run.MakeOne();
+    save();
+    EXPECT_EQ(run.Stored(), before);
+    run.raw.Exec("DROP TRIGGER refuse");
+    run.MakeOne();
+    save();
+    EXPECT_EQ(run.Stored(), run.made) << "the emoji of the refused save was not written with the next";
+    EXPECT_EQ(run.Parts(), 2);
+}
+
 TEST(ProgressWriter, TheRecordIsWrittenWholeAgainEverySoOftenAndWhenTheWriterStops) {
     WriterRun run;
     run.MakeOne();
@@ -116,11 +161,11 @@ TEST(ProgressWriter, TheRecordIsWrittenWholeAgainEverySoOftenAndWhenTheWriterSto
     {
         Emoji::ProgressWriter writer(run.store);
         writer.StoredAlready(run.made);
-        for (int i = 0; i < Emoji::ProgressWriter::kFoldEvery; ++i) {
+        for (int i = 1; i < Emoji::ProgressWriter::kFoldEvery; ++i) {
             run.MakeOne();
             run.Save(writer);
         }
-        EXPECT_EQ(run.Parts(), Emoji::ProgressWriter::kFoldEvery);
+        EXPECT_EQ(run.Parts(), Emoji::ProgressWriter::kFoldEvery - 1);
         EXPECT_EQ(run.Stored(), run.made);
         run.MakeOne();
         run.Save(writer);
@@ -135,6 +180,42 @@ TEST(ProgressWriter, TheRecordIsWrittenWholeAgainEverySoOftenAndWhenTheWriterSto
     run.raw.Exec("DROP TABLE record_parts");
     services::SqliteSaveStore reopened(run.file, /*keeps_backups=*/false);
     EXPECT_EQ(services::LoadRecord<Emoji::DataUser>(reopened, KeyES3Manager::Emoiji_KeyDataUser), run.made);
+}
+
+// The game itself: a returning player's new emoji goes down beside the record loaded at the start.
+TEST(ProgressWriter, AReturningPlayersNewEmojiIsAddedBesideTheStoredRecord) {
+    test_support::TempDir dir("writer-game");
+    const std::string before_key = "storedearlier";
+    emoji_test::EmojiGameOptions options;
+    options.data_dir = dir.path();
+    options.before_start = [&](services::SaveStore& store) {
+        Emoji::DataUser made;
+        auto record = std::make_shared<Emoji::EmojiMergeData>();
+        record->ByteIcon = services::StoredBinary(std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 1});
+        record->recipes = Emoji::Recipe(TypeEmoji::u1f600, TypeEmoji::u1f410);
+        made.AllElementMerge.Insert(before_key, record);
+        ASSERT_TRUE(services::SaveRecord(store, KeyES3Manager::Emoiji_KeyDataUser, made));
+    };
+    emoji_test::EmojiGame emoji(options);
+    test_support::RawDb raw(dir.path() / "save.db");
+    const std::string row_sql =
+        "SELECT hex(value) FROM entries WHERE key = '" + std::string(KeyES3Manager::Emoiji_KeyDataUser) + "'";
+    const std::string whole = raw.Text(row_sql);
+    ASSERT_FALSE(whole.empty());
+
+    const auto [target, dragged] = emoji.NextListedPair();
+    ASSERT_TRUE(emoji.MakeEmoji(target, dragged));
+    const std::uint64_t saves = emoji.Datas().WrittenSaves();
+    ASSERT_TRUE(emoji.RunPaced([&] { return emoji.Datas().WrittenSaves() > saves; }, 15)) << "no save came";
+    emoji.Datas().FlushSaves();
+
+    EXPECT_EQ(raw.Text(row_sql), whole) << "the stored record was written again for one emoji";
+    EXPECT_EQ(raw.Text("SELECT count(*) FROM record_parts"), "1");
+    services::SqliteSaveStore store(dir.path() / "save.db", /*keeps_backups=*/false);
+    const auto made = services::LoadRecord<Emoji::DataUser>(store, KeyES3Manager::Emoiji_KeyDataUser);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->AllElementMerge.Contains(before_key));
+    EXPECT_TRUE(made->AllElementMerge.Contains(Emoji::MadeEmojiKey(target, dragged)));
 }
 
 }  // namespace
