@@ -208,6 +208,40 @@ BENCHMARK(BM_LoadMadeEmojis)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
+// The game's read of 20,000 made emojis with the most additions the writer leaves beside the record
+// before it folds them in (one fewer than ProgressWriter::kFoldEvery), each a new emoji with its
+// picture, added as the writer adds them: what a start after a kill may have to join.
+void BM_LoadMadeEmojisWithAdditions_20000(benchmark::State& state) {
+    test_support::TempDir dir;
+    if (!WriteEarlierRun(dir.path() / "save.db", 20000)) {
+        state.SkipWithError("the save file could not be written");
+        return;
+    }
+    services::SqliteSaveStore store(dir.path() / "save.db");
+    {
+        const Emoji::DataUser made =
+            services::LoadRecordByReference(store, KeyES3Manager::Emoiji_KeyDataUser, Emoji::DataUser{});
+        const auto& first = *made.AllElementMerge.begin()->second;
+        for (int i = 0; i + 1 < Emoji::ProgressWriter::kFoldEvery; ++i) {
+            auto record = std::make_shared<Emoji::EmojiMergeData>(first);
+            record->ByteIcon = services::StoredBinary(std::vector<std::uint8_t>{
+                0x89, 'P', 'N', 'G', static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8)});
+            Emoji::DataUser added;
+            added.AllElementMerge.Insert("extra" + std::to_string(i), record);
+            services::RecordBatch batch;
+            batch.AddMembers(KeyES3Manager::Emoiji_KeyDataUser, added);
+            if (!batch.Save(store)) {
+                state.SkipWithError("an addition could not be saved");
+                return;
+            }
+        }
+    }
+    std::size_t loaded = 0;
+    for (auto _ : state) state.SetIterationTime(LoadSeconds(store, &loaded));
+    state.counters["items"] = static_cast<double>(loaded);
+}
+BENCHMARK(BM_LoadMadeEmojisWithAdditions_20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_LoadMadeEmojisGrowth_20000_over_5000(benchmark::State& state) {
     test_support::TempDir dir;
     if (!WriteEarlierRun(dir.path() / "small.db", 5000) || !WriteEarlierRun(dir.path() / "large.db", 20000)) {

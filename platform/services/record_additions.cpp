@@ -2,6 +2,7 @@
 
 #include "platform/services/record_json.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -55,7 +56,11 @@ void AddMembers(Json& base, Json addition) {
         }
     }
     for (auto& [held, more] : joins) AddMembers(*held, std::move(*more));
-    ReserveMembers(base, base.size() + fresh.size());
+    // Room grows by doubling: members are copied, not moved, when it grows (their keys are const),
+    // so room for just these would copy the whole record on every addition joined.
+    auto& members = base.get_ref<Json::object_t&>();
+    const std::size_t needed = members.size() + fresh.size();
+    if (members.capacity() < needed) members.reserve(std::max(needed, members.capacity() * 2));
     for (auto* member : fresh) AppendMember(base, member->first) = std::move(member->second);
 }
 

@@ -11,7 +11,8 @@ namespace services {
 // hold an object under the same key the two are joined the same way, one level down; any other
 // member `base` holds already keeps its value. An `addition` that is no object, or a `base` that
 // is none, leaves `base` as it is. Linear in the two sizes: a record of thousands of members is
-// indexed once, not searched once per addition.
+// indexed once, not searched once per addition; so join many small additions to each other first
+// and the result to the large record once.
 void AddMembers(nlohmann::ordered_json& base, nlohmann::ordered_json addition);
 
 }  // namespace services

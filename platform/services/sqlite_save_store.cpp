@@ -162,6 +162,9 @@ struct SqliteSaveStore::Impl {
             file.Recover(code);
             return;
         }
+        // The additions are small and the record may be large: they are joined to each other first
+        // (the earlier keeps a key both hold, as the record keeps its own), then to the record once.
+        Json added;
         for (const std::vector<std::uint8_t>& part : stored) {
             std::string why;
             Json addition = ParseOutsideCbor<Json>(part, why);
@@ -170,8 +173,13 @@ struct SqliteSaveStore::Impl {
                            (why.empty() ? std::string("not a record") : why) + "); left out");
                 continue;
             }
-            AddMembers(document, std::move(addition));
+            if (added.is_null()) {
+                added = std::move(addition);
+            } else {
+                AddMembers(added, std::move(addition));
+            }
         }
+        if (!added.is_null()) AddMembers(document, std::move(added));
     }
 
     // Whether `key` holds a record now (inside the write transaction).

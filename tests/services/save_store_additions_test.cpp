@@ -86,8 +86,12 @@ TEST(RecordAdditions, LoadBackJoinedWhileTheRecordRowStaysAsLastWrittenWhole) {
 
     ASSERT_TRUE(Add(store, "made", Made({3})));
     ASSERT_TRUE(Add(store, "made", Made({4})));
+    // A later addition of a key an earlier one holds leaves the earlier one's value.
+    Json again_three = Made({3});
+    again_three["AllElementMerge"]["made3"]["n"] = 99;
+    ASSERT_TRUE(Add(store, "made", std::move(again_three)));
     EXPECT_EQ(raw.Text(kRecordRow), whole_row) << "the stored record was written again";
-    EXPECT_EQ(raw.Number(kParts), 2);
+    EXPECT_EQ(raw.Number(kParts), 3);
     EXPECT_EQ(raw.Text("SELECT value FROM meta WHERE name = 'schema'"), "1");
 
     // Read with every picture, by another connection (as the next run would), and by reference.
