@@ -354,18 +354,24 @@ struct SaveRun {
     }
 };
 
+// What the frame pays for a save: the snapshot of the three records, handed to the writer. Of the
+// made emojis the game puts those made since the last save (range 1: 0); range 1 = 1 copies the
+// whole record instead, as the game did before, for the comparison in the same run.
 void BM_SaveAfterOneNewEmoji_OnTheFrame(benchmark::State& state) {
     SaveRun run(static_cast<int>(state.range(0)));
+    const bool wholeCopy = state.range(1) == 1;
     Emoji::ProgressWriter writer(run.store);
     writer.StoredAlready(run.loaded);
     for (auto _ : state) {
         state.PauseTiming();
         run.MakeOne(run.loaded);
         state.ResumeTiming();
-        // What the frame pays: the snapshot of the three records (of the made emojis, those made
-        // since the last save), handed to the writer.
         Emoji::ProgressSnapshot snapshot;
-        writer.PutMade(run.loaded, snapshot);
+        if (wholeCopy) {
+            snapshot.dataUser = run.loaded;
+        } else {
+            writer.PutMade(run.loaded, snapshot);
+        }
         snapshot.dataMergeSuccessfully = run.level;
         snapshot.dataUnLock = std::vector<std::int32_t>{};
         writer.Save(std::move(snapshot));
@@ -374,7 +380,13 @@ void BM_SaveAfterOneNewEmoji_OnTheFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SaveAfterOneNewEmoji_OnTheFrame)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SaveAfterOneNewEmoji_OnTheFrame)
+    ->Args({5000, 0})
+    ->Args({20000, 0})
+    ->Args({5000, 1})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 // How the writer saved until it added rows beside the record: the whole record written again, every
 // picture a reference to its stored blob but the new one.
