@@ -222,11 +222,8 @@ bool ProgressWriter::Write(services::SaveStore& store, ProgressSnapshot& snapsho
 }
 
 void ProgressWriter::Fold(services::SaveStore& store) {
-    // The store's own record, additions joined and pictures left where they are, written whole:
-    // nothing the game holds is needed, and the same emojis stay stored.
-    nlohmann::ordered_json record;
-    if (store.LoadJsonByReference(KeyES3Manager::Emoiji_KeyDataUser, record) &&
-        store.SaveJson(KeyES3Manager::Emoiji_KeyDataUser, std::move(record))) {
+    // The store folds its own record: nothing the game holds is needed, and the same emojis stay.
+    if (store.FoldAdditions(KeyES3Manager::Emoiji_KeyDataUser)) {
         additions_ = 0;
     } else {
         engine::Log::Error("Emoji progress: the made emojis could not be folded into their record");

@@ -26,6 +26,11 @@ bool SaveStore::SaveJsonChanges(JsonRecords whole, JsonRecords added) {
     return SaveJsonTogether(std::move(whole));
 }
 
+bool SaveStore::FoldAdditions(std::string_view key) {
+    nlohmann::ordered_json record;
+    return LoadJsonByReference(key, record) && SaveJson(key, std::move(record));
+}
+
 std::string SaveStore::SetAsideValue(std::string_view key) {
     engine::Log::Error("Save store: " + std::string(key) + " cannot be kept aside: this store keeps nothing on disk");
     return {};

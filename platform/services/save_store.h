@@ -84,6 +84,10 @@ class SaveStore {
     // addition. So a record of thousands of members gains one without being written again. This
     // default, for stores that keep nothing on disk, joins them in memory and saves them whole.
     virtual bool SaveJsonChanges(JsonRecords whole, JsonRecords added);
+    // Writes the record under `key` whole with what was added to it joined in, so a load has none
+    // to join: the same record, stored as one. False (logged) when it cannot be read or written.
+    // This default loads it and saves it back.
+    virtual bool FoldAdditions(std::string_view key);
 
     // Keeps the stored bytes of `key` exactly as they are in a file beside the store, so a value
     // that cannot be read is not lost when the game writes a new one in its place; the key itself

@@ -21,6 +21,7 @@ bool RecordParts::Ready(bool create) {
         select_ids_.Finalize();
         select_values_.Finalize();
         delete_.Finalize();
+        claim_refs_.Finalize();
         prepared_ = false;
         generation_ = file_.Generation();
     }
@@ -38,7 +39,10 @@ bool RecordParts::Ready(bool create) {
                 select_ids_.Prepare(db, "SELECT id FROM record_parts WHERE key = ?1 ORDER BY id") == SQLITE_OK &&
                 select_values_.Prepare(db, "SELECT value FROM record_parts WHERE key = ?1 ORDER BY id") ==
                     SQLITE_OK &&
-                delete_.Prepare(db, "DELETE FROM record_parts WHERE key = ?1") == SQLITE_OK;
+                delete_.Prepare(db, "DELETE FROM record_parts WHERE key = ?1") == SQLITE_OK &&
+                claim_refs_.Prepare(db,
+                                    "INSERT OR IGNORE INTO blob_refs(key, hash)"
+                                    " SELECT ?1, hash FROM blob_refs WHERE key = ?2") == SQLITE_OK;
     return prepared_;
 }
 
@@ -76,6 +80,21 @@ int RecordParts::Drop(std::string_view key, std::vector<ContentDigest>& released
     BindText(*use, 1, key);
     code = sqlite3_step(*use);
     return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+int RecordParts::Fold(std::string_view key, std::vector<ContentDigest>& released) {
+    if (!Ready(/*create=*/false)) return SQLITE_OK;
+    std::vector<std::int64_t> ids;
+    int code = Ids(key, ids);
+    for (std::size_t i = 0; code == SQLITE_OK && i < ids.size(); ++i) {
+        const std::string part_key = PartBlobKey(key, ids[i]);
+        Use use(claim_refs_);
+        BindText(*use, 1, key);
+        BindText(*use, 2, part_key);
+        code = sqlite3_step(*use);
+        code = code == SQLITE_DONE ? SQLITE_OK : code;
+    }
+    return code == SQLITE_OK ? Drop(key, released) : code;
 }
 
 int RecordParts::Read(std::string_view key, std::vector<std::vector<std::uint8_t>>& parts) {

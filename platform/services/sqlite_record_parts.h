@@ -37,6 +37,9 @@ class RecordParts {
     // Inside the caller's transaction: every addition to `key` goes, and with it the pictures'
     // listing under them (into `released`).
     int Drop(std::string_view key, std::vector<ContentDigest>& released);
+    // Inside the caller's transaction, once the record under `key` was written with every addition
+    // joined in: the additions' pictures are listed under `key` itself, then the additions go.
+    int Fold(std::string_view key, std::vector<ContentDigest>& released);
     // The CBOR of each addition to `key`, oldest first; SQLITE_OK with none when the table is absent.
     int Read(std::string_view key, std::vector<std::vector<std::uint8_t>>& parts);
     // After a transaction was rolled back: the table it made may be gone again.
@@ -56,6 +59,7 @@ class RecordParts {
     Statement select_ids_;
     Statement select_values_;
     Statement delete_;
+    Statement claim_refs_;
 };
 
 }  // namespace services::sqlite

@@ -207,6 +207,9 @@ struct SqliteSaveStore::Impl {
         // Members added to the stored record (SaveJsonChanges), these bytes their CBOR; null for a
         // value written whole.
         const std::vector<std::uint8_t>* added = nullptr;
+        // The record with every addition joined in (FoldAdditions): its pictures are listed already,
+        // under the key or under its additions.
+        bool fold = false;
     };
 
     bool Write(std::string_view key, Kind kind, std::function<void(sqlite3_stmt*, int)> bind_value,
@@ -241,6 +244,9 @@ struct SqliteSaveStore::Impl {
             if (code != SQLITE_OK) break;
             if (add_to_stored) {
                 code = parts.Add(entry.key, *entry.added, entry.new_blobs, released);
+            } else if (entry.fold) {
+                code = WriteEntry(entry);
+                if (code == SQLITE_OK) code = parts.Fold(entry.key, released);
             } else {
                 // Written whole: what was added to the value before is in it or replaced by it.
                 code = WriteEntry(entry);
@@ -544,6 +550,29 @@ bool SqliteSaveStore::SaveJson(std::string_view key, nlohmann::ordered_json docu
     return SaveJsonTogether(std::move(records));
 }
 
+bool SqliteSaveStore::FoldAdditions(std::string_view key) {
+    std::lock_guard lock(impl_->mutex);
+    // Each picture a bare digest, as stored: the record goes back as it came, additions joined.
+    std::optional<Json> document = impl_->ReadRecord(key);
+    if (!document) {
+        Log::Error("Save store: cannot fold what was added to " + std::string(key) + ": the record cannot be read");
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = Json::to_cbor(*document);
+    } catch (const std::exception& error) {
+        Log::Error("Save store: cannot encode the record " + std::string(key) + ": " + error.what());
+        return false;
+    }
+    std::vector<Impl::Entry> entries;
+    entries.push_back(Impl::Entry{
+        key, Kind::Record,
+        [&bytes](sqlite3_stmt* stmt, int index) { BindBlob(stmt, index, bytes.data(), bytes.size()); }, {}, nullptr,
+        /*fold=*/true});
+    return impl_->WriteAll(entries, key);
+}
+
 bool SqliteSaveStore::SaveJsonTogether(JsonRecords records) {
     return SaveJsonChanges(std::move(records), {});
 }
@@ -572,7 +601,7 @@ bool SqliteSaveStore::SaveJsonChanges(JsonRecords whole, JsonRecords added) {
         entries.push_back(Impl::Entry{
             key, Kind::Record,
             [&bytes](sqlite3_stmt* stmt, int index) { BindBlob(stmt, index, bytes.data(), bytes.size()); },
-            std::move(blobs), i >= whole_count ? &bytes : nullptr});
+            std::move(blobs), i >= whole_count ? &bytes : nullptr, false});
         label += (label.empty() ? "" : ", ") + key;
     }
     if (entries.empty()) return true;

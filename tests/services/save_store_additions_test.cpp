@@ -125,6 +125,30 @@ TEST(RecordAdditions, LoadBackJoinedWhileTheRecordRowStaysAsLastWrittenWhole) {
     EXPECT_EQ(raw.Number("SELECT count(*) FROM blob_refs"), 1);
 }
 
+TEST(RecordAdditions, FoldedTheyAreInTheRecordRowWithTheirPicturesListedUnderItsKey) {
+    TempDir dir("additions-fold");
+    const auto file = dir / "save.db";
+    SqliteSaveStore store(file);
+    ASSERT_TRUE(store.SaveJson("made", Made({1, 2})));
+    ASSERT_TRUE(Add(store, "made", Made({3})));
+    ASSERT_TRUE(Add(store, "made", Made({2, 4})));
+    ASSERT_TRUE(store.FoldAdditions("made"));
+    RawDb raw(file);
+    EXPECT_EQ(raw.Number(kParts), 0);
+    EXPECT_EQ(raw.Rows("SELECT DISTINCT key FROM blob_refs"), std::vector<std::string>{"made"});
+    EXPECT_EQ(raw.Number("SELECT count(*) FROM blob_refs"), 4);
+    EXPECT_EQ(raw.Number("SELECT count(*) FROM blobs"), 4);
+    // The record row alone, as a game that knows no additions reads it.
+    raw.Exec("DROP TABLE record_parts");
+    SqliteSaveStore older(file, /*keeps_backups=*/false);
+    Json loaded;
+    ASSERT_TRUE(older.LoadJson("made", loaded));
+    EXPECT_EQ(loaded, Made({1, 2, 3, 4}));
+    // And written whole again without the folded pictures, they go like any of the record's.
+    ASSERT_TRUE(older.SaveJson("made", Made({1})));
+    EXPECT_EQ(raw.Number("SELECT count(*) FROM blobs"), 1);
+}
+
 TEST(RecordAdditions, AnOlderGameReadsTheWholeRecordAndItsSavesKeepTheAddedPictures) {
     TempDir dir("additions-older");
     const auto file = dir / "save.db";

@@ -36,7 +36,7 @@ namespace {
 
 // One save per step; the step number decides which value it writes, so any step can be checked.
 // Added: a record that grows by one member per save, each written beside the stored record
-// (SaveStore::SaveJsonChanges) and now and then the whole record again, as the game's writer folds.
+// (SaveStore::SaveJsonChanges), now and then folded in by the store or written whole again.
 enum class Save { Level, Name, Unlocked, Made, Tutorial, Added, kCount };
 constexpr std::int64_t kKinds = static_cast<std::int64_t>(Save::kCount);
 constexpr std::int64_t kKeptPictures = 40;  // the record keeps the latest pictures only
@@ -111,7 +111,10 @@ bool SaveAdded(services::SqliteSaveStore& store, std::int64_t step) {
         added.AllElementMerge.Insert(last.first, last.second);
         batch.AddMembers("Emoiji_Added", added);
     }
-    return batch.Save(store);
+    if (!batch.Save(store)) return false;
+    // Half-way to the next whole save the store folds the additions in itself, as the game's
+    // writer has it do: a kill in between leaves the addition saved and the fold to come.
+    return AddedIndex(step) % kFoldEvery != kFoldEvery / 2 || store.FoldAdditions("Emoiji_Added");
 }
 
 std::vector<std::int32_t> UnlockedAfter(std::int64_t step) {
