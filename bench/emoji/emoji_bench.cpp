@@ -1,4 +1,4 @@
-// The Emoji mode with 5,000 made emojis, each with a real picture from the picture server.
+// The Emoji mode with thousands of made emojis (5,000 unless a case says), each with a real picture from the picture server.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
