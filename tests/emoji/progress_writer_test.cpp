@@ -205,12 +205,13 @@ TEST(ProgressWriter, AReturningPlayersNewEmojiIsAddedBesideTheStoredRecord) {
 
     const auto [target, dragged] = emoji.NextListedPair();
     ASSERT_TRUE(emoji.MakeEmoji(target, dragged));
-    const std::uint64_t saves = emoji.Datas().WrittenSaves();
-    ASSERT_TRUE(emoji.RunPaced([&] { return emoji.Datas().WrittenSaves() > saves; }, 15)) << "no save came";
+    // The save comes half a second of game time after the emoji is made, maybe while it was made.
+    const std::string parts_sql = "SELECT count(*) FROM record_parts";
+    emoji.RunPaced([&] { return raw.Text(parts_sql) != "bad query" && raw.Text(parts_sql) != "0"; }, 15);
     emoji.Datas().FlushSaves();
 
     EXPECT_EQ(raw.Text(row_sql), whole) << "the stored record was written again for one emoji";
-    EXPECT_EQ(raw.Text("SELECT count(*) FROM record_parts"), "1");
+    EXPECT_EQ(raw.Text(parts_sql), "1") << "the new emoji was not added beside the record";
     services::SqliteSaveStore store(dir.path() / "save.db", /*keeps_backups=*/false);
     const auto made = services::LoadRecord<Emoji::DataUser>(store, KeyES3Manager::Emoiji_KeyDataUser);
     ASSERT_TRUE(made);
