@@ -63,9 +63,16 @@ void PrefabDatas::SetUpDataUser() {
     dataMergeSuccessfully =
         services::LoadRecord(*store, KeyES3Manager::Emoiji_KeyDataMergeSuccessfully, ElementDataMergeSuccessfully{});
     // The pictures stay in the store: each is read when a screen shows it.
-    dataUser = store->KeyExists(KeyES3Manager::Emoiji_KeyDataUser)
-                   ? services::LoadRecordByReference(*store, KeyES3Manager::Emoiji_KeyDataUser, DataUser{})
-                   : DataUser{};
+    std::optional<DataUser> stored =
+        store->KeyExists(KeyES3Manager::Emoiji_KeyDataUser)
+            ? services::LoadRecordByReference<DataUser>(*store, KeyES3Manager::Emoiji_KeyDataUser)
+            : std::nullopt;
+    dataUser = stored ? std::move(*stored) : DataUser{};
+    // What was read is what the store holds: saves add the emojis made from here on beside it. A
+    // record that could not be read is written whole by the first save instead.
+    if (stored) {
+        if (ProgressWriter* writer = Writer()) writer->StoredAlready(dataUser);
+    }
     dataUnLock = store->KeyExists(KeyES3Manager::KeyDataUnLock)
                      ? store->LoadIntList(KeyES3Manager::KeyDataUnLock, {})
                      : std::vector<std::int32_t>{};
@@ -86,7 +93,8 @@ void PrefabDatas::SaveData() {
     ProgressWriter* writer = Writer();
     if (!writer) return;
     ProgressSnapshot snapshot;
-    snapshot.dataUser = dataUser;
+    // The emojis made since the last save, not a copy of them all.
+    writer->PutMade(dataUser, snapshot);
     snapshot.dataMergeSuccessfully = dataMergeSuccessfully;
     snapshot.dataUnLock = dataUnLock;
     writer->Save(std::move(snapshot));

@@ -1,12 +1,16 @@
-// The Emoji mode with 5,000 made emojis, each with a real picture from the picture server.
+// The Emoji mode with thousands of made emojis (5,000 unless a case says), each with a real picture from the picture server.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -204,6 +208,40 @@ BENCHMARK(BM_LoadMadeEmojis)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
+// The game's read of 20,000 made emojis with the most additions the writer leaves beside the record
+// before it folds them in (one fewer than ProgressWriter::kFoldEvery), each a new emoji with its
+// picture, added as the writer adds them: what a start after a kill may have to join.
+void BM_LoadMadeEmojisWithAdditions_20000(benchmark::State& state) {
+    test_support::TempDir dir;
+    if (!WriteEarlierRun(dir.path() / "save.db", 20000)) {
+        state.SkipWithError("the save file could not be written");
+        return;
+    }
+    services::SqliteSaveStore store(dir.path() / "save.db");
+    {
+        const Emoji::DataUser made =
+            services::LoadRecordByReference(store, KeyES3Manager::Emoiji_KeyDataUser, Emoji::DataUser{});
+        const auto& first = *made.AllElementMerge.begin()->second;
+        for (int i = 0; i + 1 < Emoji::ProgressWriter::kFoldEvery; ++i) {
+            auto record = std::make_shared<Emoji::EmojiMergeData>(first);
+            record->ByteIcon = services::StoredBinary(std::vector<std::uint8_t>{
+                0x89, 'P', 'N', 'G', static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8)});
+            Emoji::DataUser added;
+            added.AllElementMerge.Insert("extra" + std::to_string(i), record);
+            services::RecordBatch batch;
+            batch.AddMembers(KeyES3Manager::Emoiji_KeyDataUser, added);
+            if (!batch.Save(store)) {
+                state.SkipWithError("an addition could not be saved");
+                return;
+            }
+        }
+    }
+    std::size_t loaded = 0;
+    for (auto _ : state) state.SetIterationTime(LoadSeconds(store, &loaded));
+    state.counters["items"] = static_cast<double>(loaded);
+}
+BENCHMARK(BM_LoadMadeEmojisWithAdditions_20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_LoadMadeEmojisGrowth_20000_over_5000(benchmark::State& state) {
     test_support::TempDir dir;
     if (!WriteEarlierRun(dir.path() / "small.db", 5000) || !WriteEarlierRun(dir.path() / "large.db", 20000)) {
@@ -302,8 +340,8 @@ struct SaveRun {
     Emoji::ElementDataMergeSuccessfully level;
     int next = 0;
 
-    SaveRun() {
-        services::SaveRecord(store, KeyES3Manager::Emoiji_KeyDataUser, MadeEmojis(kMade));
+    explicit SaveRun(int count) {
+        services::SaveRecord(store, KeyES3Manager::Emoiji_KeyDataUser, MadeEmojis(count));
         loaded = services::LoadRecordByReference(store, KeyES3Manager::Emoiji_KeyDataUser, Emoji::DataUser{});
     }
 
@@ -318,16 +356,24 @@ struct SaveRun {
     }
 };
 
+// What the frame pays for a save: the snapshot of the three records, handed to the writer. Of the
+// made emojis the game puts those made since the last save (range 1: 0); range 1 = 1 copies the
+// whole record instead, as the game did before, for the comparison in the same run.
 void BM_SaveAfterOneNewEmoji_OnTheFrame(benchmark::State& state) {
-    SaveRun run;
+    SaveRun run(static_cast<int>(state.range(0)));
+    const bool wholeCopy = state.range(1) == 1;
     Emoji::ProgressWriter writer(run.store);
+    writer.StoredAlready(run.loaded);
     for (auto _ : state) {
         state.PauseTiming();
         run.MakeOne(run.loaded);
         state.ResumeTiming();
-        // What the frame pays: the snapshot of the three records, handed to the writer.
         Emoji::ProgressSnapshot snapshot;
-        snapshot.dataUser = run.loaded;
+        if (wholeCopy) {
+            snapshot.dataUser = run.loaded;
+        } else {
+            writer.PutMade(run.loaded, snapshot);
+        }
         snapshot.dataMergeSuccessfully = run.level;
         snapshot.dataUnLock = std::vector<std::int32_t>{};
         writer.Save(std::move(snapshot));
@@ -336,12 +382,18 @@ void BM_SaveAfterOneNewEmoji_OnTheFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SaveAfterOneNewEmoji_OnTheFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SaveAfterOneNewEmoji_OnTheFrame)
+    ->Args({5000, 0})
+    ->Args({20000, 0})
+    ->Args({5000, 1})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
-// The writer's side of the same save: the whole record written again, every picture a reference to
-// its stored blob but the new one.
-void BM_SaveAfterOneNewEmoji_WriterThread(benchmark::State& state) {
-    SaveRun run;
+// How the writer saved until it added rows beside the record: the whole record written again, every
+// picture a reference to its stored blob but the new one.
+void BM_SaveAfterOneNewEmoji_WholeRecordByReference(benchmark::State& state) {
+    SaveRun run(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         run.MakeOne(run.loaded);
@@ -349,10 +401,151 @@ void BM_SaveAfterOneNewEmoji_WriterThread(benchmark::State& state) {
         services::SaveRecord(run.store, KeyES3Manager::Emoiji_KeyDataUser, run.loaded);
     }
 }
-BENCHMARK(BM_SaveAfterOneNewEmoji_WriterThread)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SaveAfterOneNewEmoji_WholeRecordByReference)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+
+// SQLite alone writing the rows one such save changes, on a connection of its own to the same file,
+// set up as the store's (WAL, synchronous FULL): the added member's row, the new picture and its
+// listing, the level record; one transaction.
+class SqliteChangedRows {
+  public:
+    SqliteChangedRows(const std::filesystem::path& file, const std::string& levelKey) {
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        part_ = Column("SELECT value FROM record_parts ORDER BY id DESC LIMIT 1");
+        picture_ = Column("SELECT b.bytes FROM blobs AS b JOIN blob_refs AS r ON r.hash = b.hash"
+                          " WHERE r.key LIKE '%' || char(31) || '%' ORDER BY b.id DESC LIMIT 1");
+        level_ = Column(("SELECT value FROM entries WHERE key = '" + levelKey + "'").c_str());
+        for (const char* sql : {"BEGIN IMMEDIATE", "INSERT INTO record_parts(key, value) VALUES('sqlite alone', ?1)",
+                                "INSERT INTO blobs(hash, bytes) VALUES(?1, ?2)",
+                                "INSERT INTO blob_refs(key, hash) VALUES('sqlite alone', ?1)",
+                                "INSERT INTO entries(key, kind, value) VALUES('sqlite alone', 6, ?1)"
+                                " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                                "COMMIT"}) {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+            statements_.push_back(stmt);
+        }
+    }
+    ~SqliteChangedRows() {
+        for (sqlite3_stmt* stmt : statements_) sqlite3_finalize(stmt);
+        sqlite3_close(db_);
+    }
+    bool Ready() const { return !part_.empty() && !picture_.empty() && statements_.size() == 6 && statements_[5]; }
+    std::size_t Bytes() const { return part_.size() + picture_.size() + level_.size(); }
+
+    bool Write() {
+        ++count_;
+        std::array<std::uint8_t, 32> hash{};
+        std::memcpy(hash.data(), &count_, sizeof(count_));
+        hash[31] = 0xA5;  // no SHA-256 of a stored picture ends like this and starts with a small count
+        bool ok = Step(0);
+        ok = ok && Step(1, [&](sqlite3_stmt* s) { sqlite3_bind_blob(s, 1, part_.data(), Size(part_), SQLITE_STATIC); });
+        ok = ok && Step(2, [&](sqlite3_stmt* s) {
+                 sqlite3_bind_blob(s, 1, hash.data(), 32, SQLITE_STATIC);
+                 sqlite3_bind_blob(s, 2, picture_.data(), Size(picture_), SQLITE_STATIC);
+             });
+        ok = ok && Step(3, [&](sqlite3_stmt* s) { sqlite3_bind_blob(s, 1, hash.data(), 32, SQLITE_STATIC); });
+        ok = ok && Step(4, [&](sqlite3_stmt* s) {
+                 if (level_.empty()) sqlite3_bind_zeroblob(s, 1, 0);
+                 else sqlite3_bind_blob(s, 1, level_.data(), Size(level_), SQLITE_STATIC);
+             });
+        return ok && Step(5);
+    }
+
+  private:
+    static int Size(const std::string& bytes) { return static_cast<int>(bytes.size()); }
+    std::string Column(const char* sql) {
+        std::string bytes;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+            bytes.assign(data != nullptr ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        }
+        sqlite3_finalize(stmt);
+        return bytes;
+    }
+    template <class Bind = void (*)(sqlite3_stmt*)>
+    bool Step(std::size_t index, Bind bind = [](sqlite3_stmt*) {}) {
+        sqlite3_stmt* stmt = statements_[index];
+        bind(stmt);
+        const int code = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return code == SQLITE_DONE;
+    }
+
+    sqlite3* db_ = nullptr;
+    std::vector<sqlite3_stmt*> statements_;
+    std::string part_, picture_, level_;
+    std::uint64_t count_ = 0;
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Mean(const std::vector<double>& values) {
+    double sum = 0;
+    for (const double value : values) sum += value;
+    return sum / static_cast<double>(values.size());
+}
+
+// The writer's side of the same save, as the game runs it: the writer knows the record it loaded and
+// is handed the new emoji alone, which it adds beside the stored record. Beside each save, in the same run, SQLite alone writes the
+// rows that save changed. The iterations span one fold (the record written whole again after
+// kFoldEvery additions): the mean carries it, the median is the usual save.
+void BM_SaveAfterOneNewEmoji_WriterThread(benchmark::State& state) {
+    SaveRun run(static_cast<int>(state.range(0)));
+    Emoji::ProgressWriter writer(run.store);
+    writer.StoredAlready(run.loaded);
+    auto save = [&] {
+        run.MakeOne(run.loaded);
+        Emoji::ProgressSnapshot snapshot;
+        writer.PutMade(run.loaded, snapshot);
+        snapshot.dataMergeSuccessfully = run.level;
+        const auto start = Clock::now();
+        writer.Save(std::move(snapshot));
+        writer.Flush();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    save();  // one addition on disk, for SQLite's rows to copy
+    SqliteChangedRows alone(run.dir.path() / "save.db", std::string(KeyES3Manager::Emoiji_KeyDataMergeSuccessfully));
+    if (!alone.Ready()) {
+        state.SkipWithError("the changed rows could not be read back");
+        return;
+    }
+    std::vector<double> writer_seconds, sqlite_seconds;
+    for (auto _ : state) {
+        const double seconds = save();
+        const auto start = Clock::now();
+        if (!alone.Write()) state.SkipWithError("SQLite could not write the rows");
+        sqlite_seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        writer_seconds.push_back(seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["writer_p50_ms"] = Median(writer_seconds) * 1000;
+    state.counters["writer_mean_ms"] = Mean(writer_seconds) * 1000;
+    state.counters["writer_max_ms"] = *std::max_element(writer_seconds.begin(), writer_seconds.end()) * 1000;
+    state.counters["sqlite_p50_ms"] = Median(sqlite_seconds) * 1000;
+    state.counters["ratio_p50"] = Median(writer_seconds) / Median(sqlite_seconds);
+    state.counters["ratio_mean"] = Mean(writer_seconds) / Mean(sqlite_seconds);
+    state.counters["changed_bytes"] = static_cast<double>(alone.Bytes());
+}
+BENCHMARK(BM_SaveAfterOneNewEmoji_WriterThread)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Emoji::ProgressWriter::kFoldEvery);
 
 void BM_SaveAfterOneNewEmoji_WholeRecordRewrite(benchmark::State& state) {
-    SaveRun run;
+    SaveRun run(kMade);
     Emoji::DataUser held = MadeEmojis(kMade);
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,6 +1,7 @@
 #include "platform/services/save_store.h"
 
 #include "platform/engine/log.h"
+#include "platform/services/record_additions.h"
 #include "platform/services/stored_binary.h"
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,23 @@ bool SaveStore::SaveJsonTogether(JsonRecords records) {
     bool saved = true;
     for (auto& [key, document] : records) saved = SaveJson(key, std::move(document)) && saved;
     return saved;
+}
+
+bool SaveStore::SaveJsonChanges(JsonRecords whole, JsonRecords added) {
+    for (auto& [key, document] : added) {
+        nlohmann::ordered_json record;
+        if (LoadJson(key, record) && record.is_object()) {
+            AddMembers(record, std::move(document));
+            document = std::move(record);
+        }
+        whole.emplace_back(std::move(key), std::move(document));
+    }
+    return SaveJsonTogether(std::move(whole));
+}
+
+bool SaveStore::FoldAdditions(std::string_view key) {
+    nlohmann::ordered_json record;
+    return LoadJsonByReference(key, record) && SaveJson(key, std::move(record));
 }
 
 std::string SaveStore::SetAsideValue(std::string_view key) {

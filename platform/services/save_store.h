@@ -76,6 +76,19 @@ class SaveStore {
     using JsonRecords = std::vector<std::pair<std::string, nlohmann::ordered_json>>;
     virtual bool SaveJsonTogether(JsonRecords records);
 
+    // As SaveJsonTogether for the records in `whole`, and in the same transaction members added to
+    // records already stored: each document in `added` has its record's shape and holds only what
+    // is new. Loading the key gives the stored record with those members added (AddMembers in
+    // record_additions.h: a member the record holds keeps its value); a key with no record takes
+    // the document as its record; a later whole save of the key replaces the record and every
+    // addition. So a record of thousands of members gains one without being written again. This
+    // default, for stores that keep nothing on disk, joins them in memory and saves them whole.
+    virtual bool SaveJsonChanges(JsonRecords whole, JsonRecords added);
+    // Writes the record under `key` whole with what was added to it joined in, so a load has none
+    // to join: the same record, stored as one. False (logged) when it cannot be read or written.
+    // This default loads it and saves it back.
+    virtual bool FoldAdditions(std::string_view key);
+
     // Keeps the stored bytes of `key` exactly as they are in a file beside the store, so a value
     // that cannot be read is not lost when the game writes a new one in its place; the key itself
     // is left as it is. Returns that file's path, or "" when nothing could be kept (the key is

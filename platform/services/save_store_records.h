@@ -43,14 +43,29 @@ class RecordBatch {
         }
     }
 
+    // Members added to the record stored under `key`: `record` holds only what is new
+    // (SaveStore::SaveJsonChanges), so the stored record is not written again.
+    template <class T>
+    void AddMembers(std::string_view key, const T& record) {
+        if (failed_) return;
+        try {
+            added_.emplace_back(std::string(key), nlohmann::ordered_json(record));
+        } catch (const std::exception& error) {
+            engine::Log::Error("Save store: cannot write the record " + std::string(key) + ": " + error.what());
+            failed_ = true;
+        }
+    }
+
     // True when every record is on disk. The batch is spent either way.
     bool Save(SaveStore& store) {
         if (failed_) return false;
-        return store.SaveJsonTogether(std::move(records_));
+        if (added_.empty()) return store.SaveJsonTogether(std::move(records_));
+        return store.SaveJsonChanges(std::move(records_), std::move(added_));
     }
 
   private:
     SaveStore::JsonRecords records_;
+    SaveStore::JsonRecords added_;
     bool failed_ = false;
 };
 

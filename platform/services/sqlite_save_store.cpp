@@ -3,7 +3,9 @@
 #include "platform/engine/log.h"
 #include "platform/services/bounded_json.h"
 #include "platform/services/local_date_time_text.h"
+#include "platform/services/record_additions.h"
 #include "platform/services/sqlite_blob_table.h"
+#include "platform/services/sqlite_record_parts.h"
 #include "platform/services/sqlite_save_file.h"
 #include "platform/services/sqlite_statement.h"
 
@@ -69,6 +71,9 @@ struct SqliteSaveStore::Impl {
     std::mutex mutex;
     SaveFile file;
     BlobTable blobs{file};
+    sqlite::RecordParts parts{file, blobs};
+    // Reads the kind only: a record's bytes are not.
+    const Statement& select_kind = file.Add("SELECT kind FROM entries WHERE key = ?1");
     const Statement& select_entry = file.Add("SELECT kind, value FROM entries WHERE key = ?1");
     const Statement& upsert_entry = file.Add(
         "INSERT INTO entries(key, kind, value) VALUES(?1, ?2, ?3)"
@@ -143,7 +148,47 @@ struct SqliteSaveStore::Impl {
             Damaged(key, why);
             return std::nullopt;
         }
+        AddStoredParts(key, document);
         return document;
+    }
+
+    // The members added to the record since its last whole save. One that cannot be read is left
+    // out (logged): the rest of the record is worth more than that one.
+    void AddStoredParts(std::string_view key, Json& document) {
+        std::vector<std::vector<std::uint8_t>> stored;
+        const int code = parts.Read(key, stored);
+        if (code != SQLITE_OK) {
+            Log::Error("Save store: cannot read what was added to " + std::string(key) + ": " + file.LastError());
+            file.Recover(code);
+            return;
+        }
+        // The additions are small and the record may be large: they are joined to each other first
+        // (the earlier keeps a key both hold, as the record keeps its own), then to the record once.
+        Json added;
+        for (const std::vector<std::uint8_t>& part : stored) {
+            std::string why;
+            Json addition = ParseOutsideCbor<Json>(part, why);
+            if (addition.is_discarded() || !addition.is_object()) {
+                Log::Error("Save store: a part added to " + std::string(key) + " is damaged (" +
+                           (why.empty() ? std::string("not a record") : why) + "); left out");
+                continue;
+            }
+            if (added.is_null()) {
+                added = std::move(addition);
+            } else {
+                AddMembers(added, std::move(addition));
+            }
+        }
+        if (!added.is_null()) AddMembers(document, std::move(added));
+    }
+
+    // Whether `key` holds a record now (inside the write transaction).
+    int HoldsRecord(std::string_view key, bool& holds) {
+        Use use(select_kind);
+        BindText(*use, 1, key);
+        const int code = sqlite3_step(*use);
+        holds = code == SQLITE_ROW && sqlite3_column_int(*use, 0) == static_cast<int>(Kind::Record);
+        return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : code;
     }
 
     static void Damaged(std::string_view key, const std::string& why) {
@@ -159,6 +204,12 @@ struct SqliteSaveStore::Impl {
         Kind kind;
         std::function<void(sqlite3_stmt*, int)> bind_value;
         std::vector<BlobTable::NewBlob> new_blobs;
+        // Members added to the stored record (SaveJsonChanges), these bytes their CBOR; null for a
+        // value written whole.
+        const std::vector<std::uint8_t>* added = nullptr;
+        // The record with every addition joined in (FoldAdditions): its pictures are listed already,
+        // under the key or under its additions.
+        bool fold = false;
     };
 
     bool Write(std::string_view key, Kind kind, std::function<void(sqlite3_stmt*, int)> bind_value,
@@ -188,8 +239,20 @@ struct SqliteSaveStore::Impl {
         if (code != SQLITE_OK) return code;
         std::vector<ContentDigest> released;
         for (const Entry& entry : entries) {
-            code = WriteEntry(entry);
-            if (code == SQLITE_OK) code = blobs.Keep(entry.key, entry.new_blobs, released);
+            bool add_to_stored = false;
+            if (entry.added != nullptr) code = HoldsRecord(entry.key, add_to_stored);
+            if (code != SQLITE_OK) break;
+            if (add_to_stored) {
+                code = parts.Add(entry.key, *entry.added, entry.new_blobs, released);
+            } else if (entry.fold) {
+                code = WriteEntry(entry);
+                if (code == SQLITE_OK) code = parts.Fold(entry.key, released);
+            } else {
+                // Written whole: what was added to the value before is in it or replaced by it.
+                code = WriteEntry(entry);
+                if (code == SQLITE_OK) code = blobs.Keep(entry.key, entry.new_blobs, released);
+                if (code == SQLITE_OK) code = parts.Drop(entry.key, released);
+            }
             if (code != SQLITE_OK) break;
         }
         if (code == SQLITE_OK) code = blobs.DeleteUnused(released);
@@ -197,6 +260,7 @@ struct SqliteSaveStore::Impl {
         if (code != SQLITE_OK) {
             const int failure = code;
             if (!sqlite3_get_autocommit(file.Db())) sqlite::Step(rollback);
+            parts.Forget();
             return failure;
         }
         return SQLITE_OK;
@@ -486,7 +550,37 @@ bool SqliteSaveStore::SaveJson(std::string_view key, nlohmann::ordered_json docu
     return SaveJsonTogether(std::move(records));
 }
 
+bool SqliteSaveStore::FoldAdditions(std::string_view key) {
+    std::lock_guard lock(impl_->mutex);
+    // Each picture a bare digest, as stored: the record goes back as it came, additions joined.
+    std::optional<Json> document = impl_->ReadRecord(key);
+    if (!document) {
+        Log::Error("Save store: cannot fold what was added to " + std::string(key) + ": the record cannot be read");
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = Json::to_cbor(*document);
+    } catch (const std::exception& error) {
+        Log::Error("Save store: cannot encode the record " + std::string(key) + ": " + error.what());
+        return false;
+    }
+    std::vector<Impl::Entry> entries;
+    entries.push_back(Impl::Entry{
+        key, Kind::Record,
+        [&bytes](sqlite3_stmt* stmt, int index) { BindBlob(stmt, index, bytes.data(), bytes.size()); }, {}, nullptr,
+        /*fold=*/true});
+    return impl_->WriteAll(entries, key);
+}
+
 bool SqliteSaveStore::SaveJsonTogether(JsonRecords records) {
+    return SaveJsonChanges(std::move(records), {});
+}
+
+bool SqliteSaveStore::SaveJsonChanges(JsonRecords whole, JsonRecords added) {
+    const std::size_t whole_count = whole.size();
+    JsonRecords records = std::move(whole);
+    for (auto& record : added) records.push_back(std::move(record));
     std::lock_guard lock(impl_->mutex);
     // Encoded up front: the bytes must outlive the transaction that binds them.
     std::vector<std::vector<std::uint8_t>> encoded(records.size());
@@ -507,7 +601,7 @@ bool SqliteSaveStore::SaveJsonTogether(JsonRecords records) {
         entries.push_back(Impl::Entry{
             key, Kind::Record,
             [&bytes](sqlite3_stmt* stmt, int index) { BindBlob(stmt, index, bytes.data(), bytes.size()); },
-            std::move(blobs)});
+            std::move(blobs), i >= whole_count ? &bytes : nullptr, false});
         label += (label.empty() ? "" : ", ") + key;
     }
     if (entries.empty()) return true;

@@ -55,6 +55,11 @@ class SqliteSaveStore final : public SaveStore {
     bool SaveJson(std::string_view key, nlohmann::ordered_json document) override;
     // One transaction for all of them.
     bool SaveJsonTogether(JsonRecords records) override;
+    // The same transaction; each addition is one row beside its record (sqlite_record_parts.h).
+    bool SaveJsonChanges(JsonRecords whole, JsonRecords added) override;
+    // Without building references or listing the record's pictures again: the record's own are
+    // listed already, and the additions' move over to it.
+    bool FoldAdditions(std::string_view key) override;
     // Into "<file>.<key>.unreadable" (or "...unreadable-2" and on when that exists).
     std::string SetAsideValue(std::string_view key) override;
     // Another store on the same file; null while this one runs in memory.

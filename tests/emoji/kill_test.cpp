@@ -140,7 +140,7 @@ TEST(EmojiProgress, ASaveRefusedHalfwayKeepsTheLastWholeSave) {
     services::SqliteSaveStore store(path);
     {
         Emoji::ProgressWriter writer(store);
-        writer.Save({Emoji::DataUser{}, Emoji::ElementDataMergeSuccessfully{}, std::nullopt});
+        writer.Save({Emoji::DataUser{}, Emoji::ElementDataMergeSuccessfully{}, std::nullopt, std::nullopt});
         writer.Flush();
     }
 
@@ -167,7 +167,7 @@ TEST(EmojiProgress, ASaveRefusedHalfwayKeepsTheLastWholeSave) {
     };
     {
         Emoji::ProgressWriter writer(store);
-        writer.Save({user, level, std::nullopt});
+        writer.Save({user, level, std::nullopt, std::nullopt});
         writer.Flush();
     }
     EXPECT_FALSE(storedMade()) << "the made emoji was saved without its level-bar entry";
@@ -176,7 +176,7 @@ TEST(EmojiProgress, ASaveRefusedHalfwayKeepsTheLastWholeSave) {
     ASSERT_EQ(sqlite3_exec(raw, "DROP TRIGGER refuse_level", nullptr, nullptr, nullptr), SQLITE_OK);
     {
         Emoji::ProgressWriter writer(store);
-        writer.Save({user, level, std::nullopt});
+        writer.Save({user, level, std::nullopt, std::nullopt});
         writer.Flush();
     }
     EXPECT_TRUE(storedMade());

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
@@ -34,7 +35,9 @@
 namespace {
 
 // One save per step; the step number decides which value it writes, so any step can be checked.
-enum class Save { Level, Name, Unlocked, Made, Tutorial, kCount };
+// Added: a record that grows by one member per save, each written beside the stored record
+// (SaveStore::SaveJsonChanges), now and then folded in by the store or written whole again.
+enum class Save { Level, Name, Unlocked, Made, Tutorial, Added, kCount };
 constexpr std::int64_t kKinds = static_cast<std::int64_t>(Save::kCount);
 constexpr std::int64_t kKeptPictures = 40;  // the record keeps the latest pictures only
 
@@ -73,6 +76,47 @@ Emoji::DataUser MadeRecordAfter(std::int64_t step) {
     return record;
 }
 
+// The growing record: one member per Added step, written whole every kFoldEvery of them and started
+// afresh every kAddedRound, so it stays small.
+constexpr std::int64_t kFoldEvery = 16;
+constexpr std::int64_t kAddedRound = 512;
+
+std::int64_t AddedIndex(std::int64_t step) {
+    return step / kKinds;
+}
+
+Emoji::DataUser AddedRecordAfter(std::int64_t step) {
+    Emoji::DataUser record;
+    const std::int64_t first = AddedIndex(step) / kAddedRound * kAddedRound;
+    for (std::int64_t n = first; n <= AddedIndex(step); ++n) {
+        const std::int64_t s = n * kKinds + static_cast<std::int64_t>(Save::Added);
+        auto data = std::make_shared<Emoji::EmojiMergeData>();
+        std::vector<std::uint8_t> picture = Picture(s);
+        picture.resize(96);
+        data->ByteIcon = services::StoredBinary(std::move(picture));
+        data->recipes = Emoji::Recipe(Emoji::TypeEmoji::u1f600, Emoji::TypeEmoji::u1f410);
+        record.AllElementMerge.Insert(MadeKey(s), data);
+    }
+    return record;
+}
+
+bool SaveAdded(services::SqliteSaveStore& store, std::int64_t step) {
+    Emoji::DataUser record = AddedRecordAfter(step);
+    services::RecordBatch batch;
+    if (AddedIndex(step) % kFoldEvery == 0) {
+        batch.Add("Emoiji_Added", record);
+    } else {
+        Emoji::DataUser added;
+        const auto& last = *std::prev(record.AllElementMerge.end());
+        added.AllElementMerge.Insert(last.first, last.second);
+        batch.AddMembers("Emoiji_Added", added);
+    }
+    if (!batch.Save(store)) return false;
+    // Half-way to the next whole save the store folds the additions in itself, as the game's
+    // writer has it do: a kill in between leaves the addition saved and the fold to come.
+    return AddedIndex(step) % kFoldEvery != kFoldEvery / 2 || store.FoldAdditions("Emoiji_Added");
+}
+
 std::vector<std::int32_t> UnlockedAfter(std::int64_t step) {
     std::vector<std::int32_t> list;
     for (std::int64_t i = 0; i < 1 + step % 50; ++i) list.push_back(static_cast<std::int32_t>(step + i));
@@ -91,6 +135,8 @@ bool DoStep(services::SqliteSaveStore& store, std::int64_t step) {
             return services::SaveRecord(store, "Emoiji_KeyDataUser", MadeRecordAfter(step));
         case Save::Tutorial:
             return store.SaveBool("KeyTuT", step % 2 == 0);
+        case Save::Added:
+            return SaveAdded(store, step);
         case Save::kCount:
             break;
     }
@@ -112,6 +158,10 @@ bool Holds(services::SqliteSaveStore& store, std::int64_t step) {
         }
         case Save::Tutorial:
             return store.LoadBool("KeyTuT") == (step % 2 == 0);
+        case Save::Added: {
+            const auto record = services::LoadRecord<Emoji::DataUser>(store, "Emoiji_Added");
+            return record && *record == AddedRecordAfter(step);
+        }
         case Save::kCount:
             break;
     }
