@@ -80,8 +80,10 @@ struct LogFile::State {
     std::size_t size = 0;
 
     std::filesystem::path Rotated(int n) const {
+        // Appended piece by piece: GCC 12 at -O3 takes "." + a temporary for an overlapping copy.
         std::filesystem::path path = options.file;
-        path += "." + std::to_string(n);
+        path += ".";
+        path += std::to_string(n);
         return path;
     }
     bool Open() {
