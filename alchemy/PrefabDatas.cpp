@@ -69,9 +69,13 @@ void PrefabDatas::SetUpDataUser() {
                                                                 DataListElementInFavorite())
               : DataListElementInFavorite();
     discoveriesKeptOffDisk_ = false;
+    // A discoveries record with damaged members is rebuilt too: the defaults of its damaged members
+    // would forget discoveries the other records still prove.
+    int damagedMembers = 0;
     std::optional<DataUser> stored =
-        store ? services::LoadRecord<DataUser>(*store, KeyES3Manager::Little_KeyDataUser) : std::nullopt;
-    if (stored) {
+        store ? services::LoadRecordNotingDamage<DataUser>(*store, KeyES3Manager::Little_KeyDataUser, damagedMembers)
+              : std::nullopt;
+    if (stored && damagedMembers == 0) {
         dataUser = std::move(*stored);
         // A record from an older catalogue is fitted to this one and kept in its fitted form.
         if (ReconcileDataUser(dataUser, elementDataAll))
