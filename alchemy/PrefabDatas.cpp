@@ -81,18 +81,15 @@ void PrefabDatas::SetUpDataUser() {
         if (ReconcileDataUser(dataUser, elementDataAll))
             services::SaveRecord(*store, KeyES3Manager::Little_KeyDataUser, dataUser);
     } else if (store && store->KeyExists(KeyES3Manager::Little_KeyDataUser)) {
-        RecoverDataUser(*store);
+        RecoverDataUser(*store, stored.value_or(DataUser()));
     } else {
         dataUser = DataUser(elementDataAll);
     }
     triedPairs = store ? services::LoadRecord<TriedPairs>(*store, TriedPairs::kKey, TriedPairs()) : TriedPairs();
 }
 
-void PrefabDatas::RecoverDataUser(services::SaveStore& store) {
-    // Stored, but unreadable: read as absent, the next save would make the loss final.
-    nlohmann::ordered_json document;
-    DataUser readable;
-    if (store.LoadJson(KeyES3Manager::Little_KeyDataUser, document)) readable = SalvageDataUser(document);
+void PrefabDatas::RecoverDataUser(services::SaveStore& store, const DataUser& readable) {
+    // Stored, but not read whole: read as it came, the next save would make the loss final.
     const std::string kept = store.SetAsideValue(KeyES3Manager::Little_KeyDataUser);
     dataUser = RebuildDataUser(elementDataAll, readable, datasElementInMenu, listElementInFavorite,
                                dataMergeSuccessfully);
