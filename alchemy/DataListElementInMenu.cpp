@@ -1,6 +1,7 @@
 #include "alchemy/DataListElementInMenu.h"
 
 #include "alchemy/ElementSetJson.h"
+#include "platform/services/record_json.h"
 
 namespace Little {
 
@@ -16,8 +17,17 @@ void to_json(nlohmann::ordered_json& j, const DataListElementInMenu& data) {
 }
 
 // A stored list replaces the starting one entirely.
+void from_json(const nlohmann::ordered_json& j, DataListElementInMenu& data, services::MemberDamage& damage) {
+    services::RequireRecordObject(j, "the menu record");
+    DataListElementInMenu read;
+    if (const auto* datas = services::MemberOf(j, "Datas", services::Shape::Object, damage))
+        read.Datas = ElementSetFromJson(*datas, "Datas", damage);
+    data = std::move(read);
+}
+
 void from_json(const nlohmann::ordered_json& j, DataListElementInMenu& data) {
-    data.Datas = ElementSetFromJson(j.at("Datas"));
+    services::MemberDamage damage("Alchemy: the menu record");
+    from_json(j, data, damage);
 }
 
 }  // namespace Little

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace services {
+class MemberDamage;
+}
+
 #include "alchemy/TypeElement.h"
 #include "platform/engine/ordered_map.h"
 
@@ -19,5 +23,8 @@ struct DataListElementInMenu {
 
 void to_json(nlohmann::ordered_json& j, const DataListElementInMenu& data);
 void from_json(const nlohmann::ordered_json& j, DataListElementInMenu& data);
+// Member by member: a member of the wrong type is reported to `damage` and read as its default,
+// the rest kept; throws only when `j` is not an object.
+void from_json(const nlohmann::ordered_json& j, DataListElementInMenu& data, services::MemberDamage& damage);
 
 }  // namespace Little

@@ -1,6 +1,8 @@
 #include "alchemy/DataUser.h"
 
 #include "alchemy/ElementSetJson.h"
+#include "platform/services/bounded_json.h"
+#include "platform/services/record_json.h"
 
 namespace Little {
 
@@ -21,20 +23,30 @@ void to_json(nlohmann::ordered_json& j, const DataUser& data) {
     j = nlohmann::ordered_json{{"AllElements", ElementSetToJson(data.AllElements)}, {"DataRecipes", recipes}};
 }
 
-void from_json(const nlohmann::ordered_json& j, DataUser& data) {
+void from_json(const nlohmann::ordered_json& j, DataUser& data, services::MemberDamage& damage) {
+    services::RequireRecordObject(j, "the discoveries record");
     DataUser read;
-    read.AllElements = ElementSetFromJson(j.at("AllElements"));
-    const nlohmann::ordered_json& recipes = j.at("DataRecipes");
-    if (!recipes.is_object()) {
-        throw nlohmann::ordered_json::type_error::create(302, "DataRecipes must be an object", &recipes);
-    }
-    for (const auto& [name, progress] : recipes.items()) {
-        auto type = TypeElementFromName(name);
-        if (!type || !IsElement(*type))
-            throw nlohmann::ordered_json::type_error::create(302, "not an element name: " + name, &recipes);
-        read.DataRecipes.Insert(*type, progress.get<UserRecipesData>());
+    using services::Shape;
+    if (const auto* all = services::MemberOf(j, "AllElements", Shape::Object, damage))
+        read.AllElements = ElementSetFromJson(*all, "AllElements", damage);
+    if (const auto* recipes = services::MemberOf(j, "DataRecipes", Shape::Object, damage)) {
+        for (const auto& [name, progress] : recipes->items()) {
+            const auto type = TypeElementFromName(name);
+            if (!type || !IsElement(*type) || !progress.is_object()) {
+                damage.Report("DataRecipes: the entry " + name + " is no recipe progress of an element; left out");
+                continue;
+            }
+            UserRecipesData entry;
+            from_json(progress, entry, damage);
+            read.DataRecipes.Insert(*type, std::move(entry));
+        }
     }
     data = std::move(read);
+}
+
+void from_json(const nlohmann::ordered_json& j, DataUser& data) {
+    services::MemberDamage damage("Alchemy: the discoveries record");
+    from_json(j, data, damage);
 }
 
 }  // namespace Little

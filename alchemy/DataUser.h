@@ -2,6 +2,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace services {
+class MemberDamage;
+}
+
 #include "alchemy/ElementDataAll.h"
 #include "alchemy/TypeElement.h"
 #include "alchemy/UserRecipesData.h"
@@ -26,5 +30,8 @@ struct DataUser {
 
 void to_json(nlohmann::ordered_json& j, const DataUser& data);
 void from_json(const nlohmann::ordered_json& j, DataUser& data);
+// Member by member: a member of the wrong type is reported to `damage` and read as its default,
+// the rest kept; throws only when `j` is not an object.
+void from_json(const nlohmann::ordered_json& j, DataUser& data, services::MemberDamage& damage);
 
 }  // namespace Little

@@ -5,8 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 #include "alchemy/TypeElement.h"
 #include "platform/engine/ordered_map.h"
+#include "platform/services/bounded_json.h"
 
 namespace Little {
 
@@ -19,22 +22,19 @@ inline nlohmann::ordered_json ElementSetToJson(const ElementSet& set) {
     return j;
 }
 
-// Throws nlohmann's exceptions for anything but an object of element names whose keys equal their values.
-inline ElementSet ElementSetFromJson(const nlohmann::ordered_json& j) {
-    if (!j.is_object())
-        throw nlohmann::ordered_json::type_error::create(302, "element set must be an object", &j);
+// The set stored in the object `j` (member `member` of its record). An entry that names no element
+// or maps elsewhere is damage: reported to `damage` and left out, the other entries kept. None is a
+// name of the enum but no element: a set holding it would send look-ups past the catalogue.
+inline ElementSet ElementSetFromJson(const nlohmann::ordered_json& j, const char* member,
+                                     services::MemberDamage& damage) {
     ElementSet set;
     for (const auto& [name, value] : j.items()) {
-        auto key = TypeElementFromName(name);
-        // None is a name of the enum but no element: a set holding it would send look-ups past the catalogue.
-        if (!key || !IsElement(*key))
-            throw nlohmann::ordered_json::type_error::create(302, "not an element name: " + name, &j);
-        TypeElement element = value.get<TypeElement>();
-        if (element != *key) {
-            throw nlohmann::ordered_json::other_error::create(
-                501, "element set entry " + name + " maps elsewhere", &j);
+        const auto key = TypeElementFromName(name);
+        if (!key || !IsElement(*key) || !value.is_string() || value.get_ref<const std::string&>() != name) {
+            damage.Report(std::string(member) + ": the entry " + name + " is no element of the set; left out");
+            continue;
         }
-        set.Insert(*key, element);
+        set.Insert(*key, *key);
     }
     return set;
 }

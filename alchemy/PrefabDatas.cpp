@@ -69,26 +69,27 @@ void PrefabDatas::SetUpDataUser() {
                                                                 DataListElementInFavorite())
               : DataListElementInFavorite();
     discoveriesKeptOffDisk_ = false;
+    // A discoveries record with damaged members is rebuilt too: the defaults of its damaged members
+    // would forget discoveries the other records still prove.
+    int damagedMembers = 0;
     std::optional<DataUser> stored =
-        store ? services::LoadRecord<DataUser>(*store, KeyES3Manager::Little_KeyDataUser) : std::nullopt;
-    if (stored) {
+        store ? services::LoadRecordNotingDamage<DataUser>(*store, KeyES3Manager::Little_KeyDataUser, damagedMembers)
+              : std::nullopt;
+    if (stored && damagedMembers == 0) {
         dataUser = std::move(*stored);
         // A record from an older catalogue is fitted to this one and kept in its fitted form.
         if (ReconcileDataUser(dataUser, elementDataAll))
             services::SaveRecord(*store, KeyES3Manager::Little_KeyDataUser, dataUser);
     } else if (store && store->KeyExists(KeyES3Manager::Little_KeyDataUser)) {
-        RecoverDataUser(*store);
+        RecoverDataUser(*store, stored.value_or(DataUser()));
     } else {
         dataUser = DataUser(elementDataAll);
     }
     triedPairs = store ? services::LoadRecord<TriedPairs>(*store, TriedPairs::kKey, TriedPairs()) : TriedPairs();
 }
 
-void PrefabDatas::RecoverDataUser(services::SaveStore& store) {
-    // Stored, but unreadable: read as absent, the next save would make the loss final.
-    nlohmann::ordered_json document;
-    DataUser readable;
-    if (store.LoadJson(KeyES3Manager::Little_KeyDataUser, document)) readable = SalvageDataUser(document);
+void PrefabDatas::RecoverDataUser(services::SaveStore& store, const DataUser& readable) {
+    // Stored, but not read whole: read as it came, the next save would make the loss final.
     const std::string kept = store.SetAsideValue(KeyES3Manager::Little_KeyDataUser);
     dataUser = RebuildDataUser(elementDataAll, readable, datasElementInMenu, listElementInFavorite,
                                dataMergeSuccessfully);

@@ -52,8 +52,9 @@ class PrefabDatas final : public Singleton<PrefabDatas> {
     void OnApplicationPause(bool paused) override;
 
   private:
-    // Rebuilds the discoveries from the other records when the stored one cannot be read.
-    void RecoverDataUser(services::SaveStore& store);
+    // Rebuilds the discoveries from the other records and `readable` (what the member-by-member
+    // read of the stored record kept) when the stored one cannot be read whole.
+    void RecoverDataUser(services::SaveStore& store, const DataUser& readable);
     engine::JobHandle pendingSave_;
     bool discoveriesKeptOffDisk_ = false;
 };

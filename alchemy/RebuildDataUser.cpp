@@ -1,50 +1,10 @@
 #include "alchemy/RebuildDataUser.h"
 
 #include <algorithm>
-#include <exception>
-#include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "alchemy/ReconcileDataUser.h"
-#include "platform/engine/log.h"
 
 namespace Little {
-namespace {
-
-bool Named(const std::string& name, TypeElement& type) {
-    const std::optional<TypeElement> found = TypeElementFromName(name);
-    if (!found || !IsElement(*found)) return false;
-    type = *found;
-    return true;
-}
-
-}  // namespace
-
-DataUser SalvageDataUser(const nlohmann::ordered_json& document) {
-    DataUser readable;
-    if (!document.is_object()) return readable;
-    const auto all = document.find("AllElements");
-    if (all != document.end() && all->is_object()) {
-        for (const auto& [name, value] : all->items()) {
-            TypeElement type{};
-            if (Named(name, type)) readable.AllElements.Insert(type, type);
-        }
-    }
-    const auto recipes = document.find("DataRecipes");
-    if (recipes != document.end() && recipes->is_object()) {
-        for (const auto& [name, value] : recipes->items()) {
-            TypeElement type{};
-            if (!Named(name, type)) continue;
-            try {
-                readable.DataRecipes.Insert(type, value.get<UserRecipesData>());
-            } catch (const std::exception&) {
-                // This entry is lost; the others stay.
-            }
-        }
-    }
-    return readable;
-}
 
 DataUser RebuildDataUser(const ElementDataAll& dataAll, const DataUser& readable, const DataListElementInMenu& menu,
                          const DataListElementInFavorite& favorites, const ElementDataMergeSuccessfully& level) {

@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services/bounded_json.h"
+#include "platform/services/record_json.h"
+
 
 namespace Little {
 
@@ -27,15 +30,31 @@ void to_json(nlohmann::ordered_json& j, const TriedPairs& data) {
     j = nlohmann::ordered_json{{"pairs", std::move(list)}};
 }
 
-void from_json(const nlohmann::ordered_json& j, TriedPairs& data) {
+void from_json(const nlohmann::ordered_json& j, TriedPairs& data, services::MemberDamage& damage) {
+    services::RequireRecordObject(j, "the tried pairs record");
     TriedPairs read;
-    for (const auto& item : j.at("pairs")) {
-        if (!item.is_array() || item.size() != 2 || !item[0].is_string() || !item[1].is_string()) continue;
-        const auto a = TypeElementFromName(item[0].get<std::string>());
-        const auto b = TypeElementFromName(item[1].get<std::string>());
-        if (a && b) read.Remember(*a, *b);
+    const auto* pairs = services::MemberOf(j, "pairs", services::Shape::Array, damage);
+    if (pairs == nullptr) {
+        data = std::move(read);
+        return;
+    }
+    for (const auto& item : *pairs) {
+        const bool shaped = item.is_array() && item.size() == 2 && item[0].is_string() && item[1].is_string();
+        const auto a = shaped ? TypeElementFromName(item[0].get_ref<const std::string&>()) : std::nullopt;
+        const auto b = shaped ? TypeElementFromName(item[1].get_ref<const std::string&>()) : std::nullopt;
+        if (!a || !b) {
+            damage.Report("pairs: an entry (" + std::string(item.type_name()) + ") is no pair of elements; left out");
+            continue;
+        }
+        // Remember leaves out a pair with None or one listed already, as it does in play.
+        read.Remember(*a, *b);
     }
     data = std::move(read);
+}
+
+void from_json(const nlohmann::ordered_json& j, TriedPairs& data) {
+    services::MemberDamage damage("Alchemy: the tried pairs record");
+    from_json(j, data, damage);
 }
 
 }  // namespace Little

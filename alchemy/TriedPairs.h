@@ -6,6 +6,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace services {
+class MemberDamage;
+}
+
 #include "alchemy/Recipe.h"
 #include "alchemy/TypeElement.h"
 
@@ -29,5 +33,8 @@ struct TriedPairs {
 // this catalogue does not have is left out, the rest still read.
 void to_json(nlohmann::ordered_json& j, const TriedPairs& data);
 void from_json(const nlohmann::ordered_json& j, TriedPairs& data);
+// Member by member: a member of the wrong type is reported to `damage` and read as its default,
+// the rest kept; throws only when `j` is not an object.
+void from_json(const nlohmann::ordered_json& j, TriedPairs& data, services::MemberDamage& damage);
 
 }  // namespace Little

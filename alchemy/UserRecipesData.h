@@ -4,6 +4,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace services {
+class MemberDamage;
+}
+
 namespace Little {
 
 // Recipe progress of one element: one flag per catalogue recipe, by recipe index.
@@ -20,5 +24,8 @@ struct UserRecipesData {
 
 void to_json(nlohmann::ordered_json& j, const UserRecipesData& data);
 void from_json(const nlohmann::ordered_json& j, UserRecipesData& data);
+// Member by member: a member of the wrong type is reported to `damage` and read as its default,
+// the rest kept; throws only when `j` is not an object.
+void from_json(const nlohmann::ordered_json& j, UserRecipesData& data, services::MemberDamage& damage);
 
 }  // namespace Little

@@ -1,5 +1,6 @@
 #include "emoji/DataUser.h"
 
+#include "platform/services/bounded_json.h"
 #include "platform/services/record_json.h"
 
 namespace Emoji {
@@ -28,16 +29,22 @@ void to_json(nlohmann::ordered_json& j, const DataUser& data) {
     services::AppendMember(j, "AllElementMerge") = std::move(made);
 }
 
-void from_json(const nlohmann::ordered_json& j, DataUser& data) {
-    const nlohmann::ordered_json& made = j.at("AllElementMerge");
-    if (!made.is_object()) {
-        throw nlohmann::ordered_json::type_error::create(302, "AllElementMerge must be an object", &made);
-    }
+void from_json(const nlohmann::ordered_json& j, DataUser& data, services::MemberDamage& damage) {
+    services::RequireRecordObject(j, "the album record");
     DataUser read;
-    for (const auto& [key, record] : made.items()) {
-        read.AllElementMerge.Insert(key, std::make_shared<EmojiMergeData>(record.get<EmojiMergeData>()));
+    if (const auto* made = services::MemberOf(j, "AllElementMerge", services::Shape::Object, damage)) {
+        for (const auto& [key, record] : made->items()) {
+            auto entry = std::make_shared<EmojiMergeData>();
+            if (ReadAlbumEntry(record, "AllElementMerge." + key, *entry, damage))
+                read.AllElementMerge.Insert(key, std::move(entry));
+        }
     }
     data = std::move(read);
+}
+
+void from_json(const nlohmann::ordered_json& j, DataUser& data) {
+    services::MemberDamage damage("Emoji: the album record");
+    from_json(j, data, damage);
 }
 
 }  // namespace Emoji

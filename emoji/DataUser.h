@@ -5,6 +5,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace services {
+class MemberDamage;
+}
+
 #include "emoji/EmojiMergeData.h"
 #include "platform/engine/ordered_map.h"
 
@@ -24,5 +28,8 @@ struct DataUser {
 
 void to_json(nlohmann::ordered_json& j, const DataUser& data);
 void from_json(const nlohmann::ordered_json& j, DataUser& data);
+// Member by member: a member of the wrong type is reported to `damage` and read as its default,
+// the rest kept; throws only when `j` is not an object.
+void from_json(const nlohmann::ordered_json& j, DataUser& data, services::MemberDamage& damage);
 
 }  // namespace Emoji

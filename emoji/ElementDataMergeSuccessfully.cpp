@@ -1,5 +1,8 @@
 #include "emoji/ElementDataMergeSuccessfully.h"
 
+#include <string>
+
+#include "platform/services/bounded_json.h"
 #include "platform/services/record_json.h"
 
 namespace Emoji {
@@ -25,16 +28,24 @@ void to_json(nlohmann::ordered_json& j, const ElementDataMergeSuccessfully& data
     services::AppendMember(j, "Datas") = std::move(made);
 }
 
-void from_json(const nlohmann::ordered_json& j, ElementDataMergeSuccessfully& data) {
+void from_json(const nlohmann::ordered_json& j, ElementDataMergeSuccessfully& data, services::MemberDamage& damage) {
+    services::RequireRecordObject(j, "the level record");
     ElementDataMergeSuccessfully read;
-    read.Level = services::ReadInt32(j.at("Level"), "Level");
-    const nlohmann::ordered_json& made = j.at("Datas");
-    if (!made.is_array())
-        throw nlohmann::ordered_json::type_error::create(302, "Datas must be a list", &made);
-    for (const nlohmann::ordered_json& record : made) {
-        read.Datas.push_back(std::make_shared<EmojiMergeData>(record.get<EmojiMergeData>()));
+    read.Level = services::Member(j, "Level", read.Level, damage);
+    if (const auto* made = services::MemberOf(j, "Datas", services::Shape::Array, damage)) {
+        read.Datas.reserve(made->size());
+        for (std::size_t i = 0; i < made->size(); ++i) {
+            auto entry = std::make_shared<EmojiMergeData>();
+            if (ReadAlbumEntry((*made)[i], "Datas[" + std::to_string(i) + "]", *entry, damage))
+                read.Datas.push_back(std::move(entry));
+        }
     }
     data = std::move(read);
+}
+
+void from_json(const nlohmann::ordered_json& j, ElementDataMergeSuccessfully& data) {
+    services::MemberDamage damage("Emoji: the level record");
+    from_json(j, data, damage);
 }
 
 }  // namespace Emoji

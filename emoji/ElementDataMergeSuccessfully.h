@@ -6,6 +6,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace services {
+class MemberDamage;
+}
+
 #include "emoji/EmojiMergeData.h"
 
 namespace Emoji {
@@ -24,5 +28,8 @@ struct ElementDataMergeSuccessfully {
 
 void to_json(nlohmann::ordered_json& j, const ElementDataMergeSuccessfully& data);
 void from_json(const nlohmann::ordered_json& j, ElementDataMergeSuccessfully& data);
+// Member by member: a member of the wrong type is reported to `damage` and read as its default,
+// the rest kept; throws only when `j` is not an object.
+void from_json(const nlohmann::ordered_json& j, ElementDataMergeSuccessfully& data, services::MemberDamage& damage);
 
 }  // namespace Emoji

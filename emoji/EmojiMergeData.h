@@ -1,6 +1,12 @@
 #pragma once
 
+#include <string_view>
+
 #include <nlohmann/json_fwd.hpp>
+
+namespace services {
+class MemberDamage;
+}
 
 #include "emoji/Recipe.h"
 #include "platform/services/stored_binary.h"
@@ -20,5 +26,14 @@ struct EmojiMergeData {
 // ByteIcon is written as a JSON binary value, which the save store keeps apart from the text.
 void to_json(nlohmann::ordered_json& j, const EmojiMergeData& data);
 void from_json(const nlohmann::ordered_json& j, EmojiMergeData& data);
+// Member by member: a member of the wrong type is reported to `damage` and read as its default,
+// the rest kept; throws only when `j` is not an object.
+void from_json(const nlohmann::ordered_json& j, EmojiMergeData& data, services::MemberDamage& damage);
+
+// One entry of a list of made emojis: false (reported as `where`, "has no picture") for an entry
+// that is not an object or whose ByteIcon is no picture, which no screen could show; otherwise
+// read member by member into `data`.
+bool ReadAlbumEntry(const nlohmann::ordered_json& entry, std::string_view where, EmojiMergeData& data,
+                    services::MemberDamage& damage);
 
 }  // namespace Emoji

@@ -50,4 +50,12 @@ inline std::int32_t ReadInt32(const nlohmann::ordered_json& value, const char* f
     return value.get<std::int32_t>();
 }
 
+// A stored record's top level is an object; anything else is no record of ours, damaged as a whole
+// (the members of a record are read one by one through Member()/MemberOf(), bounded_json.h).
+inline void RequireRecordObject(const nlohmann::ordered_json& j, const char* record) {
+    if (!j.is_object()) {
+        throw nlohmann::ordered_json::type_error::create(302, std::string(record) + " must be an object", &j);
+    }
+}
+
 }  // namespace services

@@ -3,8 +3,14 @@
 // Typed records on the save store. Include from .cpp files only: it pulls in the whole of
 // nlohmann/json. A record type T serialises through to_json/from_json on nlohmann::ordered_json
 // found by argument-dependent lookup; binary values (pictures) go to the store's blob table.
+//
+// A record type may also read itself member by member, with from_json(j, record, damage) found the
+// same way: a member of the wrong type is reported to `damage` (one log line, bounded_json.h) and
+// read as its default, the rest of the record kept. Such a record is damaged as a whole only when
+// that reader throws (its top level is not an object) or the store cannot give the document back.
 
 #include "platform/engine/log.h"
+#include "platform/services/bounded_json.h"
 #include "platform/services/save_store.h"
 
 #include <nlohmann/json.hpp>
@@ -69,13 +75,24 @@ class RecordBatch {
     bool failed_ = false;
 };
 
+template <class T>
+concept ReadsMemberByMember =
+    requires(const nlohmann::ordered_json& j, T& record, MemberDamage& damage) { from_json(j, record, damage); };
+
 namespace detail {
 
 template <class T>
-std::optional<T> ReadRecord(std::string_view key, const nlohmann::ordered_json& document) {
+std::optional<T> ReadRecord(std::string_view key, const nlohmann::ordered_json& document,
+                            int* damaged_members = nullptr) {
     try {
         T record{};
-        document.get_to(record);
+        if constexpr (ReadsMemberByMember<T>) {
+            MemberDamage damage("Save store: the record " + std::string(key));
+            from_json(document, record, damage);
+            if (damaged_members != nullptr) *damaged_members = damage.Count();
+        } else {
+            document.get_to(record);
+        }
         return record;
     } catch (const std::exception& error) {
         engine::Log::Error("Save store: the record " + std::string(key) + " is damaged (" + error.what() +
@@ -92,6 +109,16 @@ std::optional<T> LoadRecord(SaveStore& store, std::string_view key) {
     nlohmann::ordered_json document;
     if (!store.LoadJson(key, document)) return std::nullopt;
     return detail::ReadRecord<T>(key, document);
+}
+
+// As LoadRecord; `damaged_members` tells how many members were read as their defaults (0 for a
+// record read whole), for a caller that has a better way back than the defaults.
+template <class T>
+std::optional<T> LoadRecordNotingDamage(SaveStore& store, std::string_view key, int& damaged_members) {
+    damaged_members = 0;
+    nlohmann::ordered_json document;
+    if (!store.LoadJson(key, document)) return std::nullopt;
+    return detail::ReadRecord<T>(key, document, &damaged_members);
 }
 
 template <class T>

@@ -81,6 +81,22 @@ void OneBadEntry(test_support::RawDb&, services::SaveStore& store) {
     ASSERT_TRUE(store.SaveJson(kKey, document));
 }
 
+// A member of another type would read as its default: the discoveries it held would be forgotten
+// though the other records prove them, so such a record is rebuilt too, from what it still holds.
+void DataRecipesOfAnotherType(test_support::RawDb&, services::SaveStore& store) {
+    nlohmann::ordered_json document;
+    ASSERT_TRUE(store.LoadJson(kKey, document));
+    document["DataRecipes"] = 7;
+    ASSERT_TRUE(store.SaveJson(kKey, document));
+}
+
+void AllElementsOfAnotherType(test_support::RawDb&, services::SaveStore& store) {
+    nlohmann::ordered_json document;
+    ASSERT_TRUE(store.LoadJson(kKey, document));
+    document["AllElements"] = nlohmann::ordered_json::array({"Tier01_T05_Mist"});
+    ASSERT_TRUE(store.SaveJson(kKey, document));
+}
+
 class DamagedRecord : public testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedRecord, IsKeptAsideAndTheProvableDiscoveriesAreRebuiltBeforeItIsSavedAgain) {
@@ -148,7 +164,9 @@ TEST_P(DamagedRecord, IsKeptAsideAndTheProvableDiscoveriesAreRebuiltBeforeItIsSa
 INSTANTIATE_TEST_SUITE_P(AlchemyRecord, DamagedRecord,
                          testing::Values(Damage{"bytes_that_are_no_record", Garbage, false},
                                          Damage{"a_value_of_another_kind", WrongKind, false},
-                                         Damage{"one_entry_naming_no_element", OneBadEntry, true}),
+                                         Damage{"one_entry_naming_no_element", OneBadEntry, true},
+                                         Damage{"recipes_of_another_type", DataRecipesOfAnotherType, true},
+                                         Damage{"discoveries_of_another_type", AllElementsOfAnotherType, false}),
                          [](const testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "alchemy/ElementDataMergeSuccessfully.h"
 #include "alchemy/Recipe.h"
 #include "alchemy/RecipeBook.h"
+#include "alchemy/TriedPairs.h"
 #include "platform/engine/log.h"
+#include "tests/content/member_damage_check.h"
 
 namespace {
 
@@ -219,42 +221,102 @@ TEST(AlchemyRecordJson, EveryRecordReadsBackEqualInOrder) {
               R"("Tier00_T04_Water":"Tier00_T04_Water","Tier00_T01_Air":"Tier00_T01_Air"}})");
 }
 
-TEST(AlchemyRecordJson, DamagedRecordsThrowJsonErrors) {
-    const char* users[] = {
-        R"([])",
-        R"({"AllElements": {}})",
-        R"({"AllElements": [], "DataRecipes": {}})",
-        R"({"AllElements": {"Tier00_T01_Air": "Tier00_T02_Earth"}, "DataRecipes": {}})",
-        R"({"AllElements": {"Unobtainium": "Unobtainium"}, "DataRecipes": {}})",
-        R"({"AllElements": {}, "DataRecipes": {"Tier00_T01_Air": {"IsDone": 1, "ListIsRecipes": []}}})",
-        R"({"AllElements": {}, "DataRecipes": {"Tier00_T01_Air": {"IsDone": false, "ListIsRecipes": [0]}}})",
-        R"({"AllElements": {}, "DataRecipes": []})",
-        // None is in the enum but is no element.
-        R"({"AllElements": {"None": "None"}, "DataRecipes": {}})",
-        R"({"AllElements": {}, "DataRecipes": {"None": {"IsDone": false, "ListIsRecipes": []}}})",
-    };
-    for (const char* text : users) {
+TEST(AlchemyRecordJson, ARecordThatIsNoObjectThrowsAJsonError) {
+    for (const char* text : {"[]", "7", "null", R"("AllElements")"}) {
         const auto j = nlohmann::ordered_json::parse(text);
         EXPECT_THROW(j.get<Little::DataUser>(), nlohmann::ordered_json::exception) << text;
+        EXPECT_THROW(j.get<Little::ElementDataMergeSuccessfully>(), nlohmann::ordered_json::exception) << text;
+        EXPECT_THROW(j.get<Little::DataListElementInMenu>(), nlohmann::ordered_json::exception) << text;
+        EXPECT_THROW(j.get<Little::DataListElementInFavorite>(), nlohmann::ordered_json::exception) << text;
+        EXPECT_THROW(j.get<Little::TriedPairs>(), nlohmann::ordered_json::exception) << text;
     }
-    const char* levels[] = {
-        R"({"Level": "1", "typeElements": []})",
-        R"({"Level": 1.5, "typeElements": []})",
-        R"({"Level": 4294967297, "typeElements": []})",
-        R"({"Level": 1, "typeElements": [7]})",
-        R"({"typeElements": []})",
-        R"({"Level": 2, "typeElements": ["Tier01_T01_Dust", "None"]})",
+}
+
+// A member of another type, or an entry that names no element, is that member's default (the entry
+// left out) with one error line; every other member and entry is kept.
+TEST(AlchemyRecordJson, AMemberOfTheWrongTypeIsItsDefaultAndTheRestIsKept) {
+    struct Case {
+        const char* damaged;
+        const char* expected;
+        const char* named;
     };
-    for (const char* text : levels) {
-        const auto j = nlohmann::ordered_json::parse(text);
-        EXPECT_THROW(j.get<Little::ElementDataMergeSuccessfully>(), nlohmann::ordered_json::exception)
-            << text;
+    using content_test::ExpectMemberDamage;
+    using Json = nlohmann::ordered_json;
+    const Case users[] = {
+        {R"({"AllElements": [], "DataRecipes": {"Tier00_T01_Air": {"IsDone": true, "ListIsRecipes": [true]}}})",
+         R"({"AllElements": {}, "DataRecipes": {"Tier00_T01_Air": {"IsDone": true, "ListIsRecipes": [true]}}})",
+         "AllElements"},
+        {R"({"AllElements": {"Tier00_T02_Earth": "Tier00_T02_Earth"}, "DataRecipes": 3})",
+         R"({"AllElements": {"Tier00_T02_Earth": "Tier00_T02_Earth"}})", "DataRecipes"},
+        {R"({"AllElements": {"Tier00_T01_Air": "Tier00_T02_Earth", "Tier00_T02_Earth": "Tier00_T02_Earth"}})",
+         R"({"AllElements": {"Tier00_T02_Earth": "Tier00_T02_Earth"}})", "Tier00_T01_Air"},
+        {R"({"AllElements": {"Unobtainium": "Unobtainium", "Tier00_T03_Fire": "Tier00_T03_Fire"}})",
+         R"({"AllElements": {"Tier00_T03_Fire": "Tier00_T03_Fire"}})", "Unobtainium"},
+        // None is in the enum but is no element.
+        {R"({"AllElements": {"None": "None", "Tier00_T03_Fire": "Tier00_T03_Fire"}})",
+         R"({"AllElements": {"Tier00_T03_Fire": "Tier00_T03_Fire"}})", "None"},
+        {R"({"AllElements": {"Tier00_T03_Fire": 4}})", R"({"AllElements": {}})", "Tier00_T03_Fire"},
+        {R"({"DataRecipes": {"Tier01_T01_Dust": {"IsDone": 1, "ListIsRecipes": [true, false]}}})",
+         R"({"DataRecipes": {"Tier01_T01_Dust": {"IsDone": false, "ListIsRecipes": [true, false]}}})", "IsDone"},
+        {R"({"DataRecipes": {"Tier01_T01_Dust": {"IsDone": true, "ListIsRecipes": [true, 0, true]}}})",
+         R"({"DataRecipes": {"Tier01_T01_Dust": {"IsDone": true, "ListIsRecipes": [true, false, true]}}})",
+         "ListIsRecipes"},
+        {R"({"DataRecipes": {"Tier01_T01_Dust": {"IsDone": true, "ListIsRecipes": "all"}}})",
+         R"({"DataRecipes": {"Tier01_T01_Dust": {"IsDone": true, "ListIsRecipes": []}}})", "ListIsRecipes"},
+        {R"({"DataRecipes": {"None": {"IsDone": false, "ListIsRecipes": []},
+                             "Tier01_T01_Dust": {"IsDone": true, "ListIsRecipes": []}}})",
+         R"({"DataRecipes": {"Tier01_T01_Dust": {"IsDone": true, "ListIsRecipes": []}}})", "None"},
+        {R"({"DataRecipes": {"Tier01_T01_Dust": [true]}})", R"({"DataRecipes": {}})", "Tier01_T01_Dust"},
+    };
+    for (const Case& c : users)
+        ExpectMemberDamage<Little::DataUser>(Json::parse(c.damaged), Json::parse(c.expected), c.named);
+
+    const Case levels[] = {
+        {R"({"Level": "3", "typeElements": ["Tier01_T01_Dust"]})", R"({"Level": 1, "typeElements": ["Tier01_T01_Dust"]})",
+         "Level"},
+        {R"({"Level": 1.5, "typeElements": []})", R"({"Level": 1, "typeElements": []})", "Level"},
+        {R"({"Level": 4294967297, "typeElements": []})", R"({"Level": 1, "typeElements": []})", "Level"},
+        {R"({"Level": 4, "typeElements": {"Tier01_T01_Dust": 1}})", R"({"Level": 4, "typeElements": []})",
+         "typeElements"},
+        {R"({"Level": 2, "typeElements": ["Tier01_T01_Dust", 7, "Tier01_T02_Energy"]})",
+         R"({"Level": 2, "typeElements": ["Tier01_T01_Dust", "Tier01_T02_Energy"]})", "typeElements"},
+        // The level bar shows each entry's catalogue icon; None has none.
+        {R"({"Level": 2, "typeElements": ["Tier01_T01_Dust", "None"]})",
+         R"({"Level": 2, "typeElements": ["Tier01_T01_Dust"]})", "typeElements"},
+    };
+    for (const Case& c : levels) {
+        ExpectMemberDamage<Little::ElementDataMergeSuccessfully>(Json::parse(c.damaged), Json::parse(c.expected),
+                                                                 c.named);
     }
-    EXPECT_THROW(nlohmann::ordered_json::parse(R"({"Datas": 3})").get<Little::DataListElementInMenu>(),
-                 nlohmann::ordered_json::exception);
-    EXPECT_THROW(nlohmann::ordered_json::parse(R"({"Datas": {"None": "None"}})")
-                     .get<Little::DataListElementInFavorite>(),
-                 nlohmann::ordered_json::exception);
+
+    const Case lists[] = {
+        {R"({"Datas": 3})", R"({"Datas": {"Tier00_T01_Air": "Tier00_T01_Air", "Tier00_T02_Earth": "Tier00_T02_Earth",
+                                          "Tier00_T03_Fire": "Tier00_T03_Fire", "Tier00_T04_Water": "Tier00_T04_Water"}})",
+         "Datas"},
+        {R"({"Datas": {"None": "None", "Tier01_T01_Dust": "Tier01_T01_Dust"}})",
+         R"({"Datas": {"Tier01_T01_Dust": "Tier01_T01_Dust"}})", "None"},
+    };
+    for (const Case& c : lists) {
+        ExpectMemberDamage<Little::DataListElementInMenu>(Json::parse(c.damaged), Json::parse(c.expected), c.named);
+    }
+    // The favourites start empty, the menu with the four basics: each member's default is its record's.
+    ExpectMemberDamage<Little::DataListElementInFavorite>(Json::parse(R"({"Datas": ["Tier01_T01_Dust"]})"),
+                                                          Json::parse(R"({"Datas": {}})"), "Datas");
+    ExpectMemberDamage<Little::DataListElementInFavorite>(
+        Json::parse(R"({"Datas": {"Tier01_T01_Dust": "Tier00_T01_Air", "Tier00_T01_Air": "Tier00_T01_Air"}})"),
+        Json::parse(R"({"Datas": {"Tier00_T01_Air": "Tier00_T01_Air"}})"), "Tier01_T01_Dust");
+
+    const Case pairs[] = {
+        {R"({"pairs": {"a": 1}})", R"({"pairs": []})", "pairs"},
+        {R"({"pairs": [["Tier00_T01_Air", "Tier00_T03_Fire"], ["Tier00_T01_Air"], ["Tier00_T02_Earth", "Tier00_T04_Water"]]})",
+         R"({"pairs": [["Tier00_T01_Air", "Tier00_T03_Fire"], ["Tier00_T02_Earth", "Tier00_T04_Water"]]})", "pairs"},
+        {R"({"pairs": [["Tier00_T01_Air", 2], ["Tier00_T02_Earth", "Tier00_T04_Water"]]})",
+         R"({"pairs": [["Tier00_T02_Earth", "Tier00_T04_Water"]]})", "pairs"},
+        {R"({"pairs": [["Tier00_T01_Air", "Unobtainium"], ["Tier00_T02_Earth", "Tier00_T04_Water"]]})",
+         R"({"pairs": [["Tier00_T02_Earth", "Tier00_T04_Water"]]})", "pairs"},
+    };
+    for (const Case& c : pairs)
+        ExpectMemberDamage<Little::TriedPairs>(Json::parse(c.damaged), Json::parse(c.expected), c.named);
 }
 
 TEST(AlchemyCatalogueFile, FaultsGiveAnEmptyCatalogueAndAnErrorLine) {

@@ -10,6 +10,7 @@
 #include "emoji/MadeEmojiRecords.h"
 #include "emoji/Recipe.h"
 #include "platform/engine/log.h"
+#include "tests/content/member_damage_check.h"
 
 namespace {
 
@@ -127,34 +128,63 @@ TEST(EmojiRecordJson, RecordsWithPicturesReadBackEqual) {
     EXPECT_FALSE(changed == user);
 }
 
-TEST(EmojiRecordJson, DamagedRecordsThrowJsonErrors) {
-    const nlohmann::ordered_json good_entry =
-        Emoji::EmojiMergeData{services::StoredBinary(Png(1)), {TypeEmoji::u1f410, TypeEmoji::u1f600}};
-    std::vector<nlohmann::ordered_json> users = {
-        nlohmann::ordered_json::array(),
-        nlohmann::ordered_json::object(),
-        {{"AllElementMerge", nlohmann::ordered_json::array()}},
-        {{"AllElementMerge", {{"k", {{"ByteIcon", "iVBORw0KGgo="}, {"recipes", good_entry["recipes"]}}}}}},
-        {{"AllElementMerge", {{"k", {{"ByteIcon", good_entry["ByteIcon"]}}}}}},
-        {{"AllElementMerge",
-          {{"k", {{"ByteIcon", good_entry["ByteIcon"]}, {"recipes", {{"id1", "u1f410"}}}}}}}},
-        {{"AllElementMerge",
-          {{"k",
-            {{"ByteIcon", good_entry["ByteIcon"]}, {"recipes", {{"id1", "u1f410"}, {"id2", "smile"}}}}}}}},
-        {{"AllElementMerge", {{"k", nullptr}}}},
-    };
-    for (const auto& j : users)
-        EXPECT_THROW(j.get<Emoji::DataUser>(), nlohmann::ordered_json::exception) << j.dump();
-    std::vector<nlohmann::ordered_json> levels = {
-        {{"Level", -1.5}, {"Datas", nlohmann::ordered_json::array()}},
-        {{"Level", 1}, {"Datas", nlohmann::ordered_json::object()}},
-        {{"Level", 1}, {"Datas", {nullptr}}},
-        {{"Datas", nlohmann::ordered_json::array()}},
-    };
-    for (const auto& j : levels) {
-        EXPECT_THROW(j.get<Emoji::ElementDataMergeSuccessfully>(), nlohmann::ordered_json::exception)
-            << j.dump();
+TEST(EmojiRecordJson, ARecordThatIsNoObjectThrowsAJsonError) {
+    for (const char* text : {"[]", "7", "null", R"("AllElementMerge")"}) {
+        const auto j = nlohmann::ordered_json::parse(text);
+        EXPECT_THROW(j.get<Emoji::DataUser>(), nlohmann::ordered_json::exception) << text;
+        EXPECT_THROW(j.get<Emoji::ElementDataMergeSuccessfully>(), nlohmann::ordered_json::exception) << text;
+        EXPECT_THROW(j.get<Emoji::EmojiMergeData>(), nlohmann::ordered_json::exception) << text;
     }
+}
+
+// A member of another type is that member's default with one error line, the rest kept; a made
+// emoji without a picture no screen could show is left out of its list.
+TEST(EmojiRecordJson, AMemberOfTheWrongTypeIsItsDefaultAndTheRestIsKept) {
+    using Json = nlohmann::ordered_json;
+    using content_test::ExpectMemberDamage;
+    const Json good = Emoji::EmojiMergeData{services::StoredBinary(Png(1)), {TypeEmoji::u1f410, TypeEmoji::u1f600}};
+    const Json other = Emoji::EmojiMergeData{services::StoredBinary(Png(2)), {TypeEmoji::u1f600, TypeEmoji::u1f600}};
+    auto with = [](Json entry, const char* member, Json value) {
+        entry[member] = std::move(value);
+        return entry;
+    };
+    const Json noSecond = with(good, "recipes", {{"id1", "u1f410"}});
+    struct Case {
+        Json damaged;
+        Json expected;
+        const char* named;
+    };
+    const std::vector<Case> users = {
+        {{{"AllElementMerge", Json::array({good})}}, Json::object(), "AllElementMerge"},
+        {{{"AllElementMerge", {{"k", with(good, "ByteIcon", "iVBORw0KGgo=")}, {"g", other}}}},
+         {{"AllElementMerge", {{"g", other}}}}, "AllElementMerge.k"},
+        {{{"AllElementMerge", {{"k", nullptr}, {"g", other}}}}, {{"AllElementMerge", {{"g", other}}}},
+         "AllElementMerge.k"},
+        {{{"AllElementMerge", {{"k", Json::object({{"recipes", good["recipes"]}})}, {"g", other}}}},
+         {{"AllElementMerge", {{"g", other}}}}, "AllElementMerge.k"},
+        {{{"AllElementMerge", {{"k", with(good, "recipes", {{"id1", "u1f410"}, {"id2", "smile"}})}, {"g", other}}}},
+         {{"AllElementMerge", {{"k", noSecond}, {"g", other}}}}, "recipes.id2"},
+        {{{"AllElementMerge", {{"k", with(good, "recipes", {{"id1", "u1f410"}, {"id2", 5}})}}}},
+         {{"AllElementMerge", {{"k", noSecond}}}}, "id2"},
+        {{{"AllElementMerge", {{"k", with(good, "recipes", Json::array({"u1f410", "u1f600"}))}}}},
+         {{"AllElementMerge", {{"k", with(good, "recipes", Json::object())}}}}, "recipes"},
+    };
+    for (const Case& c : users) ExpectMemberDamage<Emoji::DataUser>(c.damaged, c.expected, c.named);
+
+    const std::vector<Case> levels = {
+        {{{"Level", -1.5}, {"Datas", Json::array({good})}}, {{"Level", 1}, {"Datas", Json::array({good})}}, "Level"},
+        {{{"Level", "4"}, {"Datas", Json::array({good})}}, {{"Level", 1}, {"Datas", Json::array({good})}}, "Level"},
+        {{{"Level", 3}, {"Datas", Json::object({{"k", good}})}}, {{"Level", 3}}, "Datas"},
+        {{{"Level", 3}, {"Datas", Json::array({nullptr, good})}}, {{"Level", 3}, {"Datas", Json::array({good})}},
+         "Datas[0]"},
+        {{{"Level", 3}, {"Datas", Json::array({good, with(other, "ByteIcon", 12)})}},
+         {{"Level", 3}, {"Datas", Json::array({good})}}, "Datas[1]"},
+    };
+    for (const Case& c : levels) ExpectMemberDamage<Emoji::ElementDataMergeSuccessfully>(c.damaged, c.expected, c.named);
+
+    // One made emoji read on its own keeps a damaged picture as no picture.
+    ExpectMemberDamage<Emoji::EmojiMergeData>(with(good, "ByteIcon", "iVBORw0KGgo="),
+                                              with(good, "ByteIcon", nullptr), "ByteIcon");
 }
 
 }  // namespace

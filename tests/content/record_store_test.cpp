@@ -3,7 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "alchemy/DataListElementInFavorite.h"
 #include "alchemy/DataListElementInMenu.h"
@@ -153,12 +156,11 @@ TEST(RecordsInTheSaveStore, EmojiRecordsKeepTheirPicturesByteForByte) {
         level);
 }
 
-TEST(RecordsInTheSaveStore, AStoredRecordOfTheWrongShapeReadsAsAbsent) {
+TEST(RecordsInTheSaveStore, AStoredRecordThatIsNoObjectReadsAsAbsent) {
     test_support::TempDir dir("content-store-damaged");
     services::SqliteSaveStore store(dir.path() / "save.db");
-    ASSERT_TRUE(store.SaveJson("Little_KeyDataUser", nlohmann::ordered_json{{"AllElements", 5}}));
-    ASSERT_TRUE(store.SaveJson("Emoiji_KeyDataUser",
-                               nlohmann::ordered_json{{"AllElementMerge", {{"k", {{"ByteIcon", "text"}}}}}}));
+    ASSERT_TRUE(store.SaveJson("Little_KeyDataUser", nlohmann::ordered_json::array({"AllElements", 5})));
+    ASSERT_TRUE(store.SaveJson("Emoiji_KeyDataUser", nlohmann::ordered_json(7)));
     engine::LogCapture log;
     EXPECT_FALSE(services::LoadRecord<Little::DataUser>(store, "Little_KeyDataUser"));
     EXPECT_FALSE(services::LoadRecord<Emoji::DataUser>(store, "Emoiji_KeyDataUser"));
@@ -166,6 +168,44 @@ TEST(RecordsInTheSaveStore, AStoredRecordOfTheWrongShapeReadsAsAbsent) {
     // The default the game falls back on: a menu with the four basics.
     const auto menu = services::LoadRecord(store, "DataElementMenu", Little::DataListElementInMenu());
     EXPECT_EQ(menu.Datas.Size(), 4u);
+}
+
+TEST(RecordsInTheSaveStore, AStoredMemberOfTheWrongTypeIsItsDefaultWithOneLineNamingTheRecord) {
+    test_support::TempDir dir("content-store-member");
+    services::SqliteSaveStore store(dir.path() / "save.db");
+    ASSERT_TRUE(store.SaveJson("Little_KeyDataUser",
+                               nlohmann::ordered_json{{"AllElements", 5},
+                                                      {"DataRecipes", {{"Tier00_T01_Air", {{"IsDone", true}}}}}}));
+    const Emoji::EmojiMergeData kept{services::StoredBinary(std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'}),
+                                     {Emoji::TypeEmoji::u1f410, Emoji::TypeEmoji::u1f600}};
+    ASSERT_TRUE(store.SaveJson("Emoiji_KeyDataUser",
+                               nlohmann::ordered_json{{"AllElementMerge", {{"k", {{"ByteIcon", "text"}}}, {"g", kept}}}}));
+    engine::LogCapture log;
+    int damaged = -1;
+    const auto little = services::LoadRecordNotingDamage<Little::DataUser>(store, "Little_KeyDataUser", damaged);
+    ASSERT_TRUE(little);
+    EXPECT_EQ(damaged, 1);
+    EXPECT_TRUE(little->AllElements.Empty());
+    const Little::UserRecipesData* air = little->DataRecipes.Find(Little::TypeElement::Tier00_T01_Air);
+    EXPECT_TRUE(air != nullptr && air->IsDone) << "the other member is kept";
+
+    const auto emoji = services::LoadRecordByReference<Emoji::DataUser>(store, "Emoiji_KeyDataUser");
+    ASSERT_TRUE(emoji);
+    ASSERT_EQ(emoji->AllElementMerge.Size(), 1u);
+    EXPECT_EQ(emoji->AllElementMerge.begin()->first, "g");
+    EXPECT_EQ(*emoji->AllElementMerge.begin()->second, kept);
+
+    const std::vector<std::string> errors = log.Texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("the record Little_KeyDataUser: AllElements is number"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("the record Emoiji_KeyDataUser: AllElementMerge.k has no picture"), std::string::npos)
+        << errors[1];
+
+    log.Clear();
+    const auto menu = services::LoadRecordNotingDamage<Little::DataListElementInMenu>(store, "DataElementMenu", damaged);
+    EXPECT_FALSE(menu);
+    EXPECT_EQ(damaged, 0);
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
 }
 
 }  // namespace
