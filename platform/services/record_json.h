@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,22 +31,6 @@ inline nlohmann::ordered_json& AppendMember(nlohmann::ordered_json& object, std:
     using Members = std::vector<std::pair<const std::string, nlohmann::ordered_json>>;
     auto& members = static_cast<Members&>(object.get_ref<nlohmann::ordered_json::object_t&>());
     return members.emplace_back(std::move(key), nullptr).second;
-}
-
-// Reads a stored 32-bit integer, refusing (with a JSON type error naming `field`) a float, text or
-// a number out of range, which get<int32_t> would cut silently.
-inline std::int32_t ReadInt32(const nlohmann::ordered_json& value, const char* field) {
-    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
-    const bool fits =
-        value.is_number_integer() &&
-        (value.is_number_unsigned() ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
-                                    : value.get<std::int64_t>() >= kMin && value.get<std::int64_t>() <= kMax);
-    if (!fits) {
-        throw nlohmann::ordered_json::type_error::create(
-            302, std::string(field) + " must be a 32-bit integer", &value);
-    }
-    return value.get<std::int32_t>();
 }
 
 // A stored record's top level is an object; anything else is no record of ours, damaged as a whole
