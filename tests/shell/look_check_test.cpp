@@ -8,7 +8,9 @@
 #include "kit/LookKit.h"
 #include "kit/Theme.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 #include "platform/services/save_store.h"
 #include "shell/KeyES3Manager.h"
@@ -120,5 +122,32 @@ INSTANTIATE_TEST_SUITE_P(
               },
               Kind::OffScreen, std::string(kHome) + "/Out"}),
     [](const testing::TestParamInfo<Fault>& param) { return param.param.name; });
+
+// Something drawn over part of a label (the tutorial's hand on the button it points at) blends
+// into the ink there: those pixels are the cover's, not the text's, and the rest of the label is
+// still measured.
+TEST(LookCheckCovers, WhatIsDrawnOverALabelIsNotMeasuredAsItsInkButTheRestIs) {
+    GameHarness game(HomeOn(540, 960));
+    ASSERT_TRUE(game.WaitForObject(kHome, 10));
+    game.Wait(0.5);
+    engine::GameObject* level = game.Find(kLevel);
+    ASSERT_NE(level, nullptr);
+    const engine::Vec2 size = level->Transform().Size();
+    // A veil of white at 40 % over the right half of the caption, drawn after it.
+    engine::GameObject* veil = kit::Box(level, "Veil", {size.x / 2, 0, size.x / 2, size.y});
+    auto* image = veil->AddComponent<engine::Image>();
+    engine::Color white = engine::Color::White();
+    white.a = 0.4f;
+    image->SetColor(white);
+    image->SetRaycastTarget(false);
+    game.Frames(2);
+    const std::vector<LookFinding> veiled = CheckLook(game);
+    EXPECT_TRUE(veiled.empty()) << "the caption's own half reads as before:" << All(veiled);
+
+    TextAt(game, kLevel).SetColor(engine::Color::Hex(0x6A63A8));
+    game.Frames(2);
+    const std::vector<LookFinding> pale = CheckLook(game);
+    EXPECT_TRUE(Has(pale, Kind::LowContrast, kLevel)) << "the uncovered half is measured:" << All(pale);
+}
 
 }  // namespace

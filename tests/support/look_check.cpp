@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,10 @@ struct Gathered {
     std::vector<GameObject*> order;  // first seen first, so findings come out in draw order
     std::map<const engine::Graphic*, int> drawn_at;
     std::map<GameObject*, std::string> clipped_by;  // targets a parent that does not scroll cuts
+    // What is drawn and seen that is no text and smaller than the screen (a hand pointer, a card,
+    // a badge), with its place in drawing: over a text drawn before it, it hides that text's ink.
+    std::vector<std::pair<int, Rect>> covers;
+    Vec2 canvas;
 };
 
 // The object whose rect mask clips `object`, when that mask's view does not scroll (what it cuts
@@ -134,7 +140,12 @@ void Visit(void* context, const engine::VisitedGraphic& visited) {
     if (visited.clipped) rect = rect.Intersect(visited.clip_rect);
     const int order = static_cast<int>(gathered.drawn_at.size());
     gathered.drawn_at[graphic] = order;
-    if (auto* text = dynamic_cast<engine::Text*>(graphic)) {
+    auto* as_text = dynamic_cast<engine::Text*>(graphic);
+    if (!as_text && visited.alpha * graphic->DrawColor().a > 0.05f && rect.w > 0 && rect.h > 0 &&
+        (rect.w < gathered.canvas.x - 1 || rect.h < gathered.canvas.y - 1)) {
+        gathered.covers.push_back({order, rect});
+    }
+    if (auto* text = as_text) {
         const bool shown = visited.alpha * text->DrawColor().a > 0.05f && text->Font() != theme::kFontEmoji &&
                            text->ShownText().find_first_not_of(" \n") != std::string::npos;
         if (shown) {
@@ -201,18 +212,28 @@ float Step(Color a, Color b) {
 }
 
 // The worst contrast between the text's ink and what lies behind each inked pixel; 0 when no pixel
-// of it shows (covered, or the colour of what is behind).
-float InkContrast(const Frames& frames, const Rect& ink, float scale) {
+// of it shows (covered, or the colour of what is behind). Pixels inside `over` (what is drawn on top
+// of the text) are not the text's: where a pointer's fringe lies on a label, the change between the
+// frames is the pointer's blending, not ink.
+float InkContrast(const Frames& frames, const Rect& ink, float scale, const std::vector<Rect>& over) {
     const int height = frames.with.height;
     const int x0 = std::max(0, static_cast<int>(std::floor(ink.x * scale)));
     const int x1 = std::min(frames.with.width, static_cast<int>(std::ceil((ink.x + ink.w) * scale)));
     const int y0 = std::max(0, static_cast<int>(std::floor(height - (ink.y + ink.h) * scale)));
     const int y1 = std::min(height, static_cast<int>(std::ceil(height - ink.y * scale)));
+    auto hidden = [&](int x, int y) {
+        const Vec2 at{(static_cast<float>(x) + 0.5f) / scale, (static_cast<float>(height - y) - 0.5f) / scale};
+        for (const Rect& r : over) {
+            if (at.x >= r.x && at.x < r.x + r.w && at.y >= r.y && at.y < r.y + r.h) return true;
+        }
+        return false;
+    };
     // The ink's own colour: where the text changed the frame most (the middle of a stroke).
     float strongest = 0;
     Color colour;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
+            if (hidden(x, y)) continue;
             const float step = Step(frames.with.At(x, y), frames.without.At(x, y));
             if (step > strongest) {
                 strongest = step;
@@ -224,6 +245,7 @@ float InkContrast(const Frames& frames, const Rect& ink, float scale) {
     float worst = 21;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
+            if (hidden(x, y)) continue;
             const Color behind = frames.without.At(x, y);
             if (Step(frames.with.At(x, y), behind) < std::max(kInkStep, strongest / 2)) continue;
             worst = std::min(worst, Contrast(colour, behind));
@@ -260,6 +282,7 @@ std::vector<LookFinding> CheckLook(engine::Harness& harness) {
     std::vector<LookFinding> findings;
     Gathered gathered;
     gathered.pixels = harness.Ui().GetViewport().ScaleFactor();
+    gathered.canvas = harness.Ui().CanvasSize();
     engine::WalkGraphics(harness.GetWorld(), harness.Ui().CanvasSize(), nullptr, &Visit, &gathered);
     const Frames frames = DrawWithAndWithoutText(harness);
     const engine::Viewport& viewport = harness.Ui().GetViewport();
@@ -284,7 +307,11 @@ std::vector<LookFinding> CheckLook(engine::Harness& harness) {
     };
     for (const SeenText& seen : gathered.texts) {
         if (OnAnInactiveControl(seen.text->Owner()) || under_a_layer(seen)) continue;
-        const float contrast = InkContrast(frames, seen.ink, scale);
+        std::vector<Rect> over;
+        for (const auto& [order, rect] : gathered.covers) {
+            if (order > seen.order && rect.Overlaps(seen.ink)) over.push_back(rect);
+        }
+        const float contrast = InkContrast(frames, seen.ink, scale, over);
         if (contrast == 0) continue;  // nothing of it shows
         const std::string path = PathOf(seen.text->Owner());
         const std::string quoted = "\"" + seen.text->ShownText() + "\"";
