@@ -67,6 +67,7 @@ struct SeenText {
     Rect ink;  // canvas units, y up
     float drawn_size;
     int order;  // in drawing
+    std::string cut_by;  // the parent whose mask, which does not scroll, cuts part of the glyphs off
 };
 
 struct Target {
@@ -150,9 +151,18 @@ void Visit(void* context, const engine::VisitedGraphic& visited) {
                            text->ShownText().find_first_not_of(" \n") != std::string::npos;
         if (shown) {
             const float scale = std::hypot(visited.matrix.c, visited.matrix.d);
-            Rect ink = Bounds(visited.matrix, InkIn(*text, visited.local_rect, gathered.pixels * scale));
-            if (visited.clipped) ink = ink.Intersect(visited.clip_rect);
-            if (ink.w > 0 && ink.h > 0) gathered.texts.push_back({text, ink, text->ShownSize() * scale, order});
+            const Rect whole = Bounds(visited.matrix, InkIn(*text, visited.local_rect, gathered.pixels * scale));
+            const Rect ink = visited.clipped ? whole.Intersect(visited.clip_rect) : whole;
+            // Glyphs the mask cuts by more than a sliver (a line box's spare room may reach past
+            // it) can never be read: a view that scrolls brings them back, a fixed one does not.
+            std::string cut_by;
+            const float sliver = text->ShownSize() * scale * 0.15f;
+            if (visited.clipped && (ink.w < whole.w - sliver || ink.h < whole.h - sliver)) {
+                if (GameObject* clip = FixedClipOf(text->Owner())) cut_by = PathOf(*clip);
+            }
+            if (ink.w > 0 && ink.h > 0) {
+                gathered.texts.push_back({text, ink, text->ShownSize() * scale, order, cut_by});
+            }
         }
     }
     if (!graphic->RaycastTarget() || rect.w <= 0 || rect.h <= 0) return;
@@ -263,7 +273,7 @@ const char* KindName(LookFinding::Kind kind) {
         case Kind::SmallTarget: return "target too small";
         case Kind::OverlappedTarget: return "target overlapped";
         case Kind::OffScreen: return "target off screen";
-        case Kind::Clipped: return "target cut by its parent";
+        case Kind::Clipped: return "cut by its parent";
         case Kind::NearTheEdge: return "closer to the screen's edge than the margin";
     }
     return "?";
@@ -322,6 +332,9 @@ std::vector<LookFinding> CheckLook(engine::Harness& harness) {
         if (contrast < wanted) findings.push_back({Kind::LowContrast, path, contrast, wanted, quoted});
         if (const float gap = edge_gap(seen.ink); gap < theme::kScreenEdge - 0.5f) {
             findings.push_back({Kind::NearTheEdge, path, gap, theme::kScreenEdge, quoted});
+        }
+        if (!seen.cut_by.empty()) {
+            findings.push_back({Kind::Clipped, path, 0, 0, quoted + " cut by " + seen.cut_by + ", which does not scroll"});
         }
     }
 
