@@ -47,7 +47,10 @@ class ScreenshotTour : public ::testing::TestWithParam<Tour> {};
 TEST_P(ScreenshotTour, EveryEmojiScreen) {
     const char* dir = std::getenv("MIXMERGE_SCREENSHOT_DIR");
     const bool shots = dir && *dir;
-    const auto [width, height, step] = GetParam();
+    const Tour tour = GetParam();
+    const int width = tour.width;
+    const int height = tour.height;
+    const kit::TextStep step = tour.step;
     const std::string prefix = (shots ? std::string(dir) : std::string()) + "/emoji_" + std::to_string(width) + "x" +
                                std::to_string(height) + (step == kit::TextStep::AsNow ? "" : "_largest") + "_";
     EmojiGameOptions options;
