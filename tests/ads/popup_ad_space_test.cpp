@@ -5,6 +5,7 @@
 
 #include "ads/AdOverlays.h"
 #include "ads/AdsManager.h"
+#include "kit/Accessibility.h"
 #include "kit/PopupPanel.h"
 #include "kit/Theme.h"
 #include "platform/engine/game_object.h"
@@ -151,6 +152,42 @@ TEST(PopupAdSpace, EveryPopupOfBothModesKeepsItsButtonsStillWhileItsAdArrives) {
         int with_ad = 0;
         CheckEveryPopup(game, with_ad);
         EXPECT_GE(with_ad, 3) << "the popups that bring the ad showed it";
+    }
+}
+
+// At the largest text step every popup of both modes, opened over its ad where it brings one,
+// still passes the look check: its texts grew by their rules and none runs out of its card.
+TEST(PopupAdSpace, EveryPopupOfBothModesPassesTheLookCheckAtTheLargestTextStep) {
+    for (const int scene : {kEmojiSceneIndex, kAlchemySceneIndex}) {
+        SCOPED_TRACE(scene);
+        GameHarnessOptions options = ReturningPlayerWithAds();
+        options.screen = true;
+        options.before_start = [](services::SaveStore& store) {
+            store.SaveBool(KeyES3Manager::KeyTuT, true);
+            store.SaveInt(kit::kTextSizeKey, static_cast<int>(kit::TextStep::Largest));
+        };
+        GameHarness game(options);
+        ASSERT_EQ(kit::CurrentTextStep(), kit::TextStep::Largest);
+        ASSERT_TRUE(game.RunUntil([] { return AdsManager::Instance && AdsManager::Instance->IsMrecLoaded(); }, 10));
+        game.GetWorld().LoadSceneAsync(scene);
+        ASSERT_TRUE(game.WaitForScene(scene, 15));
+        game.Wait(8);  // past the mode's loading cover
+        const std::vector<kit::PopupPanel*> popups = ScenePopups(game.GetWorld());
+        ASSERT_FALSE(popups.empty());
+        for (kit::PopupPanel* popup : popups) {
+            const std::string name = PathOf(popup->Owner());
+            engine::Handle<kit::PopupPanel> handle(popup);
+            popup->Open();
+            // Past the opening and past the latest ad (the new-category offer's, 0.9 s on).
+            game.Wait(1.2);
+            if (!handle.Get()) continue;
+            engine::GameObject* mrec = AdOverlays::Default().Root() ? AdOverlays::Default().Root()->Find("Mrec") : nullptr;
+            const bool ad_up = mrec && mrec->ActiveInHierarchy();
+            test_support::ExpectLookPasses(game, name + (ad_up ? " over the medium rectangle" : ""),
+                                           KnownLookFindings());
+            if (kit::PopupPanel* open = handle.Get(); open && open->IsOpen()) open->Close();
+            game.Wait(0.5);
+        }
     }
 }
 

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "alchemy/GameController.h"
 #include "alchemy/Tutorial.h"
+#include "kit/Accessibility.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/scroll_rect.h"
 #include "tests/alchemy/alchemy_fixture.h"
@@ -47,14 +49,17 @@ AlchemyScene::Options OnScreen(AlchemyScene::Options options, Size size) {
     return options;
 }
 
-class AlchemyLookCheck : public testing::TestWithParam<Size> {};
+// A phone size and the player's text size step.
+class AlchemyLookCheck : public testing::TestWithParam<std::tuple<Size, kit::TextStep>> {};
 
 TEST_P(AlchemyLookCheck, AReturningPlayersSession) {
-    AlchemyScene scene(OnScreen({}, GetParam()));
+    AlchemyScene scene(OnScreen({}, std::get<0>(GetParam())));
+    kit::SetTextStep(std::get<1>(GetParam()));
     const std::vector<KnownFinding> known = FirstRowCut();
     auto look = [&](const std::string& screen) {
         scene.H().Frames(2);
-        test_support::ExpectLookPasses(scene.H(), screen, known);
+        test_support::ExpectLookPasses(scene.H(), screen + " at text step " + kit::TextStepName(std::get<1>(GetParam())),
+                                       known);
     };
     using T = TypeElement;
     const std::pair<T, T> finds[] = {
@@ -121,13 +126,15 @@ TEST_P(AlchemyLookCheck, AReturningPlayersSession) {
 }
 
 TEST_P(AlchemyLookCheck, ANewPlayersIntroAndEveryTutorialStep) {
-    AlchemyScene::Options options = OnScreen(AlchemyScene::NewPlayer(), GetParam());
+    AlchemyScene::Options options = OnScreen(AlchemyScene::NewPlayer(), std::get<0>(GetParam()));
     options.settle = false;
     AlchemyScene scene(options);
+    kit::SetTextStep(std::get<1>(GetParam()));
     const std::vector<KnownFinding> known = FirstRowCut();
     auto look = [&](const std::string& screen) {
         scene.H().Frames(2);
-        test_support::ExpectLookPasses(scene.H(), screen, known);
+        test_support::ExpectLookPasses(scene.H(), screen + " at text step " + kit::TextStepName(std::get<1>(GetParam())),
+                                       known);
     };
     scene.H().Wait(2);
     look("intro");
@@ -153,9 +160,13 @@ TEST_P(AlchemyLookCheck, ANewPlayersIntroAndEveryTutorialStep) {
     look("tutorial step 8");
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, AlchemyLookCheck, testing::Values(Size{540, 960}, Size{1080, 1920}),
-                         [](const testing::TestParamInfo<Size>& param) {
-                             return std::to_string(param.param.first) + "x" + std::to_string(param.param.second);
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, AlchemyLookCheck,
+                         testing::Combine(testing::Values(Size{540, 960}, Size{1080, 1920}),
+                                          testing::Values(kit::TextStep::AsNow, kit::TextStep::Largest)),
+                         [](const auto& param) {
+                             const Size size = std::get<0>(param.param);
+                             return std::to_string(size.first) + "x" + std::to_string(size.second) + "_" +
+                                    kit::TextStepName(std::get<1>(param.param));
                          });
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "emoji/PopupSetting.h"
 #include "emoji/PrefabDatas.h"
 #include "emoji/Utilities.h"
+#include "kit/Accessibility.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/services/save_store.h"
@@ -34,23 +35,37 @@ using emoji_test::EmojiGameOptions;
 
 const std::vector<test_support::KnownFinding> kKnownFindings = emoji_test::KnownLookFindings();
 
-class ScreenshotTour : public ::testing::TestWithParam<std::pair<int, int>> {};
+// A screen size and the player's text size step.
+struct Tour {
+    int width;
+    int height;
+    kit::TextStep step;
+};
+
+class ScreenshotTour : public ::testing::TestWithParam<Tour> {};
 
 TEST_P(ScreenshotTour, EveryEmojiScreen) {
     const char* dir = std::getenv("MIXMERGE_SCREENSHOT_DIR");
     const bool shots = dir && *dir;
-    const auto [width, height] = GetParam();
-    const std::string prefix =
-        (shots ? std::string(dir) : std::string()) + "/emoji_" + std::to_string(width) + "x" + std::to_string(height) + "_";
+    const Tour tour = GetParam();
+    const int width = tour.width;
+    const int height = tour.height;
+    const kit::TextStep step = tour.step;
+    const std::string prefix = (shots ? std::string(dir) : std::string()) + "/emoji_" + std::to_string(width) + "x" +
+                               std::to_string(height) + (step == kit::TextStep::AsNow ? "" : "_largest") + "_";
     EmojiGameOptions options;
     options.screen = true;
     options.width = width;
     options.height = height;
-    options.before_start = [](services::SaveStore& store) { store.SaveBool(PanelRating::kKeyIsShowRate, true); };
+    options.before_start = [step](services::SaveStore& store) {
+        store.SaveBool(PanelRating::kKeyIsShowRate, true);
+        store.SaveInt(kit::kTextSizeKey, static_cast<int>(step));
+    };
     EmojiGame emoji(options);
     auto& game = emoji.Game();
+    ASSERT_EQ(kit::CurrentTextStep(), step);
     const auto shoot = [&](const std::string& name) {
-        test_support::ExpectLookPasses(game.Engine(), name, kKnownFindings);
+        test_support::ExpectLookPasses(game.Engine(), name + " at text step " + kit::TextStepName(step), kKnownFindings);
         if (shots) {
             ASSERT_TRUE(game.Screenshot(prefix + name + ".png"));
         }
@@ -154,9 +169,12 @@ TEST_P(ScreenshotTour, EveryEmojiScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EmojiLook, ScreenshotTour,
-                         ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}),
-                         [](const auto& size) {
-                             return std::to_string(size.param.first) + "x" + std::to_string(size.param.second);
+                         ::testing::Values(Tour{540, 960, kit::TextStep::AsNow}, Tour{1080, 1920, kit::TextStep::AsNow},
+                                           Tour{540, 960, kit::TextStep::Largest},
+                                           Tour{1080, 1920, kit::TextStep::Largest}),
+                         [](const auto& tour) {
+                             return std::to_string(tour.param.width) + "x" + std::to_string(tour.param.height) + "_" +
+                                    kit::TextStepName(tour.param.step);
                          });
 
 }  // namespace

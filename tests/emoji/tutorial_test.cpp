@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "emoji/Element.h"
 #include "emoji/ElementHolder.h"
@@ -30,6 +31,7 @@
 #include "tests/emoji/emoji_game.h"
 #include "tests/emoji/emoji_look_known.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/screen_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -39,9 +41,13 @@ using Emoji::TypeEmoji;
 using emoji_test::EmojiGame;
 using emoji_test::EmojiGameOptions;
 
-EmojiGameOptions FirstLaunch(const std::filesystem::path& dir) {
+using Size = test_support::ScreenSize;
+
+EmojiGameOptions FirstLaunch(const std::filesystem::path& dir, Size size = {540, 960}) {
     EmojiGameOptions options;
     options.screen = true;
+    options.width = size.width;
+    options.height = size.height;
     options.tutorialDone = false;
     options.throughLoading = true;
     options.data_dir = dir;
@@ -51,9 +57,11 @@ EmojiGameOptions FirstLaunch(const std::filesystem::path& dir) {
 // Each step passes the look check; with $MIXMERGE_SCREENSHOT_DIR set, it is also photographed (the
 // players' view of it).
 void Shoot(EmojiGame& emoji, const std::string& name) {
-    test_support::ExpectLookPasses(emoji.Game(), "tutorial " + name, emoji_test::KnownLookFindings());
+    const engine::Vec2 screen = emoji.Game().Engine().Ui().GetViewport().ScreenSize();
+    const std::string size = std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
+    test_support::ExpectLookPasses(emoji.Game(), "tutorial " + name + " at " + size, emoji_test::KnownLookFindings());
     const char* dir = std::getenv("MIXMERGE_SCREENSHOT_DIR");
-    if (dir && *dir) emoji.Game().Screenshot(std::string(dir) + "/tutorial_" + name + ".png");
+    if (dir && *dir) emoji.Game().Screenshot(std::string(dir) + "/tutorial_" + name + "-" + size + ".png");
 }
 
 bool Active(EmojiGame& emoji, const std::string& path) {
@@ -221,14 +229,16 @@ void FinishWith(EmojiGame& emoji, const char* action) {
         << "what the tutorial made is saved now";
 }
 
-class EmojiTutorial : public ::testing::TestWithParam<const char*> {};
+// How the tutorial ends (the button of its last step) and the screen it is played on.
+class EmojiTutorial : public ::testing::TestWithParam<std::tuple<const char*, Size>> {};
 
 TEST_P(EmojiTutorial, AFirstLaunchIsLedFromTheLoadingBarToTheSavedFlagAndTheNextStartGoesHome) {
+    const auto [ending, size] = GetParam();
     test_support::TempDir dir;
     {
-        EmojiGame emoji(FirstLaunch(dir.path()));
+        EmojiGame emoji(FirstLaunch(dir.path(), size));
         PlayFirstTwoSteps(emoji);
-        FinishWith(emoji, GetParam());
+        FinishWith(emoji, ending);
     }
     // The next start: the home screen, no tutorial.
     test_support::GameHarnessOptions again;
@@ -239,8 +249,14 @@ TEST_P(EmojiTutorial, AFirstLaunchIsLedFromTheLoadingBarToTheSavedFlagAndTheNext
                 next.Find("HomeCanvas/HomeScreen")->ActiveInHierarchy());
 }
 
-INSTANTIATE_TEST_SUITE_P(EndedBy, EmojiTutorial, ::testing::Values("BtnSave", "BtnShare"),
-                         [](const auto& action) { return std::string(action.param + 3); });
+INSTANTIATE_TEST_SUITE_P(EndedBy, EmojiTutorial,
+                         ::testing::Combine(::testing::Values("BtnSave", "BtnShare"),
+                                            ::testing::Values(Size{540, 960}, Size{1080, 1920})),
+                         [](const auto& param) {
+                             const Size size = std::get<1>(param.param);
+                             return std::string(std::get<0>(param.param) + 3) + "_" + std::to_string(size.width) +
+                                    "x" + std::to_string(size.height);
+                         });
 
 TEST(EmojiTutorialPicture, AFailedDownloadKeepsThePlayerInStepTwoAndRetryGoesOn) {
     test_support::TempDir dir;

@@ -13,6 +13,7 @@
 #include "platform/services/reachability.h"
 #include "platform/services/save_store.h"
 #include "shell/SceneIndex.h"
+#include "kit/Accessibility.h"
 #include "kit/Theme.h"
 #include "kit/LookKit.h"
 #include "tests/support/game_harness.h"
@@ -119,6 +120,39 @@ TEST_P(RetentionLook, BothRatingStepsOverEachMode) {
         game.Wait(0.3);
         EXPECT_FALSE(PanelRating::IsShow);
         // The next mode asks again: this run's answer is on the store, so clear it for the look.
+        game.Store().SaveBool(PanelRating::kKeyIsShowRate, false);
+    }
+}
+
+// At the largest text step the gate's and the rating prompt's texts grow by their rules, and the
+// screens still pass the look check.
+TEST_P(RetentionLook, TheGateAndTheRatingPromptAtTheLargestTextStep) {
+    const Size size = GetParam();
+    GameHarnessOptions options = OnlineOn(size);
+    options.before_start = [](services::SaveStore& store) {
+        store.SaveInt(kit::kTextSizeKey, static_cast<int>(kit::TextStep::Largest));
+    };
+    GameHarness game(options);
+    ASSERT_EQ(kit::CurrentTextStep(), kit::TextStep::Largest);
+    for (const Mode& mode : kModes) {
+        ASSERT_NO_FATAL_FAILURE(EnterMode(game, mode));
+        SetNetwork(NetworkReachability::NotReachable);
+        game.Wait(0.1);
+        test_support::ExpectLookPasses(game, std::string("offline gate over ") + mode.name + " at the largest text step");
+        SetNetwork(NetworkReachability::ReachableViaLocalAreaNetwork);
+        game.Step();
+
+        PanelRating* panel = AddPanelRating(kit::MakeScreen("RatingScreen", 100), *mode.palette);
+        ASSERT_TRUE(panel->ShowIfSatisfiedCondition(2, true, nullptr));
+        game.Wait(0.4);
+        panel->OnChooseStar(2);
+        game.Wait(0.5);
+        test_support::ExpectLookPasses(game, std::string("rating stars over ") + mode.name + " at the largest text step");
+        panel->_btnRate.Get()->Press();
+        game.Wait(0.2);
+        test_support::ExpectLookPasses(game, std::string("rating thanks over ") + mode.name + " at the largest text step");
+        panel->_btnNoThanks.Get()->Press();
+        game.Wait(0.3);
         game.Store().SaveBool(PanelRating::kKeyIsShowRate, false);
     }
 }

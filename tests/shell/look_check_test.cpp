@@ -8,7 +8,10 @@
 #include "kit/LookKit.h"
 #include "kit/Theme.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/text.h"
 #include "platform/services/save_store.h"
 #include "shell/KeyES3Manager.h"
@@ -114,11 +117,67 @@ INSTANTIATE_TEST_SUITE_P(
                   kit::MakeButton(window, "Peek", {250, 20, 300, 150}, "OK", theme::kEmoji);
               },
               Kind::Clipped, std::string(kHome) + "/Window/Peek"},
+        // A caption whose lower half hangs below a window that clips it and does not scroll.
+        Fault{"CaptionCutByItsParent",
+              [](GameHarness& g) {
+                  engine::GameObject* window = kit::Box(g.Find(kHome), "Window", {300, 1500, 480, 200});
+                  window->AddComponent<engine::RectMask>();
+                  kit::MakeLabel(window, "Note", {40, 150, 400, 100}, "Half gone", theme::kBody,
+                                 theme::kEmoji.panel_text);
+              },
+              Kind::Clipped, std::string(kHome) + "/Window/Note"},
         Fault{"ButtonOffTheEdge",
               [](GameHarness& g) {
                   kit::MakeButton(g.Find(kHome), "Out", {-100, 250, 300, 150}, "OK", theme::kEmoji);
               },
               Kind::OffScreen, std::string(kHome) + "/Out"}),
     [](const testing::TestParamInfo<Fault>& param) { return param.param.name; });
+
+// A scroll view as the engine makes it, with nothing of its own.
+class PlainScroll final : public engine::Behaviour<PlainScroll, engine::ScrollRect> {};
+
+// The same caption in a view that scrolls is not lost: the player brings the rest into view.
+TEST(LookCheckClipping, ATextCutByAViewThatScrollsIsNoFinding) {
+    GameHarness game(HomeOn(540, 960));
+    ASSERT_TRUE(game.WaitForObject(kHome, 10));
+    game.Wait(0.5);
+    engine::GameObject* window = kit::Box(game.Find(kHome), "Window", {300, 1500, 480, 200});
+    window->AddComponent<engine::RectMask>();
+    engine::GameObject* content = kit::Box(window, "Content", {0, 0, 480, 400});
+    auto* scroll = window->AddComponent<PlainScroll>();
+    scroll->SetContent(content);
+    scroll->SetViewport(window);
+    kit::MakeLabel(content, "Note", {40, 150, 400, 100}, "Half shown", theme::kBody, theme::kEmoji.panel_text);
+    game.Frames(2);
+    const std::vector<LookFinding> findings = CheckLook(game);
+    EXPECT_FALSE(Has(findings, Kind::Clipped, std::string(kHome) + "/Window/Content/Note")) << All(findings);
+}
+
+// Something drawn over part of a label (the tutorial's hand on the button it points at) blends
+// into the ink there: those pixels are the cover's, not the text's, and the rest of the label is
+// still measured.
+TEST(LookCheckCovers, WhatIsDrawnOverALabelIsNotMeasuredAsItsInkButTheRestIs) {
+    GameHarness game(HomeOn(540, 960));
+    ASSERT_TRUE(game.WaitForObject(kHome, 10));
+    game.Wait(0.5);
+    engine::GameObject* level = game.Find(kLevel);
+    ASSERT_NE(level, nullptr);
+    const engine::Vec2 size = level->Transform().Size();
+    // A veil of white at 40 % over the right half of the caption, drawn after it.
+    engine::GameObject* veil = kit::Box(level, "Veil", {size.x / 2, 0, size.x / 2, size.y});
+    auto* image = veil->AddComponent<engine::Image>();
+    engine::Color white = engine::Color::White();
+    white.a = 0.4f;
+    image->SetColor(white);
+    image->SetRaycastTarget(false);
+    game.Frames(2);
+    const std::vector<LookFinding> veiled = CheckLook(game);
+    EXPECT_TRUE(veiled.empty()) << "the caption's own half reads as before:" << All(veiled);
+
+    TextAt(game, kLevel).SetColor(engine::Color::Hex(0x6A63A8));
+    game.Frames(2);
+    const std::vector<LookFinding> pale = CheckLook(game);
+    EXPECT_TRUE(Has(pale, Kind::LowContrast, kLevel)) << "the uncovered half is measured:" << All(pale);
+}
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "kit/ReaderText.h"
 #include "kit/Theme.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/look_check.h"
 #include "tests/support/screen_checks.h"
 #include "tests/support/temp_dir.h"
 
@@ -207,6 +208,24 @@ std::pair<int, int> ExpectWholeAtLargest(GameHarness& game, const std::vector<st
     return {grown, static_cast<int>(before.size())};
 }
 
+// What the look check finds at the largest text step and is not mended yet; anything else fails.
+std::vector<test_support::KnownFinding> LargestStepKnownFindings() {
+    using Kind = test_support::LookFinding::Kind;
+    std::vector<test_support::KnownFinding> known;
+    const std::string toggles =
+        "eight category toggles of 110 share one row: at 144 each they would need 1152 of the 1080 across";
+    for (int i = 0; i < 8; ++i) {
+        known.push_back({"", Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle" + std::to_string(i), toggles});
+    }
+    // As at the first step: the touch areas reach 16 above their slots, past the view's top.
+    const std::string menu = "AlchemyCanvas/Game/GamePlay/Menu/View/Content/Page/";
+    for (const char* name : {"Air", "Earth", "Fire", "Water"}) {
+        known.push_back({"", Kind::SmallTarget, menu + name + "/" + name,
+                         "the first row's touch areas are cut by the menu view's top"});
+    }
+    return known;
+}
+
 class LargestStep : public testing::TestWithParam<Size> {};
 
 TEST_P(LargestStep, NoTextOfTheHomeOrEitherPlayScreenIsCut) {
@@ -220,9 +239,11 @@ TEST_P(LargestStep, NoTextOfTheHomeOrEitherPlayScreenIsCut) {
         EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-home", size)));
         // Most texts have the room to grow; a step that grew nothing would pass the checks as well.
         EXPECT_GT(grown, of / 2);
+        test_support::ExpectLookPasses(game, "home at the largest text step", LargestStepKnownFindings());
         ASSERT_TRUE(game.Tap(kHome + "/SettingButton"));
         game.Wait(0.5);
         ExpectWholeAtLargest(game, {"HomeCanvas"}, "home settings");
+        test_support::ExpectLookPasses(game, "home settings at the largest text step", LargestStepKnownFindings());
         EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-home-settings", size)));
     }
     for (const SettingsScreen& screen : {kScreens[1], kScreens[2]}) {
@@ -237,10 +258,14 @@ TEST_P(LargestStep, NoTextOfTheHomeOrEitherPlayScreenIsCut) {
         }
         const std::string canvas = screen.scene == kEmojiSceneIndex ? "EmojiCanvas" : "AlchemyCanvas";
         ExpectWholeAtLargest(game, {canvas}, canvas + " play screen");
+        test_support::ExpectLookPasses(game, canvas + " play screen at the largest text step",
+                                       LargestStepKnownFindings());
         EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-" + canvas, size)));
         ASSERT_TRUE(game.Tap(screen.gear));
         game.Wait(0.6);
         ExpectWholeAtLargest(game, {canvas}, screen.name);
+        test_support::ExpectLookPasses(game, std::string(screen.name) + " at the largest text step",
+                                       LargestStepKnownFindings());
         EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-" + canvas + "-settings", size)));
     }
 }

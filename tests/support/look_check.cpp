@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,7 @@ struct SeenText {
     Rect ink;  // canvas units, y up
     float drawn_size;
     int order;  // in drawing
+    std::string cut_by;  // the parent whose mask, which does not scroll, cuts part of the glyphs off
 };
 
 struct Target {
@@ -79,6 +82,10 @@ struct Gathered {
     std::vector<GameObject*> order;  // first seen first, so findings come out in draw order
     std::map<const engine::Graphic*, int> drawn_at;
     std::map<GameObject*, std::string> clipped_by;  // targets a parent that does not scroll cuts
+    // What is drawn and seen that is no text and smaller than the screen (a hand pointer, a card,
+    // a badge), with its place in drawing: over a text drawn before it, it hides that text's ink.
+    std::vector<std::pair<int, Rect>> covers;
+    Vec2 canvas;
 };
 
 // The object whose rect mask clips `object`, when that mask's view does not scroll (what it cuts
@@ -134,14 +141,28 @@ void Visit(void* context, const engine::VisitedGraphic& visited) {
     if (visited.clipped) rect = rect.Intersect(visited.clip_rect);
     const int order = static_cast<int>(gathered.drawn_at.size());
     gathered.drawn_at[graphic] = order;
-    if (auto* text = dynamic_cast<engine::Text*>(graphic)) {
+    auto* as_text = dynamic_cast<engine::Text*>(graphic);
+    if (!as_text && visited.alpha * graphic->DrawColor().a > 0.05f && rect.w > 0 && rect.h > 0 &&
+        (rect.w < gathered.canvas.x - 1 || rect.h < gathered.canvas.y - 1)) {
+        gathered.covers.push_back({order, rect});
+    }
+    if (auto* text = as_text) {
         const bool shown = visited.alpha * text->DrawColor().a > 0.05f && text->Font() != theme::kFontEmoji &&
                            text->ShownText().find_first_not_of(" \n") != std::string::npos;
         if (shown) {
             const float scale = std::hypot(visited.matrix.c, visited.matrix.d);
-            Rect ink = Bounds(visited.matrix, InkIn(*text, visited.local_rect, gathered.pixels * scale));
-            if (visited.clipped) ink = ink.Intersect(visited.clip_rect);
-            if (ink.w > 0 && ink.h > 0) gathered.texts.push_back({text, ink, text->ShownSize() * scale, order});
+            const Rect whole = Bounds(visited.matrix, InkIn(*text, visited.local_rect, gathered.pixels * scale));
+            const Rect ink = visited.clipped ? whole.Intersect(visited.clip_rect) : whole;
+            // Glyphs the mask cuts by more than a sliver (a line box's spare room may reach past
+            // it) can never be read: a view that scrolls brings them back, a fixed one does not.
+            std::string cut_by;
+            const float sliver = text->ShownSize() * scale * 0.15f;
+            if (visited.clipped && (ink.w < whole.w - sliver || ink.h < whole.h - sliver)) {
+                if (GameObject* clip = FixedClipOf(text->Owner())) cut_by = PathOf(*clip);
+            }
+            if (ink.w > 0 && ink.h > 0) {
+                gathered.texts.push_back({text, ink, text->ShownSize() * scale, order, cut_by});
+            }
         }
     }
     if (!graphic->RaycastTarget() || rect.w <= 0 || rect.h <= 0) return;
@@ -201,18 +222,28 @@ float Step(Color a, Color b) {
 }
 
 // The worst contrast between the text's ink and what lies behind each inked pixel; 0 when no pixel
-// of it shows (covered, or the colour of what is behind).
-float InkContrast(const Frames& frames, const Rect& ink, float scale) {
+// of it shows (covered, or the colour of what is behind). Pixels inside `over` (what is drawn on top
+// of the text) are not the text's: where a pointer's fringe lies on a label, the change between the
+// frames is the pointer's blending, not ink.
+float InkContrast(const Frames& frames, const Rect& ink, float scale, const std::vector<Rect>& over) {
     const int height = frames.with.height;
     const int x0 = std::max(0, static_cast<int>(std::floor(ink.x * scale)));
     const int x1 = std::min(frames.with.width, static_cast<int>(std::ceil((ink.x + ink.w) * scale)));
     const int y0 = std::max(0, static_cast<int>(std::floor(height - (ink.y + ink.h) * scale)));
     const int y1 = std::min(height, static_cast<int>(std::ceil(height - ink.y * scale)));
+    auto hidden = [&](int x, int y) {
+        const Vec2 at{(static_cast<float>(x) + 0.5f) / scale, (static_cast<float>(height - y) - 0.5f) / scale};
+        for (const Rect& r : over) {
+            if (at.x >= r.x && at.x < r.x + r.w && at.y >= r.y && at.y < r.y + r.h) return true;
+        }
+        return false;
+    };
     // The ink's own colour: where the text changed the frame most (the middle of a stroke).
     float strongest = 0;
     Color colour;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
+            if (hidden(x, y)) continue;
             const float step = Step(frames.with.At(x, y), frames.without.At(x, y));
             if (step > strongest) {
                 strongest = step;
@@ -224,6 +255,7 @@ float InkContrast(const Frames& frames, const Rect& ink, float scale) {
     float worst = 21;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
+            if (hidden(x, y)) continue;
             const Color behind = frames.without.At(x, y);
             if (Step(frames.with.At(x, y), behind) < std::max(kInkStep, strongest / 2)) continue;
             worst = std::min(worst, Contrast(colour, behind));
@@ -241,7 +273,7 @@ const char* KindName(LookFinding::Kind kind) {
         case Kind::SmallTarget: return "target too small";
         case Kind::OverlappedTarget: return "target overlapped";
         case Kind::OffScreen: return "target off screen";
-        case Kind::Clipped: return "target cut by its parent";
+        case Kind::Clipped: return "cut by its parent";
         case Kind::NearTheEdge: return "closer to the screen's edge than the margin";
     }
     return "?";
@@ -260,6 +292,7 @@ std::vector<LookFinding> CheckLook(engine::Harness& harness) {
     std::vector<LookFinding> findings;
     Gathered gathered;
     gathered.pixels = harness.Ui().GetViewport().ScaleFactor();
+    gathered.canvas = harness.Ui().CanvasSize();
     engine::WalkGraphics(harness.GetWorld(), harness.Ui().CanvasSize(), nullptr, &Visit, &gathered);
     const Frames frames = DrawWithAndWithoutText(harness);
     const engine::Viewport& viewport = harness.Ui().GetViewport();
@@ -284,7 +317,11 @@ std::vector<LookFinding> CheckLook(engine::Harness& harness) {
     };
     for (const SeenText& seen : gathered.texts) {
         if (OnAnInactiveControl(seen.text->Owner()) || under_a_layer(seen)) continue;
-        const float contrast = InkContrast(frames, seen.ink, scale);
+        std::vector<Rect> over;
+        for (const auto& [order, rect] : gathered.covers) {
+            if (order > seen.order && rect.Overlaps(seen.ink)) over.push_back(rect);
+        }
+        const float contrast = InkContrast(frames, seen.ink, scale, over);
         if (contrast == 0) continue;  // nothing of it shows
         const std::string path = PathOf(seen.text->Owner());
         const std::string quoted = "\"" + seen.text->ShownText() + "\"";
@@ -295,6 +332,9 @@ std::vector<LookFinding> CheckLook(engine::Harness& harness) {
         if (contrast < wanted) findings.push_back({Kind::LowContrast, path, contrast, wanted, quoted});
         if (const float gap = edge_gap(seen.ink); gap < theme::kScreenEdge - 0.5f) {
             findings.push_back({Kind::NearTheEdge, path, gap, theme::kScreenEdge, quoted});
+        }
+        if (!seen.cut_by.empty()) {
+            findings.push_back({Kind::Clipped, path, 0, 0, quoted + " cut by " + seen.cut_by + ", which does not scroll"});
         }
     }
 

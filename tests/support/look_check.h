@@ -29,6 +29,7 @@ std::string Describe(const LookFinding& finding);
 // - every target that takes a press at its centre at least kMinTouch both ways, not overlapped by
 //   another one that takes the press in part of its area (controls inside it are its own), and
 //   not reaching off the canvas nor cut by a parent's clipping that does not scroll;
+// - no text with part of its glyphs cut off by a parent's clipping that does not scroll;
 // - every text and target at least kScreenEdge from the screen's sides (a strip or backdrop as
 //   wide as the screen is the edge's own; top and bottom are the top bar's and the banner's bands).
 // A text or target wholly covered by something drawn over it is not what the player sees and is
