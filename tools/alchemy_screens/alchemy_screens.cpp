@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ads/AdsManager.h"
 #include "alchemy/ElementTree.h"
@@ -23,6 +24,26 @@
 
 namespace {
 
+// Writes FOLDER/alchemy_<name>.png of the scene as it stands (after two frames, so what was just
+// asked for is drawn) and counts the pictures that could not be written.
+class Shots {
+  public:
+    Shots(alchemy_test::AlchemyScene& scene, std::string folder) : scene_(scene), folder_(std::move(folder)) {}
+    void operator()(const std::string& name) {
+        scene_.H().Frames(2);
+        const std::string path = folder_ + "/alchemy_" + name + ".png";
+        const bool ok = scene_.H().Screenshot(path);
+        std::printf("%s: %s\n", path.c_str(), ok ? "written" : "FAILED");
+        failures_ += ok ? 0 : 1;
+    }
+    int Failures() const { return failures_; }
+
+  private:
+    alchemy_test::AlchemyScene& scene_;
+    std::string folder_;
+    int failures_ = 0;
+};
+
 using Little::TypeElement;
 
 
@@ -39,14 +60,7 @@ int Play(const std::string& folder, int width, int height) {
         services.vendors.ads.form_delay = 0;
     };
     alchemy_test::AlchemyScene scene(options);
-    int failures = 0;
-    auto shot = [&](const std::string& name) {
-        scene.H().Frames(2);
-        const std::string path = folder + "/alchemy_" + name + ".png";
-        const bool ok = scene.H().Screenshot(path);
-        std::printf("%s: %s\n", path.c_str(), ok ? "written" : "FAILED");
-        failures += ok ? 0 : 1;
-    };
+    Shots shot(scene, folder);
     shot("start");
 
     // A first page filled with finds (level 3, two of its three merges made) and a few elements
@@ -132,7 +146,7 @@ int Play(const std::string& folder, int width, int height) {
     scene.H().Tap("AlchemyCanvas/PopupHint/Card/Okay");
     scene.H().Wait(0.5);
     shot("hint_strip");
-    return failures;
+    return shot.Failures();
 }
 
 // A new player's first visit: the intro, then every step of the tutorial, the God's face with it.
@@ -143,42 +157,35 @@ int Tutorial(const std::string& folder, int width, int height) {
     options.height = height;
     // Opened as it comes: the intro first, then the cover lifts onto the tutorial.
     options.settle = false;
-    int failures = 0;
-    auto shotOf = [&](alchemy_test::AlchemyScene& scene, const std::string& name) {
-        scene.H().Frames(2);
-        const std::string path = folder + "/alchemy_" + name + ".png";
-        const bool ok = scene.H().Screenshot(path);
-        std::printf("%s: %s\n", path.c_str(), ok ? "written" : "FAILED");
-        failures += ok ? 0 : 1;
-    };
     alchemy_test::AlchemyScene scene(options);
+    Shots shot(scene, folder);
     scene.H().Wait(2);
-    shotOf(scene, "intro");
+    shot("intro");
     scene.H().Tap("AlchemyCanvas/History/Skip");
     scene.H().Wait(Little::PanelLoading::kSeconds + 1.5);
-    shotOf(scene, "tutorial_step1");
+    shot("tutorial_step1");
     scene.H().Tap("AlchemyCanvas/Game/GamePlay/Tutorial/God/Next");
     scene.H().Wait(1.5);
-    shotOf(scene, "tutorial_step2");
+    shot("tutorial_step2");
     scene.DragOut(TypeElement::Tier00_T01_Air, {540, 1500});
     scene.H().Wait(1.2);
-    shotOf(scene, "tutorial_step3");
+    shot("tutorial_step3");
     scene.DragOnto(TypeElement::Tier00_T02_Earth, TypeElement::Tier00_T01_Air);
     scene.ConfirmPopups();
     scene.H().Wait(1.2);
-    shotOf(scene, "tutorial_step5");
+    shot("tutorial_step5");
     scene.H().Auto().DoubleTap(scene.SlotElement(TypeElement::Tier00_T03_Fire), 0.05);
     scene.H().Wait(1.2);
-    shotOf(scene, "tutorial_step6");
+    shot("tutorial_step6");
     scene.DragOnto(TypeElement::Tier00_T03_Fire, TypeElement::Tier00_T03_Fire);
     scene.ConfirmPopups();
     scene.H().Wait(1.2);
-    shotOf(scene, "tutorial_step8");
+    shot("tutorial_step8");
     scene.H().Drag(scene.WorkspaceElement(TypeElement::Tier01_T02_Energy),
                    scene.WorkspaceElement(TypeElement::Tier01_T01_Dust));
     scene.H().Wait(1.2);
-    shotOf(scene, "tutorial_last_find");
-    return failures;
+    shot("tutorial_last_find");
+    return shot.Failures();
 }
 
 // A crowded bench, made by copies and refusals; the longest names in the menu and on the bench;
@@ -189,14 +196,7 @@ int Crowd(const std::string& folder, int width, int height) {
     options.width = width;
     options.height = height;
     alchemy_test::AlchemyScene scene(options);
-    int failures = 0;
-    auto shot = [&](const std::string& name) {
-        scene.H().Frames(2);
-        const std::string path = folder + "/alchemy_" + name + ".png";
-        const bool ok = scene.H().Screenshot(path);
-        std::printf("%s: %s\n", path.c_str(), ok ? "written" : "FAILED");
-        failures += ok ? 0 : 1;
-    };
+    Shots shot(scene, folder);
     using T = TypeElement;
     scene.MergeFromMenu(T::Tier00_T01_Air, T::Tier00_T02_Earth);
     scene.DragOut(T::Tier01_T01_Dust, {540, 1340});
@@ -238,7 +238,7 @@ int Crowd(const std::string& folder, int width, int height) {
     scene.H().Wait(0.6);
     scene.ShowSlot(T::Tier05_T26_PrimodialSoup);
     shot("long_names");
-    return failures;
+    return shot.Failures();
 }
 
 // With the medium rectangle filling its place under modal popups: the hint and information popups
@@ -254,14 +254,7 @@ int WithMrec(const std::string& folder, int width, int height) {
     scene.Game2().Vendors().Mediation().SetFillRate(1);
     if (AdsManager::Instance) AdsManager::Instance->LoadMREC();
     scene.H().Wait(1);
-    int failures = 0;
-    auto shot = [&](const std::string& name) {
-        scene.H().Frames(2);
-        const std::string path = folder + "/alchemy_" + name + ".png";
-        const bool ok = scene.H().Screenshot(path);
-        std::printf("%s: %s\n", path.c_str(), ok ? "written" : "FAILED");
-        failures += ok ? 0 : 1;
-    };
+    Shots shot(scene, folder);
     // Any full-screen ad a button brings is closed the way a player closes it.
     auto closeAds = [&scene] {
         for (int i = 0; i < 3; ++i) {
@@ -304,7 +297,7 @@ int WithMrec(const std::string& folder, int width, int height) {
     scene.Game().panelHomeController->OnClickBtnSetting();
     scene.H().Wait(0.6);
     shot("settings_mrec");
-    return failures;
+    return shot.Failures();
 }
 
 // A player half through the catalogue: the library's search, filters and sort, what is left in
@@ -319,14 +312,7 @@ int Library(const std::string& folder, int width, int height) {
     options.height = height;
     options.pressPlay = false;
     alchemy_test::AlchemyScene scene(options);
-    int failures = 0;
-    auto shot = [&](const std::string& name) {
-        scene.H().Frames(2);
-        const std::string path = folder + "/alchemy_" + name + ".png";
-        const bool ok = scene.H().Screenshot(path);
-        std::printf("%s: %s\n", path.c_str(), ok ? "written" : "FAILED");
-        failures += ok ? 0 : 1;
-    };
+    Shots shot(scene, folder);
     const std::string panel = "AlchemyCanvas/Game/PanelHome/";
     shot("library_browse");
     scene.H().Auto().Type(panel + "Search", "so");
@@ -391,7 +377,7 @@ int Library(const std::string& folder, int width, int height) {
         ui.QueuePointerUp(ui.CanvasToScreen({540, 1050}), engine::PointerSource::Touch);
         scene.H().Frames(2);
     }
-    return failures;
+    return shot.Failures();
 }
 
 }  // namespace
