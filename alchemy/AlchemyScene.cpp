@@ -65,11 +65,12 @@ Element* MakeElementTemplate() {
     element->m_NameText = name;
     // The icon is drawn smaller than a fingertip needs: a clear touch area around it takes the
     // presses, drags and drops and hands them to the element.
-    const float pad = (theme::kMinTouch - L::kSlotElement) / 2;
-    GameObject* touch = kit::Box(object, "Touch", {-pad, -pad, theme::kMinTouch, theme::kMinTouch});
+    GameObject* touch =
+        kit::Box(object, "Touch", {-L::kTouchReach, -L::kTouchReach, theme::kMinTouch, theme::kMinTouch});
     auto* area = touch->AddComponent<engine::Image>();
     area->SetColor({0, 0, 0, 0});
     area->SetRaycastTarget(true);
+    element->m_TouchArea = touch;
     return element;
 }
 
@@ -93,11 +94,12 @@ ElementHolder* MakeSlotTemplate(Element& elementTemplate) {
 }
 
 GameObject* MakePageTemplate() {
-    GameObject* page = MakeTemplate("Page", {L::kMenuPageWidth, 3 * L::kMenuRowHeight});
+    GameObject* page = MakeTemplate("Page", {L::kMenuPageWidth, L::kMenuHeadroom + 3 * L::kMenuRowHeight});
     auto* grid = page->AddComponent<engine::GridLayoutGroup>();
     grid->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount, 4);
     auto* fitter = page->AddComponent<SizeFitter>();
     fitter->_cellSize = {L::kSlot, L::kSlot};
+    fitter->_headroom = L::kMenuHeadroom;
     return page;
 }
 
@@ -284,7 +286,10 @@ PlayScreen BuildPlayScreen(GameObject* canvas) {
     // The menu sits on the bench colour, so its slots (the panel colour) stand out as wells.
     engine::Image* menu = kit::MakePanel(root, "Menu", menuRect, P.workspace);
     menu->Owner().AddComponent<EventTrigger>()->isWorkShop = false;
-    GameObject* view = kit::Box(&menu->Owner(), "View", {theme::kGrid, 8, L::kMenuPageWidth, 3 * L::kMenuRowHeight});
+    // The view begins the headroom higher, so the slots stand where the rows alone would put them.
+    GameObject* view = kit::Box(&menu->Owner(), "View",
+                                {theme::kGrid, 8 - L::kMenuHeadroom, L::kMenuPageWidth,
+                                 L::kMenuHeadroom + 3 * L::kMenuRowHeight});
     view->AddComponent<engine::RectMask>();
     auto* scroll = view->AddComponent<MyScrollRect>();
     scroll->SetAxes(true, false);

@@ -38,6 +38,8 @@ class Element final : public engine::Behaviour<Element>,
     engine::Handle<engine::CanvasGroup> m_CanvasGroup;
     // The name under the element, shown while it is out of the menu.
     engine::Handle<engine::Text> m_NameText;
+    // The clear square around the icon that takes its presses, drags and drops.
+    engine::Handle<engine::GameObject> m_TouchArea;
     // What the element is: an entry of the running catalogue (it outlives every element).
     const ElementData* Data = nullptr;
     // Raised when a drag of this element begins; the menu slot it rests in listens.

@@ -22,6 +22,9 @@ inline constexpr float kMenuPageWidth = kPanelWidth - 2 * theme::kGrid;
 // Side menu: four columns and three rows per page.
 inline constexpr float kSlot = 180;
 inline constexpr float kSlotElement = 112;  // the element resting in a slot (and on the workspace)
+// An element takes its touches on a square of the sheet's touch size around its icon; the square
+// reaches this far past each side of the icon.
+inline constexpr float kTouchReach = (theme::kMinTouch - kSlotElement) / 2;
 // A name takes two lines of the smallest text size when one line of the caption size is too short.
 inline constexpr float kNameTwoLines = 84;
 // A workspace element's name reaches this far past each side of its icon.
@@ -31,6 +34,10 @@ inline constexpr float kNameReach = 50;
 inline constexpr float kSlotLabelReach = 28;
 inline constexpr float kSlotLabelHeight = 72;
 inline constexpr float kMenuRowHeight = 196;
+// The element rests at the top of its slot, so its touch square reaches above the slot: the menu's
+// clipping view keeps that much room over the first row (half a row gap of it comes from the grid),
+// or the view would cut the first row's squares short.
+inline constexpr float kMenuHeadroom = kTouchReach - (kMenuRowHeight - kSlot) / 2;
 inline constexpr float kMenuDotsHeight = 40;
 
 // Level bar sockets.

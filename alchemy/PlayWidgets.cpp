@@ -189,11 +189,12 @@ void SizeFitter::Fit() {
     const engine::Vec2 view = viewport->Transform().Size();
     Owner().Transform().SetSizeDelta(view);
     const float sx = view.x * 0.25f - _cellSize.x;
-    const float sy = view.y / 3.0f - _cellSize.y;
-    // Half a gap on each outer side, so the four columns and three rows fill the view exactly.
+    const float sy = (view.y - _headroom) / 3.0f - _cellSize.y;
+    // Half a gap on each outer side, so the four columns and three rows fill the view exactly; the
+    // headroom goes over the first row.
     const float px = static_cast<float>(static_cast<int>(sx) / 2);
     const float py = static_cast<float>(static_cast<int>(sy) / 2);
-    grid->SetPadding({px, px, py, py});
+    grid->SetPadding({px, px, _headroom + py, py});
     grid->SetCellSize(_cellSize);
     grid->SetSpacing({sx, sy});
 }

@@ -80,6 +80,9 @@ class UIBgClearWorkspace final : public engine::Behaviour<UIBgClearWorkspace> {
 class SizeFitter final : public engine::Behaviour<SizeFitter> {
   public:
     engine::Vec2 _cellSize{216, 216};
+    // Room kept over the first row besides its half gap, for what reaches above a slot (the touch
+    // square of the element resting in it); the rows share the rest of the view's height.
+    float _headroom = 0;
     void Fit();
 
   protected:

@@ -19,6 +19,13 @@ engine::Rect Moved(const engine::Rect& rect, engine::Vec2 by) {
     return {rect.x + by.x, rect.y + by.y, rect.w, rect.h};
 }
 
+// A child's rect in its parent's units (the element's, around its pivot).
+engine::Rect InParent(const engine::GameObject& child) {
+    const engine::RectTransform& rect = child.Transform();
+    const engine::Vec3 at = rect.LocalPosition();
+    return Moved(rect.LocalRect(), {at.x, at.y});
+}
+
 engine::Rect Grown(const engine::Rect& rect, float by) {
     return {rect.x - by, rect.y - by, rect.w + 2 * by, rect.h + 2 * by};
 }
@@ -36,25 +43,61 @@ float Overlap(const engine::Rect& a, const engine::Rect& b) {
     return Area(a.Intersect(b));
 }
 
-engine::Rect Hull(const ElementShape& shape) {
-    if (Empty(shape.name)) return shape.icon;
-    const float x0 = std::min(shape.icon.x, shape.name.x);
-    const float y0 = std::min(shape.icon.y, shape.name.y);
-    const float x1 = std::max(shape.icon.x + shape.icon.w, shape.name.x + shape.name.w);
-    const float y1 = std::max(shape.icon.y + shape.icon.h, shape.name.y + shape.name.h);
+engine::Rect Joined(const engine::Rect& a, const engine::Rect& b) {
+    if (Empty(b)) return a;
+    if (Empty(a)) return b;
+    const float x0 = std::min(a.x, b.x);
+    const float y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.w, b.x + b.w);
+    const float y1 = std::max(a.y + a.h, b.y + b.h);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Whether the shape at `at` keeps clear of every other (stops at the first it meets).
+// All the shape takes: a touch square reaching past the bench would take presses meant for what
+// lies beyond it, or come closer to the screen's side than the margin.
+engine::Rect Hull(const ElementShape& shape) {
+    return Joined(Joined(shape.icon, shape.name), shape.touch);
+}
+
+// The shape's drawn parts at `at`, each grown by `gap`.
+struct Drawn {
+    engine::Rect icon;
+    engine::Rect name;
+};
+
+Drawn DrawnAt(const ElementShape& shape, engine::Vec2 at, float gap) {
+    return {Grown(Moved(shape.icon, at), gap), Empty(shape.name) ? engine::Rect{} : Grown(Moved(shape.name, at), gap)};
+}
+
+float Covered(const Drawn& mine, const PlacedShape& other) {
+    float covered = 0;
+    for (const engine::Rect* part : {&mine.icon, &mine.name}) covered += Overlap(*part, other.icon) + Overlap(*part, other.name);
+    return covered;
+}
+
+// Whether the shape at `at` keeps clear of every other, drawn parts and touch squares alike (stops
+// at the first it meets).
 bool Free(const ElementShape& shape, engine::Vec2 at, const std::vector<PlacedShape>& others, float gap) {
-    const engine::Rect icon = Grown(Moved(shape.icon, at), gap);
-    const engine::Rect name = Empty(shape.name) ? engine::Rect{} : Grown(Moved(shape.name, at), gap);
+    const Drawn drawn = DrawnAt(shape, at, gap);
+    const engine::Rect touch = Empty(shape.touch) ? engine::Rect{} : Moved(shape.touch, at);
     for (const PlacedShape& other : others) {
-        for (const engine::Rect* mine : {&icon, &name}) {
-            if (Overlap(*mine, other.icon) > 0 || Overlap(*mine, other.name) > 0) return false;
-        }
+        if (Covered(drawn, other) > 0 || Overlap(touch, other.touch) > 0) return false;
     }
     return true;
+}
+
+// What a place costs on a full bench: hiding comes first (a hidden element cannot be found), then
+// touch squares shared (a press there may take the other element).
+struct Cost {
+    float covered;
+    float shared;
+    bool operator<(const Cost& other) const {
+        return covered < other.covered || (covered == other.covered && shared < other.shared);
+    }
+};
+
+Cost CostAt(const ElementShape& shape, engine::Vec2 at, const std::vector<PlacedShape>& others, float gap) {
+    return {CoveredArea(shape, at, others, gap), SharedTouch(shape, at, others)};
 }
 
 // Grid positions from `start` along one axis within [low, high], and the two ends themselves.
@@ -68,17 +111,23 @@ std::vector<float> Steps(float start, float low, float high, float step) {
 }  // namespace
 
 PlacedShape Place(const ElementShape& shape, engine::Vec2 at) {
-    return {Moved(shape.icon, at), Empty(shape.name) ? engine::Rect{} : Moved(shape.name, at)};
+    return {Moved(shape.icon, at), Empty(shape.name) ? engine::Rect{} : Moved(shape.name, at),
+            Empty(shape.touch) ? engine::Rect{} : Moved(shape.touch, at)};
 }
 
 float CoveredArea(const ElementShape& shape, engine::Vec2 at, const std::vector<PlacedShape>& others, float gap) {
-    const engine::Rect icon = Grown(Moved(shape.icon, at), gap);
-    const engine::Rect name = Empty(shape.name) ? engine::Rect{} : Grown(Moved(shape.name, at), gap);
+    const Drawn drawn = DrawnAt(shape, at, gap);
     float covered = 0;
-    for (const PlacedShape& other : others) {
-        for (const engine::Rect* mine : {&icon, &name}) covered += Overlap(*mine, other.icon) + Overlap(*mine, other.name);
-    }
+    for (const PlacedShape& other : others) covered += Covered(drawn, other);
     return covered;
+}
+
+float SharedTouch(const ElementShape& shape, engine::Vec2 at, const std::vector<PlacedShape>& others) {
+    if (Empty(shape.touch)) return 0;
+    const engine::Rect touch = Moved(shape.touch, at);
+    float shared = 0;
+    for (const PlacedShape& other : others) shared += Overlap(touch, other.touch);
+    return shared;
 }
 
 engine::Vec2 NearestFreePlace(engine::Vec2 start, const ElementShape& shape, const engine::Rect& bounds,
@@ -113,11 +162,11 @@ engine::Vec2 NearestFreePlace(engine::Vec2 start, const ElementShape& shape, con
     }
     // A full workspace: the place that hides least (the nearest of those, by the sort above).
     engine::Vec2 best = from;
-    float least = CoveredArea(shape, from, others, gap);
+    Cost least = CostAt(shape, from, others, gap);
     for (const Candidate& candidate : candidates) {
-        const float covered = CoveredArea(shape, candidate.at, others, gap);
-        if (covered < least) {
-            least = covered;
+        const Cost cost = CostAt(shape, candidate.at, others, gap);
+        if (cost < least) {
+            least = cost;
             best = candidate.at;
         }
     }
@@ -127,11 +176,12 @@ engine::Vec2 NearestFreePlace(engine::Vec2 start, const ElementShape& shape, con
 ElementShape ShapeOf(Element& element) {
     ElementShape shape;
     shape.icon = element.Owner().Transform().LocalRect();
+    if (const engine::GameObject* touch = element.m_TouchArea.Get(); touch && touch->ActiveSelf()) {
+        shape.touch = InParent(*touch);
+    }
     engine::Text* name = element.m_NameText.Get();
     if (!name || !name->Owner().ActiveSelf() || name->GetText().empty()) return shape;
-    const engine::RectTransform& rect = name->Owner().Transform();
-    const engine::Vec3 at = rect.LocalPosition();
-    const engine::Rect box = Moved(rect.LocalRect(), {at.x, at.y});
+    const engine::Rect box = InParent(name->Owner());
     const float width = std::min(box.w, name->ShownWidth());
     const float height =
         std::min(box.h, static_cast<float>(name->ShownLines()) * name->ShownSize() * kLineSpacing);
@@ -156,7 +206,7 @@ std::vector<PlacedShape> OthersOnWorkspace(const Element& element) {
             const engine::Vec2 a = space.InverseTransformPoint(world.Min());
             const engine::Vec2 b = space.InverseTransformPoint(world.Max());
             const engine::Rect local{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-            others.push_back({local, {}});
+            others.push_back({local, {}, local});
         }
     }
     for (Element* other : game->ElementsOnWorkspace()) {

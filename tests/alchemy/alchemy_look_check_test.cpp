@@ -21,26 +21,7 @@ namespace {
 
 using alchemy_test::AlchemyScene;
 using Little::TypeElement;
-using test_support::KnownFinding;
-using test_support::LookFinding;
 using Size = std::pair<int, int>;
-
-// Not mended yet: the menu's first row of elements take their touches on areas that reach 16
-// above their slots, past the top of the menu's clipping view, so the view cuts them to 136.
-std::vector<KnownFinding> FirstRowCut() {
-    const std::string menu = "AlchemyCanvas/Game/GamePlay/Menu/View/Content/Page/";
-    const std::string why = "the first row's touch areas are cut by the menu view's top";
-    std::vector<KnownFinding> known;
-    for (const char* name : {"Air", "Earth", "Fire", "Water", "Dust", "Energy", "Land", "Lava"}) {
-        known.push_back({"", LookFinding::Kind::SmallTarget, menu + name + "/" + name, why});
-    }
-    // Elements the player lays on the bench may lie close: their 144 touch areas overlap where
-    // their 112 icons do not. Not mended yet (the bench could keep touch areas apart as it keeps
-    // refused elements apart).
-    known.push_back({"", LookFinding::Kind::OverlappedTarget, "AlchemyCanvas/Game/GamePlay/Elements/*",
-                     "touch areas of elements lying close on the bench overlap"});
-    return known;
-}
 
 AlchemyScene::Options OnScreen(AlchemyScene::Options options, Size size) {
     options.screen = true;
@@ -55,11 +36,10 @@ class AlchemyLookCheck : public testing::TestWithParam<std::tuple<Size, kit::Tex
 TEST_P(AlchemyLookCheck, AReturningPlayersSession) {
     AlchemyScene scene(OnScreen({}, std::get<0>(GetParam())));
     kit::SetTextStep(std::get<1>(GetParam()));
-    const std::vector<KnownFinding> known = FirstRowCut();
     auto look = [&](const std::string& screen) {
         scene.H().Frames(2);
         test_support::ExpectLookPasses(scene.H(), screen + " at text step " + kit::TextStepName(std::get<1>(GetParam())),
-                                       known);
+                                       {});
     };
     using T = TypeElement;
     const std::pair<T, T> finds[] = {
@@ -130,11 +110,10 @@ TEST_P(AlchemyLookCheck, ANewPlayersIntroAndEveryTutorialStep) {
     options.settle = false;
     AlchemyScene scene(options);
     kit::SetTextStep(std::get<1>(GetParam()));
-    const std::vector<KnownFinding> known = FirstRowCut();
     auto look = [&](const std::string& screen) {
         scene.H().Frames(2);
         test_support::ExpectLookPasses(scene.H(), screen + " at text step " + kit::TextStepName(std::get<1>(GetParam())),
-                                       known);
+                                       {});
     };
     scene.H().Wait(2);
     look("intro");
@@ -156,7 +135,9 @@ TEST_P(AlchemyLookCheck, ANewPlayersIntroAndEveryTutorialStep) {
     look("tutorial step 6");
     EXPECT_TRUE(scene.DragOnto(TypeElement::Tier00_T03_Fire, TypeElement::Tier00_T03_Fire));
     scene.ConfirmPopups();
-    scene.H().Wait(1.2);
+    // The hand starts each pass on Energy, its palm over all but a sliver of the name, and the check
+    // would take that sliver's soft edge for the name's ink: the screen is looked at half a pass on.
+    scene.H().Wait(1.7);
     look("tutorial step 8");
 }
 

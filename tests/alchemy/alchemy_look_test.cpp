@@ -59,16 +59,7 @@ TEST_P(NameFit, NoCatalogueNameIsCutInTheMenuOnTheWorkspaceOrInTheLibrary) {
     }
     ASSERT_TRUE(scene.DragOut(TypeElement::Tier00_T01_Air, alchemy_test::kBenchLeft));
     scene.H().Frames(2);
-    // The menu's first row: an element's touch area reaches 16 above its slot, past the top of the
-    // menu's clipping view, so the view cuts it to 136 high there. Not mended yet.
-    using test_support::LookFinding;
-    const std::string menu = "AlchemyCanvas/Game/GamePlay/Menu/View/Content/Page/";
-    const std::string why = "the first row's touch areas are cut by the menu view's top";
-    test_support::ExpectLookPasses(scene.H(), "Alchemy play with every element",
-                                   {{"", LookFinding::Kind::SmallTarget, menu + "Air/Air", why},
-                                    {"", LookFinding::Kind::SmallTarget, menu + "Earth/Earth", why},
-                                    {"", LookFinding::Kind::SmallTarget, menu + "Fire/Fire", why},
-                                    {"", LookFinding::Kind::SmallTarget, menu + "Water/Water", why}});
+    test_support::ExpectLookPasses(scene.H(), "Alchemy play with every element");
     engine::TextMeasure* measure = engine::TextMeasure::Active();
     ASSERT_NE(measure, nullptr) << "names are measured by the renderer";
     const float scale = static_cast<float>(options.width) / 1080.0f;

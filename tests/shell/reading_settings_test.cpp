@@ -217,12 +217,6 @@ std::vector<test_support::KnownFinding> LargestStepKnownFindings() {
     for (int i = 0; i < 8; ++i) {
         known.push_back({"", Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle" + std::to_string(i), toggles});
     }
-    // As at the first step: the touch areas reach 16 above their slots, past the view's top.
-    const std::string menu = "AlchemyCanvas/Game/GamePlay/Menu/View/Content/Page/";
-    for (const char* name : {"Air", "Earth", "Fire", "Water"}) {
-        known.push_back({"", Kind::SmallTarget, menu + name + "/" + name,
-                         "the first row's touch areas are cut by the menu view's top"});
-    }
     return known;
 }
 
