@@ -18,6 +18,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/engine/world.h"
+#include "kit/ReaderText.h"
 #include "kit/Theme.h"
 
 namespace Little {
@@ -56,7 +57,12 @@ void Element::Awake() {
 
 void Element::SetDragUp(bool up) {
     isDrangUp = up;
-    if (engine::Text* name = m_NameText.Get()) name->Owner().SetActive(up);
+    engine::Text* name = m_NameText.Get();
+    if (!name) return;
+    name->Owner().SetActive(up);
+    // A name hidden in the menu missed changes of the player's text size; it takes its size now,
+    // not at the next late update, so the bench places the element as its name will be drawn.
+    if (auto* reader = up ? name->Owner().GetComponent<kit::ReaderText>() : nullptr) reader->Apply();
 }
 
 void Element::Init(const ElementData& data) {

@@ -1,17 +1,23 @@
 // A crowded workspace as a player makes one: copies by double taps, refused drops and elements let
 // go over others, one after another, until the bench is full. After every landing each element
-// must still show whole: no icon or name over another's, none past the bench's edges.
+// must still show whole (no icon or name over another's, none past the bench's edges) and take
+// its presses alone (no touch square over another's), and the crowded bench passes the look check.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "alchemy/Element.h"
 #include "alchemy/GameController.h"
 #include "alchemy/WorkspacePlacement.h"
+#include "kit/Accessibility.h"
 #include "platform/engine/game_object.h"
 #include "tests/alchemy/alchemy_fixture.h"
+#include "tests/support/look_check.h"
+#include "tests/support/screen_checks.h"
 
 namespace {
 
@@ -32,9 +38,11 @@ struct CrowdCase {
 };
 
 // The drawn names count: a screen, so the renderer measures them.
-AlchemyScene::Options WithScreen() {
+AlchemyScene::Options WithScreen(int width = 540, int height = 960) {
     AlchemyScene::Options options;
     options.screen = true;
+    options.width = width;
+    options.height = height;
     return options;
 }
 
@@ -103,6 +111,10 @@ bool Land(AlchemyScene& scene, Landing landing) {
     return scene.WorkspaceCount() == before + 1;
 }
 
+// The bench at 540 x 960 holds some sixteen elements with their touch squares apart, laid as they
+// land around Dust; up to this many landings after the first two, every one still finds room.
+constexpr int kLandingsWithRoom = 12;
+
 // Dust found and lying in the middle of the bench, a Water beside it: something to land near.
 void SetUpBench(AlchemyScene& scene) {
     ASSERT_TRUE(scene.MergeFromMenu(kAir, kEarth));
@@ -123,6 +135,9 @@ TEST_P(Crowd, EveryLandingKeepsEachElementWholeInView) {
         SCOPED_TRACE("landing " + std::to_string(round + 1));
         ASSERT_TRUE(Land(scene, c.landing));
         ASSERT_EQ(scene.HiddenElements(), std::vector<std::string>{});
+        if (round < kLandingsWithRoom) {
+            ASSERT_EQ(scene.SharedTouches(), std::vector<std::string>{});
+        }
     }
 }
 
@@ -144,7 +159,21 @@ TEST(AlchemyCrowd, AFullBenchTakesEachNewCopyWhereItHidesLeast) {
     for (int round = 0; round < 16; ++round) {
         ASSERT_TRUE(Land(scene, order[round % 4])) << "landing " << round + 1;
         ASSERT_EQ(scene.HiddenElements(), std::vector<std::string>{}) << "landing " << round + 1;
+        if (round < kLandingsWithRoom) {
+            ASSERT_EQ(scene.SharedTouches(), std::vector<std::string>{}) << "landing " << round + 1;
+        }
     }
+    // The last of those landings found no room for their touch squares: they share touch with a
+    // neighbour, yet hide nothing, and that is all the look check finds. A bench has room for only
+    // so many squares of 144; past that, a new element either shares touch or hides another.
+    const std::string noRoom = "a bench with no room left for touch squares";
+    EXPECT_NE(scene.SharedTouches(), std::vector<std::string>{}) << "the bench still had room: " << noRoom << " proves nothing";
+    scene.H().Frames(2);
+    test_support::ExpectLookPasses(
+        scene.H(), noRoom,
+        {{noRoom, test_support::LookFinding::Kind::OverlappedTarget, "AlchemyCanvas/Game/GamePlay/Elements/*",
+          "with no free place left, the newest elements lie where they hide nothing but share touch"}});
+    EXPECT_TRUE(scene.H().Screenshot(test_support::ShotPath(scene.Game2(), "alchemy-bench-no-room", {540, 960}).string()));
     // Copies from the menu until the bench is full and beyond.
     bool full = false;
     for (int copy = 0; copy < 40; ++copy) {
@@ -166,5 +195,39 @@ TEST(AlchemyCrowd, AFullBenchTakesEachNewCopyWhereItHidesLeast) {
     }
     EXPECT_TRUE(full) << "the bench never filled up; the last part proved nothing";
 }
+
+using Size = std::pair<int, int>;
+
+// A phone size and the player's text size step (larger names take more of the bench).
+class CrowdLook : public testing::TestWithParam<std::tuple<Size, kit::TextStep>> {};
+
+// Landings of all four kinds, close together around Dust, as many as still find room: the bench a
+// player crowds passes the look check, every element's touch square whole and taken by it alone.
+TEST_P(CrowdLook, ACrowdedBenchPassesTheLookCheck) {
+    const auto [size, step] = GetParam();
+    AlchemyScene scene(WithScreen(size.first, size.second));
+    kit::SetTextStep(step);
+    SetUpBench(scene);
+    if (HasFatalFailure()) return;
+    const Landing order[] = {Landing::MenuCopy, Landing::Refusal, Landing::WorkspaceCopy, Landing::LetGoOver};
+    for (int round = 0; round < kLandingsWithRoom; ++round) {
+        ASSERT_TRUE(Land(scene, order[round % 4])) << "landing " << round + 1;
+    }
+    ASSERT_EQ(scene.HiddenElements(), std::vector<std::string>{});
+    test_support::ExpectLookPasses(scene.H(), std::string("a crowded bench at text step ") + kit::TextStepName(step));
+    EXPECT_TRUE(scene.H().Screenshot(test_support::ShotPath(scene.Game2(), std::string("alchemy-crowded-bench-") +
+                                                                             kit::TextStepName(step),
+                                                            {size.first, size.second})
+                                         .string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, CrowdLook,
+                         testing::Combine(testing::Values(Size{540, 960}, Size{1080, 1920}),
+                                          testing::Values(kit::TextStep::AsNow, kit::TextStep::Largest)),
+                         [](const auto& param) {
+                             const Size size = std::get<0>(param.param);
+                             return std::to_string(size.first) + "x" + std::to_string(size.second) + "_" +
+                                    kit::TextStepName(std::get<1>(param.param));
+                         });
 
 }  // namespace

@@ -214,6 +214,34 @@ std::vector<std::string> AlchemyScene::HiddenElements() const {
     return hidden;
 }
 
+std::vector<std::string> AlchemyScene::SharedTouches() const {
+    std::vector<std::string> shared;
+    engine::GameObject* workspace = Game().transformParentElementMerge.Get();
+    if (!workspace) return {"no workspace"};
+    struct Seen {
+        std::string name;
+        engine::Rect touch;
+    };
+    std::vector<Seen> seen;
+    for (Little::Element* element : Game().ElementsOnWorkspace()) {
+        if (element->Owner().Parent() != workspace) continue;
+        const engine::GameObject* touch = element->Owner().Find("Touch");
+        if (!touch || !touch->ActiveInHierarchy()) continue;
+        const engine::Rect rect = touch->Transform().WorldRect();
+        const engine::Vec3 at = element->Owner().Transform().LocalPosition();
+        const std::string name = element->Owner().Name() + "@" + std::to_string(static_cast<int>(at.x)) + "," +
+                                 std::to_string(static_cast<int>(at.y));
+        for (const Seen& other : seen) {
+            // World rects of squares lying edge to edge may meet by a rounding's width.
+            if (!rect.Overlaps(other.touch)) continue;
+            const engine::Rect both = rect.Intersect(other.touch);
+            if (both.w > 0.01f && both.h > 0.01f) shared.push_back(name + " and " + other.name + " share touch");
+        }
+        seen.push_back({name, rect});
+    }
+    return shared;
+}
+
 bool AlchemyScene::IsOpen(const std::string& popup) const {
     engine::GameObject* object = game_->Engine().Find("AlchemyCanvas/" + popup);
     return object && object->ActiveInHierarchy();

@@ -95,6 +95,9 @@ class AlchemyScene {
     // element's icon or name (as drawn) lies over the other's, and each element reaching past the
     // workspace. Empty when all is in view.
     std::vector<std::string> HiddenElements() const;
+    // Each pair of workspace elements whose touch squares, as they lie on screen, overlap: where a
+    // press could take either. Empty when every press finds one element only.
+    std::vector<std::string> SharedTouches() const;
     // What the last opening showed: the intro (and for how long), and how long the loading cover stayed.
     bool SawIntro() const { return saw_intro_; }
     double IntroSeconds() const { return intro_seconds_; }
