@@ -16,6 +16,7 @@
 #include "platform/engine/ui/scroll_rect.h"
 #include "tests/alchemy/alchemy_fixture.h"
 #include "tests/support/look_check.h"
+#include "tests/support/screen_checks.h"
 
 namespace {
 
@@ -53,6 +54,13 @@ TEST_P(AlchemyLookCheck, AReturningPlayersSession) {
     ASSERT_TRUE(scene.DragOut(T::Tier00_T04_Water, {560, 1380}));
     scene.H().Wait(0.5);
     look("play");
+    // The menu's first row, whose touch squares reach above the slots, whole inside its view.
+    const Size size = std::get<0>(GetParam());
+    EXPECT_TRUE(scene.H().Screenshot(
+        test_support::ShotPath(scene.Game2(),
+                               std::string("alchemy-play-menu-") + kit::TextStepName(std::get<1>(GetParam())),
+                               {size.first, size.second})
+            .string()));
 
     EXPECT_TRUE(scene.DragOnto(T::Tier00_T02_Earth, T::Tier00_T01_Air));
     scene.H().Wait(1.2);
