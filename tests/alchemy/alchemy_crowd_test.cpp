@@ -4,6 +4,7 @@
 // its presses alone (no touch square over another's), and the crowded bench passes the look check.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -147,6 +148,43 @@ INSTANTIATE_TEST_SUITE_P(AlchemyCrowd, Crowd,
                                          CrowdCase{"refused_drops", Landing::Refusal},
                                          CrowdCase{"let_go_over_others", Landing::LetGoOver}),
                          [](const testing::TestParamInfo<CrowdCase>& param) { return std::string(param.param.name); });
+
+// Let go beside another element, icons clear of each other but so near that their touch squares
+// would meet, an element steps aside just until the squares part; dropped onto the other's square
+// instead, it merges with it as before.
+TEST(AlchemyCrowd, LetGoBesideAnotherItStepsAsideUntilTheirTouchSquaresPart) {
+    AlchemyScene scene(WithScreen());
+    ASSERT_TRUE(scene.DragOut(kWater, {300, 1500}));
+    Little::Element* water = Last(scene);
+    ASSERT_NE(water, nullptr);
+    const engine::Vec3 there = water->Owner().Transform().Position();
+    // 128 to the right: 16 between the icons, 16 of each square over the other's.
+    const engine::Vec2 letGo{there.x + 128, there.y};
+    ASSERT_TRUE(scene.DragOut(kFire, letGo));
+    scene.H().Wait(0.3);
+    Little::Element* fire = Last(scene);
+    ASSERT_NE(fire, nullptr);
+    ASSERT_EQ(scene.WorkspaceCount(), 2);
+    const engine::Vec3 rests = fire->Owner().Transform().Position();
+    EXPECT_EQ(scene.SharedTouches(), std::vector<std::string>{});
+    EXPECT_EQ(scene.HiddenElements(), std::vector<std::string>{});
+    // Aside by the overlap, on the placement grid: no farther than two of its steps and a pixel.
+    const float moved = std::hypot(rests.x - letGo.x, rests.y - letGo.y);
+    EXPECT_GT(moved, 0);
+    EXPECT_LE(moved, 2 * Little::kPlacementStep + 2);
+
+    // Earth dropped onto Water's square beside its icon still merges (into Mud).
+    // 64 units left of its centre (past the icon's 56, inside the square's 72), in pixels of 540.
+    constexpr float beside = 64 * 0.5f;
+    scene.ShowSlot(kEarth);
+    const std::optional<engine::Vec2> from = scene.H().Auto().ScreenPointOf(scene.SlotElement(kEarth));
+    const std::optional<engine::Vec2> onto = scene.H().Auto().ScreenPointOf(water->Owner());
+    ASSERT_TRUE(from && onto);
+    scene.H().Auto().DragBetween(*from, {onto->x - beside, onto->y}, 0.3);
+    scene.H().Wait(0.3);
+    EXPECT_EQ(scene.WorkspaceCount(), 2);
+    EXPECT_EQ(Last(scene)->Type(), TypeElement::Tier01_T06_Mud);
+}
 
 // All four kinds mixed, and then past the point where the bench has room: while there is room,
 // nothing is hidden; once there is none, each new copy goes where it hides least, never more than
