@@ -287,9 +287,9 @@ PlayScreen BuildPlayScreen(GameObject* canvas) {
     engine::Image* menu = kit::MakePanel(root, "Menu", menuRect, P.workspace);
     menu->Owner().AddComponent<EventTrigger>()->isWorkShop = false;
     // The view begins the headroom higher, so the slots stand where the rows alone would put them.
-    GameObject* view = kit::Box(&menu->Owner(), "View",
-                                {theme::kGrid, 8 - L::kMenuHeadroom, L::kMenuPageWidth,
-                                 L::kMenuHeadroom + 3 * L::kMenuRowHeight});
+    GameObject* view = kit::Box(
+        &menu->Owner(), "View",
+        {theme::kGrid, 8 - L::kMenuHeadroom, L::kMenuPageWidth, L::kMenuHeadroom + 3 * L::kMenuRowHeight});
     view->AddComponent<engine::RectMask>();
     auto* scroll = view->AddComponent<MyScrollRect>();
     scroll->SetAxes(true, false);

@@ -66,12 +66,14 @@ struct Drawn {
 };
 
 Drawn DrawnAt(const ElementShape& shape, engine::Vec2 at, float gap) {
-    return {Grown(Moved(shape.icon, at), gap), Empty(shape.name) ? engine::Rect{} : Grown(Moved(shape.name, at), gap)};
+    return {Grown(Moved(shape.icon, at), gap),
+            Empty(shape.name) ? engine::Rect{} : Grown(Moved(shape.name, at), gap)};
 }
 
 float Covered(const Drawn& mine, const PlacedShape& other) {
     float covered = 0;
-    for (const engine::Rect* part : {&mine.icon, &mine.name}) covered += Overlap(*part, other.icon) + Overlap(*part, other.name);
+    for (const engine::Rect* part : {&mine.icon, &mine.name})
+        covered += Overlap(*part, other.icon) + Overlap(*part, other.name);
     return covered;
 }
 

@@ -24,7 +24,8 @@ struct ElementShape {
 };
 
 // An element's shape put at a place in the workspace container. Something else that lies on the
-// bench (the God's figure) is all three at once: nothing is drawn and no touch lands over it.
+// bench (the God's figure) is its icon and its touch square at once: nothing is drawn over it and
+// no touch square reaches under it.
 struct PlacedShape {
     engine::Rect icon;
     engine::Rect name;

@@ -205,13 +205,15 @@ TEST(AlchemyCrowd, AFullBenchTakesEachNewCopyWhereItHidesLeast) {
     // neighbour, yet hide nothing, and that is all the look check finds. A bench has room for only
     // so many squares of 144; past that, a new element either shares touch or hides another.
     const std::string noRoom = "a bench with no room left for touch squares";
-    EXPECT_NE(scene.SharedTouches(), std::vector<std::string>{}) << "the bench still had room: " << noRoom << " proves nothing";
+    EXPECT_NE(scene.SharedTouches(), std::vector<std::string>{})
+        << "the bench still had room: " << noRoom << " proves nothing";
     scene.H().Frames(2);
     test_support::ExpectLookPasses(
         scene.H(), noRoom,
         {{noRoom, test_support::LookFinding::Kind::OverlappedTarget, "AlchemyCanvas/Game/GamePlay/Elements/*",
           "with no free place left, the newest elements lie where they hide nothing but share touch"}});
-    EXPECT_TRUE(scene.H().Screenshot(test_support::ShotPath(scene.Game2(), "alchemy-bench-no-room", {540, 960}).string()));
+    EXPECT_TRUE(scene.H().Screenshot(
+        test_support::ShotPath(scene.Game2(), "alchemy-bench-no-room", {540, 960}).string()));
     // Copies from the menu until the bench is full and beyond.
     bool full = false;
     for (int copy = 0; copy < 40; ++copy) {
@@ -252,11 +254,12 @@ TEST_P(CrowdLook, ACrowdedBenchPassesTheLookCheck) {
         ASSERT_TRUE(Land(scene, order[round % 4])) << "landing " << round + 1;
     }
     ASSERT_EQ(scene.HiddenElements(), std::vector<std::string>{});
-    test_support::ExpectLookPasses(scene.H(), std::string("a crowded bench at text step ") + kit::TextStepName(step));
-    EXPECT_TRUE(scene.H().Screenshot(test_support::ShotPath(scene.Game2(), std::string("alchemy-crowded-bench-") +
-                                                                             kit::TextStepName(step),
-                                                            {size.first, size.second})
-                                         .string()));
+    test_support::ExpectLookPasses(scene.H(),
+                                   std::string("a crowded bench at text step ") + kit::TextStepName(step));
+    EXPECT_TRUE(scene.H().Screenshot(
+        test_support::ShotPath(scene.Game2(), std::string("alchemy-crowded-bench-") + kit::TextStepName(step),
+                               {size.first, size.second})
+            .string()));
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, CrowdLook,

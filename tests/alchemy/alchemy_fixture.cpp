@@ -229,13 +229,14 @@ std::vector<std::string> AlchemyScene::SharedTouches() const {
         if (!touch || !touch->ActiveInHierarchy()) continue;
         const engine::Rect rect = touch->Transform().WorldRect();
         const engine::Vec3 at = element->Owner().Transform().LocalPosition();
-        const std::string name = element->Owner().Name() + "@" + std::to_string(static_cast<int>(at.x)) + "," +
-                                 std::to_string(static_cast<int>(at.y));
+        const std::string name = element->Owner().Name() + "@" + std::to_string(static_cast<int>(at.x)) +
+                                 "," + std::to_string(static_cast<int>(at.y));
         for (const Seen& other : seen) {
             // World rects of squares lying edge to edge may meet by a rounding's width.
             if (!rect.Overlaps(other.touch)) continue;
             const engine::Rect both = rect.Intersect(other.touch);
-            if (both.w > 0.01f && both.h > 0.01f) shared.push_back(name + " and " + other.name + " share touch");
+            if (both.w > 0.01f && both.h > 0.01f)
+                shared.push_back(name + " and " + other.name + " share touch");
         }
         seen.push_back({name, rect});
     }

@@ -39,8 +39,8 @@ TEST_P(AlchemyLookCheck, AReturningPlayersSession) {
     kit::SetTextStep(std::get<1>(GetParam()));
     auto look = [&](const std::string& screen) {
         scene.H().Frames(2);
-        test_support::ExpectLookPasses(scene.H(), screen + " at text step " + kit::TextStepName(std::get<1>(GetParam())),
-                                       {});
+        test_support::ExpectLookPasses(scene.H(),
+                                       screen + " at text step " + kit::TextStepName(std::get<1>(GetParam())));
     };
     using T = TypeElement;
     const std::pair<T, T> finds[] = {
@@ -120,8 +120,8 @@ TEST_P(AlchemyLookCheck, ANewPlayersIntroAndEveryTutorialStep) {
     kit::SetTextStep(std::get<1>(GetParam()));
     auto look = [&](const std::string& screen) {
         scene.H().Frames(2);
-        test_support::ExpectLookPasses(scene.H(), screen + " at text step " + kit::TextStepName(std::get<1>(GetParam())),
-                                       {});
+        test_support::ExpectLookPasses(scene.H(),
+                                       screen + " at text step " + kit::TextStepName(std::get<1>(GetParam())));
     };
     scene.H().Wait(2);
     look("intro");

@@ -41,8 +41,8 @@ struct LandingCase {
     ElementShape shape;
     engine::Vec2 other;  // where the one element already on the bench rests
     engine::Vec2 start;
-    bool moves;           // whether the landing has to leave its start
-    float farthest;       // how far from the start it may end up
+    bool moves;      // whether the landing has to leave its start
+    float farthest;  // how far from the start it may end up
 };
 
 class Landing : public testing::TestWithParam<LandingCase> {};
@@ -52,8 +52,8 @@ class Landing : public testing::TestWithParam<LandingCase> {};
 TEST_P(Landing, EndsWithItsTouchSquareApartAndNoFartherThanNeeded) {
     const LandingCase& c = GetParam();
     const std::vector<PlacedShape> others{Little::Place(c.shape, c.other)};
-    const engine::Vec2 at = Little::NearestFreePlace(c.start, c.shape, kWideBench, others, Little::kElementGap,
-                                                     Little::kPlacementStep);
+    const engine::Vec2 at = Little::NearestFreePlace(c.start, c.shape, kWideBench, others,
+                                                     Little::kElementGap, Little::kPlacementStep);
     EXPECT_EQ(Little::CoveredArea(c.shape, at, others, Little::kElementGap), 0);
     EXPECT_EQ(Little::SharedTouch(c.shape, at, others), 0);
     EXPECT_EQ(at.x != c.start.x || at.y != c.start.y, c.moves) << "ended at " << at.x << ", " << at.y;
