@@ -151,7 +151,7 @@ TEST_P(AlchemyLookCheck, ANewPlayersIntroAndEveryTutorialStep) {
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, AlchemyLookCheck,
                          testing::Combine(testing::Values(Size{540, 960}, Size{1080, 1920}),
-                                          testing::Values(kit::TextStep::AsNow, kit::TextStep::Largest)),
+                                          testing::Values(kit::TextStep::AsNow, kit::TextStep::Larger, kit::TextStep::Largest)),
                          [](const auto& param) {
                              const Size size = std::get<0>(param.param);
                              return std::to_string(size.first) + "x" + std::to_string(size.second) + "_" +

@@ -52,7 +52,7 @@ TEST_P(ScreenshotTour, EveryEmojiScreen) {
     const int height = tour.height;
     const kit::TextStep step = tour.step;
     const std::string prefix = (shots ? std::string(dir) : std::string()) + "/emoji_" + std::to_string(width) + "x" +
-                               std::to_string(height) + (step == kit::TextStep::AsNow ? "" : "_largest") + "_";
+                               std::to_string(height) + (step == kit::TextStep::AsNow ? std::string() : "_" + std::string(kit::TextStepName(step))) + "_";
     EmojiGameOptions options;
     options.screen = true;
     options.width = width;
@@ -170,6 +170,7 @@ TEST_P(ScreenshotTour, EveryEmojiScreen) {
 
 INSTANTIATE_TEST_SUITE_P(EmojiLook, ScreenshotTour,
                          ::testing::Values(Tour{540, 960, kit::TextStep::AsNow}, Tour{1080, 1920, kit::TextStep::AsNow},
+                                           Tour{540, 960, kit::TextStep::Larger}, Tour{1080, 1920, kit::TextStep::Larger},
                                            Tour{540, 960, kit::TextStep::Largest},
                                            Tour{1080, 1920, kit::TextStep::Largest}),
                          [](const auto& tour) {
