@@ -212,11 +212,6 @@ std::pair<int, int> ExpectWholeAtLargest(GameHarness& game, const std::vector<st
 std::vector<test_support::KnownFinding> LargestStepKnownFindings() {
     using Kind = test_support::LookFinding::Kind;
     std::vector<test_support::KnownFinding> known;
-    const std::string toggles =
-        "eight category toggles of 110 share one row: at 144 each they would need 1152 of the 1080 across";
-    for (int i = 0; i < 8; ++i) {
-        known.push_back({"", Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle" + std::to_string(i), toggles});
-    }
     // As at the first step: the touch areas reach 16 above their slots, past the view's top.
     const std::string menu = "AlchemyCanvas/Game/GamePlay/Menu/View/Content/Page/";
     for (const char* name : {"Air", "Earth", "Fire", "Water"}) {
