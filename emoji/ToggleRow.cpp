@@ -60,6 +60,9 @@ void ToggleRow::SetLayout() {
 }
 
 void ToggleRow::KeepInView(int index, bool animate) {
+    // A toggle shown this frame widens the content now, before the next layout pass, or the scroll
+    // view would hold the row inside the old width.
+    SetLayout();
     int first = first_;
     if (index < first) {
         first = index;

@@ -12,6 +12,8 @@
 #include "emoji/ElementDataMergeSuccessfully.h"
 #include "emoji/GameController.h"
 #include "emoji/PlayLayout.h"
+#include "emoji/PopoupCompleted.h"
+#include "emoji/PopupNewCatergory.h"
 #include "emoji/ToggleRow.h"
 #include "kit/Accessibility.h"
 #include "platform/engine/game_object.h"
@@ -201,7 +203,13 @@ TEST(EmojiToggleRow, FollowsThePageMovingAsLittleAsKeepsItsToggleInView) {
 // Taps as a player makes them, beside the disc inside its square, turn the page; a sideways drag on
 // the row scrolls it to rest on a whole toggle, turns no page and lifts no menu piece.
 TEST(EmojiToggleRow, TapsBesideTheDiscTurnThePageAndADragScrollsTheRowOnly) {
-    EmojiGame emoji(PlayerAt(12));
+    const char* dir = std::getenv("MIXMERGE_SCREENSHOT_DIR");
+    EmojiGame emoji(PlayerAt(12, {540, 960}, dir != nullptr));
+    const auto shoot = [&](const std::string& name) {
+        if (dir) {
+            EXPECT_TRUE(emoji.Game().Screenshot(std::string(dir) + "/toggles_taps_" + name + ".png"));
+        }
+    };
     Emoji::GameController& game = emoji.Controller();
     Emoji::ToggleRow& row = *game.toggleRow.Get();
     // Off the disc, inside the square: its half is 72, the disc's radius 55.
@@ -210,6 +218,7 @@ TEST(EmojiToggleRow, TapsBesideTheDiscTurnThePageAndADragScrollsTheRowOnly) {
     TapBeside(emoji, 5, off, off);
     EXPECT_EQ(game.ScrollSnap()->CurrentPage(), 5) << "a tap in the square's corner, off the disc";
     EXPECT_EQ(row.FirstInView(), 0);
+    shoot("1_page5");
 
     engine::Automation& automation = emoji.Game().Auto();
     const engine::UiSystem& ui = *engine::UiSystem::Current();
@@ -229,6 +238,7 @@ TEST(EmojiToggleRow, TapsBesideTheDiscTurnThePageAndADragScrollsTheRowOnly) {
         EXPECT_TRUE(Look(emoji).cut.empty()) << "drag by " << drag.by << ": the row rests on whole toggles";
         EXPECT_EQ(game.ScrollSnap()->CurrentPage(), 5) << "drag by " << drag.by << " turned the page";
         EXPECT_TRUE(game.ListElement.empty()) << "drag by " << drag.by << " lifted a menu piece";
+        shoot("2_dragged_" + std::to_string(static_cast<int>(drag.by)));
     }
 
     // Scrolled to its end, the last toggle takes a tap just below its disc.
@@ -238,13 +248,15 @@ TEST(EmojiToggleRow, TapsBesideTheDiscTurnThePageAndADragScrollsTheRowOnly) {
     ASSERT_EQ(row.FirstInView(), 2);
     TapBeside(emoji, 7, 0, -off);
     EXPECT_EQ(game.ScrollSnap()->CurrentPage(), 7);
+    shoot("3_page7");
     TapBeside(emoji, 2, -off, 0);
     EXPECT_EQ(game.ScrollSnap()->CurrentPage(), 2) << "a tap just left of the disc";
     EXPECT_EQ(row.FirstInView(), 2) << "a toggle in view needs no scroll";
 }
 
-// A page that joins the menu during play shows its toggle, with the red dot, even where the row has
-// to scroll to it; with less motion the row is there at once.
+// A page that joins the menu during play (the category offer closed, its icon landed) shows its
+// toggle, with the red dot, even where the row has to scroll to it; with less motion the row is
+// there at once.
 TEST(EmojiToggleRow, ATogglePutOnDuringPlayComesIntoViewWithItsRedDot) {
     struct Case {
         int level;      // the extra pages the player has before
@@ -253,18 +265,33 @@ TEST(EmojiToggleRow, ATogglePutOnDuringPlayComesIntoViewWithItsRedDot) {
         bool lessMotion;
     };
     const Case cases[] = {{3, 5, 0, false}, {6, 6, 1, false}, {9, 7, 2, false}, {9, 7, 2, true}};
+    const char* dir = std::getenv("MIXMERGE_SCREENSHOT_DIR");
     for (const Case& c : cases) {
         SCOPED_TRACE("page " + std::to_string(c.page) + (c.lessMotion ? " with less motion" : ""));
-        EmojiGame emoji(PlayerAt(c.level));
+        EmojiGame emoji(PlayerAt(c.level, {540, 960}, dir != nullptr));
         kit::SetLessMotion(c.lessMotion);
         Emoji::GameController& game = emoji.Controller();
         Emoji::ToggleRow& row = *game.toggleRow.Get();
         ASSERT_EQ(row.ShownCount(), c.page);
         ASSERT_EQ(row.FirstInView(), 0);
-        game.SpawnNewCatergory(false, c.page);
-        emoji.Game().Frames(1);
+        Emoji::PopupNewCatergory* offer = game.PopoupCompleted.Get()->_popupNewCatergory.Get();
+        offer->Show((c.page - 3) * 3);
+        emoji.Game().Wait(0.5);
+        ASSERT_EQ(offer->index, c.page);
+        offer->btnX.Get()->Press();
+        const std::string shot = std::string(dir ? dir : "") + "/toggles_arrival_page" + std::to_string(c.page) +
+                                 (c.lessMotion ? "_less_motion" : "");
+        emoji.Game().Wait(0.5);
+        if (dir) {
+            EXPECT_TRUE(emoji.Game().Screenshot(shot + "_flying.png"));
+        }
+        engine::GameObject& toggle = game.ListTogges[static_cast<std::size_t>(c.page)].Get()->Owner();
+        ASSERT_TRUE(emoji.Game().RunUntil([&] { return toggle.ActiveSelf(); }, 2)) << "the icon lands";
         EXPECT_EQ(row.IsSettling(), !c.lessMotion && c.first > 0) << "the row slides only with motion on";
         emoji.Game().Wait(1.0);
+        if (dir) {
+            EXPECT_TRUE(emoji.Game().Screenshot(shot + ".png"));
+        }
         EXPECT_EQ(row.FirstInView(), c.first);
         const std::vector<int> inView = Look(emoji).inView;
         EXPECT_NE(std::find(inView.begin(), inView.end(), c.page), inView.end());
