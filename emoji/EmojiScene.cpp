@@ -436,12 +436,16 @@ void BuildEmojiScene(engine::World& /*world*/) {
     TuTController* tutorial = BuildTutorial(canvas, *game);
     game->TuTController = tutorial;
 
-    // Each extra page's toggle gets its arrival burst.
+    // Each extra page's toggle gets its arrival burst: over the menu, so the toggle row's clipping
+    // does not box it in, and kept over its toggle by the row.
     if (PopupNewCatergory* offer = SceneParts::BuildPopups(canvas, *game)) {
+        ToggleRow* row = game->toggleRow.Get();
         for (int i = 4; i < kMenuPageCount; ++i) {
             engine::Button* toggle = game->ListTogges[static_cast<std::size_t>(i)].Get();
             offer->listIconCatergory.emplace_back(toggle->Owner().Find("Icon"));
-            offer->fxSpaws.emplace_back(MakeBurst(&toggle->Owner(), "Fx", false));
+            engine::ParticleBurst* burst = MakeBurst(row->Owner().Parent(), "Fx" + std::to_string(i), false);
+            offer->fxSpaws.emplace_back(burst);
+            row->followers.push_back({&burst->Owner(), &toggle->Owner()});
         }
     }
 

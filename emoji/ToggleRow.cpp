@@ -114,6 +114,15 @@ void ToggleRow::LateUpdate() {
         scroll->SetContentAnchoredPosition({next, at.y});
     }
     ShowArrows();
+    PlaceFollowers();
+}
+
+void ToggleRow::PlaceFollowers() {
+    for (const Follower& follower : followers) {
+        engine::GameObject* object = follower.object.Get();
+        const engine::GameObject* toggle = follower.toggle.Get();
+        if (object && toggle) object->Transform().SetPosition(toggle->Transform().Position());
+    }
 }
 
 void ToggleRow::ShowArrows() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 #include "platform/engine/ui/layout.h"
@@ -28,6 +30,13 @@ class ToggleRow final : public engine::Behaviour<ToggleRow>,
     // Scene settings: the cues beside the view (either may be unset).
     engine::Handle<engine::GameObject> arrowLeft;
     engine::Handle<engine::GameObject> arrowRight;
+    // What is drawn over the row, outside its clipping, and kept over a toggle as the row scrolls:
+    // the arrival bursts, which the row would cut to its own band.
+    struct Follower {
+        engine::Handle<engine::GameObject> object;
+        engine::Handle<engine::GameObject> toggle;
+    };
+    std::vector<Follower> followers;
 
     // Brings toggle `index` wholly into view, moving the row as little as it can: a short slide,
     // or at once with less motion or `animate` false.
@@ -51,6 +60,7 @@ class ToggleRow final : public engine::Behaviour<ToggleRow>,
     // The left-edge toggle of the row's last rest, where the last shown toggle is at its right end.
     int LastFirst() const;
     void ShowArrows();
+    void PlaceFollowers();
 
     int first_ = 0;
     bool settling_ = false;

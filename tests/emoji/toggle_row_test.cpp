@@ -20,6 +20,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/automation.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/particle_burst.h"
 #include "platform/engine/ui/scroll_snap.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/services/save_store.h"
@@ -297,6 +298,13 @@ TEST(EmojiToggleRow, ATogglePutOnDuringPlayComesIntoViewWithItsRedDot) {
         EXPECT_NE(std::find(inView.begin(), inView.end(), c.page), inView.end());
         EXPECT_TRUE(game.balloonReds[static_cast<std::size_t>(c.page - 4)].Get()->ActiveInHierarchy());
         EXPECT_EQ(game.ScrollSnap()->CurrentPage(), 0) << "the page shown stays";
+        // Its burst is drawn over the row, not boxed in by it, and has come along to the toggle.
+        const engine::GameObject& burst = offer->fxSpaws[static_cast<std::size_t>(c.page - 4)].Get()->Owner();
+        EXPECT_FALSE(burst.IsChildOf(&row.Owner()));
+        const engine::Vec3 at = burst.Transform().Position();
+        const engine::Vec3 over = toggle.Transform().Position();
+        EXPECT_NEAR(at.x, over.x, kSlack);
+        EXPECT_NEAR(at.y, over.y, kSlack);
         kit::SetLessMotion(false);
     }
 }
