@@ -59,7 +59,7 @@ void ToggleRow::SetLayout() {
     if (t.SizeDelta().x != width) t.SetSizeDelta({width, Layout::kToggleRow});
 }
 
-void ToggleRow::KeepInView(int index, bool animate) {
+void ToggleRow::KeepInView(int index) {
     // A toggle shown this frame widens the content now, before the next layout pass, or the scroll
     // view would hold the row inside the old width.
     SetLayout();
@@ -72,7 +72,7 @@ void ToggleRow::KeepInView(int index, bool animate) {
     first_ = std::clamp(first, 0, LastFirst());
     engine::ScrollRect* scroll = Scroll();
     engine::GameObject* content = scroll ? scroll->Content() : nullptr;
-    if (content && (!animate || kit::LessMotion())) {
+    if (content && kit::LessMotion()) {
         scroll->StopMovement();
         scroll->SetContentAnchoredPosition({PositionOf(first_), content->Transform().AnchoredPosition().y});
         settling_ = false;

@@ -39,8 +39,8 @@ class ToggleRow final : public engine::Behaviour<ToggleRow>,
     std::vector<Follower> followers;
 
     // Brings toggle `index` wholly into view, moving the row as little as it can: a short slide,
-    // or at once with less motion or `animate` false.
-    void KeepInView(int index, bool animate = true);
+    // or at once with less motion.
+    void KeepInView(int index);
     // The toggle at the row's left edge once it is at rest.
     int FirstInView() const { return first_; }
     // How many toggles are shown (the content's active children).
