@@ -18,6 +18,7 @@
 #include "emoji/PrefabDatas.h"
 #include "emoji/SuccessfulMergeElement.h"
 #include "emoji/PanelLibrary.h"
+#include "emoji/ToggleRow.h"
 #include "emoji/Tutorial.h"
 #include "platform/engine/ui/hole_cover.h"
 #include "platform/engine/ui/scroll_rect.h"
@@ -242,22 +243,32 @@ void BuildButtonRow(GameObject* screen, GameController& game, GameObject* contro
     idle->chatBubble = bubble;
 }
 
-void BuildMenu(GameObject* screen, GameController& game, const PrefabDatas& datas) {
-    const float width = theme::kCanvasWidth - 2 * L::kEdge;
-    const float height = L::kMenuBottom - L::kMenuTop;
-    engine::Image* panel = kit::MakePanel(screen, "Menu", {L::kEdge, L::kMenuTop, width, height}, kLook.panel);
-    GameObject* menu = &panel->Owner();
-    menu->AddComponent<EventTrigger>()->isWorkShop = false;
+// One toggle per page, 4 to 7 hidden until their page exists, in a row that scrolls sideways when
+// more are shown than fit. Each toggle is its 110 disc (the colour the controller draws it in)
+// with a clear square of a finger's size around it that takes its touches.
+void BuildToggleRow(GameObject* menu, GameController& game, const PrefabDatas& datas, float width) {
+    const float side = (width - L::kToggleView) / 2;
+    GameObject* view = kit::Box(menu, "Toggles", {side, 0, L::kToggleView, L::kToggleRow});
+    // Clear, so a drag between two toggles still moves the row.
+    view->AddComponent<engine::Image>()->SetColor(engine::Color::Clear());
+    view->AddComponent<engine::RectMask>();
+    auto* scroll = view->AddComponent<engine::ScrollView>();
+    scroll->SetAxes(true, false);
+    scroll->SetInertia(false);
+    GameObject* content = kit::Box(view, "Content", {0, 0, L::kToggleView, L::kToggleRow});
+    content->Transform().SetPivot({0, 1});
+    content->Transform().SetAnchoredPosition({0, 0});
+    scroll->SetContent(content);
+    auto* row = view->AddComponent<ToggleRow>();
+    game.toggleRow = row;
 
-    // One toggle per page; 4 to 7 wait hidden until their page exists.
-    // The row's ends sit the inside-card spacing in from the card's sides; the gaps share the rest.
-    const float side = theme::kInsideCard;
-    const float gap = (width - 2 * side - kMenuPageCount * L::kToggle) / (kMenuPageCount - 1);
+    const float inset = (L::kToggleTouch - L::kToggle) / 2;
     for (int i = 0; i < kMenuPageCount; ++i) {
-        const float x = side + static_cast<float>(i) * (L::kToggle + gap);
-        engine::Image* look = kit::MakePanel(menu, "Toggle" + std::to_string(i), {x, theme::kGrid, L::kToggle, L::kToggle},
+        const float x = static_cast<float>(i) * L::kTogglePitch + inset;
+        engine::Image* look = kit::MakePanel(content, "Toggle" + std::to_string(i), {x, inset, L::kToggle, L::kToggle},
                                              kLook.secondary, L::kToggle / 2, false);
         GameObject* toggle = &look->Owner();
+        kit::MakeTouchBox(toggle, "Touch", {0, 0, L::kToggle, L::kToggle});
         auto* button = toggle->AddComponent<engine::Button>();
         button->SetTargetGraphic(look);
         kit::AddPressFeedback(*button);
@@ -271,6 +282,34 @@ void BuildMenu(GameObject* screen, GameController& game, const PrefabDatas& data
             toggle->SetActive(false);
         }
     }
+
+    // The arrows in the card's room beside the view, in the ink faded to a hint.
+    engine::Color ink = kLook.panel_text;
+    ink.a = 0.5f;
+    constexpr float kArrowWidth = 14;
+    constexpr float kArrowHeight = 28;
+    const float y = (L::kToggleRow - kArrowHeight) / 2;
+    const auto arrow = [&](const char* name, float x, bool right) {
+        GameObject* object = kit::Box(menu, name, {x, y, kArrowWidth, kArrowHeight});
+        auto* mark = object->AddComponent<ToggleRowArrow>();
+        mark->pointsRight = right;
+        mark->SetColor(ink);
+        mark->SetRaycastTarget(false);
+        object->SetActive(false);
+        return object;
+    };
+    row->arrowLeft = arrow("ArrowLeft", (side - kArrowWidth) / 2, false);
+    row->arrowRight = arrow("ArrowRight", width - side + (side - kArrowWidth) / 2, true);
+}
+
+void BuildMenu(GameObject* screen, GameController& game, const PrefabDatas& datas) {
+    const float width = theme::kCanvasWidth - 2 * L::kEdge;
+    const float height = L::kMenuBottom - L::kMenuTop;
+    engine::Image* panel = kit::MakePanel(screen, "Menu", {L::kEdge, L::kMenuTop, width, height}, kLook.panel);
+    GameObject* menu = &panel->Owner();
+    menu->AddComponent<EventTrigger>()->isWorkShop = false;
+
+    BuildToggleRow(menu, game, datas, width);
     game.spritesTogge = {kLook.secondary, kLook.accent};
 
     // The pages: a snapping page view whose drags pass mostly vertical moves to the pieces.
@@ -397,12 +436,16 @@ void BuildEmojiScene(engine::World& /*world*/) {
     TuTController* tutorial = BuildTutorial(canvas, *game);
     game->TuTController = tutorial;
 
-    // Each extra page's toggle gets its arrival burst.
+    // Each extra page's toggle gets its arrival burst: over the menu, so the toggle row's clipping
+    // does not box it in, and kept over its toggle by the row.
     if (PopupNewCatergory* offer = SceneParts::BuildPopups(canvas, *game)) {
+        ToggleRow* row = game->toggleRow.Get();
         for (int i = 4; i < kMenuPageCount; ++i) {
             engine::Button* toggle = game->ListTogges[static_cast<std::size_t>(i)].Get();
             offer->listIconCatergory.emplace_back(toggle->Owner().Find("Icon"));
-            offer->fxSpaws.emplace_back(MakeBurst(&toggle->Owner(), "Fx", false));
+            engine::ParticleBurst* burst = MakeBurst(row->Owner().Parent(), "Fx" + std::to_string(i), false);
+            offer->fxSpaws.emplace_back(burst);
+            row->followers.push_back({&burst->Owner(), &toggle->Owner()});
         }
     }
 

@@ -20,6 +20,7 @@
 #include "emoji/PopupSetting.h"
 #include "emoji/PrefabDatas.h"
 #include "emoji/SuccessfulMergeElement.h"
+#include "emoji/ToggleRow.h"
 #include "emoji/Tutorial.h"
 #include "platform/engine/game_object.h"
 #include "shell/DataManager.h"
@@ -205,6 +206,8 @@ void GameController::SpawnNewCatergory(bool isUnlocked, int index) {
     if (isUnlocked && datas) datas->AddDataUnlock(index);
     if (engine::GameObject* dot = At(balloonReds, index - 4)) dot->SetActive(true);
     if (engine::Button* toggle = At(ListTogges, index)) toggle->Owner().SetActive(true);
+    // The new toggle, with its red dot, comes into view even where the row has to scroll to it.
+    if (ToggleRow* row = toggleRow.Get()) row->KeepInView(index);
     AddCategoryPage(isUnlocked, index);
 }
 
@@ -228,6 +231,7 @@ void GameController::UpdateToggleUI(int /*previousIndex*/) {
     DrawToggle(_previousIndex, false);
     DrawToggle(centred, true);
     _previousIndex = centred;
+    if (ToggleRow* row = toggleRow.Get()) row->KeepInView(centred);
     if (centred > 3) {
         engine::GameObject* dot = At(balloonReds, centred - 4);
         if (dot && dot->ActiveSelf()) dot->SetActive(false);

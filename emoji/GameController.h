@@ -41,6 +41,7 @@ class PopupHint;
 class PopupNewElement;
 class PopupSetting;
 class SuccessfulMergeElement;
+class ToggleRow;
 class TuTController;
 class UIBgClearWorkspace;
 class UINewCatergory;
@@ -86,6 +87,9 @@ class GameController final : public engine::Behaviour<GameController> {
     std::vector<engine::Handle<engine::Button>> ListTogges;
     // How a toggle is drawn: [0] not selected, [1] selected.
     std::array<engine::Color, 2> spritesTogge{};
+    // The row that holds the toggles: it scrolls when more are shown than fit, and is kept on the
+    // selected page's toggle and on a toggle that has just appeared.
+    engine::Handle<Emoji::ToggleRow> toggleRow;
     engine::Handle<engine::GameObject> hintShowGamePlay;
     engine::Handle<PopupSetting> settingPopup;
     engine::Handle<Emoji::PanelLibrary> panelLibrary;

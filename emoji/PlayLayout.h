@@ -12,8 +12,16 @@ namespace Emoji::Layout {
 // The workspace and the menu stand off the screen's sides by the sheet's margin.
 inline constexpr float kEdge = theme::kScreenEdge;
 inline constexpr float kTopBarBottom = theme::kTopBarBottom;
+// The page toggles: a 110 disc each, taking touches on a finger's square around it, a grid step
+// apart. Six squares fit the menu card with room at each end for the arrow that says more toggles
+// lie that way; with seven or eight shown the row scrolls a whole toggle at a time.
 inline constexpr float kToggle = 110;
-inline constexpr float kToggleRow = kToggle + 2 * theme::kGrid;
+inline constexpr float kToggleTouch = theme::kMinTouch;
+inline constexpr float kToggleGap = theme::kGrid;
+inline constexpr float kTogglePitch = kToggleTouch + kToggleGap;
+inline constexpr int kTogglesInView = 6;
+inline constexpr float kToggleView = kTogglesInView * kTogglePitch - kToggleGap;
+inline constexpr float kToggleRow = kToggleTouch;
 inline constexpr float kCellGap = theme::kGrid;
 inline constexpr int kMenuColumns = 6;
 inline constexpr int kMenuRows = 4;
@@ -33,6 +41,7 @@ inline constexpr float kPieceGlyph = kPieceSize * theme::kSlotIconShare;
 inline constexpr float kLevelSocket = 96;
 
 static_assert(kPieceSize <= kMenuCell, "a piece fits its cell");
+static_assert(kToggleView < theme::kCanvasWidth - 2 * kEdge, "the toggles in view fit the menu card with an arrow's room");
 static_assert(kWorkspaceBottom - kWorkspaceTop >= 4 * kPieceSize, "the workspace holds four rows of pieces");
 
 // The library grid: three columns of large pictures.

@@ -24,7 +24,6 @@
 #include "platform/services/save_store.h"
 #include "retention/PanelRating.h"
 #include "tests/emoji/emoji_game.h"
-#include "tests/emoji/emoji_look_known.h"
 #include "tests/support/look_check.h"
 #include "tests/support/loopback_server.h"
 
@@ -32,8 +31,6 @@ namespace {
 
 using emoji_test::EmojiGame;
 using emoji_test::EmojiGameOptions;
-
-const std::vector<test_support::KnownFinding> kKnownFindings = emoji_test::KnownLookFindings();
 
 // A screen size and the player's text size step.
 struct Tour {
@@ -65,7 +62,7 @@ TEST_P(ScreenshotTour, EveryEmojiScreen) {
     auto& game = emoji.Game();
     ASSERT_EQ(kit::CurrentTextStep(), step);
     const auto shoot = [&](const std::string& name) {
-        test_support::ExpectLookPasses(game.Engine(), name + " at text step " + kit::TextStepName(step), kKnownFindings);
+        test_support::ExpectLookPasses(game.Engine(), name + " at text step " + kit::TextStepName(step));
         if (shots) {
             ASSERT_TRUE(game.Screenshot(prefix + name + ".png"));
         }

@@ -29,7 +29,7 @@
 #include "shell/KeyES3Manager.h"
 #include "shell/SceneIndex.h"
 #include "tests/emoji/emoji_game.h"
-#include "tests/emoji/emoji_look_known.h"
+#include "tests/support/look_check.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/screen_checks.h"
 #include "tests/support/temp_dir.h"
@@ -59,7 +59,7 @@ EmojiGameOptions FirstLaunch(const std::filesystem::path& dir, Size size = {540,
 void Shoot(EmojiGame& emoji, const std::string& name) {
     const engine::Vec2 screen = emoji.Game().Engine().Ui().GetViewport().ScreenSize();
     const std::string size = std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
-    test_support::ExpectLookPasses(emoji.Game(), "tutorial " + name + " at " + size, emoji_test::KnownLookFindings());
+    test_support::ExpectLookPasses(emoji.Game(), "tutorial " + name + " at " + size);
     const char* dir = std::getenv("MIXMERGE_SCREENSHOT_DIR");
     if (dir && *dir) emoji.Game().Screenshot(std::string(dir) + "/tutorial_" + name + "-" + size + ".png");
 }

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/Accessibility.h"
+#include "kit/ReaderText.h"
+#include "kit/Theme.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/canvas.h"
@@ -21,9 +24,6 @@
 #include "shell/KeyES3Manager.h"
 #include "shell/LooneyToonsScript.h"
 #include "shell/SceneIndex.h"
-#include "kit/Accessibility.h"
-#include "kit/ReaderText.h"
-#include "kit/Theme.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/look_check.h"
 #include "tests/support/screen_checks.h"
@@ -56,16 +56,17 @@ GameHarnessOptions ReturningPlayer(const std::filesystem::path& dir, bool less_m
 // A settings screen: how to get there from the home screen and where its two rows are.
 struct SettingsScreen {
     const char* name;
-    int scene;               // to wait for after `play`, or the home scene
-    const char* play;        // tapped on the home screen first ("" for none)
-    const char* gear;        // opens the settings
-    const char* rows;        // the object holding the rows
+    int scene;         // to wait for after `play`, or the home scene
+    const char* play;  // tapped on the home screen first ("" for none)
+    const char* gear;  // opens the settings
+    const char* rows;  // the object holding the rows
 };
 
 const SettingsScreen kScreens[] = {
-    {"home panel", kHomeSceneIndex, "", "HomeCanvas/HomeScreen/SettingButton", "HomeCanvas/HomeScreen/SettingPanel"},
-    {"Emoji popup", kEmojiSceneIndex, "HomeCanvas/HomeScreen/EmojiCard/Play", "EmojiCanvas/Gameplay/TopBar/BtnSetting",
-     "EmojiCanvas/SettingLayer/PopupSetting/Card"},
+    {"home panel", kHomeSceneIndex, "", "HomeCanvas/HomeScreen/SettingButton",
+     "HomeCanvas/HomeScreen/SettingPanel"},
+    {"Emoji popup", kEmojiSceneIndex, "HomeCanvas/HomeScreen/EmojiCard/Play",
+     "EmojiCanvas/Gameplay/TopBar/BtnSetting", "EmojiCanvas/SettingLayer/PopupSetting/Card"},
     {"Alchemy popup", kAlchemySceneIndex, "HomeCanvas/HomeScreen/AlchemyCard/Play",
      "AlchemyCanvas/Game/GamePlay/TopBar/Settings", "AlchemyCanvas/PopupSetting/Card"},
 };
@@ -164,7 +165,8 @@ TextFit FitOf(engine::Text& text) {
 
 std::string PathOf(const engine::GameObject& object) {
     std::string path = object.Name();
-    for (const engine::GameObject* up = object.Parent(); up; up = up->Parent()) path = up->Name() + "/" + path;
+    for (const engine::GameObject* up = object.Parent(); up; up = up->Parent())
+        path = up->Name() + "/" + path;
     return path;
 }
 
@@ -201,23 +203,12 @@ std::pair<int, int> ExpectWholeAtLargest(GameHarness& game, const std::vector<st
         const TextFit now = FitOf(*text);
         EXPECT_GE(now.size, was.size - 0.01f) << where << ": " << path;
         EXPECT_FALSE(now.cut && !was.cut) << where << ": " << path << " is cut at the largest step";
-        EXPECT_FALSE(now.too_tall && !was.too_tall) << where << ": " << path << " runs past its rect's height";
+        EXPECT_FALSE(now.too_tall && !was.too_tall)
+            << where << ": " << path << " runs past its rect's height";
         EXPECT_FALSE(now.too_wide && !was.too_wide) << where << ": " << path << " runs past its rect's width";
         if (now.size > was.size * 1.05f) ++grown;
     }
     return {grown, static_cast<int>(before.size())};
-}
-
-// What the look check finds at the largest text step and is not mended yet; anything else fails.
-std::vector<test_support::KnownFinding> LargestStepKnownFindings() {
-    using Kind = test_support::LookFinding::Kind;
-    std::vector<test_support::KnownFinding> known;
-    const std::string toggles =
-        "eight category toggles of 110 share one row: at 144 each they would need 1152 of the 1080 across";
-    for (int i = 0; i < 8; ++i) {
-        known.push_back({"", Kind::SmallTarget, "EmojiCanvas/Gameplay/Menu/Toggle" + std::to_string(i), toggles});
-    }
-    return known;
 }
 
 class LargestStep : public testing::TestWithParam<Size> {};
@@ -233,11 +224,11 @@ TEST_P(LargestStep, NoTextOfTheHomeOrEitherPlayScreenIsCut) {
         EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-home", size)));
         // Most texts have the room to grow; a step that grew nothing would pass the checks as well.
         EXPECT_GT(grown, of / 2);
-        test_support::ExpectLookPasses(game, "home at the largest text step", LargestStepKnownFindings());
+        test_support::ExpectLookPasses(game, "home at the largest text step");
         ASSERT_TRUE(game.Tap(kHome + "/SettingButton"));
         game.Wait(0.5);
         ExpectWholeAtLargest(game, {"HomeCanvas"}, "home settings");
-        test_support::ExpectLookPasses(game, "home settings at the largest text step", LargestStepKnownFindings());
+        test_support::ExpectLookPasses(game, "home settings at the largest text step");
         EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-home-settings", size)));
     }
     for (const SettingsScreen& screen : {kScreens[1], kScreens[2]}) {
@@ -252,21 +243,20 @@ TEST_P(LargestStep, NoTextOfTheHomeOrEitherPlayScreenIsCut) {
         }
         const std::string canvas = screen.scene == kEmojiSceneIndex ? "EmojiCanvas" : "AlchemyCanvas";
         ExpectWholeAtLargest(game, {canvas}, canvas + " play screen");
-        test_support::ExpectLookPasses(game, canvas + " play screen at the largest text step",
-                                       LargestStepKnownFindings());
+        test_support::ExpectLookPasses(game, canvas + " play screen at the largest text step");
         EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-" + canvas, size)));
         ASSERT_TRUE(game.Tap(screen.gear));
         game.Wait(0.6);
         ExpectWholeAtLargest(game, {canvas}, screen.name);
-        test_support::ExpectLookPasses(game, std::string(screen.name) + " at the largest text step",
-                                       LargestStepKnownFindings());
+        test_support::ExpectLookPasses(game, std::string(screen.name) + " at the largest text step");
         EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-" + canvas + "-settings", size)));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, LargestStep, testing::Values(Size{540, 960}, Size{1080, 1920}),
                          [](const testing::TestParamInfo<Size>& param) {
-                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
+                             return std::to_string(param.param.width) + "x" +
+                                    std::to_string(param.param.height);
                          });
 
 // A settings screen opening, looked at every 20 ms from the tap on: the card's scale and place and
@@ -300,7 +290,8 @@ std::vector<Sample> OpenAndWatch(GameHarness& game, int screen_index, const std:
         game.Step(0.02);
         const auto* group = faded->GetComponent<engine::CanvasGroup>();
         const engine::Vec3 place = card->Transform().Position();
-        samples.push_back({at, card->Transform().LocalScale().x, {place.x, place.y}, group ? group->Alpha() : -1});
+        samples.push_back(
+            {at, card->Transform().LocalScale().x, {place.x, place.y}, group ? group->Alpha() : -1});
         if (std::abs(at - 0.06) < 1e-6) {
             EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, shot, {540, 960})));
         }
@@ -320,12 +311,16 @@ TEST(ReadingSettings, WithLessMotionEachSettingsScreenFadesInWhereItStandsAtItsS
             ASSERT_FALSE(samples.empty());
             const Sample early = samples[1];
             const Sample last = samples.back();
-            const float travelled = std::abs(early.place.x - last.place.x) + std::abs(early.place.y - last.place.y);
+            const float travelled =
+                std::abs(early.place.x - last.place.x) + std::abs(early.place.y - last.place.y);
             if (less) {
                 for (const Sample& sample : samples) {
-                    EXPECT_FLOAT_EQ(sample.scale, last.scale) << "at " << sample.at << " s the card changed size";
-                    EXPECT_NEAR(sample.place.x, last.place.x, 0.01f) << "at " << sample.at << " s the card moved";
-                    EXPECT_NEAR(sample.place.y, last.place.y, 0.01f) << "at " << sample.at << " s the card moved";
+                    EXPECT_FLOAT_EQ(sample.scale, last.scale)
+                        << "at " << sample.at << " s the card changed size";
+                    EXPECT_NEAR(sample.place.x, last.place.x, 0.01f)
+                        << "at " << sample.at << " s the card moved";
+                    EXPECT_NEAR(sample.place.y, last.place.y, 0.01f)
+                        << "at " << sample.at << " s the card moved";
                     if (sample.at >= kit::kMotionFadeSeconds + 0.02) {
                         EXPECT_FLOAT_EQ(sample.alpha, 1.f) << sample.at;
                     }
