@@ -69,14 +69,6 @@ std::vector<kit::PopupPanel*> ScenePopups(engine::World& world) {
 std::vector<test_support::KnownFinding> KnownLookFindings() {
     using Kind = test_support::LookFinding::Kind;
     std::vector<test_support::KnownFinding> known;
-    // A card shrunk to fit above the medium rectangle scales its buttons with it, below 144.
-    const std::string shrunk = "a card shrunk above the medium rectangle scales its buttons below 144";
-    for (const char* popup : {"AlchemyCanvas/PopupInfomationElement", "AlchemyCanvas/PopupNewElement",
-                              "EmojiCanvas/LibraryLayer/PopupInfomationElement", "EmojiCanvas/PopupNewCatergory",
-                              "EmojiCanvas/PopupNewElement"}) {
-        known.push_back({std::string(popup) + " over the medium rectangle", Kind::SmallTarget,
-                         std::string(popup) + "/Card/*", shrunk});
-    }
     // The collapsible banner's Fold tab (84 high) stands above its strip, over the bottom buttons
     // of the popups that sit low (rating, settings).
     const std::string fold = "the collapsible banner's Fold tab is 84 high and stands over low popup buttons";
