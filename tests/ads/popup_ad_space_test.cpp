@@ -19,11 +19,13 @@
 #include "tests/ads/ads_test_support.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/look_check.h"
+#include "tests/support/screen_checks.h"
 #include "tests/support/ui_builder.h"
 
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -65,24 +67,6 @@ std::vector<kit::PopupPanel*> ScenePopups(engine::World& world) {
     return popups;
 }
 
-// What the look check finds on these popups and is not mended yet; anything else fails.
-std::vector<test_support::KnownFinding> KnownLookFindings() {
-    using Kind = test_support::LookFinding::Kind;
-    std::vector<test_support::KnownFinding> known;
-    // The collapsible banner's Fold tab (84 high) stands above its strip, over the bottom buttons
-    // of the popups that sit low (rating, settings).
-    const std::string fold = "the collapsible banner's Fold tab is 84 high and stands over low popup buttons";
-    known.push_back({"", Kind::SmallTarget, "AdOverlays/NetworkBanner/Strip/Fold", fold});
-    for (const char* button : {"AlchemyCanvas/PanelRating/Card/Step1/BtnLater", "AlchemyCanvas/PanelRating/Card/Step1/BtnNever",
-                               "EmojiCanvas/PanelRating/Card/Step1/BtnLater", "EmojiCanvas/PanelRating/Card/Step1/BtnNever",
-                               "AlchemyCanvas/PopupSetting/Card/Vibration",
-                               // The settings popups grew by the text-size and motion rows.
-                               "EmojiCanvas/SettingLayer/PopupSetting/Card/TextSize"}) {
-        known.push_back({"", Kind::OverlappedTarget, button, fold});
-    }
-    return known;
-}
-
 // Opens every popup of the loaded scene in turn and watches it for two seconds.
 void CheckEveryPopup(GameHarness& game, int& with_ad) {
     const std::vector<kit::PopupPanel*> popups = ScenePopups(game.GetWorld());
@@ -122,7 +106,7 @@ void CheckEveryPopup(GameHarness& game, int& with_ad) {
         }
         EXPECT_FALSE(settled.empty()) << "a popup without buttons";
         if (handle.Get()) {
-            test_support::ExpectLookPasses(game, name + (saw_ad ? " over the medium rectangle" : ""), KnownLookFindings());
+            test_support::ExpectLookPasses(game, name + (saw_ad ? " over the medium rectangle" : ""));
         }
         if (saw_ad) ++with_ad;
         if (kit::PopupPanel* open = handle.Get(); open && open->IsOpen()) open->Close();
@@ -147,25 +131,34 @@ TEST(PopupAdSpace, EveryPopupOfBothModesKeepsItsButtonsStillWhileItsAdArrives) {
     }
 }
 
-// At the largest text step every popup of both modes, opened over its ad where it brings one,
-// still passes the look check: its texts grew by their rules and none runs out of its card.
-TEST(PopupAdSpace, EveryPopupOfBothModesPassesTheLookCheckAtTheLargestTextStep) {
+// At both phone sizes and every text step every popup of both modes, opened over its ad where it
+// brings one, passes the look check: its texts grew by their rules and none runs out of its card,
+// and a card shrunk above the ad keeps finger-sized buttons.
+class PopupLook : public testing::TestWithParam<std::tuple<test_support::ScreenSize, kit::TextStep>> {};
+
+TEST_P(PopupLook, EveryPopupOfBothModesPassesTheLookCheck) {
+    const auto [size, step] = GetParam();
+    const std::string where = " at " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                              ", text step " + kit::TextStepName(step);
     for (const int scene : {kEmojiSceneIndex, kAlchemySceneIndex}) {
         SCOPED_TRACE(scene);
         GameHarnessOptions options = ReturningPlayerWithAds();
         options.screen = true;
-        options.before_start = [](services::SaveStore& store) {
+        options.width = size.width;
+        options.height = size.height;
+        options.before_start = [step = step](services::SaveStore& store) {
             store.SaveBool(KeyES3Manager::KeyTuT, true);
-            store.SaveInt(kit::kTextSizeKey, static_cast<int>(kit::TextStep::Largest));
+            store.SaveInt(kit::kTextSizeKey, static_cast<int>(step));
         };
         GameHarness game(options);
-        ASSERT_EQ(kit::CurrentTextStep(), kit::TextStep::Largest);
+        ASSERT_EQ(kit::CurrentTextStep(), step);
         ASSERT_TRUE(game.RunUntil([] { return AdsManager::Instance && AdsManager::Instance->IsMrecLoaded(); }, 10));
         game.GetWorld().LoadSceneAsync(scene);
         ASSERT_TRUE(game.WaitForScene(scene, 15));
         game.Wait(8);  // past the mode's loading cover
         const std::vector<kit::PopupPanel*> popups = ScenePopups(game.GetWorld());
         ASSERT_FALSE(popups.empty());
+        int with_ad = 0;
         for (kit::PopupPanel* popup : popups) {
             const std::string name = PathOf(popup->Owner());
             engine::Handle<kit::PopupPanel> handle(popup);
@@ -175,13 +168,22 @@ TEST(PopupAdSpace, EveryPopupOfBothModesPassesTheLookCheckAtTheLargestTextStep) 
             if (!handle.Get()) continue;
             engine::GameObject* mrec = AdOverlays::Default().Root() ? AdOverlays::Default().Root()->Find("Mrec") : nullptr;
             const bool ad_up = mrec && mrec->ActiveInHierarchy();
-            test_support::ExpectLookPasses(game, name + (ad_up ? " over the medium rectangle" : ""),
-                                           KnownLookFindings());
+            with_ad += ad_up ? 1 : 0;
+            test_support::ExpectLookPasses(game, name + (ad_up ? " over the medium rectangle" : "") + where);
             if (kit::PopupPanel* open = handle.Get(); open && open->IsOpen()) open->Close();
             game.Wait(0.5);
         }
+        EXPECT_GE(with_ad, 2) << "the popups that bring the ad showed it";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SizesAndSteps, PopupLook,
+    testing::Combine(testing::Values(test_support::ScreenSize{540, 960}, test_support::ScreenSize{1080, 1920}),
+                     testing::Values(kit::TextStep::AsNow, kit::TextStep::Larger, kit::TextStep::Largest)),
+    [](const testing::TestParamInfo<PopupLook::ParamType>& param) {
+        return std::to_string(std::get<0>(param.param).width) + "_" + kit::TextStepName(std::get<1>(param.param));
+    });
 
 // The two ways a card meets an ad that comes after it opened: a popup that said it would bring one
 // sits clear of it from its first frame and the ad shows at once; a popup laid out without one
