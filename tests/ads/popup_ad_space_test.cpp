@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdOverlays.h"
+#include "ads/AdmobManager.h"
+#include "analytics/RemoteConfigControl.h"
 #include "ads/AdsManager.h"
 #include "kit/Accessibility.h"
 #include "kit/PopupPanel.h"
@@ -11,6 +13,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/world.h"
 #include "platform/services/save_store.h"
 #include "shell/KeyES3Manager.h"
@@ -184,6 +187,83 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PopupLook::ParamType>& param) {
         return std::to_string(std::get<0>(param.param).width) + "_" + kit::TextStepName(std::get<1>(param.param));
     });
+
+engine::GameObject* CollapsibleBanner() {
+    engine::GameObject* root = AdOverlays::Default().Root();
+    return root ? root->Find("NetworkBanner") : nullptr;
+}
+
+bool BannerOpenAndTakingTaps() {
+    engine::GameObject* banner = CollapsibleBanner();
+    engine::GameObject* fold = banner ? banner->Find("Strip/Fold") : nullptr;
+    const auto* group = banner ? banner->GetComponent<engine::CanvasGroup>() : nullptr;
+    return fold && fold->ActiveInHierarchy() && group && group->BlocksRaycasts() &&
+           std::fabs(banner->Transform().SizeDelta().y - theme::kAdCollapsibleExpanded) < 0.5f;
+}
+
+// The collapsible banner open tall at the bottom, its tab taking taps, and then each popup of both
+// modes opens over it (the rating prompt and the settings sit low): the banner folds to its strip at
+// once, none of the card's buttons lies under it, the look check passes, and once the popup has gone
+// the banner opens again. Pictures of the rating prompt over it go with the run.
+TEST(PopupAdSpace, APopupOpenedOverTheOpenCollapsibleBannerFoldsItAndNoButtonLiesUnderIt) {
+    for (const test_support::ScreenSize size : {test_support::ScreenSize{540, 960}, test_support::ScreenSize{1080, 1920}}) {
+        for (const int scene : {kEmojiSceneIndex, kAlchemySceneIndex}) {
+            SCOPED_TRACE(std::to_string(size.width) + " scene " + std::to_string(scene));
+            GameHarnessOptions options = ReturningPlayerWithAds();
+            options.screen = true;
+            options.width = size.width;
+            options.height = size.height;
+            GameHarness game(options);
+            game.GetWorld().LoadSceneAsync(scene);
+            ASSERT_TRUE(game.WaitForScene(scene, 15));
+            game.Wait(8);  // past the mode's loading cover
+            // The banner stays collapsible for the whole test instead of giving way after 6 s.
+            RemoteConfigControl::Instance->time_auto_close_collap_banner = 600;
+            int over_banner = 0;
+            for (kit::PopupPanel* popup : ScenePopups(game.GetWorld())) {
+                const std::string name = PathOf(popup->Owner());
+                SCOPED_TRACE(name);
+                AdmobManager::Instance->ShowBanner();
+                // Open, and past the half second after growing in which it lets touches through.
+                ASSERT_TRUE(game.RunUntil([] { return BannerOpenAndTakingTaps(); }, 5));
+                engine::Handle<kit::PopupPanel> handle(popup);
+                popup->Open();
+                game.Step();
+                // A popup that brings the medium rectangle takes the collapsible banner away (the
+                // mediation one stands in); any other finds it folded at once.
+                if (!AdsManager::Instance->IsMrecShow()) {
+                    engine::GameObject* banner = CollapsibleBanner();
+                    ASSERT_NE(banner, nullptr);
+                    EXPECT_FLOAT_EQ(banner->Transform().SizeDelta().y, theme::kAdBanner) << "folded at once";
+                    ++over_banner;
+                }
+                game.Wait(1.2);
+                if (!handle.Get() || !popup->IsOpen()) continue;
+                // An MREC popup replaces the collapsible banner by the mediation one; either way
+                // nothing of an ad covers a button.
+                for (const char* piece : {"NetworkBanner", "MediationBanner", "Mrec"}) {
+                    engine::GameObject* ad = AdOverlays::Default().Root()->Find(piece);
+                    if (!ad || !ad->ActiveInHierarchy()) continue;
+                    for (engine::Button* button : popup->Card()->GetComponentsInChildren<engine::Button>()) {
+                        EXPECT_FALSE(Overlap(button->Owner().Transform().WorldRect(), ad->Transform().WorldRect()))
+                            << PathOf(button->Owner()) << " lies under " << piece;
+                    }
+                }
+                test_support::ExpectLookPasses(game, name + " over the collapsible banner");
+                if (name.ends_with("PanelRating")) {
+                    const std::string mode = scene == kEmojiSceneIndex ? "emoji" : "alchemy";
+                    EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "rating-over-collapsible-" + mode, size)));
+                }
+                popup->Close();
+                if (AdmobManager::Instance->IsCollapsibleShow()) {
+                    EXPECT_TRUE(game.RunUntil([] { return BannerOpenAndTakingTaps(); }, 2))
+                        << "a quiet moment again: the banner opens";
+                }
+            }
+            EXPECT_GE(over_banner, 2) << "the rating prompt and the settings met the folded banner";
+        }
+    }
+}
 
 // The two ways a card meets an ad that comes after it opened: a popup that said it would bring one
 // sits clear of it from its first frame and the ad shows at once; a popup laid out without one
