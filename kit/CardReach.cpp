@@ -84,11 +84,13 @@ CardReach::Plan CardReach::Measure(const GameObject& card, float scale) const {
         const Rect made = InCard(card, object);
         Rect grown{made.x - add.x * chain.x / 2, made.y - add.y * chain.y / 2, made.w + add.x * chain.x,
                    made.h + add.y * chain.y};
-        // Kept inside the card's sides, so nothing of it stands out over the dim.
+        // Kept inside the card's sides, as far in as it was made up to the card's inner margin.
+        const float left = std::min(made.x, theme::kInsideCard);
+        const float right = width - std::min(width - made.x - made.w, theme::kInsideCard);
         float shift = 0;
-        if (grown.w <= width) {
-            if (grown.x < 0) shift = -grown.x;
-            if (grown.x + grown.w > width) shift = width - grown.x - grown.w;
+        if (grown.w <= right - left) {
+            if (grown.x < left) shift = left - grown.x;
+            if (grown.x + grown.w > right) shift = right - grown.x - grown.w;
         }
         grown.x += shift;
         plan.grows.push_back({&object, add, chain.x > 0 ? shift / chain.x : 0});
@@ -123,8 +125,8 @@ CardReach::Plan CardReach::Measure(const GameObject& card, float scale) const {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         if (i == 0) {
-            // Nothing grown reaches above the card's top edge (unless it was made to).
-            down = std::max(0.f, std::min(row.top, 0.f) - row.grown_top);
+            // Nothing grown comes nearer the card's top edge than it was made, up to the inner margin.
+            down = std::max(0.f, std::min(row.top, theme::kInsideCard) - row.grown_top);
         } else {
             const Row& above = rows[i - 1];
             const float gap = std::min(row.top - above.bottom, theme::kGrid);

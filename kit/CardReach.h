@@ -17,7 +17,8 @@ class CardImage;
 // buttons under a finger's size. CardReach lays such a card out for its scale instead: every button
 // of the card grows in its own units by as much as the card is smaller, so it is still drawn at
 // least kMinTouch both ways, about its own centre (its children keep their places; a pill stays a
-// pill), moved in from the card's sides when it would reach past them. Where grown buttons would
+// pill), moved in from the card's sides when it would come nearer them than it was made (up to the
+// card's inner margin); the first row keeps its distance from the top the same way. Where grown buttons would
 // run into the row above or below, the rows beneath move down and the card grows taller (the card
 // then fits the band at a slightly smaller scale, which the popup finds by asking HeightAt again).
 //

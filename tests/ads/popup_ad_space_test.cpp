@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdOverlays.h"
+#include "alchemy/Popups.h"
+#include "alchemy/PrefabDatas.h"
 #include "ads/AdmobManager.h"
 #include "analytics/RemoteConfigControl.h"
 #include "ads/AdsManager.h"
@@ -25,6 +27,7 @@
 #include "tests/support/screen_checks.h"
 #include "tests/support/ui_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -173,6 +176,12 @@ TEST_P(PopupLook, EveryPopupOfBothModesPassesTheLookCheck) {
             const bool ad_up = mrec && mrec->ActiveInHierarchy();
             with_ad += ad_up ? 1 : 0;
             test_support::ExpectLookPasses(game, name + (ad_up ? " over the medium rectangle" : "") + where);
+            if (ad_up && step == kit::TextStep::AsNow) {
+                // Pictures of the cards shrunk above the ad, for looking at them.
+                std::string shot = "over-mrec-" + name;
+                std::replace(shot.begin(), shot.end(), '/', '-');
+                EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, shot, size)));
+            }
             if (kit::PopupPanel* open = handle.Get(); open && open->IsOpen()) open->Close();
             game.Wait(0.5);
         }
@@ -262,6 +271,51 @@ TEST(PopupAdSpace, APopupOpenedOverTheOpenCollapsibleBannerFoldsItAndNoButtonLie
             }
             EXPECT_GE(over_banner, 2) << "the rating prompt and the settings met the folded banner";
         }
+    }
+}
+
+// The Alchemy information popup is the tallest card; over the medium rectangle, with an element
+// of several recipes (its paging row shows, after the card has opened), the row of arrows and the
+// row of actions beneath it both keep finger-sized buttons that do not meet, at both phone sizes.
+TEST(PopupAdSpace, TheAlchemyInformationPopupWithItsRecipePagesOverTheMrec) {
+    for (const test_support::ScreenSize size : {test_support::ScreenSize{540, 960}, test_support::ScreenSize{1080, 1920}}) {
+        SCOPED_TRACE(size.width);
+        GameHarnessOptions options = ReturningPlayerWithAds();
+        options.screen = true;
+        options.width = size.width;
+        options.height = size.height;
+        GameHarness game(options);
+        ASSERT_TRUE(game.RunUntil([] { return AdsManager::Instance && AdsManager::Instance->IsMrecLoaded(); }, 10));
+        game.GetWorld().LoadSceneAsync(kAlchemySceneIndex);
+        ASSERT_TRUE(game.WaitForScene(kAlchemySceneIndex, 15));
+        game.Wait(8);  // past the mode's loading cover
+        engine::GameObject* root = game.Find("AlchemyCanvas/PopupInfomationElement");
+        ASSERT_NE(root, nullptr);
+        auto* info = root->GetComponent<Little::PopupInfomationElement>();
+        ASSERT_NE(info, nullptr);
+        const Little::ElementData* several = nullptr;
+        for (const auto& [type, entry] : Little::PrefabDatas::I()->elementDataAll.Datas) {
+            if (entry.recipes.size() >= 3) {
+                several = &entry;
+                break;
+            }
+        }
+        ASSERT_NE(several, nullptr);
+        info->SetUp(*several, false, false, std::vector<bool>(several->recipes.size(), true));
+        game.Wait(1.2);
+        engine::GameObject* mrec = AdOverlays::Default().Root()->Find("Mrec");
+        ASSERT_TRUE(mrec && mrec->ActiveInHierarchy()) << "it brings the medium rectangle";
+        ASSERT_TRUE(game.Find("AlchemyCanvas/PopupInfomationElement/Card/Paging")->ActiveInHierarchy());
+        EXPECT_LT(info->Owner().GetComponent<kit::PopupPanel>()->Card()->Transform().LocalScale().x, 0.8f)
+            << "a card shrunk well below its made size";
+        test_support::ExpectLookPasses(game, "the Alchemy information popup with its recipe pages over the MREC");
+        const engine::Rect next = game.Find("AlchemyCanvas/PopupInfomationElement/Card/Paging/Next")->Transform().WorldRect();
+        const engine::Rect favourite = game.Find("AlchemyCanvas/PopupInfomationElement/Card/Favorite")->Transform().WorldRect();
+        EXPECT_GE(next.h, theme::kMinTouch - 0.5f);
+        EXPECT_GE(favourite.h, theme::kMinTouch - 0.5f);
+        // World rects run up: the arrows' row stands above the actions' row.
+        EXPECT_GE(next.y, favourite.y + favourite.h) << "the rows do not meet";
+        EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "over-mrec-alchemy-information-with-pages", size)));
     }
 }
 
