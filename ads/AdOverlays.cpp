@@ -460,6 +460,8 @@ void AdOverlays::BuildView(services::AdSlot slot, const services::AdViewLook& lo
             fold->OnClick().AddListener([view_handle] {
                 if (GameObject* box = view_handle.Get()) FoldToStrip(*box, true);
             });
+            // The strip draws over the creative, so the tab shows on it.
+            strip->SetAsLastSibling();
         }
     }
     view->AddComponent<engine::CanvasGroup>();
