@@ -87,10 +87,12 @@ class RewardCountdown : public engine::Behaviour<RewardCountdown> {
     bool done_ = false;
 };
 
-// The overlays' own once-a-frame clock, on their root.
+// The overlays' own once-a-frame clock, on their root. After every Update and sequence of the
+// frame, and before it is drawn, the open banner makes way for a popup opened in it.
 class OverlayClock : public engine::Behaviour<OverlayClock> {
   protected:
     void Update() override { AdOverlays::Default().Tick(GetWorld().GetTime().UnscaledTime()); }
+    void LateUpdate() override { AdOverlays::Default().FoldForPopups(); }
 };
 
 bool SameLook(const services::AdViewLook& a, const services::AdViewLook& b) {
@@ -244,16 +246,22 @@ void AdOverlays::Tick(double now) {
         GameObject* piece = shown.piece.Get();
         if (!piece || piece->IsDestroyPending()) continue;
         if (shown.folded && Quiet()) Unfold(shown, now);
-        // A popup opened over the open banner: the banner folds to its strip at once, so none of
-        // the card's buttons lies under it, and opens again at the next quiet moment.
-        if (!shown.folded && shown.look.collapsible && kit::PopupPanel::OpenCount() > 0 && Unfolded(*piece)) {
-            FoldToStrip(*piece, false);
-            shown.folded = true;
-        }
         if (shown.guard_until > 0 && now >= shown.guard_until && between_presses) {
             shown.guard_until = 0;
             if (auto* group = piece->GetComponent<engine::CanvasGroup>()) group->SetBlocksRaycasts(true);
         }
+    }
+}
+
+void AdOverlays::FoldForPopups() {
+    if (kit::PopupPanel::OpenCount() == 0) return;
+    for (auto& [slot, shown] : views_) {
+        GameObject* piece = shown.piece.Get();
+        if (!piece || piece->IsDestroyPending() || shown.folded || !shown.look.collapsible || !Unfolded(*piece)) continue;
+        // A popup opened over the open banner: the banner folds to its strip at once, so none of
+        // the card's buttons lies under it, and opens again at the next quiet moment.
+        FoldToStrip(*piece, false);
+        shown.folded = true;
     }
 }
 

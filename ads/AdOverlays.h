@@ -60,6 +60,8 @@ class AdOverlays final : public services::AdSurface {
     // Once a frame (the root's clock): shows what waited for the finger's release, unfolds the
     // collapsible banner at a quiet moment, lifts the guards whose time is up.
     void Tick(double now);
+    // Once a frame, before it is drawn: folds the open collapsible banner while a popup is open.
+    void FoldForPopups();
 
   private:
     // A banner or the MREC asked for and not on screen yet.
