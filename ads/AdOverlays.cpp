@@ -37,6 +37,26 @@ constexpr Color kRing = Color::Hex(0xF2C94C);
 constexpr Color kDim = Color::Hex(0x000000, 0.45f);
 constexpr Color kConsentOutline = Color::Hex(0xE8F0FE);
 constexpr double kExpandSeconds = 0.25;
+constexpr float kFoldWidth = 220;
+
+// The collapsible banner back to its strip: the creative and the tab go, the box folds (at once,
+// or in the expand time, as the player's tap on the tab folds it).
+void FoldToStrip(GameObject& view, bool animated) {
+    engine::KillTweens(&view);
+    if (animated) {
+        engine::TweenSizeDelta(view, {0, theme::kAdBanner}, kExpandSeconds).SetUpdate(engine::TimeMode::Unscaled);
+    } else {
+        view.Transform().SetSizeDelta({0, theme::kAdBanner});
+    }
+    if (GameObject* content = view.Find("Creative")) content->SetActive(false);
+    if (GameObject* button = view.Find("Strip/Fold")) button->SetActive(false);
+}
+
+// Open tall, its creative showing.
+bool Unfolded(const GameObject& view) {
+    const GameObject* creative = view.Find("Creative");
+    return creative && creative->ActiveSelf();
+}
 
 // Counts a rewarded ad down on the real clock: the ring empties, the seconds tick, and when it
 // reaches zero the reward is earned and the ring says so.
@@ -67,10 +87,12 @@ class RewardCountdown : public engine::Behaviour<RewardCountdown> {
     bool done_ = false;
 };
 
-// The overlays' own once-a-frame clock, on their root.
+// The overlays' own once-a-frame clock, on their root. After every Update and sequence of the
+// frame, and before it is drawn, the open banner makes way for a popup opened in it.
 class OverlayClock : public engine::Behaviour<OverlayClock> {
   protected:
     void Update() override { AdOverlays::Default().Tick(GetWorld().GetTime().UnscaledTime()); }
+    void LateUpdate() override { AdOverlays::Default().FoldForPopups(); }
 };
 
 bool SameLook(const services::AdViewLook& a, const services::AdViewLook& b) {
@@ -228,6 +250,18 @@ void AdOverlays::Tick(double now) {
             shown.guard_until = 0;
             if (auto* group = piece->GetComponent<engine::CanvasGroup>()) group->SetBlocksRaycasts(true);
         }
+    }
+}
+
+void AdOverlays::FoldForPopups() {
+    if (kit::PopupPanel::OpenCount() == 0) return;
+    for (auto& [slot, shown] : views_) {
+        GameObject* piece = shown.piece.Get();
+        if (!piece || piece->IsDestroyPending() || shown.folded || !shown.look.collapsible || !Unfolded(*piece)) continue;
+        // A popup opened over the open banner: the banner folds to its strip at once, so none of
+        // the card's buttons lies under it, and opens again at the next quiet moment.
+        FoldToStrip(*piece, false);
+        shown.folded = true;
     }
 }
 
@@ -425,18 +459,17 @@ void AdOverlays::BuildView(services::AdSlot slot, const services::AdViewLook& lo
 
             creative->SetActive(false);
             engine::Handle<GameObject> view_handle(view);
-            engine::Handle<GameObject> creative_handle(creative);
-            engine::Button* fold = adlook::FlatButton(strip, "Fold", {kW / 2 - 110, -84, 220, 84},
-                                                      "Fold", theme::kAdFrame, theme::kAdText, nullptr);
-            engine::Handle<GameObject> fold_handle(&fold->Owner());
+            // The tab is a finger's size and lies inside the banner's own room, under its Install
+            // button: nothing of the ad stands over the game above the 600 it takes.
+            engine::Button* fold = adlook::FlatButton(
+                strip, "Fold", {kW - theme::kScreenEdge - kFoldWidth, theme::kAdBanner + 2 * theme::kGrid, kFoldWidth, theme::kMinTouch},
+                "Fold", theme::kAdFrame, theme::kAdText, nullptr);
             fold->Owner().SetActive(false);
-            fold->OnClick().AddListener([view_handle, creative_handle, fold_handle] {
-                GameObject* box = view_handle.Get();
-                if (!box) return;
-                engine::TweenSizeDelta(*box, {0, theme::kAdBanner}, kExpandSeconds).SetUpdate(engine::TimeMode::Unscaled);
-                if (GameObject* content = creative_handle.Get()) content->SetActive(false);
-                if (GameObject* button = fold_handle.Get()) button->SetActive(false);
+            fold->OnClick().AddListener([view_handle] {
+                if (GameObject* box = view_handle.Get()) FoldToStrip(*box, true);
             });
+            // The strip draws over the creative, so the tab shows on it.
+            strip->SetAsLastSibling();
         }
     }
     view->AddComponent<engine::CanvasGroup>();

@@ -23,7 +23,9 @@ class GameObject;
 // waits for the release, and for its first half second (after appearing, or after the collapsible
 // banner unfolds) a banner or the MREC lets touches through to the game and a full-screen ad
 // swallows them without a click. The collapsible banner comes folded while a popup or a tutorial
-// is up and unfolds at the next quiet moment; the MREC waits while it would cover an open card.
+// is up and unfolds at the next quiet moment; open, it folds to its strip the moment a popup opens
+// (and opens again at the next quiet moment), so no card's button lies under it. Its Fold tab is a
+// 144 target inside its own room. The MREC waits while it would cover an open card.
 class AdOverlays final : public services::AdSurface {
   public:
     // Above every canvas of the game (the offline gate included), as an ad network's own views sit
@@ -58,6 +60,8 @@ class AdOverlays final : public services::AdSurface {
     // Once a frame (the root's clock): shows what waited for the finger's release, unfolds the
     // collapsible banner at a quiet moment, lifts the guards whose time is up.
     void Tick(double now);
+    // Once a frame, before it is drawn: folds the open collapsible banner while a popup is open.
+    void FoldForPopups();
 
   private:
     // A banner or the MREC asked for and not on screen yet.

@@ -87,15 +87,30 @@ void PopupPanel::KillMotion() {
 float PopupPanel::Fit() {
     engine::GameObject* card = card_.Get();
     if (!card) return 1;
+    // Laid out as made before it is fitted again (a close half-way left it laid out for its scale).
+    reach_.Undo();
     const float floor = Floor() ? Floor()(expects_ad_) : theme::kCanvasHeight;
-    const float height = card->Transform().SizeDelta().y;
+    float height = card->Transform().SizeDelta().y;
     float scale = 1;
     float centre = theme::kCanvasHeight / 2;  // y from the top
     if (floor < theme::kCanvasHeight && height > 0) {
         // A gap between the card and the ad as between cards, and the screen's edge above.
         const float top = theme::kScreenEdge;
         const float bottom = floor - theme::kBetweenCards;
-        scale = std::clamp((bottom - top) / height, 0.f, 1.f);
+        const float band = bottom - top;
+        scale = std::clamp(band / height, 0.f, 1.f);
+        if (scale < 1) {
+            // Buttons grown for a smaller card may make it taller, and so smaller again: the scale
+            // settles within a few rounds (each round's is smaller, never by more than the last).
+            for (int round = 0; round < 8; ++round) {
+                const float next = std::clamp(band / reach_.HeightAt(*card, scale), 0.f, 1.f);
+                const bool settled = std::fabs(next - scale) < 1e-4f;
+                scale = next;
+                if (settled) break;
+            }
+            reach_.Apply(*card, scale);
+            height = card->Transform().SizeDelta().y;
+        }
         centre = std::min(centre, bottom - height * scale / 2);
     }
     // Anchored positions run up from the centre.
@@ -212,6 +227,7 @@ void PopupPanel::Close(std::function<void()> on_closed) {
     if (!Owner().ActiveSelf()) {
         SetOpen(false);
         ShowCutLabels();
+        reach_.Undo();
         if (on_closed) on_closed();
         return;
     }
@@ -232,6 +248,7 @@ void PopupPanel::Close(std::function<void()> on_closed) {
         if (!popup) return;
         popup->Owner().SetActive(false);
         popup->ShowCutLabels();
+        popup->reach_.Undo();
         if (engine::GameObject* card = popup->card_.Get()) card->Transform().SetLocalScale(1);
         if (engine::CanvasGroup* faded = popup->group_.Get()) faded->SetAlpha(1);
         if (on_closed) on_closed();

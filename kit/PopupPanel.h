@@ -6,6 +6,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 #include "platform/engine/tween.h"
+#include "kit/CardReach.h"
 
 namespace engine {
 class Button;
@@ -28,6 +29,9 @@ namespace kit {
 // brings one, sits above it (shrunk when it is too tall for the space left). Where the card sits is
 // decided when it opens and kept until it closes: an ad arriving or leaving later never moves a
 // button under the player's finger.
+// Its buttons do not shrink under a finger with it: the card is laid out for its scale (kit/CardReach.h),
+// each button grown by as much as the card is smaller and the rows beneath moved down where they
+// would meet, until the popup closes.
 // Its texts do not shrink below the smallest text size with it: a text that would is set larger in
 // the card by as much as the card is smaller, and a label that fits itself to its rect does so from
 // that size. While it is open, the labels of the screen beneath that the card's edge would cut in
@@ -104,6 +108,7 @@ class PopupPanel final : public engine::Behaviour<PopupPanel> {
         float alpha;
     };
     std::vector<HiddenLabel> hidden_labels_;
+    CardReach reach_;
     engine::TweenHandle card_tween_;
     engine::TweenHandle fade_tween_;
 };

@@ -120,6 +120,14 @@ TEST(AdOverlays, TheCollapsibleBannerOpensTallAndFoldsToAStripWhenAsked) {
     engine::GameObject* banner = run.Engine().Find("AdOverlays/NetworkBanner");
     ASSERT_NE(banner, nullptr);
     EXPECT_FLOAT_EQ(banner->Transform().SizeDelta().y, theme::kAdCollapsibleExpanded);
+    // Its fold tab is a finger's size and lies inside the banner's own room, not over the game.
+    const engine::Rect fold = run.Engine().Find("AdOverlays/NetworkBanner/Strip/Fold")->Transform().WorldRect();
+    const engine::Rect room = banner->Transform().WorldRect();
+    EXPECT_GE(fold.w, theme::kMinTouch);
+    EXPECT_GE(fold.h, theme::kMinTouch);
+    EXPECT_TRUE(fold.x >= room.x && fold.y >= room.y && fold.x + fold.w <= room.x + room.w &&
+                fold.y + fold.h <= room.y + room.h)
+        << "the tab at y " << fold.y << " to " << fold.y + fold.h << ", the banner to " << room.y + room.h;
     // Half a second after it has grown, its fold tab takes taps.
     run.Wait(AdOverlays::kGuardSeconds);
     ASSERT_TRUE(run.Engine().Tap("AdOverlays/NetworkBanner/Strip/Fold"));

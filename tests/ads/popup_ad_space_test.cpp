@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdOverlays.h"
+#include "alchemy/Popups.h"
+#include "alchemy/PrefabDatas.h"
+#include "ads/AdmobManager.h"
+#include "analytics/RemoteConfigControl.h"
 #include "ads/AdsManager.h"
 #include "kit/Accessibility.h"
 #include "kit/PopupPanel.h"
@@ -11,6 +15,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/world.h"
 #include "platform/services/save_store.h"
 #include "shell/KeyES3Manager.h"
@@ -19,11 +24,14 @@
 #include "tests/ads/ads_test_support.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/look_check.h"
+#include "tests/support/screen_checks.h"
 #include "tests/support/ui_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -65,32 +73,6 @@ std::vector<kit::PopupPanel*> ScenePopups(engine::World& world) {
     return popups;
 }
 
-// What the look check finds on these popups and is not mended yet; anything else fails.
-std::vector<test_support::KnownFinding> KnownLookFindings() {
-    using Kind = test_support::LookFinding::Kind;
-    std::vector<test_support::KnownFinding> known;
-    // A card shrunk to fit above the medium rectangle scales its buttons with it, below 144.
-    const std::string shrunk = "a card shrunk above the medium rectangle scales its buttons below 144";
-    for (const char* popup : {"AlchemyCanvas/PopupInfomationElement", "AlchemyCanvas/PopupNewElement",
-                              "EmojiCanvas/LibraryLayer/PopupInfomationElement", "EmojiCanvas/PopupNewCatergory",
-                              "EmojiCanvas/PopupNewElement"}) {
-        known.push_back({std::string(popup) + " over the medium rectangle", Kind::SmallTarget,
-                         std::string(popup) + "/Card/*", shrunk});
-    }
-    // The collapsible banner's Fold tab (84 high) stands above its strip, over the bottom buttons
-    // of the popups that sit low (rating, settings).
-    const std::string fold = "the collapsible banner's Fold tab is 84 high and stands over low popup buttons";
-    known.push_back({"", Kind::SmallTarget, "AdOverlays/NetworkBanner/Strip/Fold", fold});
-    for (const char* button : {"AlchemyCanvas/PanelRating/Card/Step1/BtnLater", "AlchemyCanvas/PanelRating/Card/Step1/BtnNever",
-                               "EmojiCanvas/PanelRating/Card/Step1/BtnLater", "EmojiCanvas/PanelRating/Card/Step1/BtnNever",
-                               "AlchemyCanvas/PopupSetting/Card/Vibration",
-                               // The settings popups grew by the text-size and motion rows.
-                               "EmojiCanvas/SettingLayer/PopupSetting/Card/TextSize"}) {
-        known.push_back({"", Kind::OverlappedTarget, button, fold});
-    }
-    return known;
-}
-
 // Opens every popup of the loaded scene in turn and watches it for two seconds.
 void CheckEveryPopup(GameHarness& game, int& with_ad) {
     const std::vector<kit::PopupPanel*> popups = ScenePopups(game.GetWorld());
@@ -130,7 +112,7 @@ void CheckEveryPopup(GameHarness& game, int& with_ad) {
         }
         EXPECT_FALSE(settled.empty()) << "a popup without buttons";
         if (handle.Get()) {
-            test_support::ExpectLookPasses(game, name + (saw_ad ? " over the medium rectangle" : ""), KnownLookFindings());
+            test_support::ExpectLookPasses(game, name + (saw_ad ? " over the medium rectangle" : ""));
         }
         if (saw_ad) ++with_ad;
         if (kit::PopupPanel* open = handle.Get(); open && open->IsOpen()) open->Close();
@@ -155,25 +137,34 @@ TEST(PopupAdSpace, EveryPopupOfBothModesKeepsItsButtonsStillWhileItsAdArrives) {
     }
 }
 
-// At the largest text step every popup of both modes, opened over its ad where it brings one,
-// still passes the look check: its texts grew by their rules and none runs out of its card.
-TEST(PopupAdSpace, EveryPopupOfBothModesPassesTheLookCheckAtTheLargestTextStep) {
+// At both phone sizes and every text step every popup of both modes, opened over its ad where it
+// brings one, passes the look check: its texts grew by their rules and none runs out of its card,
+// and a card shrunk above the ad keeps finger-sized buttons.
+class PopupLook : public testing::TestWithParam<std::tuple<test_support::ScreenSize, kit::TextStep>> {};
+
+TEST_P(PopupLook, EveryPopupOfBothModesPassesTheLookCheck) {
+    const auto [size, step] = GetParam();
+    const std::string where = " at " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                              ", text step " + kit::TextStepName(step);
     for (const int scene : {kEmojiSceneIndex, kAlchemySceneIndex}) {
         SCOPED_TRACE(scene);
         GameHarnessOptions options = ReturningPlayerWithAds();
         options.screen = true;
-        options.before_start = [](services::SaveStore& store) {
+        options.width = size.width;
+        options.height = size.height;
+        options.before_start = [step = step](services::SaveStore& store) {
             store.SaveBool(KeyES3Manager::KeyTuT, true);
-            store.SaveInt(kit::kTextSizeKey, static_cast<int>(kit::TextStep::Largest));
+            store.SaveInt(kit::kTextSizeKey, static_cast<int>(step));
         };
         GameHarness game(options);
-        ASSERT_EQ(kit::CurrentTextStep(), kit::TextStep::Largest);
+        ASSERT_EQ(kit::CurrentTextStep(), step);
         ASSERT_TRUE(game.RunUntil([] { return AdsManager::Instance && AdsManager::Instance->IsMrecLoaded(); }, 10));
         game.GetWorld().LoadSceneAsync(scene);
         ASSERT_TRUE(game.WaitForScene(scene, 15));
         game.Wait(8);  // past the mode's loading cover
         const std::vector<kit::PopupPanel*> popups = ScenePopups(game.GetWorld());
         ASSERT_FALSE(popups.empty());
+        int with_ad = 0;
         for (kit::PopupPanel* popup : popups) {
             const std::string name = PathOf(popup->Owner());
             engine::Handle<kit::PopupPanel> handle(popup);
@@ -183,11 +174,148 @@ TEST(PopupAdSpace, EveryPopupOfBothModesPassesTheLookCheckAtTheLargestTextStep) 
             if (!handle.Get()) continue;
             engine::GameObject* mrec = AdOverlays::Default().Root() ? AdOverlays::Default().Root()->Find("Mrec") : nullptr;
             const bool ad_up = mrec && mrec->ActiveInHierarchy();
-            test_support::ExpectLookPasses(game, name + (ad_up ? " over the medium rectangle" : ""),
-                                           KnownLookFindings());
+            with_ad += ad_up ? 1 : 0;
+            test_support::ExpectLookPasses(game, name + (ad_up ? " over the medium rectangle" : "") + where);
+            if (ad_up && step == kit::TextStep::AsNow) {
+                // Pictures of the cards shrunk above the ad, for looking at them.
+                std::string shot = "over-mrec-" + name;
+                std::replace(shot.begin(), shot.end(), '/', '-');
+                EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, shot, size)));
+            }
             if (kit::PopupPanel* open = handle.Get(); open && open->IsOpen()) open->Close();
             game.Wait(0.5);
         }
+        EXPECT_GE(with_ad, 2) << "the popups that bring the ad showed it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SizesAndSteps, PopupLook,
+    testing::Combine(testing::Values(test_support::ScreenSize{540, 960}, test_support::ScreenSize{1080, 1920}),
+                     testing::Values(kit::TextStep::AsNow, kit::TextStep::Larger, kit::TextStep::Largest)),
+    [](const testing::TestParamInfo<PopupLook::ParamType>& param) {
+        return std::to_string(std::get<0>(param.param).width) + "_" + kit::TextStepName(std::get<1>(param.param));
+    });
+
+engine::GameObject* CollapsibleBanner() {
+    engine::GameObject* root = AdOverlays::Default().Root();
+    return root ? root->Find("NetworkBanner") : nullptr;
+}
+
+bool BannerOpenAndTakingTaps() {
+    engine::GameObject* banner = CollapsibleBanner();
+    engine::GameObject* fold = banner ? banner->Find("Strip/Fold") : nullptr;
+    const auto* group = banner ? banner->GetComponent<engine::CanvasGroup>() : nullptr;
+    return fold && fold->ActiveInHierarchy() && group && group->BlocksRaycasts() &&
+           std::fabs(banner->Transform().SizeDelta().y - theme::kAdCollapsibleExpanded) < 0.5f;
+}
+
+// The collapsible banner open tall at the bottom, its tab taking taps, and then each popup of both
+// modes opens over it (the rating prompt and the settings sit low): the banner folds to its strip at
+// once, none of the card's buttons lies under it, the look check passes, and once the popup has gone
+// the banner opens again. Pictures of the rating prompt over it go with the run.
+TEST(PopupAdSpace, APopupOpenedOverTheOpenCollapsibleBannerFoldsItAndNoButtonLiesUnderIt) {
+    for (const test_support::ScreenSize size : {test_support::ScreenSize{540, 960}, test_support::ScreenSize{1080, 1920}}) {
+        for (const int scene : {kEmojiSceneIndex, kAlchemySceneIndex}) {
+            SCOPED_TRACE(std::to_string(size.width) + " scene " + std::to_string(scene));
+            GameHarnessOptions options = ReturningPlayerWithAds();
+            options.screen = true;
+            options.width = size.width;
+            options.height = size.height;
+            GameHarness game(options);
+            game.GetWorld().LoadSceneAsync(scene);
+            ASSERT_TRUE(game.WaitForScene(scene, 15));
+            game.Wait(8);  // past the mode's loading cover
+            // The banner stays collapsible for the whole test instead of giving way after 6 s.
+            RemoteConfigControl::Instance->time_auto_close_collap_banner = 600;
+            int over_banner = 0;
+            for (kit::PopupPanel* popup : ScenePopups(game.GetWorld())) {
+                const std::string name = PathOf(popup->Owner());
+                SCOPED_TRACE(name);
+                AdmobManager::Instance->ShowBanner();
+                // Open, and past the half second after growing in which it lets touches through.
+                ASSERT_TRUE(game.RunUntil([] { return BannerOpenAndTakingTaps(); }, 5));
+                engine::Handle<kit::PopupPanel> handle(popup);
+                popup->Open();
+                game.Step();
+                // A popup that brings the medium rectangle takes the collapsible banner away (the
+                // mediation one stands in); any other finds it folded at once.
+                if (!AdsManager::Instance->IsMrecShow()) {
+                    engine::GameObject* banner = CollapsibleBanner();
+                    ASSERT_NE(banner, nullptr);
+                    EXPECT_FLOAT_EQ(banner->Transform().SizeDelta().y, theme::kAdBanner) << "folded at once";
+                    ++over_banner;
+                }
+                game.Wait(1.2);
+                if (!handle.Get() || !popup->IsOpen()) continue;
+                // An MREC popup replaces the collapsible banner by the mediation one; either way
+                // nothing of an ad covers a button.
+                for (const char* piece : {"NetworkBanner", "MediationBanner", "Mrec"}) {
+                    engine::GameObject* ad = AdOverlays::Default().Root()->Find(piece);
+                    if (!ad || !ad->ActiveInHierarchy()) continue;
+                    for (engine::Button* button : popup->Card()->GetComponentsInChildren<engine::Button>()) {
+                        EXPECT_FALSE(Overlap(button->Owner().Transform().WorldRect(), ad->Transform().WorldRect()))
+                            << PathOf(button->Owner()) << " lies under " << piece;
+                    }
+                }
+                test_support::ExpectLookPasses(game, name + " over the collapsible banner");
+                if (name.ends_with("PanelRating")) {
+                    const std::string mode = scene == kEmojiSceneIndex ? "emoji" : "alchemy";
+                    EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "rating-over-collapsible-" + mode, size)));
+                }
+                popup->Close();
+                if (AdmobManager::Instance->IsCollapsibleShow()) {
+                    EXPECT_TRUE(game.RunUntil([] { return BannerOpenAndTakingTaps(); }, 2))
+                        << "a quiet moment again: the banner opens";
+                }
+            }
+            EXPECT_GE(over_banner, 2) << "the rating prompt and the settings met the folded banner";
+        }
+    }
+}
+
+// The Alchemy information popup is the tallest card; over the medium rectangle, with an element
+// of several recipes (its paging row shows, after the card has opened), the row of arrows and the
+// row of actions beneath it both keep finger-sized buttons that do not meet, at both phone sizes.
+TEST(PopupAdSpace, TheAlchemyInformationPopupWithItsRecipePagesOverTheMrec) {
+    for (const test_support::ScreenSize size : {test_support::ScreenSize{540, 960}, test_support::ScreenSize{1080, 1920}}) {
+        SCOPED_TRACE(size.width);
+        GameHarnessOptions options = ReturningPlayerWithAds();
+        options.screen = true;
+        options.width = size.width;
+        options.height = size.height;
+        GameHarness game(options);
+        ASSERT_TRUE(game.RunUntil([] { return AdsManager::Instance && AdsManager::Instance->IsMrecLoaded(); }, 10));
+        game.GetWorld().LoadSceneAsync(kAlchemySceneIndex);
+        ASSERT_TRUE(game.WaitForScene(kAlchemySceneIndex, 15));
+        game.Wait(8);  // past the mode's loading cover
+        engine::GameObject* root = game.Find("AlchemyCanvas/PopupInfomationElement");
+        ASSERT_NE(root, nullptr);
+        auto* info = root->GetComponent<Little::PopupInfomationElement>();
+        ASSERT_NE(info, nullptr);
+        const Little::ElementData* several = nullptr;
+        for (const auto& [type, entry] : Little::PrefabDatas::I()->elementDataAll.Datas) {
+            if (entry.recipes.size() >= 3) {
+                several = &entry;
+                break;
+            }
+        }
+        ASSERT_NE(several, nullptr);
+        info->SetUp(*several, false, false, std::vector<bool>(several->recipes.size(), true));
+        game.Wait(1.2);
+        engine::GameObject* mrec = AdOverlays::Default().Root()->Find("Mrec");
+        ASSERT_TRUE(mrec && mrec->ActiveInHierarchy()) << "it brings the medium rectangle";
+        ASSERT_TRUE(game.Find("AlchemyCanvas/PopupInfomationElement/Card/Paging")->ActiveInHierarchy());
+        EXPECT_LT(info->Owner().GetComponent<kit::PopupPanel>()->Card()->Transform().LocalScale().x, 0.8f)
+            << "a card shrunk well below its made size";
+        test_support::ExpectLookPasses(game, "the Alchemy information popup with its recipe pages over the MREC");
+        const engine::Rect next = game.Find("AlchemyCanvas/PopupInfomationElement/Card/Paging/Next")->Transform().WorldRect();
+        const engine::Rect favourite = game.Find("AlchemyCanvas/PopupInfomationElement/Card/Favorite")->Transform().WorldRect();
+        EXPECT_GE(next.h, theme::kMinTouch - 0.5f);
+        EXPECT_GE(favourite.h, theme::kMinTouch - 0.5f);
+        // World rects run up: the arrows' row stands above the actions' row.
+        EXPECT_GE(next.y, favourite.y + favourite.h) << "the rows do not meet";
+        EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "over-mrec-alchemy-information-with-pages", size)));
     }
 }
 

@@ -11,6 +11,9 @@
 #include "tests/support/harness.h"
 #include "tests/support/ui_builder.h"
 
+#include <string>
+#include <vector>
+
 namespace kit {
 namespace {
 
@@ -111,6 +114,89 @@ TEST(KitPopup, TheCloseButtonClosesItAndEitherMotionTakesOverFromTheOther) {
     harness.Wait(0.3);
     built.popup->Close([&closed] { ++closed; });
     EXPECT_EQ(closed, 2);
+}
+
+// A card fitted into the band above an ad is drawn smaller than it was made; its buttons are not:
+// each is drawn at least 144 both ways, none runs into another or out of the card, the card keeps
+// to the band, and the layout comes back as made once the popup has closed and nothing covers.
+TEST(KitPopup, ACardShrunkAboveAnAdKeepsItsButtonsFingerSizedAsDrawn) {
+    struct Case {
+        const char* name;
+        float card_height;
+        std::vector<TopRect> buttons;
+    };
+    const Case cases[] = {
+        {"one OK under its picture", 1000, {{210, 800, 480, theme::kButtonHeight}}},
+        // Two rows 36 apart and a button in the top corner: grown, the rows would meet.
+        {"two rows and a corner button",
+         1240,
+         {{24, 24, 240, theme::kButtonHeight},
+          {48, 860, 200, theme::kButtonHeight},
+          {652, 860, 200, theme::kButtonHeight},
+          {48, 1040, 390, theme::kButtonHeight},
+          {462, 1040, 390, theme::kButtonHeight}}},
+    };
+    // The top of a medium rectangle centred in the lower half, as the ad layer reports it.
+    constexpr float kAdTop = 1008;
+    float floor = kAdTop;
+    PopupPanel::SetFloorSource([&floor](bool) { return floor; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness harness;
+        GameObject* screen = MakeScreen("Screen");
+        PopupPanel* popup = MakePopup(screen, "Popup", c.card_height, theme::kEmoji);
+        std::vector<engine::Button*> buttons{popup->CloseButton()};
+        for (std::size_t i = 0; i < c.buttons.size(); ++i) {
+            buttons.push_back(MakeButton(popup->Card(), "Button" + std::to_string(i), c.buttons[i], "Go", theme::kEmoji));
+        }
+        harness.Step();
+        std::vector<engine::Rect> made;
+        for (engine::Button* button : buttons) made.push_back(button->Owner().Transform().WorldRect());
+
+        floor = kAdTop;
+        popup->Open();
+        harness.Wait(0.5);
+        const engine::Rect card = popup->Card()->Transform().WorldRect();
+        ASSERT_LT(popup->Card()->Transform().LocalScale().x, 1) << "the card is shrunk to fit";
+        // World rects run up from the bottom of the 1920 canvas.
+        EXPECT_GE(theme::kCanvasHeight - (card.y + card.h), theme::kScreenEdge - 0.5f);
+        EXPECT_LE(theme::kCanvasHeight - card.y, kAdTop - theme::kBetweenCards + 0.5f);
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const std::string name = buttons[i]->Owner().Name();
+            const engine::Rect rect = buttons[i]->Owner().Transform().WorldRect();
+            EXPECT_GE(rect.w, theme::kMinTouch - 0.5f) << name;
+            EXPECT_GE(rect.h, theme::kMinTouch - 0.5f) << name;
+            EXPECT_GE(rect.x, card.x - 0.5f) << name << " stays on the card";
+            EXPECT_LE(rect.x + rect.w, card.x + card.w + 0.5f) << name;
+            EXPECT_GE(rect.y, card.y - 0.5f) << name;
+            EXPECT_LE(rect.y + rect.h, card.y + card.h + 0.5f) << name;
+            for (std::size_t j = 0; j < i; ++j) {
+                EXPECT_FALSE(rect.Intersect(buttons[j]->Owner().Transform().WorldRect()).w > 0.5f &&
+                             rect.Intersect(buttons[j]->Owner().Transform().WorldRect()).h > 0.5f)
+                    << name << " runs into " << buttons[j]->Owner().Name();
+            }
+        }
+        // The close disc is drawn where the card's corner puts it, inside its grown touch box.
+        const engine::Rect disc = Must(popup->Card()->Find("Close/Circle")).Transform().WorldRect();
+        const engine::Rect close = buttons[0]->Owner().Transform().WorldRect();
+        EXPECT_NEAR(disc.Center().x, close.Center().x, 0.5f);
+        EXPECT_NEAR(disc.Center().y, close.Center().y, 0.5f);
+
+        popup->Close();
+        harness.Wait(0.5);
+        floor = theme::kCanvasHeight;
+        popup->Open();
+        harness.Wait(0.5);
+        EXPECT_FLOAT_EQ(popup->Card()->Transform().SizeDelta().y, c.card_height);
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const engine::Rect rect = buttons[i]->Owner().Transform().WorldRect();
+            EXPECT_NEAR(rect.x, made[i].x, 0.01f) << buttons[i]->Owner().Name() << " as made again";
+            EXPECT_NEAR(rect.y, made[i].y, 0.01f) << buttons[i]->Owner().Name();
+            EXPECT_NEAR(rect.w, made[i].w, 0.01f) << buttons[i]->Owner().Name();
+            EXPECT_NEAR(rect.h, made[i].h, 0.01f) << buttons[i]->Owner().Name();
+        }
+    }
+    PopupPanel::SetFloorSource({});
 }
 
 }  // namespace
