@@ -6,6 +6,9 @@
 #include "retention/PanelRating.h"
 #include "retention/PanelRatingView.h"
 
+#include "kit/Accessibility.h"
+#include "kit/LookKit.h"
+#include "kit/Theme.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/world.h"
@@ -13,9 +16,6 @@
 #include "platform/services/reachability.h"
 #include "platform/services/save_store.h"
 #include "shell/SceneIndex.h"
-#include "kit/Accessibility.h"
-#include "kit/Theme.h"
-#include "kit/LookKit.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/look_check.h"
 #include "tests/support/screen_checks.h"
@@ -81,8 +81,10 @@ TEST_P(RetentionLook, TheGateCoversEachModeAndLiftsWhenOnlineAgain) {
         test_support::ExpectLookPasses(game, std::string("offline gate over ") + mode.name);
         EXPECT_EQ(game.TextOf("PanelNoInternet/Content/Card/Title"), "No Internet Connection");
         // The card spans y 550 to 1370; its button 1150 to 1294.
-        ExpectColor(CanvasPixel(game, size, 110, 1000), mode.palette->panel, std::string(mode.name) + " card");
-        ExpectColor(CanvasPixel(game, size, 200, 1222), mode.palette->primary, std::string(mode.name) + " button");
+        ExpectColor(CanvasPixel(game, size, 110, 1000), mode.palette->panel,
+                    std::string(mode.name) + " card");
+        ExpectColor(CanvasPixel(game, size, 200, 1222), mode.palette->primary,
+                    std::string(mode.name) + " button");
         EXPECT_EQ(game.GetWorld().GetTime().TimeScale(), 0);
 
         SetNetwork(NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -124,9 +126,9 @@ TEST_P(RetentionLook, BothRatingStepsOverEachMode) {
     }
 }
 
-// At the largest text step the gate's and the rating prompt's texts grow by their rules, and the
-// screens still pass the look check.
-TEST_P(RetentionLook, TheGateAndTheRatingPromptAtTheLargestTextStep) {
+// At the larger and the largest text step the gate's and the rating prompt's texts grow by their
+// rules, and the screens still pass the look check.
+TEST_P(RetentionLook, TheGateAndTheRatingPromptAtTheLargerTextSteps) {
     const Size size = GetParam();
     GameHarnessOptions options = OnlineOn(size);
     options.before_start = [](services::SaveStore& store) {
@@ -135,31 +137,36 @@ TEST_P(RetentionLook, TheGateAndTheRatingPromptAtTheLargestTextStep) {
     GameHarness game(options);
     ASSERT_EQ(kit::CurrentTextStep(), kit::TextStep::Largest);
     for (const Mode& mode : kModes) {
-        ASSERT_NO_FATAL_FAILURE(EnterMode(game, mode));
-        SetNetwork(NetworkReachability::NotReachable);
-        game.Wait(0.1);
-        test_support::ExpectLookPasses(game, std::string("offline gate over ") + mode.name + " at the largest text step");
-        SetNetwork(NetworkReachability::ReachableViaLocalAreaNetwork);
-        game.Step();
+        for (const kit::TextStep step : {kit::TextStep::Larger, kit::TextStep::Largest}) {
+            kit::SetTextStep(step);
+            const std::string at = std::string(" at text step ") + kit::TextStepName(step);
+            ASSERT_NO_FATAL_FAILURE(EnterMode(game, mode));
+            SetNetwork(NetworkReachability::NotReachable);
+            game.Wait(0.1);
+            test_support::ExpectLookPasses(game, std::string("offline gate over ") + mode.name + at);
+            SetNetwork(NetworkReachability::ReachableViaLocalAreaNetwork);
+            game.Step();
 
-        PanelRating* panel = AddPanelRating(kit::MakeScreen("RatingScreen", 100), *mode.palette);
-        ASSERT_TRUE(panel->ShowIfSatisfiedCondition(2, true, nullptr));
-        game.Wait(0.4);
-        panel->OnChooseStar(2);
-        game.Wait(0.5);
-        test_support::ExpectLookPasses(game, std::string("rating stars over ") + mode.name + " at the largest text step");
-        panel->_btnRate.Get()->Press();
-        game.Wait(0.2);
-        test_support::ExpectLookPasses(game, std::string("rating thanks over ") + mode.name + " at the largest text step");
-        panel->_btnNoThanks.Get()->Press();
-        game.Wait(0.3);
-        game.Store().SaveBool(PanelRating::kKeyIsShowRate, false);
+            PanelRating* panel = AddPanelRating(kit::MakeScreen("RatingScreen", 100), *mode.palette);
+            ASSERT_TRUE(panel->ShowIfSatisfiedCondition(2, true, nullptr));
+            game.Wait(0.4);
+            panel->OnChooseStar(2);
+            game.Wait(0.5);
+            test_support::ExpectLookPasses(game, std::string("rating stars over ") + mode.name + at);
+            panel->_btnRate.Get()->Press();
+            game.Wait(0.2);
+            test_support::ExpectLookPasses(game, std::string("rating thanks over ") + mode.name + at);
+            panel->_btnNoThanks.Get()->Press();
+            game.Wait(0.3);
+            game.Store().SaveBool(PanelRating::kKeyIsShowRate, false);
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, RetentionLook, testing::Values(Size{540, 960}, Size{1080, 1920}),
                          [](const testing::TestParamInfo<Size>& param) {
-                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
+                             return std::to_string(param.param.width) + "x" +
+                                    std::to_string(param.param.height);
                          });
 
 }  // namespace

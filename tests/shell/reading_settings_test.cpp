@@ -211,6 +211,15 @@ std::pair<int, int> ExpectWholeAtLargest(GameHarness& game, const std::vector<st
     return {grown, static_cast<int>(before.size())};
 }
 
+// The middle step, looked at after the largest: its sizes lie between, and so may its line breaks.
+void ExpectLookPassesAtTheLargerStep(GameHarness& game, const std::string& where) {
+    kit::SetTextStep(kit::TextStep::Larger);
+    game.Frames(2);
+    test_support::ExpectLookPasses(game, where + " at the larger text step");
+    kit::SetTextStep(kit::TextStep::Largest);
+    game.Frames(2);
+}
+
 class LargestStep : public testing::TestWithParam<Size> {};
 
 TEST_P(LargestStep, NoTextOfTheHomeOrEitherPlayScreenIsCut) {
@@ -225,10 +234,12 @@ TEST_P(LargestStep, NoTextOfTheHomeOrEitherPlayScreenIsCut) {
         // Most texts have the room to grow; a step that grew nothing would pass the checks as well.
         EXPECT_GT(grown, of / 2);
         test_support::ExpectLookPasses(game, "home at the largest text step");
+        ExpectLookPassesAtTheLargerStep(game, "home");
         ASSERT_TRUE(game.Tap(kHome + "/SettingButton"));
         game.Wait(0.5);
         ExpectWholeAtLargest(game, {"HomeCanvas"}, "home settings");
         test_support::ExpectLookPasses(game, "home settings at the largest text step");
+        ExpectLookPassesAtTheLargerStep(game, "home settings");
         EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-home-settings", size)));
     }
     for (const SettingsScreen& screen : {kScreens[1], kScreens[2]}) {
@@ -244,11 +255,13 @@ TEST_P(LargestStep, NoTextOfTheHomeOrEitherPlayScreenIsCut) {
         const std::string canvas = screen.scene == kEmojiSceneIndex ? "EmojiCanvas" : "AlchemyCanvas";
         ExpectWholeAtLargest(game, {canvas}, canvas + " play screen");
         test_support::ExpectLookPasses(game, canvas + " play screen at the largest text step");
+        ExpectLookPassesAtTheLargerStep(game, canvas + " play screen");
         EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-" + canvas, size)));
         ASSERT_TRUE(game.Tap(screen.gear));
         game.Wait(0.6);
         ExpectWholeAtLargest(game, {canvas}, screen.name);
         test_support::ExpectLookPasses(game, std::string(screen.name) + " at the largest text step");
+        ExpectLookPassesAtTheLargerStep(game, screen.name);
         EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, "largest-" + canvas + "-settings", size)));
     }
 }
