@@ -22,17 +22,9 @@ using engine::Vec2;
 Rect InCard(const GameObject& card, const GameObject& object) {
     const Rect card_local = card.Transform().LocalRect();
     const Affine2 to_card = card.Transform().WorldToLocal() * object.Transform().LocalToWorld();
-    const Rect local = object.Transform().LocalRect();
-    const Vec2 corners[4] = {to_card.Apply(local.Min()), to_card.Apply({local.x + local.w, local.y}),
-                             to_card.Apply(local.Max()), to_card.Apply({local.x, local.y + local.h})};
-    Vec2 lo = corners[0];
-    Vec2 hi = corners[0];
-    for (const Vec2& corner : corners) {
-        lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
-        hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
-    }
+    const Rect bounds = to_card.ApplyToBounds(object.Transform().LocalRect());
     const float top = card_local.y + card_local.h;
-    return {lo.x - card_local.x, top - hi.y, hi.x - lo.x, hi.y - lo.y};
+    return {bounds.x - card_local.x, top - (bounds.y + bounds.h), bounds.w, bounds.h};
 }
 
 Rect Union(const Rect& a, const Rect& b) {

@@ -128,6 +128,19 @@ struct Affine2 {
         float sn = std::sin(radians);
         return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, t.x, t.y};
     }
+
+    // The axis-aligned box around `rect` once transformed (turned or sheared rects grow to hold it).
+    Rect ApplyToBounds(const Rect& rect) const {
+        const Vec2 corners[4] = {Apply(rect.Min()), Apply({rect.x + rect.w, rect.y}), Apply(rect.Max()),
+                                 Apply({rect.x, rect.y + rect.h})};
+        Vec2 lo = corners[0];
+        Vec2 hi = corners[0];
+        for (const Vec2& corner : corners) {
+            lo = {std::fmin(lo.x, corner.x), std::fmin(lo.y, corner.y)};
+            hi = {std::fmax(hi.x, corner.x), std::fmax(hi.y, corner.y)};
+        }
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
 };
 
 }  // namespace engine

@@ -97,18 +97,6 @@ float RectTransform::WorldRotationZ() const {
     return rotation;
 }
 
-Rect RectTransform::WorldRect() const {
-    Rect local = LocalRect();
-    Affine2 matrix = LocalToWorld();
-    Vec2 corners[4] = {matrix.Apply(local.Min()), matrix.Apply({local.x + local.w, local.y}),
-                       matrix.Apply(local.Max()), matrix.Apply({local.x, local.y + local.h})};
-    Vec2 lo = corners[0];
-    Vec2 hi = corners[0];
-    for (const Vec2& corner : corners) {
-        lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
-        hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
+Rect RectTransform::WorldRect() const { return LocalToWorld().ApplyToBounds(LocalRect()); }
 
 }  // namespace engine

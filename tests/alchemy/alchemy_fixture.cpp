@@ -178,6 +178,17 @@ int AlchemyScene::WorkspaceCount() const {
     return static_cast<int>(Game().ElementsOnWorkspace().size());
 }
 
+namespace {
+
+// "Fire@310,420": an element as the crowd checks name it, with where it lies on the bench.
+std::string NameAndPlace(const Little::Element& element) {
+    const engine::Vec3 at = element.Owner().Transform().LocalPosition();
+    return element.Owner().Name() + "@" + std::to_string(static_cast<int>(at.x)) + "," +
+           std::to_string(static_cast<int>(at.y));
+}
+
+}  // namespace
+
 std::vector<std::string> AlchemyScene::HiddenElements() const {
     std::vector<std::string> hidden;
     engine::GameObject* workspace = Game().transformParentElementMerge.Get();
@@ -192,8 +203,7 @@ std::vector<std::string> AlchemyScene::HiddenElements() const {
         if (element->Owner().Parent() != workspace) continue;
         const engine::Vec3 at = element->Owner().Transform().LocalPosition();
         const Little::PlacedShape shape = Little::Place(Little::ShapeOf(*element), {at.x, at.y});
-        const std::string name = element->Owner().Name() + "@" + std::to_string(static_cast<int>(at.x)) + "," +
-                                 std::to_string(static_cast<int>(at.y));
+        const std::string name = NameAndPlace(*element);
         for (const engine::Rect& part : {shape.icon, shape.name}) {
             if (part.w <= 0) continue;
             constexpr float kSlack = 0.5f;
@@ -228,9 +238,7 @@ std::vector<std::string> AlchemyScene::SharedTouches() const {
         const engine::GameObject* touch = element->Owner().Find("Touch");
         if (!touch || !touch->ActiveInHierarchy()) continue;
         const engine::Rect rect = touch->Transform().WorldRect();
-        const engine::Vec3 at = element->Owner().Transform().LocalPosition();
-        const std::string name = element->Owner().Name() + "@" + std::to_string(static_cast<int>(at.x)) +
-                                 "," + std::to_string(static_cast<int>(at.y));
+        const std::string name = NameAndPlace(*element);
         for (const Seen& other : seen) {
             // World rects of squares lying edge to edge may meet by a rounding's width.
             if (!rect.Overlaps(other.touch)) continue;
