@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -136,8 +137,8 @@ struct Affine2 {
         Vec2 lo = corners[0];
         Vec2 hi = corners[0];
         for (const Vec2& corner : corners) {
-            lo = {std::fmin(lo.x, corner.x), std::fmin(lo.y, corner.y)};
-            hi = {std::fmax(hi.x, corner.x), std::fmax(hi.y, corner.y)};
+            lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
+            hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
         }
         return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     }

@@ -45,17 +45,6 @@ std::string PathOf(const GameObject& object) {
     return path;
 }
 
-Rect Bounds(const engine::Affine2& m, const Rect& r) {
-    const Vec2 corners[] = {m.Apply(r.Min()), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}), m.Apply(r.Max())};
-    Vec2 lo = corners[0];
-    Vec2 hi = corners[0];
-    for (const Vec2& c : corners) {
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 // What takes a press landing on `object`: as the event system decides it.
 GameObject* PressTaker(GameObject* object) {
     if (GameObject* down = engine::GetEventHandler<engine::PointerDownHandler>(object)) return down;
@@ -137,7 +126,7 @@ Rect InkIn(engine::Text& text, const Rect& rect, float pixels) {
 void Visit(void* context, const engine::VisitedGraphic& visited) {
     auto& gathered = *static_cast<Gathered*>(context);
     engine::Graphic* graphic = visited.graphic;
-    Rect rect = Bounds(visited.matrix, visited.local_rect);
+    Rect rect = visited.matrix.ApplyToBounds(visited.local_rect);
     if (visited.clipped) rect = rect.Intersect(visited.clip_rect);
     const int order = static_cast<int>(gathered.drawn_at.size());
     gathered.drawn_at[graphic] = order;
@@ -151,7 +140,7 @@ void Visit(void* context, const engine::VisitedGraphic& visited) {
                            text->ShownText().find_first_not_of(" \n") != std::string::npos;
         if (shown) {
             const float scale = std::hypot(visited.matrix.c, visited.matrix.d);
-            const Rect whole = Bounds(visited.matrix, InkIn(*text, visited.local_rect, gathered.pixels * scale));
+            const Rect whole = visited.matrix.ApplyToBounds(InkIn(*text, visited.local_rect, gathered.pixels * scale));
             const Rect ink = visited.clipped ? whole.Intersect(visited.clip_rect) : whole;
             // Glyphs the mask cuts by more than a sliver (a line box's spare room may reach past
             // it) can never be read: a view that scrolls brings them back, a fixed one does not.
@@ -169,7 +158,7 @@ void Visit(void* context, const engine::VisitedGraphic& visited) {
     GameObject* taker = PressTaker(&graphic->Owner());
     if (!taker) return;
     if (visited.clipped) {
-        const Rect whole = Bounds(visited.matrix, visited.local_rect);
+        const Rect whole = visited.matrix.ApplyToBounds(visited.local_rect);
         if (rect.w < whole.w - 1 || rect.h < whole.h - 1) {
             if (GameObject* clip = FixedClipOf(graphic->Owner())) gathered.clipped_by[taker] = PathOf(*clip);
         }

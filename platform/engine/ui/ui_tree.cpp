@@ -70,18 +70,6 @@ void FindCanvases(GameObject& object, std::vector<Canvas*>& out) {
     }
 }
 
-Rect Bounds(const Affine2& m, const Rect& r) {
-    Vec2 corners[4] = {m.Apply(r.Min()), m.Apply({r.x + r.w, r.y}), m.Apply(r.Max()),
-                       m.Apply({r.x, r.y + r.h})};
-    Vec2 lo = corners[0];
-    Vec2 hi = corners[0];
-    for (const Vec2& c : corners) {
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 struct Walk {
     DrawList* clips;
     GraphicVisitor visitor;
@@ -123,7 +111,7 @@ struct Walk {
         std::int32_t child_clip = clip;
         bool child_clipped = clipped;
         if (has_mask) {
-            Rect mask = Bounds(matrix, rect);
+            Rect mask = matrix.ApplyToBounds(rect);
             child_clip_rect = clipped ? clip_rect.Intersect(mask) : mask;
             child_clipped = true;
             child_clip = clips ? clips->AddClip(child_clip_rect) : -1;
