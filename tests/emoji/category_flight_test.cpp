@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -66,9 +67,37 @@ bool InsideCanvas(const engine::Rect& r) {
     return r.x >= 0 && r.y >= 0 && r.x + r.w <= theme::kCanvasWidth && r.y + r.h <= theme::kCanvasHeight;
 }
 
-// How many pixels of `glyph`'s box change when the last frame is drawn again without it: its ink as
-// the player sees it, after everything drawn over it and any clipping. Zero when it is not drawn.
-int InkPixels(test_support::GameHarness& game, const engine::Text& glyph) {
+// The pixels of a canvas box at this screen's scale.
+int PixelArea(const engine::Rect& box, Size size) {
+    const float scale = static_cast<float>(size.width) / theme::kCanvasWidth;
+    return static_cast<int>(box.w * scale) * static_cast<int>(box.h * scale);
+}
+
+// Adds `c` of `from` to `to` (with the clip `clip`, an index into `to`'s clips).
+void Copy(const engine::DrawList& from, const engine::DrawCommand& c, std::int32_t clip, engine::DrawList& to) {
+    switch (c.kind) {
+        case engine::DrawKind::Quad:
+            to.AddQuad(c.rect, c.texture, c.color, c.uv, clip, c.rotation);
+            break;
+        case engine::DrawKind::Mesh:
+            to.AddMesh(from.MeshVertices(c), c.count, from.MeshIndices(c), c.index_count, c.texture, clip);
+            break;
+        case engine::DrawKind::Text:
+            to.AddText(from.Text(c), from.Font(c), c.font_size, c.color, c.rect, c.h_align, c.v_align, c.wrap, c.rich,
+                       clip, c.scale, c.rotation);
+            break;
+    }
+}
+
+// The pixels of `glyph`'s box that its ink changes on the last frame as drawn, and as it would be
+// drawn last of all and unclipped (its whole ink, nothing over it). Both are zero when it is not
+// drawn; as drawn is less than whole when something covers it or a clip cuts it.
+struct Ink {
+    int drawn = 0;
+    int whole = 0;
+};
+
+Ink InkOf(test_support::GameHarness& game, const engine::Text& glyph) {
     engine::Harness& harness = game.Engine();
     const engine::FramePixels with = harness.ReadFrame();
     const engine::DrawList& list = harness.LastDrawList();
@@ -78,25 +107,28 @@ int InkPixels(test_support::GameHarness& game, const engine::Text& glyph) {
                std::fabs(c.rect.y - box.y) < 1 && std::fabs(c.rect.w - box.w) < 1 && std::fabs(c.rect.h - box.h) < 1;
     };
     engine::DrawList without;
-    without.SetCanvasSize(list.CanvasSize());
-    for (const engine::Rect& clip : list.Clips()) without.AddClip(clip);
-    for (const engine::DrawCommand& c : list.Commands()) {
-        if (isGlyph(c)) continue;
-        switch (c.kind) {
-            case engine::DrawKind::Quad:
-                without.AddQuad(c.rect, c.texture, c.color, c.uv, c.clip, c.rotation);
-                break;
-            case engine::DrawKind::Mesh:
-                without.AddMesh(list.MeshVertices(c), c.count, list.MeshIndices(c), c.index_count, c.texture, c.clip);
-                break;
-            case engine::DrawKind::Text:
-                without.AddText(list.Text(c), list.Font(c), c.font_size, c.color, c.rect, c.h_align, c.v_align, c.wrap,
-                                c.rich, c.clip, c.scale, c.rotation);
-                break;
-        }
+    engine::DrawList onTop;
+    for (engine::DrawList* copy : {&without, &onTop}) {
+        copy->SetCanvasSize(list.CanvasSize());
+        for (const engine::Rect& clip : list.Clips()) copy->AddClip(clip);
     }
-    harness.Platform()->Draw(without, harness.Ui().GetViewport());
-    const engine::FramePixels bare = harness.Platform()->ReadFrame();
+    const engine::DrawCommand* found = nullptr;
+    for (const engine::DrawCommand& c : list.Commands()) {
+        if (isGlyph(c)) {
+            found = &c;
+            continue;
+        }
+        Copy(list, c, c.clip, without);
+        Copy(list, c, c.clip, onTop);
+    }
+    if (!found) return {};
+    Copy(list, *found, -1, onTop);
+    const auto frameOf = [&](const engine::DrawList& drawn) {
+        harness.Platform()->Draw(drawn, harness.Ui().GetViewport());
+        return harness.Platform()->ReadFrame();
+    };
+    const engine::FramePixels bare = frameOf(without);
+    const engine::FramePixels whole = frameOf(onTop);
     harness.Platform()->Draw(list, harness.Ui().GetViewport());
     // The box in pixels, top-left origin (the canvas is y up).
     const float scale = static_cast<float>(with.width) / theme::kCanvasWidth;
@@ -104,21 +136,25 @@ int InkPixels(test_support::GameHarness& game, const engine::Text& glyph) {
     const int x1 = std::min(with.width, static_cast<int>((box.x + box.w) * scale));
     const int y0 = std::max(0, static_cast<int>((theme::kCanvasHeight - box.y - box.h) * scale));
     const int y1 = std::min(with.height, static_cast<int>((theme::kCanvasHeight - box.y) * scale));
-    int changed = 0;
+    const auto differs = [](engine::Color a, engine::Color b) {
+        return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)}) > 24.0f / 255;
+    };
+    Ink ink;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const engine::Color a = with.At(x, y);
-            const engine::Color b = bare.At(x, y);
-            if (std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)}) > 24.0f / 255) ++changed;
+            if (differs(with.At(x, y), bare.At(x, y))) ++ink.drawn;
+            if (differs(whole.At(x, y), bare.At(x, y))) ++ink.whole;
         }
     }
-    return changed;
+    return ink;
 }
 
-// The pixels of a canvas box at this screen's scale.
-int PixelArea(const engine::Rect& box, Size size) {
-    const float scale = static_cast<float>(size.width) / theme::kCanvasWidth;
-    return static_cast<int>(box.w * scale) * static_cast<int>(box.h * scale);
+// The icon's ink is on the frame, whole: not hidden, clipped or covered.
+void ExpectWholeInk(test_support::GameHarness& game, const engine::Text& glyph, Size size, const std::string& when) {
+    const engine::Rect box = glyph.Transform().WorldRect();
+    const Ink ink = InkOf(game, glyph);
+    EXPECT_GT(ink.whole, PixelArea(box, size) / 10) << when << ": the icon is not drawn";
+    EXPECT_GE(ink.drawn, ink.whole * 9 / 10) << when << ": the icon is cut or covered";
 }
 
 float Distance(engine::Vec3 a, engine::Vec3 b) {
@@ -170,8 +206,7 @@ TEST_P(EmojiCategoryFlight, TheIconIsSeenAllTheWayFromThePopupToItsToggle) {
     ASSERT_NE(glyph, nullptr);
     const engine::Rect box = glyph->Transform().WorldRect();
     EXPECT_TRUE(InsideCanvas(box)) << "at " << box.x << ", " << box.y;
-    const int area = PixelArea(box, c.size);
-    EXPECT_GT(InkPixels(game, *glyph), area / 5) << "half-way, the icon's ink is not on the frame";
+    ExpectWholeInk(game, *glyph, c.size, "half-way");
     if (const char* dir = std::getenv("MIXMERGE_SCREENSHOT_DIR"); dir && *dir) {
         EXPECT_TRUE(game.Screenshot(test_support::ShotPath(game, std::string("category_flight_") + c.name, c.size)));
     }
@@ -181,7 +216,7 @@ TEST_P(EmojiCategoryFlight, TheIconIsSeenAllTheWayFromThePopupToItsToggle) {
     ASSERT_FALSE(toggle.ActiveSelf());
     EXPECT_TRUE(icon->ActiveInHierarchy());
     EXPECT_TRUE(InsideCanvas(glyph->Transform().WorldRect()));
-    EXPECT_GT(InkPixels(game, *glyph), area / 5) << "near its landing, the icon's ink is not on the frame";
+    ExpectWholeInk(game, *glyph, c.size, "near its landing");
 
     // Frame by frame to the landing, which shows the toggle and sends the icon back to the pool.
     engine::Vec3 last = icon->Transform().Position();
