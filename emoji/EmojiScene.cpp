@@ -436,14 +436,19 @@ void BuildEmojiScene(engine::World& /*world*/) {
     TuTController* tutorial = BuildTutorial(canvas, *game);
     game->TuTController = tutorial;
 
-    // Each extra page's toggle gets its arrival burst: over the menu, so the toggle row's clipping
-    // does not box it in, and kept over its toggle by the row.
+    // Each extra page's toggle gets the place its category's icon flies to and its arrival burst:
+    // over the menu, so the toggle row's clipping does not box them in and the icon is seen while
+    // the toggle is still hidden, and kept over the toggle by the row. The icon flies to the
+    // place's origin, where the toggle stands once the row has brought it into view.
     if (PopupNewCatergory* offer = SceneParts::BuildPopups(canvas, *game)) {
         ToggleRow* row = game->toggleRow.Get();
+        GameObject* menu = row->Owner().Parent();
         for (int i = 4; i < kMenuPageCount; ++i) {
             engine::Button* toggle = game->ListTogges[static_cast<std::size_t>(i)].Get();
-            offer->listIconCatergory.emplace_back(toggle->Owner().Find("Icon"));
-            engine::ParticleBurst* burst = MakeBurst(row->Owner().Parent(), "Fx" + std::to_string(i), false);
+            GameObject* landing = kit::Box(menu, "IconLanding" + std::to_string(i), {0, 0, L::kToggle, L::kToggle});
+            offer->listIconCatergory.emplace_back(kit::Box(landing, "Icon", {0, 0, L::kToggle, L::kToggle}));
+            row->followers.push_back({landing, &toggle->Owner(), true});
+            engine::ParticleBurst* burst = MakeBurst(menu, "Fx" + std::to_string(i), false);
             offer->fxSpaws.emplace_back(burst);
             row->followers.push_back({&burst->Owner(), &toggle->Owner()});
         }

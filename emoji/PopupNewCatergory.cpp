@@ -117,7 +117,8 @@ void PopupNewCatergory::AnimIconCatergoryFly(bool isUnlocked) {
         land(nullptr);
         return;
     }
-    // The icon starts where the popup's picture was and flies to the page's toggle.
+    // The icon starts where the popup's picture was and flies to the page's toggle, drawn over the
+    // menu and under any popup: its place follows the toggle outside the row's clipping.
     engine::GameObject* icon = engine::Spawn(*iconTemplate, target->Parent());
     if (engine::Text* picture = imageCatergory.Get()) {
         icon->Transform().SetPosition(picture->Transform().Position());

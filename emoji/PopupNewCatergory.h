@@ -27,6 +27,9 @@ class PopupNewCatergory final : public engine::Behaviour<PopupNewCatergory> {
     engine::Handle<engine::GameObject> card;
     engine::Handle<engine::Text> imageCatergory;
     std::vector<std::string> _sprites;
+    // Where each extra page's icon lands: a mark at the origin of a place kept over the page's
+    // toggle above the menu (the flying icon is put under that place, never under the toggle,
+    // which stays hidden until the icon has landed).
     std::vector<engine::Handle<engine::GameObject>> listIconCatergory;
     std::vector<engine::Handle<engine::ParticleBurst>> fxSpaws;
     engine::Handle<engine::Button> btnX;

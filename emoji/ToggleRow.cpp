@@ -118,10 +118,22 @@ void ToggleRow::LateUpdate() {
 }
 
 void ToggleRow::PlaceFollowers() {
+    const engine::RectTransform& view = Transform();
+    const engine::Rect room = view.LocalRect();
+    // A toggle's centre in view lies at least half its square inside the view's ends.
+    const float half = Layout::kToggleTouch / 2;
     for (const Follower& follower : followers) {
         engine::GameObject* object = follower.object.Get();
         const engine::GameObject* toggle = follower.toggle.Get();
-        if (object && toggle) object->Transform().SetPosition(toggle->Transform().Position());
+        if (!object || !toggle) continue;
+        engine::Vec3 at = toggle->Transform().Position();
+        if (follower.inView) {
+            engine::Vec2 local = view.InverseTransformPoint({at.x, at.y});
+            local.x = std::clamp(local.x, room.x + half, room.x + room.w - half);
+            const engine::Vec2 world = view.TransformPoint(local);
+            at = {world.x, world.y, at.z};
+        }
+        object->Transform().SetPosition(at);
     }
 }
 

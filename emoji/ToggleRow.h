@@ -31,10 +31,15 @@ class ToggleRow final : public engine::Behaviour<ToggleRow>,
     engine::Handle<engine::GameObject> arrowLeft;
     engine::Handle<engine::GameObject> arrowRight;
     // What is drawn over the row, outside its clipping, and kept over a toggle as the row scrolls:
-    // the arrival bursts, which the row would cut to its own band.
+    // the arrival bursts, which the row would cut to its own band, and the places the new
+    // category's icon flies to.
     struct Follower {
         engine::Handle<engine::GameObject> object;
         engine::Handle<engine::GameObject> toggle;
+        // Kept to the row's view: over the toggle while it is in view, else over the whole
+        // toggle's place at the nearer end of the view, where KeepInView brings the toggle. A toggle
+        // about to join beyond the row's end is thus met where the player will see it.
+        bool inView = false;
     };
     std::vector<Follower> followers;
 
