@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,7 +42,7 @@ SdlAudio::SdlAudio() {
         const bool silent_already = driver && std::string(driver) == "dummy";
         if (!silent_already) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         }
         if (silent_already || !OpenMixer()) {
             Log::Error(std::string("Silent audio could not open: ") + SDL_GetError());
