@@ -1,6 +1,6 @@
 // The start of a run up to its first frame carries only what that frame needs: the audio device
 // opens after it, once, and sound plays from the next frame on as it did when the device opened
-// with the window.
+// with the window; the hidden home screen is built after it, once, where the scene had it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,13 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "analytics/ServicesTemplate.h"
 #include "app/app_runner.h"
+#include "app/game_launch.h"
+#include "app/game_services.h"
 #include "app/options.h"
+#include "app/service_options.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/audio.h"
 #include "platform/engine/ui/wav.h"
 #include "platform/engine/world.h"
+#include "platform/services/reachability.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -82,6 +88,66 @@ TEST(FirstFrame, AMutedRunNeverOpensTheAudioDevice) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(seen, (std::vector<engine::AudioDevice*>{nullptr, nullptr, nullptr}));
+}
+
+// What a frame's start finds of the home scene: the frame before it has been drawn by then.
+struct HomeSceneSeen {
+    bool loading = false;
+    int home_screens = 0;
+    bool home_active = false;
+    bool home_under_loading = false;
+};
+
+HomeSceneSeen LookAtHomeScene(engine::World& world) {
+    HomeSceneSeen seen;
+    engine::GameObject* canvas = world.FindObject("HomeCanvas");
+    if (!canvas) return seen;
+    int loading_index = -1;
+    int home_index = -1;
+    for (std::size_t i = 0; i < canvas->ChildCount(); ++i) {
+        engine::GameObject* child = canvas->Child(i);
+        if (child->Name() == "LoadingScreen") {
+            seen.loading = true;
+            loading_index = static_cast<int>(i);
+        } else if (child->Name() == "HomeScreen") {
+            ++seen.home_screens;
+            home_index = static_cast<int>(i);
+            seen.home_active = child->ActiveInHierarchy();
+        }
+    }
+    seen.home_under_loading = home_index >= 0 && home_index < loading_index;
+    return seen;
+}
+
+TEST(FirstFrame, TheHiddenHomeScreenIsBuiltOnceAfterTheFirstFrameUnderTheLoadingScreen) {
+    test_support::TempDir dir("first-frame");
+    ServiceOptions service_options;
+    service_options.data_dir = dir / "data";
+    service_options.network = services::NetworkReachability::NotReachable;
+    engine::AppOptions options;
+    options.headless = true;
+    options.audio = false;
+    options.frames = 30;
+    ServicesTemplate::Reset();
+    GameServices game_services(service_options);
+    std::vector<HomeSceneSeen> frames;
+    const int code = engine::RunApp(options, [&](engine::World& world) {
+        InstallGameServices(game_services);
+        StartGame(world);
+        world.AddFrameCallback(engine::FramePhase::Input, [&frames, &world] { frames.push_back(LookAtHomeScene(world)); });
+    });
+    ServicesTemplate::Reset();
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(frames.size(), 30u);
+    // The first frame drew the loading screen with no home screen behind it.
+    EXPECT_TRUE(frames[1].loading);
+    EXPECT_EQ(frames[1].home_screens, 0);
+    // From the second frame on there is one, hidden, under the loading screen, as the scene had it.
+    for (std::size_t i = 2; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].home_screens, 1) << "frame " << i + 1;
+        EXPECT_FALSE(frames[i].home_active) << "frame " << i + 1;
+        EXPECT_TRUE(frames[i].home_under_loading) << "frame " << i + 1;
+    }
 }
 
 }  // namespace
