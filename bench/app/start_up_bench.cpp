@@ -182,8 +182,8 @@ void ProcessToFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         const test_support::TempDir dir("bench-process");
         const std::string data = (dir / "data").string();
-        std::vector<std::string> args = {MIXMERGE_GAME_BINARY, "--headless", "--mute", "--frames", "1",
-                                         "--network", "offline", "--data-dir", data};
+        std::vector<std::string> args = {MIXMERGE_GAME_BINARY, "--headless", "--mute",     "--frames", "1",
+                                         "--network",          "offline",    "--data-dir", data};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);

@@ -5,10 +5,11 @@
 // window (the world's step, the draw list, drawing and presenting), against the reference frame
 // (a clear, 20 rectangles, a present) through the same renderer, alternately. Process CPU time, the
 // GL driver's threads included. Needs a display (run under xvfb-run).
-// StartVersusSdl/WINDOW: in this process, the start of a run up to its first drawn frame (the
+// StartVersusSdl/MODE: in this process, the start of a run up to its first drawn frame (the
 // game: SDL, the renderer, the services on a fresh data dir, the home scene built and drawn, as
 // StartToFirstFrame; the reference: SDL, the window or surface, the renderer, one frame),
-// alternately; headless (0) or in a window (1). Neither opens audio.
+// alternately; headless (0), in a window (1), and in a window for a returning player, on the data
+// dir of an earlier start (2). Neither opens audio.
 // ProcessStartVersusSdl/MODE: the same from outside, each program started (exec and linking
 // included) until it says its first frame is shown; game_exit_ms is the game's time to its exit
 // after that frame. Headless (0), in a window without sound (1, --mute), and in a window as a
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -189,16 +191,16 @@ double ReferenceStartSeconds(bool window) {
     return seconds;
 }
 
-// The game's start in this process up to its first drawn frame.
-double GameStartSeconds(bool window) {
-    const test_support::TempDir dir("bench-versus-start");
+// The game's start in this process up to its first drawn frame, on `dir` (a fresh folder for a
+// first launch).
+double GameStartSeconds(bool window, const std::filesystem::path& dir, bool returning_player = false) {
     const auto start = std::chrono::steady_clock::now();
     double seconds = 0;
     {
         engine::SdlPlatformOptions sdl;
         sdl.headless = !window;
         sdl.audio = false;
-        bench_game::GameInProcess game(sdl, dir.path(), false);
+        bench_game::GameInProcess game(sdl, dir, returning_player);
         engine::DrawList list;
         // The home scene is built at the end of the first frame's step, so this frame shows it.
         game.platform.PumpEvents(game.ui);
@@ -213,16 +215,21 @@ double GameStartSeconds(bool window) {
 }
 
 void StartVersusSdl(benchmark::State& state) {
-    const bool window = state.range(0) == 1;
+    const bool window = state.range(0) >= 1;
+    const bool returning = state.range(0) == 2;
     if (window && !HasDisplay()) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
+    // A returning player's data dir: made by an earlier start that finished a tutorial.
+    const test_support::TempDir kept("bench-versus-returning");
+    if (returning) GameStartSeconds(window, kept.path(), true);
     std::vector<double> ratios;
     std::vector<double> game_ms;
     std::vector<double> reference_ms;
     for (auto _ : state) {
-        const double a = GameStartSeconds(window);
+        const test_support::TempDir fresh("bench-versus-start");
+        const double a = GameStartSeconds(window, returning ? kept.path() : fresh.path());
         const double b = ReferenceStartSeconds(window);
         if (b <= 0) {
             state.SkipWithError("the reference could not start SDL");
@@ -238,9 +245,15 @@ void StartVersusSdl(benchmark::State& state) {
     state.counters["ratio_p50"] = Percentile(ratios, 0.5);
     state.counters["ratio_min"] = Percentile(ratios, 0);
     state.counters["ratio_max"] = Percentile(ratios, 1);
-    state.SetLabel(window ? "window" : "headless");
+    state.SetLabel(!window ? "headless" : returning ? "window, returning player" : "window");
 }
-BENCHMARK(StartVersusSdl)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(StartVersusSdl)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void ProcessStartVersusSdl(benchmark::State& state) {
     const bool window = state.range(0) >= 1;
@@ -269,7 +282,8 @@ void ProcessStartVersusSdl(benchmark::State& state) {
         const test_support::TempDir baseline_dir("bench-versus-baseline");
         std::vector<std::string> reference = {SDL_REFERENCE_BINARY, "--frames", "1"};
         if (!window) reference.insert(reference.begin() + 1, "--headless");
-        const FirstFrameRun before = baseline ? RunToFirstFrame(game_args(baseline, baseline_dir)) : FirstFrameRun{0, 0};
+        const FirstFrameRun before =
+            baseline ? RunToFirstFrame(game_args(baseline, baseline_dir)) : FirstFrameRun{0, 0};
         const FirstFrameRun a = RunToFirstFrame(game_args(MIXMERGE_GAME_BINARY, dir));
         const FirstFrameRun b = RunToFirstFrame(reference);
         if (a.first_frame < 0 || b.first_frame < 0 || before.first_frame < 0) {

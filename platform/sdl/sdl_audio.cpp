@@ -173,7 +173,8 @@ void SdlAudio::Resume(Voice voice) {
 void SdlAudio::Stop(Voice voice) {
     auto found = voices_.find(voice);
     if (found == voices_.end()) return;
-    if (mix_->GetChunk(found->second.channel) == found->second.chunk) mix_->HaltChannel(found->second.channel);
+    if (mix_->GetChunk(found->second.channel) == found->second.chunk)
+        mix_->HaltChannel(found->second.channel);
     voices_.erase(found);
 }
 

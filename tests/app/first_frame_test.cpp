@@ -41,7 +41,8 @@ TEST(FirstFrame, TheAudioDeviceOpensOnceAfterTheFirstFrameAndThenPlays) {
     const auto clip = std::make_shared<engine::AudioClip>("tone", engine::EncodeWav(tone, 44100));
     engine::AudioDataLoadState played = engine::AudioDataLoadState::Unloaded;
     const int code = engine::RunApp(options, [&](engine::World& world) {
-        engine::AudioSource* source = engine::GameObject::Create("Speaker")->AddComponent<engine::AudioSource>();
+        engine::AudioSource* source =
+            engine::GameObject::Create("Speaker")->AddComponent<engine::AudioSource>();
         world.AddFrameCallback(engine::FramePhase::Input, [&frames, &clip, &played, source] {
             frames.push_back({engine::AudioDevice::Active(), nullptr});
             engine::Log::Info("frame " + std::to_string(frames.size()) + " begins");
@@ -84,7 +85,8 @@ TEST(FirstFrame, AMutedRunNeverOpensTheAudioDevice) {
     options.frames = 3;
     std::vector<engine::AudioDevice*> seen;
     const int code = engine::RunApp(options, [&seen](engine::World& world) {
-        world.AddFrameCallback(engine::FramePhase::Input, [&seen] { seen.push_back(engine::AudioDevice::Active()); });
+        world.AddFrameCallback(engine::FramePhase::Input,
+                               [&seen] { seen.push_back(engine::AudioDevice::Active()); });
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(seen, (std::vector<engine::AudioDevice*>{nullptr, nullptr, nullptr}));
@@ -134,7 +136,8 @@ TEST(FirstFrame, TheHiddenHomeScreenIsBuiltOnceAfterTheFirstFrameUnderTheLoading
     const int code = engine::RunApp(options, [&](engine::World& world) {
         InstallGameServices(game_services);
         StartGame(world);
-        world.AddFrameCallback(engine::FramePhase::Input, [&frames, &world] { frames.push_back(LookAtHomeScene(world)); });
+        world.AddFrameCallback(engine::FramePhase::Input,
+                               [&frames, &world] { frames.push_back(LookAtHomeScene(world)); });
     });
     ServicesTemplate::Reset();
     EXPECT_EQ(code, 0);
