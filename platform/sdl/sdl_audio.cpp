@@ -43,7 +43,7 @@ SdlAudio::SdlAudio() : mix_(LoadMixerLibrary()) {
         const bool silent_already = driver && std::string(driver) == "dummy";
         if (!silent_already) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         }
         if (silent_already || !OpenMixer(*mix_)) {
             Log::Error(std::string("Silent audio could not open: ") + SDL_GetError());

@@ -74,10 +74,10 @@ bool DisplayReachable() {
 SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) : options_(options) {
     if (options_.headless) {
         // Headless runs are silent and never look for a display, whatever the environment says.
-        // Hints rather than the environment: SDL_Quit forgets them, so a window made later in the
-        // same process finds the display again.
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        // Hints that override the environment rather than the environment itself: SDL_Quit
+        // forgets them, so a window made later in the same process finds the display again.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The frame loop paces itself to the game's target rate; vsync is switched on only when the
