@@ -50,6 +50,8 @@ TEST(FirstFrame, TheAudioDeviceOpensOnceAfterTheFirstFrameAndThenPlays) {
             if (frames.size() == 3) {
                 source->PlayOneShot(clip);
                 played = clip->LoadState();
+                // Its data goes back while the device that decoded it is still there.
+                clip->UnloadAudioData();
             }
         });
         world.AddFrameCallback(engine::FramePhase::EndOfFrame,
