@@ -70,6 +70,7 @@ class Runner {
         if (platform_.Headless()) {
             gate_.Offer(ui_.GetViewport());
             if (frames_drawn_ == 0) EnsureDrawn();
+            OpenAudioAfterFirstFrame();
             return;
         }
         bool presented = false;
@@ -80,6 +81,8 @@ class Runner {
             EnsureDrawn();
             presented = true;
         }
+        // The time the device took was the frame's wait: the next frame starts at once.
+        if (OpenAudioAfterFirstFrame()) return;
         ApplyVSync();
         Pace(presented);
     }
@@ -90,7 +93,8 @@ class Runner {
         platform_.Draw(gate_.Shown(), ui_.GetViewport());
         platform_.Present();
         drawn_ = true;
-        ++frames_drawn_;
+        // What the start-up benchmarks time a run to (seen with --verbose).
+        if (++frames_drawn_ == 1) Log::Info("First frame shown");
     }
 
     // Real-time loop until the window closes or the frame budget runs out.
@@ -103,7 +107,8 @@ class Runner {
                 seconds =
                     static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
                 last = now;
-                if (frame == 0 || seconds <= 0) seconds = kFixedStep;
+                if (frame == 0 || seconds <= 0 || restart_clock_) seconds = kFixedStep;
+                restart_clock_ = false;
             }
             Frame(seconds);
         }
@@ -112,6 +117,17 @@ class Runner {
     bool Quit() const { return quit_ || quit_signal != 0; }
 
   private:
+    // The audio device opens at the end of the first frame, once that is on screen: with no sound
+    // server answering it is the slowest step of the start, and nothing plays before it. Its wait
+    // is not game time: the next frame steps the world by one fixed step, so the loading bar
+    // starts where it would have.
+    bool OpenAudioAfterFirstFrame() {
+        if (!platform_.OpenAudio()) return false;
+        restart_clock_ = true;
+        deadline_ = 0;
+        return true;
+    }
+
     // The game may switch vertical sync at any time; the window follows its setting.
     void ApplyVSync() {
         bool wanted = world_.Settings().vsync_count > 0;
@@ -148,6 +164,7 @@ class Runner {
     bool vsync_ = false;  // the window's renderer starts without vsync
     bool quit_ = false;
     bool drawn_ = false;  // the latest frame's list is drawn
+    bool restart_clock_ = false;  // the next frame's delta is one fixed step
     long frames_drawn_ = 0;
 };
 
@@ -173,6 +190,7 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
     sdl.width = options.width;
     sdl.height = options.height;
     sdl.audio = options.audio;
+    sdl.audio_after_first_frame = true;
     sdl.decode_picture = CheckedPictureDecoder();
     sdl.encode_picture = PngPictureEncoder();
     SdlPlatform platform(sdl);

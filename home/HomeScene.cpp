@@ -232,13 +232,23 @@ void BuildHomeScene(engine::World& /*world*/) {
 
     GameObject* canvas = kit::MakeScreen("HomeCanvas");
     kit::MakeBackground(canvas, theme::kEmoji);
-    GameObject* home = BuildHomeScreen(canvas);
-    home->SetActive(false);
 
     engine::Handle<engine::Image> fill;
     GameObject* loading = BuildLoadingScreen(canvas, fill);
     auto* screen = loading->AddComponent<LoadingScreen>();
     screen->_content = loading->Find("Content");
     screen->_loadingFillImage = fill;
-    screen->_homeScreen = home;
+    // The home screen comes when the loading screen starts, after the first frame, hidden, under
+    // the loading screen, and woken as the scene's objects are: only once it is shown.
+    screen->_buildHomeScreen = [canvas_handle = engine::Handle<GameObject>(canvas),
+                                loading_handle = engine::Handle<GameObject>(loading)]() -> GameObject* {
+        GameObject* parent = canvas_handle.Get();
+        GameObject* above = loading_handle.Get();
+        if (!parent || !above) return nullptr;
+        engine::ActivationBatch batch(engine::World::Current());
+        GameObject* home = BuildHomeScreen(parent);
+        home->SetActive(false);
+        home->SetSiblingIndex(above->SiblingIndex());
+        return home;
+    };
 }

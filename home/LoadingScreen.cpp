@@ -11,6 +11,7 @@
 #include "shell/GameManager.h"
 
 void LoadingScreen::Start() {
+    if (!_homeScreen.Get() && _buildHomeScreen) _homeScreen = _buildHomeScreen();
     GameManager* game = GameManager::Instance;
     if (game && !game->IsFirstTime()) {
         // Back from a mode: no bar, no ads, straight to the home screen.

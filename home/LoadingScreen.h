@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 #include "platform/engine/sequence.h"
@@ -18,6 +20,10 @@ class LoadingScreen : public engine::Behaviour<LoadingScreen> {
     engine::Handle<engine::GameObject> _content;
     engine::Handle<engine::Image> _loadingFillImage;
     engine::Handle<engine::GameObject> _homeScreen;
+    // Builds the home screen (hidden) when this screen starts, if the scene did not: it is first
+    // shown seconds later, or on leaving a mode, and the sprites it draws in code were most of the
+    // home scene's build, so it stays off the way to the first frame.
+    std::function<engine::GameObject*()> _buildHomeScreen;
 
     // Bar time when an app-open ad may be shown (it needs the time to load), and otherwise.
     static constexpr double kLongLoadSeconds = 6;

@@ -2,24 +2,33 @@
 //
 // StartToFirstFrame: the start of a run up to the first frame that shows the game (the loading
 // screen), in this process: SDL and the renderer, the run's services on a fresh data dir, the
-// long-lived "Services" object, the scene table, the home scene built and drawn. The fixed waits of
-// the loading sequence come after it and are not part of it. Headless always; the window variant
-// needs a display (run under xvfb-run).
-// ProcessToFirstFrame: the same from outside, the executable started with --frames 2 until it has
+// long-lived "Services" object, the scene table, the home scene built and drawn. The home scene is
+// built at the end of the first frame's step, before its draw list, so that first frame already
+// shows the loading screen. The fixed waits of the loading sequence come after it and are not part
+// of it. Headless always; the window variant needs a display (run under xvfb-run).
+// ProcessToFirstFrame: the same from outside, the executable started with --frames 1 until it has
 // exited (exec, dynamic linking and the whole shutdown included, so an upper bound).
 // HomeScreenPeakMemory: the process's peak resident memory once a returning player's home screen is
 // drawn at 1080 x 1920.
 // HomeScreenFrame: one frame of the home screen once it is up (step and draw list).
+// StartPhases/WINDOW: StartToFirstFrame cut into its steps, each a counter in ms (median of the
+// runs): SDL and the renderer, the world and UI, the run's services, their installation (the
+// long-lived "Services" object), the scene table, then the first frame's world step (the home
+// scene built), draw list, draw and present, and the same for the second frame, which is not part
+// of the start; f1_commands and f2_commands count the frames' draw commands. Where the start's
+// time goes, for whoever makes it shorter.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,8 +78,6 @@ double StartOnce(bool window, bool returning_player, bool measure_memory, long* 
         engine::World& world = game.world;
         engine::UiSystem& ui = game.ui;
         engine::DrawList list;
-        // The home scene is built at the end of the first frame; the second one draws it.
-        Frame(platform, world, ui, list);
         Frame(platform, world, ui, list);
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (measure_memory) {
@@ -106,13 +113,77 @@ void StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(StartToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// Milliseconds since `from`, and `from` moved to now.
+double Lap(Clock::time_point& from) {
+    const Clock::time_point now = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - from).count();
+    from = now;
+    return ms;
+}
+
+void StartPhases(benchmark::State& state) {
+    const bool window = state.range(0) == 1;
+    if (window && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run for the window variant");
+        return;
+    }
+    std::map<std::string, std::vector<double>> phases;
+    for (auto _ : state) {
+        const test_support::TempDir dir("bench-phases");
+        const Clock::time_point start = Clock::now();
+        Clock::time_point lap = start;
+        {
+            engine::SdlPlatformOptions sdl;
+            sdl.headless = !window;
+            sdl.audio = false;
+            engine::SdlPlatform platform(sdl);
+            phases["a_sdl"].push_back(Lap(lap));
+            engine::World world;
+            world.MakeCurrent();
+            engine::UiSystem ui(world);
+            ui.SetViewport(platform.CurrentViewport());
+            phases["b_world"].push_back(Lap(lap));
+            ServicesTemplate::Reset();
+            GameServices game_services(bench_game::OfflineOptions(dir.path()));
+            phases["c_services"].push_back(Lap(lap));
+            InstallGameServices(game_services);
+            phases["d_install"].push_back(Lap(lap));
+            StartGame(world, 0);
+            phases["e_start_game"].push_back(Lap(lap));
+            engine::DrawList list;
+            for (int frame = 1; frame <= 2; ++frame) {
+                const std::string tag = "f" + std::to_string(frame) + "_";
+                platform.PumpEvents(ui);
+                world.Step(1.0 / 60.0);
+                phases[tag + "a_step"].push_back(Lap(lap));
+                ui.BuildDrawList(list);
+                phases[tag + "b_list"].push_back(Lap(lap));
+                phases[tag + "commands"].push_back(static_cast<double>(list.Commands().size()));
+                platform.Draw(list, ui.GetViewport());
+                phases[tag + "c_draw"].push_back(Lap(lap));
+                platform.Present();
+                phases[tag + "d_present"].push_back(Lap(lap));
+                if (frame == 1) state.SetIterationTime(std::chrono::duration<double>(lap - start).count());
+            }
+            world.Clear();
+        }
+        ServicesTemplate::Reset();
+    }
+    for (auto& [name, values] : phases) {
+        std::sort(values.begin(), values.end());
+        state.counters[name] = values[values.size() / 2];
+    }
+    state.SetLabel(window ? "window" : "headless");
+}
+BENCHMARK(StartPhases)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 void ProcessToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const test_support::TempDir dir("bench-process");
         const std::string data = (dir / "data").string();
-        std::vector<std::string> args = {MIXMERGE_GAME_BINARY, "--headless", "--mute", "--frames", "2",
-                                         "--network", "offline", "--data-dir", data};
+        std::vector<std::string> args = {MIXMERGE_GAME_BINARY, "--headless", "--mute",     "--frames", "1",
+                                         "--network",          "offline",    "--data-dir", data};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);

@@ -5,22 +5,31 @@
 // window (the world's step, the draw list, drawing and presenting), against the reference frame
 // (a clear, 20 rectangles, a present) through the same renderer, alternately. Process CPU time, the
 // GL driver's threads included. Needs a display (run under xvfb-run).
-// StartVersusSdl/WINDOW: in this process, the start of a run up to its first drawn frame (the
+// StartVersusSdl/MODE: in this process, the start of a run up to its first drawn frame (the
 // game: SDL, the renderer, the services on a fresh data dir, the home scene built and drawn, as
 // StartToFirstFrame; the reference: SDL, the window or surface, the renderer, one frame),
-// alternately; headless (0) or in a window (1).
-// ProcessStartVersusSdl/WINDOW: the same from outside, each program started until it has drawn
-// and quit (exec, linking and shutdown included: an upper bound).
+// alternately; headless (0), in a window (1), and in a window for a returning player, on the data
+// dir of an earlier start (2). Neither opens audio.
+// ProcessStartVersusSdl/MODE: the same from outside, each program started (exec and linking
+// included) until it says its first frame is shown; game_exit_ms is the game's time to its exit
+// after that frame. Headless (0), in a window without sound (1, --mute), and in a window as a
+// player starts it, with sound (2). With
+// MIXMERGE_BASELINE_GAME naming another build of the game, that build runs in turn with the two,
+// so a change is measured before and after in the same run (baseline_ms, baseline_ratio_p50).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -103,24 +112,51 @@ void FrameVersusSdl(benchmark::State& state) {
 }
 BENCHMARK(FrameVersusSdl)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// Runs a program to its end; its wall time in seconds, or a negative number when it failed.
-double RunSeconds(std::vector<std::string> args) {
+// Seconds from the start of a program to the line it writes once its first frame is shown
+// ("First frame shown" on stderr: the game says it with --verbose, the reference always), and to
+// its exit; negative when it failed or never said it.
+struct FirstFrameRun {
+    double first_frame = -1;
+    double exit = -1;
+};
+
+FirstFrameRun RunToFirstFrame(std::vector<std::string> args) {
+    FirstFrameRun run;
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
     const auto start = std::chrono::steady_clock::now();
+    auto since_start = [&start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     pid_t pid = 0;
     const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_ends[1]);
+    double first_frame = -1;
+    if (FILE* output = fdopen(pipe_ends[0], "r")) {
+        char line[4096];
+        while (std::fgets(line, sizeof line, output)) {
+            if (first_frame < 0 && std::strstr(line, "First frame shown")) first_frame = since_start();
+        }
+        std::fclose(output);
+    } else {
+        close(pipe_ends[0]);
+    }
     int status = 0;
     if (started) waitpid(pid, &status, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return seconds;
+    const double exit = since_start();
+    if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
+    run.first_frame = first_frame;
+    run.exit = exit;
+    return run;
 }
 
 // The reference's start in this process: SDL up, a window (or a surface), a renderer, one frame.
@@ -155,25 +191,23 @@ double ReferenceStartSeconds(bool window) {
     return seconds;
 }
 
-// The game's start in this process up to its first drawn frame (the home scene is built at the
-// end of the first frame; the second draws it).
-double GameStartSeconds(bool window) {
-    const test_support::TempDir dir("bench-versus-start");
+// The game's start in this process up to its first drawn frame, on `dir` (a fresh folder for a
+// first launch).
+double GameStartSeconds(bool window, const std::filesystem::path& dir, bool returning_player = false) {
     const auto start = std::chrono::steady_clock::now();
     double seconds = 0;
     {
         engine::SdlPlatformOptions sdl;
         sdl.headless = !window;
         sdl.audio = false;
-        bench_game::GameInProcess game(sdl, dir.path(), false);
+        bench_game::GameInProcess game(sdl, dir, returning_player);
         engine::DrawList list;
-        for (int frame = 0; frame < 2; ++frame) {
-            game.platform.PumpEvents(game.ui);
-            game.world.Step(1.0 / 60.0);
-            game.ui.BuildDrawList(list);
-            game.platform.Draw(list, game.ui.GetViewport());
-            game.platform.Present();
-        }
+        // The home scene is built at the end of the first frame's step, so this frame shows it.
+        game.platform.PumpEvents(game.ui);
+        game.world.Step(1.0 / 60.0);
+        game.ui.BuildDrawList(list);
+        game.platform.Draw(list, game.ui.GetViewport());
+        game.platform.Present();
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     ServicesTemplate::Reset();
@@ -181,16 +215,21 @@ double GameStartSeconds(bool window) {
 }
 
 void StartVersusSdl(benchmark::State& state) {
-    const bool window = state.range(0) == 1;
+    const bool window = state.range(0) >= 1;
+    const bool returning = state.range(0) == 2;
     if (window && !HasDisplay()) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
+    // A returning player's data dir: made by an earlier start that finished a tutorial.
+    const test_support::TempDir kept("bench-versus-returning");
+    if (returning) GameStartSeconds(window, kept.path(), true);
     std::vector<double> ratios;
     std::vector<double> game_ms;
     std::vector<double> reference_ms;
     for (auto _ : state) {
-        const double a = GameStartSeconds(window);
+        const test_support::TempDir fresh("bench-versus-start");
+        const double a = GameStartSeconds(window, returning ? kept.path() : fresh.path());
         const double b = ReferenceStartSeconds(window);
         if (b <= 0) {
             state.SkipWithError("the reference could not start SDL");
@@ -206,50 +245,77 @@ void StartVersusSdl(benchmark::State& state) {
     state.counters["ratio_p50"] = Percentile(ratios, 0.5);
     state.counters["ratio_min"] = Percentile(ratios, 0);
     state.counters["ratio_max"] = Percentile(ratios, 1);
-    state.SetLabel(window ? "window" : "headless");
+    state.SetLabel(!window ? "headless" : returning ? "window, returning player" : "window");
 }
-BENCHMARK(StartVersusSdl)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(StartVersusSdl)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void ProcessStartVersusSdl(benchmark::State& state) {
-    const bool window = state.range(0) == 1;
+    const bool window = state.range(0) >= 1;
+    const bool sound = state.range(0) == 2;
     if (window && !HasDisplay()) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
+    const char* baseline = std::getenv("MIXMERGE_BASELINE_GAME");
     std::vector<double> ratios;
     std::vector<double> game_ms;
     std::vector<double> reference_ms;
+    std::vector<double> baseline_ratios;
+    std::vector<double> baseline_ms;
+    // Each program on a fresh data dir, as a first launch.
+    auto game_args = [&](const char* binary, const test_support::TempDir& dir) {
+        std::vector<std::string> args = {binary,      "--verbose", "--frames",   "1",
+                                         "--network", "offline",   "--data-dir", (dir / "data").string()};
+        if (!sound) args.insert(args.begin() + 1, "--mute");
+        if (!window) args.insert(args.begin() + 1, "--headless");
+        return args;
+    };
+    std::vector<double> game_exit_ms;
     for (auto _ : state) {
         const test_support::TempDir dir("bench-versus-start");
-        std::vector<std::string> game = {
-            MIXMERGE_GAME_BINARY, "--mute",  "--frames",   "2",
-            "--network",          "offline", "--data-dir", (dir / "data").string()};
+        const test_support::TempDir baseline_dir("bench-versus-baseline");
         std::vector<std::string> reference = {SDL_REFERENCE_BINARY, "--frames", "1"};
-        if (!window) {
-            game.insert(game.begin() + 1, "--headless");
-            reference.insert(reference.begin() + 1, "--headless");
-        }
-        const double a = RunSeconds(game);
-        const double b = RunSeconds(reference);
-        if (a < 0 || b < 0) {
-            state.SkipWithError("a program did not start or exit cleanly");
+        if (!window) reference.insert(reference.begin() + 1, "--headless");
+        const FirstFrameRun before =
+            baseline ? RunToFirstFrame(game_args(baseline, baseline_dir)) : FirstFrameRun{0, 0};
+        const FirstFrameRun a = RunToFirstFrame(game_args(MIXMERGE_GAME_BINARY, dir));
+        const FirstFrameRun b = RunToFirstFrame(reference);
+        if (a.first_frame < 0 || b.first_frame < 0 || before.first_frame < 0) {
+            state.SkipWithError("a program did not show its first frame or exit cleanly");
             return;
         }
-        game_ms.push_back(a * 1e3);
-        reference_ms.push_back(b * 1e3);
-        ratios.push_back(a / b);
-        state.SetIterationTime(a);
+        game_ms.push_back(a.first_frame * 1e3);
+        game_exit_ms.push_back(a.exit * 1e3);
+        reference_ms.push_back(b.first_frame * 1e3);
+        ratios.push_back(a.first_frame / b.first_frame);
+        if (baseline) {
+            baseline_ms.push_back(before.first_frame * 1e3);
+            baseline_ratios.push_back(before.first_frame / b.first_frame);
+        }
+        state.SetIterationTime(a.first_frame);
     }
     state.counters["game_ms"] = Percentile(game_ms, 0.5);
+    state.counters["game_exit_ms"] = Percentile(game_exit_ms, 0.5);
     state.counters["sdl_ms"] = Percentile(reference_ms, 0.5);
     state.counters["ratio_p50"] = Percentile(ratios, 0.5);
     state.counters["ratio_min"] = Percentile(ratios, 0);
     state.counters["ratio_max"] = Percentile(ratios, 1);
-    state.SetLabel(window ? "window" : "headless");
+    if (baseline) {
+        state.counters["baseline_ms"] = Percentile(baseline_ms, 0.5);
+        state.counters["baseline_ratio_p50"] = Percentile(baseline_ratios, 0.5);
+    }
+    state.SetLabel(!window ? "headless" : sound ? "window, with sound" : "window");
 }
 BENCHMARK(ProcessStartVersusSdl)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
         while (SDL_PollEvent(&event)) {
         }
         reference::DrawFrame(renderer, width, height, static_cast<int>(frame));
+        // The line the start-up benchmarks time a program to, as the game's own.
+        if (frame == 0) std::fputs("First frame shown\n", stderr);
     }
     SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);

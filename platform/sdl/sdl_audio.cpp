@@ -1,18 +1,17 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/sdl/quiet_stderr.h"
+#include "platform/sdl/sdl_mixer_library.h"
 
 namespace engine {
 namespace {
@@ -22,10 +21,10 @@ constexpr int kReserved = 4;  // channels 0..3 belong to controlled voices
 
 // Without a sound card the sound library's probing prints a screenful of its own lines; the game
 // says it in one.
-bool OpenMixer() {
+bool OpenMixer(const MixerLibrary& mix) {
     QuietStderr quiet;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    return mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
 }
 
 int MixVolume(float volume) {
@@ -34,8 +33,9 @@ int MixVolume(float volume) {
 
 }  // namespace
 
-SdlAudio::SdlAudio() {
-    if (!OpenMixer()) {
+SdlAudio::SdlAudio() : mix_(LoadMixerLibrary()) {
+    if (!mix_) return;
+    if (!OpenMixer(*mix_)) {
         // Without a sound card the game still needs sources that play and finish (music waits on
         // them), so fall back to the silent driver rather than to no audio at all. The sound
         // switches work as ever; they just have nothing to switch.
@@ -43,23 +43,23 @@ SdlAudio::SdlAudio() {
         const bool silent_already = driver && std::string(driver) == "dummy";
         if (!silent_already) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         }
-        if (silent_already || !OpenMixer()) {
+        if (silent_already || !OpenMixer(*mix_)) {
             Log::Error(std::string("Silent audio could not open: ") + SDL_GetError());
             return;
         }
         Log::Info("no audio device: sound off");
     }
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(kReserved);
+    mix_->AllocateChannels(kChannels);
+    mix_->ReserveChannels(kReserved);
     open_ = true;
 }
 
 SdlAudio::~SdlAudio() {
     if (open_) {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
+        mix_->HaltChannel(-1);
+        mix_->CloseAudio();
     }
 }
 
@@ -75,20 +75,21 @@ bool SdlAudio::Load(AudioClip& clip) {
         SDL_RWops* stream = bytes.size() <= static_cast<std::size_t>(INT32_MAX)
                                 ? SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))
                                 : nullptr;
-        if (stream) chunk = Mix_LoadWAV_RW(stream, 1);
+        if (stream) chunk = mix_->LoadWAV_RW(stream, 1);
     } else {
-        chunk = Mix_LoadWAV(clip.Path().c_str());
+        SDL_RWops* file = SDL_RWFromFile(clip.Path().c_str(), "rb");
+        if (file) chunk = mix_->LoadWAV_RW(file, 1);
     }
     if (!chunk) {
         const std::string& source = clip.Bytes().empty() ? clip.Path() : clip.Name();
-        Log::Error("Audio clip could not be loaded: " + source + " (" + Mix_GetError() + ")");
+        Log::Error("Audio clip could not be loaded: " + source + " (" + SDL_GetError() + ")");
         clip.SetBackendData(nullptr, 0, AudioDataLoadState::Failed);
         return false;
     }
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    mix_->QuerySpec(&frequency, &format, &channels);
     int bytes_per_frame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * std::max(1, channels);
     double length = frequency > 0 && bytes_per_frame > 0
                         ? static_cast<double>(chunk->alen) / bytes_per_frame / frequency
@@ -102,25 +103,25 @@ void SdlAudio::Unload(AudioClip& clip) {
     if (!chunk) return;
     // A chunk must not be freed while a channel still plays it.
     for (int channel = 0; channel < kChannels; ++channel) {
-        if (Mix_GetChunk(channel) == chunk) Mix_HaltChannel(channel);
+        if (mix_->GetChunk(channel) == chunk) mix_->HaltChannel(channel);
     }
-    Mix_FreeChunk(chunk);
+    mix_->FreeChunk(chunk);
     clip.SetBackendData(nullptr, 0, AudioDataLoadState::Unloaded);
 }
 
 void SdlAudio::PlayOneShot(const AudioClip& clip, float volume) {
     auto* chunk = static_cast<Mix_Chunk*>(clip.BackendData());
     if (!open_ || !chunk) return;
-    int channel = Mix_PlayChannel(-1, chunk, 0);
+    int channel = mix_->PlayChannel(-1, chunk, 0);
     if (channel < 0) return;  // every channel busy: the newest effect is dropped, nothing else
-    Mix_Volume(channel, MixVolume(volume));
+    mix_->Volume(channel, MixVolume(volume));
 }
 
 int SdlAudio::FreeReservedChannel() {
     // A voice that has finished gives its channel back (paused ones still count as playing).
-    std::erase_if(voices_, [](const auto& entry) {
-        return Mix_Playing(entry.second.channel) == 0 ||
-               Mix_GetChunk(entry.second.channel) != entry.second.chunk;
+    std::erase_if(voices_, [this](const auto& entry) {
+        return mix_->Playing(entry.second.channel) == 0 ||
+               mix_->GetChunk(entry.second.channel) != entry.second.chunk;
     });
     for (int channel = 0; channel < kReserved; ++channel) {
         bool taken = std::any_of(voices_.begin(), voices_.end(),
@@ -143,15 +144,15 @@ AudioDevice::Voice SdlAudio::Play(const AudioClip& clip, bool loop, float volume
         Log::Error("Audio: no free channel for " + clip.Name());
         return 0;
     }
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
-    Mix_Volume(channel, MixVolume(volume));
+    if (mix_->PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
+    mix_->Volume(channel, MixVolume(volume));
     Voice voice = next_voice_++;
     voices_[voice] = {channel, chunk, loop};
     return voice;
 }
 
 void SdlAudio::SetVolume(Voice voice, float volume) {
-    if (const VoiceState* state = Find(voice)) Mix_Volume(state->channel, MixVolume(volume));
+    if (const VoiceState* state = Find(voice)) mix_->Volume(state->channel, MixVolume(volume));
 }
 
 void SdlAudio::SetLoop(Voice voice, bool loop) {
@@ -162,25 +163,26 @@ void SdlAudio::SetLoop(Voice voice, bool loop) {
 }
 
 void SdlAudio::Pause(Voice voice) {
-    if (const VoiceState* state = Find(voice)) Mix_Pause(state->channel);
+    if (const VoiceState* state = Find(voice)) mix_->Pause(state->channel);
 }
 
 void SdlAudio::Resume(Voice voice) {
-    if (const VoiceState* state = Find(voice)) Mix_Resume(state->channel);
+    if (const VoiceState* state = Find(voice)) mix_->Resume(state->channel);
 }
 
 void SdlAudio::Stop(Voice voice) {
     auto found = voices_.find(voice);
     if (found == voices_.end()) return;
-    if (Mix_GetChunk(found->second.channel) == found->second.chunk) Mix_HaltChannel(found->second.channel);
+    if (mix_->GetChunk(found->second.channel) == found->second.chunk)
+        mix_->HaltChannel(found->second.channel);
     voices_.erase(found);
 }
 
 bool SdlAudio::IsPlaying(Voice voice) const {
     const VoiceState* state = Find(voice);
     if (!state) return false;
-    return Mix_Playing(state->channel) != 0 && Mix_Paused(state->channel) == 0 &&
-           Mix_GetChunk(state->channel) == state->chunk;
+    return mix_->Playing(state->channel) != 0 && mix_->Paused(state->channel) == 0 &&
+           mix_->GetChunk(state->channel) == state->chunk;
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+struct MixerLibrary;
+
 // SDL_mixer behind the engine's audio device. One-shots take any free mixer channel; controlled
 // voices (music sources) get channels reserved for them, so a burst of effects never steals
 // the music's channel. Headless runs open the silent dummy driver.
@@ -39,6 +41,7 @@ class SdlAudio final : public AudioDevice {
     int FreeReservedChannel();
     const VoiceState* Find(Voice voice) const;
 
+    const MixerLibrary* mix_;  // null when SDL_mixer could not be loaded
     bool open_ = false;
     std::unordered_map<Voice, VoiceState> voices_;
     Voice next_voice_ = 1;

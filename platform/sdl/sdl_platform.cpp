@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -66,7 +65,7 @@ bool DisplayReachable() {
     if (driver == nullptr) return false;
     const std::string current = driver;
     if (current != "dummy" && current != "offscreen" && current != "evdev") return true;
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     return asked != nullptr && current == asked;
 }
 
@@ -75,8 +74,10 @@ bool DisplayReachable() {
 SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) : options_(options) {
     if (options_.headless) {
         // Headless runs are silent and never look for a display, whatever the environment says.
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // Hints that override the environment rather than the environment itself: SDL_Quit
+        // forgets them, so a window made later in the same process finds the display again.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The frame loop paces itself to the game's target rate; vsync is switched on only when the
@@ -128,15 +129,23 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) : options_(options) 
     fonts_ = std::make_unique<FontLibrary>();
     renderer_ = std::make_unique<SdlRenderer>(sdl_renderer_, *textures_, *fonts_);
     text_measure_ = std::make_unique<RasterTextMeasure>(renderer_->Text());
-    if (options_.audio) {
-        audio_ = std::make_unique<SdlAudio>();
-        if (!audio_->Ok()) audio_.reset();
-    }
     Textures::SetActive(textures_.get());
     TextMeasure::SetActive(text_measure_.get());
-    if (audio_) AudioDevice::SetActive(audio_.get());
     if (window_) text_input_ = std::make_unique<SdlTextInput>();
     ok_ = true;
+    if (!options_.audio_after_first_frame) OpenAudio();
+}
+
+bool SdlPlatform::OpenAudio() {
+    if (audio_tried_ || !ok_ || !options_.audio) return false;
+    audio_tried_ = true;
+    audio_ = std::make_unique<SdlAudio>();
+    if (!audio_->Ok()) {
+        audio_.reset();
+        return true;
+    }
+    AudioDevice::SetActive(audio_.get());
+    return true;
 }
 
 SdlPlatform::~SdlPlatform() {

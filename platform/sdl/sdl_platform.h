@@ -42,6 +42,10 @@ struct SdlPlatformOptions {
     int width = 540;
     int height = 960;
     bool audio = true;
+    // The audio device waits for OpenAudio() instead of opening with the platform. A run opens it
+    // once its first frame is up: finding the sound server can take longer than all the rest of
+    // the start (a tenth of a second when none answers), and nothing sounds before the first frame.
+    bool audio_after_first_frame = false;
     std::string title = "mixmerge";
     Color background = Color::Hex(0xfaecd6);
     Color letterbox = Color::Black();
@@ -68,8 +72,11 @@ class SdlPlatform {
     SdlTextures& Textures() { return *textures_; }
     FontLibrary& Fonts() { return *fonts_; }
     SdlRenderer& Renderer() { return *renderer_; }
-    // Null when the mixer could not open.
+    // Null when the mixer could not open, or has not been opened yet.
     SdlAudio* Audio() { return audio_.get(); }
+    // Opens the audio device (when audio is wanted) and makes it the engine's; only the first call
+    // does anything. True when this call opened it.
+    bool OpenAudio();
 
     // Output pixels now (the window's drawable, or the headless surface) fitted to the canvas,
     // with the window's size in points for mapping mouse positions.
@@ -119,6 +126,7 @@ class SdlPlatform {
     SDL_Renderer* sdl_renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool paused_ = false;  // as last told to the game
+    bool audio_tried_ = false;
     std::unique_ptr<SdlTextures> textures_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SdlRenderer> renderer_;

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "platform/engine/log.h"
 #include "platform/engine/rect_transform.h"
@@ -278,6 +280,43 @@ TEST_F(RenderTest, ManyTextSizesInOneFrameDrawAndTheFontsAreClosedBetweenFrames)
     EXPECT_GT(CountPixels(frame, 486, 60, 540, 135, [](Color c) { return c.r < 0.3f; }), 50);
     Draw();
     EXPECT_LE(fonts.OpenFontCount(), FontLibrary::kMaxOpenFonts) << "the next frame starts by closing them";
+}
+
+// A headless platform is silent and blind whatever the environment says, and leaves the
+// environment as it found it: a window made later in the same process still finds the display.
+TEST(HeadlessPlatform, UsesTheDummyDriversWithoutChangingTheEnvironment) {
+    auto read = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    auto put = [](const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    };
+    const std::optional<std::string> outer_video = read("SDL_VIDEODRIVER");
+    const std::optional<std::string> outer_audio = read("SDL_AUDIODRIVER");
+    const std::optional<std::string> asked[] = {std::nullopt, std::string("pulse"), std::string("alsa")};
+    for (const std::optional<std::string>& driver : asked) {
+        const std::string label = driver.value_or("nothing");
+        put("SDL_AUDIODRIVER", driver);
+        put("SDL_VIDEODRIVER", driver ? std::optional<std::string>("x11") : std::nullopt);
+        {
+            SdlPlatformOptions options;
+            options.headless = true;
+            SdlPlatform platform(options);
+            ASSERT_TRUE(platform.Ok()) << label;
+            ASSERT_NE(platform.Audio(), nullptr) << label;
+            EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy") << "asked for " << label;
+        }
+        EXPECT_EQ(read("SDL_AUDIODRIVER"), driver) << label;
+        EXPECT_EQ(read("SDL_VIDEODRIVER"), driver ? std::optional<std::string>("x11") : std::nullopt)
+            << label;
+    }
+    put("SDL_VIDEODRIVER", outer_video);
+    put("SDL_AUDIODRIVER", outer_audio);
 }
 
 TEST(Letterbox, TheGameKeepsItsAspectInsideAWiderOutput) {
