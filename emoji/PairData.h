@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -56,13 +55,6 @@ class PairData {
   private:
     friend class PairDataBuilder;
 
-    struct StringHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return static_cast<std::size_t>(HashName(text));
-        }
-    };
-
     // Which emoji comes first in the address of a pair's picture.
     enum Order : std::uint8_t { kNone = 0, kPropertyFirst = 1, kPartnerFirst = 2 };
 
@@ -79,7 +71,8 @@ class PairData {
     };
     static constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
     static std::uint64_t HashName(std::string_view name);
-    void SetNames(const std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>>& names);
+    // Takes the document's names, by id, end to end in `text`; name i ends at ends[i].
+    void SetNames(std::string text, const std::vector<std::uint32_t>& ends);
     // The id of a name (with its hash), or kEmptySlot.
     std::uint32_t NameId(std::string_view name, std::uint64_t hash) const;
     // Both ids known: the address, the log line and the answer.
