@@ -5,6 +5,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -28,7 +29,7 @@ constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 // The first `count` bytes (0 to 8) of a word, the others zero. No branch on the count: names of
 // five and of ten bytes alternate in the document, and a mispredicted branch per name cost more than
 // the rest of its reading.
-std::uint64_t Word(std::uint64_t word, unsigned count) {
+constexpr std::uint64_t Word(std::uint64_t word, unsigned count) {
     const unsigned half = 4 * count;  // two shifts of up to 32: one of 64 would be no shift at all
     if constexpr (std::endian::native == std::endian::little) {
         return word & ~((~std::uint64_t{0} << half) << half);
@@ -44,33 +45,44 @@ std::uint64_t Word(const char* p, std::size_t count) {
     return Word(word, static_cast<unsigned>(count));
 }
 
-// The high bit of each zero byte of a word set, and no other bit below the lowest zero byte: above
-// it a byte may be marked wrongly (a borrow), below it never.
+// The high bit of each zero byte of a word set. Above a true zero byte a byte may be marked wrongly
+// (a borrow), so this answers "is there a zero byte" exactly.
 constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
     return (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
 }
 
-// A name as its first sixteen bytes in two words, zero past its end, and its length: the names are
-// code points in hex ("1f32a-fe0f"), so two word compares tell two of them apart and no byte loop
-// runs per entry. A longer name keeps its first word and a hash of all of it, and is compared by its
+// By a name's size (0 to 15): which bytes of its first and of its second word are its own.
+constexpr std::array<std::uint64_t, 16> KeepMasks(bool tail) {
+    std::array<std::uint64_t, 16> masks{};
+    for (unsigned size = 0; size < 16; ++size) {
+        const unsigned head = size < 8 ? size : 8;
+        masks[size] = Word(~std::uint64_t{0}, tail ? size - head : head);
+    }
+    return masks;
+}
+constexpr std::array<std::uint64_t, 16> kKeepHead = KeepMasks(false);
+constexpr std::array<std::uint64_t, 16> kKeepTail = KeepMasks(true);
+
+// A name in two words, where the names are code points in hex ("1f32a-fe0f"): two word compares tell
+// two of them apart, no byte loop runs per entry, and a name is passed and returned in registers (a
+// name read back from memory word by word after it was written whole stalled the read at every
+// entry). A name of up to fifteen bytes is its bytes, zero past its end: the document holds no zero
+// byte in a string unescaped, and one with an escaped zero is treated as long. A longer name is a
+// hash of it and a mark no short name has (its sixteenth byte is never zero), and is compared by its
 // text as well.
 struct PackedName {
     std::uint64_t a = 0;
     std::uint64_t b = 0;
-    std::uint32_t size = 0;
 
-    bool Short() const { return size <= 16; }
-    bool SameWords(const PackedName& other) const {
-        return ((a ^ other.a) | (b ^ other.b) | (size ^ other.size)) == 0;
-    }
+    static constexpr std::uint64_t kLong = ~std::uint64_t{0};
+    bool Long() const { return b == kLong; }
+    bool SameWords(const PackedName& other) const { return ((a ^ other.a) | (b ^ other.b)) == 0; }
     // Fibonacci hashing: the product's top bits depend on every bit of the words, where names differ
     // (in their last few characters).
-    std::uint64_t Hash() const {
-        return (a ^ std::rotl(b, 23) ^ size) * 0x9E3779B97F4A7C15ull;
-    }
+    std::uint64_t Hash() const { return (a ^ std::rotl(b, 23)) * 0x9E3779B97F4A7C15ull; }
 };
 
-// Memory the packing may read whole words of: the document's own buffer, padding included.
+// Memory a name may be read from in whole words: the document's buffer, padding included.
 struct Readable {
     const char* begin = nullptr;
     const char* end = nullptr;
@@ -80,25 +92,16 @@ struct Readable {
     }
 };
 
-// A name of more than sixteen bytes: its first word and a hash of the whole.
-PackedName PackLong(std::string_view name) {
+// A name read by the parser (it had escapes, or is long).
+PackedName Pack(std::string_view name) {
+    if (name.size() < 16 && name.find('\0') == std::string_view::npos) {
+        char copy[16] = {};
+        if (!name.empty()) std::memcpy(copy, name.data(), name.size());
+        return {Word(copy, 8), Word(copy + 8, 8)};
+    }
     std::uint64_t hash = kFnvOffset;
     for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
-    return {Word(name.data(), 8), hash, static_cast<std::uint32_t>(name.size())};
-}
-
-// Small enough to be inlined where it is called: a packed name returned through memory and read
-// back word by word stalled the read at every name.
-inline PackedName Pack(std::string_view name, const Readable& readable) {
-    if (name.size() > 16) return PackLong(name);
-    const char* bytes = name.data();
-    char copy[16] = {};
-    if (!readable.Holds(bytes, 16)) {  // not in the document (a string that had escapes): a copy
-        if (!name.empty()) std::memcpy(copy, name.data(), name.size());
-        bytes = copy;
-    }
-    const std::size_t head = std::min<std::size_t>(name.size(), 8);
-    return {Word(bytes, head), Word(bytes + 8, name.size() - head), static_cast<std::uint32_t>(name.size())};
+    return {hash, PackedName::kLong};
 }
 
 // "a", "b", "c" end to end (GCC 12 warns wrongly of an overlap in a literal + string sum at -O3).
@@ -202,14 +205,10 @@ simdjson::error_code CheckScalarRoot(od::document& document, od::json_type type)
 }
 
 constexpr std::uint32_t kNoId = 0xFFFFFFFFu;
+// A free slot of the name table: words no name has (the last byte of a short name's second word is
+// zero, a long name's second word is kLong).
+constexpr PackedName kFreeSlot{0, 0x8000000000000001ull};
 
-// A slot of the name table the read interns into.
-struct NameSlot {
-    std::uint64_t a = 0;
-    std::uint64_t b = 0;
-    std::uint32_t size = 0;
-    std::uint32_t id = kNoId;  // kNoId: free
-};
 
 // One list of a property, as a run of entries.
 struct Run {
@@ -224,7 +223,10 @@ struct Run {
 struct Scratch {
     std::vector<char> text;  // the document and the parser's padding after it
     od::parser parser;
-    std::vector<NameSlot> slots;
+    // The name table the read interns into: the names in sixteen bytes a slot, so that the table
+    // stays in the first-level cache beside the document streaming through it, and their ids apart.
+    std::vector<PackedName> slots;
+    std::vector<std::uint32_t> slot_ids;
     // Per entry, in document order: (partner id << 2) | order, or 0 for an entry that does not
     // name its property.
     std::vector<std::uint32_t> entries;
@@ -242,7 +244,8 @@ Scratch& ThreadScratch() {
 class PairDataBuilder {
   public:
     explicit PairDataBuilder(PairData& data) : data_(data), s_(ThreadScratch()) {
-        s_.slots.assign(512, NameSlot{});
+        s_.slots.assign(1024, kFreeSlot);
+        s_.slot_ids.assign(1024, kNoId);
         SizeTable();
         s_.entries.clear();
         s_.runs.clear();
@@ -327,7 +330,7 @@ class PairDataBuilder {
             if (type != od::json_type::array) return Refuse(list, type, Join({"property ", name, " is not a list"}));
             if (auto code = list.get_array().get(entries)) return NotJson(code);
         }
-        const PackedName property = Pack(name, readable_);
+        const PackedName property = Pack(name);
         const std::uint32_t id = Intern(property, name);
         // A repeated property replaces the earlier one, as a JSON object read into a tree would.
         if (s_.latest_run.size() <= id) s_.latest_run.resize(id + 1, kNoId);
@@ -342,7 +345,7 @@ class PairDataBuilder {
         return true;
     }
 
-    bool Entry(od::value& entry, const PackedName& property) {
+    bool Entry(od::value& entry, PackedName property) {
         od::object members;
         if (entry.get_object().get(members) != simdjson::SUCCESS) {
             od::json_type type;
@@ -399,46 +402,39 @@ class PairDataBuilder {
         return simdjson::SUCCESS;
     }
 
-    // A name's string, and packed. The usual name (fewer than sixteen bytes, no escapes) is read
-    // from the sixteen bytes after its opening quote as two words: where the closing quote is, and
-    // whether a backslash comes before it, are found in those words without a byte loop (the parser
-    // checked the bytes themselves when it indexed the document). Any other is left to
-    // ReadOtherName.
-    bool ReadName(od::value& value, Side side, std::string_view& text, PackedName& packed) {
-        if constexpr (std::endian::native == std::endian::little) {
-            const char* start = value.raw_json_token().data();
-            if (*start == '"' && readable_.Holds(start + 1, 16)) {
-                std::uint64_t a = 0;
-                std::uint64_t b = 0;
-                std::memcpy(&a, start + 1, 8);
-                std::memcpy(&b, start + 9, 8);
-                constexpr std::uint64_t kQuotes = 0x2222222222222222ull;
-                constexpr std::uint64_t kBackslashes = 0x5C5C5C5C5C5C5C5Cull;
-                // The lowest marked byte of ZeroBytes is a true zero: the first quote. 8: none.
-                const unsigned in_a = static_cast<unsigned>(std::countr_zero(ZeroBytes(a ^ kQuotes))) / 8;
-                const unsigned in_b = static_cast<unsigned>(std::countr_zero(ZeroBytes(b ^ kQuotes))) / 8;
-                const unsigned size = in_a < 8 ? in_a : 8 + in_b;
-                const unsigned head = in_a < 8 ? in_a : 8;
-                a = Word(a, head);
-                b = Word(b, size - head);
-                // A backslash before the quote (a marked byte below it is a true one, or follows one).
-                const bool escaped = ((Word(ZeroBytes(a ^ kBackslashes), head) |
-                                       Word(ZeroBytes(b ^ kBackslashes), size - head)) != 0);
-                if (size < 16 && !escaped) {
-                    text = std::string_view(start + 1, size);
-                    packed = {a, b, size};
-                    return true;
-                }
+    // A name's string, and packed. The usual name (fewer than sixteen bytes, no escapes, nothing
+    // between its closing quote and the next comma or brace) is its text in the document as it stands:
+    // the parser checked the bytes when it indexed the document, the token's length gives the size,
+    // and a backslash is looked for in the two packed words. Any other is left to ReadOtherName.
+    [[gnu::always_inline]] bool ReadName(od::value& value, Side side, std::string_view& text,
+                                         PackedName& packed) {
+        const std::string_view token = value.raw_json_token();  // the string and any spaces after it
+        const std::size_t length = token.size();
+        if (length >= 2 && length < 18 && token.front() == '"' && token[length - 1] == '"' &&
+            readable_.Holds(token.data() + 1, 16)) {
+            const std::size_t size = length - 2;
+            const std::uint64_t a = Word(token.data() + 1, 8) & kKeepHead[size];
+            const std::uint64_t b = Word(token.data() + 9, 8) & kKeepTail[size];
+            // Bytes past the end are zero in the words, never a backslash.
+            constexpr std::uint64_t kBackslashes = 0x5C5C5C5C5C5C5C5Cull;
+            if (((ZeroBytes(a ^ kBackslashes) | ZeroBytes(b ^ kBackslashes))) == 0) {
+                text = token.substr(1, size);
+                packed = {a, b};
+                return true;
             }
         }
-        return ReadOtherName(value, side, text, packed);
+        // Through a name of its own: with `text` and `packed` passed to the call they would live in
+        // memory on the usual path too.
+        std::string_view other;
+        if (!ReadOtherName(value, side, other)) return false;
+        text = other;
+        packed = Pack(other);
+        return true;
     }
 
-    // A name of sixteen bytes or more, or with escapes.
-    bool ReadOtherName(od::value& value, Side side, std::string_view& text, PackedName& packed) {
-        if (!StringOfRest(value, side, text)) return false;
-        packed = Pack(text, readable_);
-        return true;
+    // A name of sixteen bytes or more, or with escapes, or spaces after it.
+    [[gnu::noinline]] bool ReadOtherName(od::value& value, Side side, std::string_view& text) {
+        return StringOfRest(value, side, text);
     }
 
     // A string with escapes, read by the parser; anything else is refused.
@@ -465,24 +461,24 @@ class PairDataBuilder {
         return Fail(std::move(message));
     }
 
-    void AddEntry(const PackedName& left, const PackedName& right, std::string_view left_text,
-                  std::string_view right_text, const PackedName& property) {
+    void AddEntry(PackedName left, PackedName right, std::string_view left_text, std::string_view right_text,
+                  PackedName property) {
         const bool left_is_property = Same(left, property, left_text, property_);
         if (!left_is_property && !Same(right, property, right_text, property_)) {
             s_.entries.push_back(0);  // never matches a look-up, but counts as an entry
             return;
         }
         // Picked by a select rather than a branch: the property's name comes first about half the time.
-        const PackedName& partner = left_is_property ? right : left;
-        const std::string_view partner_text = left_is_property ? right_text : left_text;
         const std::uint32_t order = left_is_property ? PairData::kPropertyFirst : PairData::kPartnerFirst;
+        const PackedName partner = left_is_property ? right : left;
+        const std::string_view partner_text = left_is_property ? right_text : left_text;
         s_.entries.push_back((Intern(partner, partner_text) << 2) | order);
     }
 
-    static bool Same(const PackedName& x, const PackedName& y, std::string_view x_text,
+    static bool Same(PackedName x, PackedName y, std::string_view x_text,
                      std::string_view y_text) {
         const bool words = x.SameWords(y);
-        if (!x.Short()) return words && x_text == y_text;
+        if (x.Long()) return words && x_text == y_text;
         return words;
     }
 
@@ -492,33 +488,40 @@ class PairDataBuilder {
     }
 
     // The id of a name, given one the first time it is met.
-    std::uint32_t Intern(const PackedName& name, std::string_view text) {
+    std::uint32_t Intern(PackedName name, std::string_view text) {
         for (std::size_t at = name.Hash() >> shift_;; at = (at + 1) & mask_) {
-            const NameSlot& slot = s_.slots[at];
-            if (slot.id == kNoId) break;
-            if (((slot.a ^ name.a) | (slot.b ^ name.b) | (slot.size ^ name.size)) == 0 &&
-                (name.Short() || NameText(slot.id) == text))
-                return slot.id;
+            const PackedName slot = s_.slots[at];
+            if (slot.SameWords(name)) {
+                const std::uint32_t id = s_.slot_ids[at];
+                if (!name.Long() || NameText(id) == text) return id;
+            } else if (slot.SameWords(kFreeSlot)) {
+                return Add(name, text);
+            }
         }
+    }
+    [[gnu::noinline]] std::uint32_t Add(PackedName name, std::string_view text) {
         const auto id = static_cast<std::uint32_t>(ends_.size());
         names_ += text;
         ends_.push_back(static_cast<std::uint32_t>(names_.size()));
         if (ends_.size() * 2 > s_.slots.size()) {
             // At most half full: grow and put every name back.
-            std::vector<NameSlot> old(s_.slots.size() * 2);
+            std::vector<PackedName> old(s_.slots.size() * 2, kFreeSlot);
+            std::vector<std::uint32_t> old_ids(old.size(), kNoId);
             old.swap(s_.slots);
+            old_ids.swap(s_.slot_ids);
             SizeTable();
-            for (const NameSlot& slot : old) {
-                if (slot.id != kNoId) Place(slot);
+            for (std::size_t at = 0; at < old.size(); ++at) {
+                if (old_ids[at] != kNoId) Place(old[at], old_ids[at]);
             }
         }
-        Place({name.a, name.b, name.size, id});
+        Place(name, id);
         return id;
     }
-    void Place(const NameSlot& slot) {
-        std::size_t at = PackedName{slot.a, slot.b, slot.size}.Hash() >> shift_;
-        while (s_.slots[at].id != kNoId) at = (at + 1) & mask_;
-        s_.slots[at] = slot;
+    void Place(PackedName name, std::uint32_t id) {
+        std::size_t at = name.Hash() >> shift_;
+        while (s_.slot_ids[at] != kNoId) at = (at + 1) & mask_;
+        s_.slots[at] = name;
+        s_.slot_ids[at] = id;
     }
     // The table's size is a power of two; a slot is the top bits of a hash.
     void SizeTable() {
