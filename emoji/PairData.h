@@ -25,7 +25,8 @@ class PairData {
 
     // Parses and indexes a document. A document that is not valid JSON or not of the form above (not an
     // object, a property that is not a list, an entry that is not an object, a name that is missing or
-    // not a string) gives no pairs and an error line: the whole file is suspect then.
+    // not a string) gives no pairs and an error line: the whole file is suspect then. Read in one pass
+    // of simdjson's on-demand reader straight into the index (PairDataBuilder.cpp).
     static PairData Parse(std::string_view text);
     // Reads the file; an unreadable file gives no pairs and an error line.
     static PairData Load(const std::string& path);

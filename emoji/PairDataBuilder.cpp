@@ -4,7 +4,6 @@
 // parser would refuse anywhere is refused whole.
 #include <simdjson.h>
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -209,7 +208,6 @@ constexpr std::uint32_t kNoId = 0xFFFFFFFFu;
 // zero, a long name's second word is kLong).
 constexpr PackedName kFreeSlot{0, 0x8000000000000001ull};
 
-
 // One list of a property, as a run of entries.
 struct Run {
     std::uint32_t property;
@@ -331,7 +329,7 @@ class PairDataBuilder {
             if (auto code = list.get_array().get(entries)) return NotJson(code);
         }
         const PackedName property = Pack(name);
-        const std::uint32_t id = Intern(property, name);
+        const std::uint32_t id = Intern(property, [name] { return name; });
         // A repeated property replaces the earlier one, as a JSON object read into a tree would.
         if (s_.latest_run.size() <= id) s_.latest_run.resize(id + 1, kNoId);
         s_.latest_run[id] = static_cast<std::uint32_t>(s_.runs.size());
@@ -420,6 +418,9 @@ class PairDataBuilder {
             if (((ZeroBytes(a ^ kBackslashes) | ZeroBytes(b ^ kBackslashes))) == 0) {
                 text = token.substr(1, size);
                 packed = {a, b};
+                // Consumed here, which spares the walk skipping a value nobody read.
+                od::raw_json_string consumed;
+                if (auto code = value.get_raw_json_string().get(consumed)) return NotJson(code);
                 return true;
             }
         }
@@ -464,14 +465,21 @@ class PairDataBuilder {
     void AddEntry(PackedName left, PackedName right, std::string_view left_text, std::string_view right_text,
                   PackedName property) {
         const bool left_is_property = Same(left, property, left_text, property_);
-        if (!left_is_property && !Same(right, property, right_text, property_)) {
+        const bool right_is_property = Same(right, property, right_text, property_);
+        if (!(left_is_property | right_is_property)) {
             s_.entries.push_back(0);  // never matches a look-up, but counts as an entry
             return;
         }
-        // Picked by a select rather than a branch: the property's name comes first about half the time.
+        // The partner is picked with a mask rather than a branch: the property's name comes first in
+        // about half the entries, in no order a predictor learns, and a branch here was mispredicted
+        // at every other entry.
+        const std::uint64_t take_right = 0 - static_cast<std::uint64_t>(left_is_property);
+        const PackedName partner{(right.a & take_right) | (left.a & ~take_right),
+                                 (right.b & take_right) | (left.b & ~take_right)};
+        // Its text only where a look-up needs it (a long name, a new one): picked eagerly, it was a
+        // load waiting on the compares at every entry.
+        const auto partner_text = [&] { return left_is_property ? right_text : left_text; };
         const std::uint32_t order = left_is_property ? PairData::kPropertyFirst : PairData::kPartnerFirst;
-        const PackedName partner = left_is_property ? right : left;
-        const std::string_view partner_text = left_is_property ? right_text : left_text;
         s_.entries.push_back((Intern(partner, partner_text) << 2) | order);
     }
 
@@ -487,15 +495,16 @@ class PairDataBuilder {
         return std::string_view(names_).substr(begin, ends_[id] - begin);
     }
 
-    // The id of a name, given one the first time it is met.
-    std::uint32_t Intern(PackedName name, std::string_view text) {
+    // The id of a name, given one the first time it is met; text_of() gives its text.
+    template <class TextOf>
+    std::uint32_t Intern(PackedName name, TextOf text_of) {
         for (std::size_t at = name.Hash() >> shift_;; at = (at + 1) & mask_) {
             const PackedName slot = s_.slots[at];
             if (slot.SameWords(name)) {
                 const std::uint32_t id = s_.slot_ids[at];
-                if (!name.Long() || NameText(id) == text) return id;
+                if (!name.Long() || NameText(id) == text_of()) return id;
             } else if (slot.SameWords(kFreeSlot)) {
-                return Add(name, text);
+                return Add(name, text_of());
             }
         }
     }
