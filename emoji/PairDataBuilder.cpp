@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -233,8 +234,10 @@ struct Scratch {
 };
 
 Scratch& ThreadScratch() {
-    thread_local Scratch scratch;
-    return scratch;
+    // On the heap, so the thread's own storage holds a pointer rather than the parser and vectors:
+    // with them in it, the look-ups (whose log line is thread-local too) measured 5 % slower.
+    thread_local const std::unique_ptr<Scratch> scratch = std::make_unique<Scratch>();
+    return *scratch;
 }
 
 }  // namespace
