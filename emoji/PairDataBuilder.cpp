@@ -328,7 +328,8 @@ class PairDataBuilder {
         if (list.get_array().get(entries) != simdjson::SUCCESS) {
             od::json_type type;
             if (auto code = list.type().get(type)) return NotJson(code);
-            if (type != od::json_type::array) return Refuse(list, type, Join({"property ", name, " is not a list"}));
+            if (type != od::json_type::array)
+                return Refuse(list, type, Join({"property ", name, " is not a list"}));
             if (auto code = list.get_array().get(entries)) return NotJson(code);
         }
         const PackedName property = Pack(name);
@@ -453,7 +454,8 @@ class PairDataBuilder {
         if (type == od::json_type::object || type == od::json_type::array)
             return Fail(Join({which, " of an entry under ", property_, " is not a string"}));
         if (auto code = CheckScalar(value, type)) return NotJson(code);
-        return Fail(Join({which, " of an entry under ", property_, " is ", ScalarWords(type), ", not a string"}));
+        return Fail(
+            Join({which, " of an entry under ", property_, " is ", ScalarWords(type), ", not a string"}));
     }
 
     // An object or list where another kind of value belongs; a scalar is read first, so a malformed
@@ -486,8 +488,7 @@ class PairDataBuilder {
         s_.entries.push_back((Intern(partner, partner_text) << 2) | order);
     }
 
-    static bool Same(PackedName x, PackedName y, std::string_view x_text,
-                     std::string_view y_text) {
+    static bool Same(PackedName x, PackedName y, std::string_view x_text, std::string_view y_text) {
         const bool words = x.SameWords(y);
         if (x.Long()) return words && x_text == y_text;
         return words;
@@ -545,7 +546,9 @@ class PairDataBuilder {
         if (error_.empty()) error_ = std::move(message);
         return false;
     }
-    bool NotJson(simdjson::error_code code) { return Fail(Join({"not valid JSON: ", simdjson::error_message(code)})); }
+    bool NotJson(simdjson::error_code code) {
+        return Fail(Join({"not valid JSON: ", simdjson::error_message(code)}));
+    }
 
     PairData& data_;
     Scratch& s_;

@@ -178,7 +178,8 @@ TEST_F(PairDataTest, NamesAreTheSameHoweverTheyAreWritten) {
     const std::string sixteen = fifteen + "f";
     const std::string seventeen = sixteen + "0";
     const Case cases[] = {
-        {R"({"1f410":[{"leftEmoji":"\u0031f410","rightEmoji":"1f600"}]})", "u1f410", "u1f600", "u1f410_u1f600.png"},
+        {R"({"1f410":[{"leftEmoji":"\u0031f410","rightEmoji":"1f600"}]})", "u1f410", "u1f600",
+         "u1f410_u1f600.png"},
         {R"({"1f410":[{"\u006ceftEmoji":"1f600","right\u0045moji":"1f410"}]})", "u1f410", "u1f600",
          "u1f600_u1f410.png"},
         {"{\"1f410\":[{\"leftEmoji\" : \"1f410\" ,\n\"rightEmoji\":\"1f600\"\t}]}", "u1f410", "u1f600",
@@ -194,7 +195,8 @@ TEST_F(PairDataTest, NamesAreTheSameHoweverTheyAreWritten) {
          sixteen.c_str(), seventeen.c_str(), "0123456789abcdef0_0123456789abcdef.png"},
         {"{\"" + sixteen + "\":[{\"leftEmoji\":\"" + seventeen + "\",\"rightEmoji\":\"" + sixteen + "\"}]}",
          sixteen.c_str(), "0123456789abcdef1", nullptr},
-        {"{\"" + sixteen + "\":[{\"leftEmoji\":\"0123456789abcde\\u0066\",\"rightEmoji\":\"" + fifteen + "\"}]}",
+        {"{\"" + sixteen + "\":[{\"leftEmoji\":\"0123456789abcde\\u0066\",\"rightEmoji\":\"" + fifteen +
+             "\"}]}",
          sixteen.c_str(), fifteen.c_str(), "0123456789abcdef_0123456789abcde.png"},
         {"{\"" + seventeen + "\":[{\"leftEmoji\":\"" + sixteen + "\",\"rightEmoji\":\"" + sixteen + "\"}]}",
          seventeen.c_str(), sixteen.c_str(), nullptr},  // the entry does not name its property
