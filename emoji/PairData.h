@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,7 +25,8 @@ class PairData {
 
     // Parses and indexes a document. A document that is not valid JSON or not of the form above (not an
     // object, a property that is not a list, an entry that is not an object, a name that is missing or
-    // not a string) gives no pairs and an error line: the whole file is suspect then.
+    // not a string) gives no pairs and an error line: the whole file is suspect then. Read in one pass
+    // of simdjson's on-demand reader straight into the index (PairDataBuilder.cpp).
     static PairData Parse(std::string_view text);
     // Reads the file; an unreadable file gives no pairs and an error line.
     static PairData Load(const std::string& path);
@@ -56,13 +56,6 @@ class PairData {
   private:
     friend class PairDataBuilder;
 
-    struct StringHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return static_cast<std::size_t>(HashName(text));
-        }
-    };
-
     // Which emoji comes first in the address of a pair's picture.
     enum Order : std::uint8_t { kNone = 0, kPropertyFirst = 1, kPartnerFirst = 2 };
 
@@ -79,7 +72,8 @@ class PairData {
     };
     static constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
     static std::uint64_t HashName(std::string_view name);
-    void SetNames(const std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>>& names);
+    // Takes the document's names, by id, end to end in `text`; name i ends at ends[i].
+    void SetNames(std::string text, const std::vector<std::uint32_t>& ends);
     // The id of a name (with its hash), or kEmptySlot.
     std::uint32_t NameId(std::string_view name, std::uint64_t hash) const;
     // Both ids known: the address, the log line and the answer.

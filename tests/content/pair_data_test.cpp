@@ -163,6 +163,55 @@ TEST_F(PairDataTest, ADocumentNamingThousandsOfEmojisIsIndexedTheSame) {
     EXPECT_FALSE(data.CanLoadEmojiTexture("u1f410", "a1500", url));
 }
 
+// A name is read from the document as it stands where it can be and by the parser where it cannot
+// (escapes, spaces before the next comma or brace, sixteen bytes or more); either way the same name
+// is the same, and names that differ only in their last byte, in their length or by an escaped zero
+// byte are different.
+TEST_F(PairDataTest, NamesAreTheSameHoweverTheyAreWritten) {
+    struct Case {
+        std::string text;
+        const char* left;
+        const char* right;
+        const char* path;  // nullptr: no picture
+    };
+    const std::string fifteen = "0123456789abcde";
+    const std::string sixteen = fifteen + "f";
+    const std::string seventeen = sixteen + "0";
+    const Case cases[] = {
+        {R"({"1f410":[{"leftEmoji":"\u0031f410","rightEmoji":"1f600"}]})", "u1f410", "u1f600",
+         "u1f410_u1f600.png"},
+        {R"({"1f410":[{"\u006ceftEmoji":"1f600","right\u0045moji":"1f410"}]})", "u1f410", "u1f600",
+         "u1f600_u1f410.png"},
+        {"{\"1f410\":[{\"leftEmoji\" : \"1f410\" ,\n\"rightEmoji\":\"1f600\"\t}]}", "u1f410", "u1f600",
+         "u1f410_u1f600.png"},
+        {R"({"1f410":[{"leftEmoji":"1f999","leftEmoji":"1f410","rightEmoji":"1f600"}]})", "u1f410", "u1f600",
+         "u1f410_u1f600.png"},  // a repeated name: the last one counts
+        {R"({"1f410":[{"leftEmoji":"1f410\u0000","rightEmoji":"1f600"}]})", "u1f410", "u1f600", nullptr},
+        {R"({"1f410":[{"leftEmoji":"1f41","rightEmoji":"1f600"}]})", "u1f410", "u1f600", nullptr},
+        {R"({"1f410":[{"leftEmoji":"1f4100","rightEmoji":"1f600"}]})", "u1f410", "u1f600", nullptr},
+        {"{\"" + fifteen + "\":[{\"leftEmoji\":\"" + fifteen + "\",\"rightEmoji\":\"" + sixteen + "\"}]}",
+         fifteen.c_str(), sixteen.c_str(), "0123456789abcde_0123456789abcdef.png"},
+        {"{\"" + sixteen + "\":[{\"leftEmoji\":\"" + seventeen + "\",\"rightEmoji\":\"" + sixteen + "\"}]}",
+         sixteen.c_str(), seventeen.c_str(), "0123456789abcdef0_0123456789abcdef.png"},
+        {"{\"" + sixteen + "\":[{\"leftEmoji\":\"" + seventeen + "\",\"rightEmoji\":\"" + sixteen + "\"}]}",
+         sixteen.c_str(), "0123456789abcdef1", nullptr},
+        {"{\"" + sixteen + "\":[{\"leftEmoji\":\"0123456789abcde\\u0066\",\"rightEmoji\":\"" + fifteen +
+             "\"}]}",
+         sixteen.c_str(), fifteen.c_str(), "0123456789abcdef_0123456789abcde.png"},
+        {"{\"" + seventeen + "\":[{\"leftEmoji\":\"" + sixteen + "\",\"rightEmoji\":\"" + sixteen + "\"}]}",
+         seventeen.c_str(), sixteen.c_str(), nullptr},  // the entry does not name its property
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        const PairData data = PairData::Parse(c.text);
+        EXPECT_FALSE(log.ContainsError("pair data")) << c.text;
+        EXPECT_EQ(data.EntryCount(), 1u) << c.text;
+        std::string url = "stale";
+        EXPECT_EQ(data.CanLoadEmojiTexture(c.left, c.right, url), c.path != nullptr) << c.text;
+        EXPECT_EQ(url, c.path ? Path(c.path) : "") << c.text;
+    }
+}
+
 TEST_F(PairDataTest, CheckDataTestsOneEntry) {
     struct Case {
         const char *left, *right, *entry_left, *entry_right, *path;
@@ -210,6 +259,21 @@ TEST_F(PairDataTest, DamagedDocumentsGiveNoPairsAndAnErrorLine) {
         R"({"1f410":[{"leftEmoji":"1f410","rightEmoji":"1f600"}]} trailing)",
         "{\"1f410\":[{\"leftEmoji\":\"1f4\x01\",\"rightEmoji\":\"1f600\"}]}",
         "{\"1f410\":[{\"leftEmoji\":\"\xff\xfe\",\"rightEmoji\":\"1f600\"}]}",
+        // Bad escapes and literals wherever they stand: in a name, in a member's name, in a member
+        // nobody reads, in place of a list or an entry.
+        R"({"1f410":[{"leftEmoji":"1f41\q","rightEmoji":"1f600"}]})",
+        R"({"1f410":[{"leftEmoji":"\ud800","rightEmoji":"1f600"}]})",
+        R"({"1f410":[{"left\qEmoji":"1f410","rightEmoji":"1f600"}]})",
+        R"({"1f410":[{"leftEmoji":"1f410","rightEmoji":"1f600","x\q":1}]})",
+        R"({"1f410":[{"leftEmoji":"1f410","rightEmoji":"1f600","x":["\q"]}]})",
+        R"({"1f410":[{"leftEmoji":"1f410","rightEmoji":"1f600","x":{"y":tru}}]})",
+        R"({"1f410":[{"leftEmoji":"1f410","rightEmoji":"1f600","n":-}]})",
+        R"({"1f410":[{"leftEmoji":"1f410","rightEmoji":"1f600","n":1.2.3}]})",
+        R"({"1f410":[{"leftEmoji":"1f410","rightEmoji":nul}]})",
+        R"({"1f410":[{"leftEmoji":"1f410","rightEmoji":"1f600"},tru]})",
+        R"({"1f410":[{"leftEmoji":"1f410","rightEmoji":"1f600"}],"1f600":fals})",
+        R"({"1f4\q10":[]})",
+        R"({"1f410":[{"leftEmoji":"1f410","rightEmoji":"1f600"}]}{})",
     };
     for (const char* text : documents) {
         engine::LogCapture log;
