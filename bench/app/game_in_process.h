@@ -35,8 +35,7 @@ inline engine::World& MadeCurrent(engine::World& world) {
 // The members are declared in the order they must be made, and go in the reverse.
 struct GameInProcess {
     GameInProcess(const engine::SdlPlatformOptions& sdl, const std::filesystem::path& dir,
-                  bool returning_player, int first_scene = 0, bool connectivity_card = true,
-                  bool ads = true)
+                  bool returning_player, int first_scene = 0, bool connectivity_card = true, bool ads = true)
         : platform(sdl),
           ui(MadeCurrent(world)),
           game_services((ServicesTemplate::Reset(), OfflineOptions(dir, ads))) {

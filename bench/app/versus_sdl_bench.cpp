@@ -63,7 +63,8 @@ bool MakeBusy(bench_game::GameInProcess& game, int scene) {
     });
     automation.Wait(8);
     // Canvas points on the workspace, three rows of two.
-    const engine::Vec2 spots[] = {{250, 1580}, {800, 1580}, {250, 1390}, {800, 1390}, {250, 1200}, {800, 1200}};
+    const engine::Vec2 spots[] = {{250, 1580}, {800, 1580}, {250, 1390},
+                                  {800, 1390}, {250, 1200}, {800, 1200}};
     std::vector<std::string> pieces;
     if (scene == 1) {
         const std::string grid = "EmojiCanvas/Gameplay/Menu/Pages/Content/PageEmoji/Grid/";
