@@ -10,13 +10,13 @@
 #include "platform/engine/math.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/viewport.h"
+#include "platform/sdl/draw_batcher.h"
 #include "platform/sdl/text_rasterizer.h"
 #include "platform/sdl/texture_atlas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
-struct SDL_Vertex;
 
 namespace engine {
 
@@ -41,13 +41,18 @@ class SdlRenderer {
     SDL_Surface* ReadPixels();
 
     SDL_Renderer* Raw() const { return renderer_; }
-    // Batched drawing: quads and texts go to SDL as few geometry calls as their textures allow,
-    // small pictures from one atlas. On for a window's renderer; off for the software renderer
-    // of headless frames, whose pictures stay exactly as its own blits draw them.
+    // Batched drawing: quads, texts and meshes go to SDL as few geometry calls as their states
+    // allow (DrawBatcher), small pictures from one atlas. On for a window's renderer; off for the
+    // software renderer of headless frames, whose pictures stay exactly as its own blits draw them.
     void SetBatching(bool on);
     bool Batching() const { return batching_; }
     // Draw calls handed to SDL by the last Draw (geometry, copies and fills).
     std::size_t LastDrawCalls() const { return draw_calls_; }
+    // State changes the last batched Draw asked SDL for: scissors set or lifted, draw blend modes
+    // switched, texture modulations reset.
+    std::size_t LastStateChanges() const { return state_changes_; }
+    // The last batched Draw's batches, in the order they were drawn.
+    const DrawBatcher& Batcher() const { return batcher_; }
     std::size_t CachedTextCount() const { return text_cache_.size(); }
     TextRasterizer& Text() { return rasterizer_; }
 
@@ -69,11 +74,18 @@ class SdlRenderer {
     // Where a texture's pixels are drawn from: the atlas or the texture's own copy.
     std::optional<TextureAtlas::Place> PlaceOf(TextureId id);
     std::optional<TextureAtlas::Place> PlaceOf(TextEntry& entry);
-    void DrawQuadBatched(const DrawCommand& command, const Viewport& viewport);
-    void DrawTextBatched(const DrawList& list, const DrawCommand& command, const Viewport& viewport);
+    void DrawQuadBatched(const DrawCommand& command, const Viewport& viewport, const PixelBox& clip);
+    void DrawTextBatched(const DrawList& list, const DrawCommand& command, const Viewport& viewport,
+                         const PixelBox& clip);
+    void DrawMeshBatched(const DrawList& list, const DrawCommand& command, const Viewport& viewport,
+                         const PixelBox& clip);
     // Four corners (output pixels, clockwise from the top-left) with their texture coordinates.
-    void Push(SDL_Texture* texture, const float (&xy)[4][2], const float (&uv)[4][2], Color color);
-    void Flush();
+    void AddCorners(const BatchState& state, const float (&xy)[4][2], const float (&uv)[4][2], Color color,
+                    const PixelBox& clip);
+    // Hands the batches to SDL, changing only the state that differs from the batch before.
+    void Submit();
+    // Output pixels a command with this clip may draw on: the game area, cut to the clip.
+    PixelBox ClipBox(const DrawList& list, std::int32_t clip, const Viewport& viewport) const;
     static bool OpensWithOpaqueBackground(const DrawList& list);
     static void FreeText(TextEntry& entry);
     SDL_Texture* TextureFor(TextureId id);
@@ -99,11 +111,11 @@ class SdlRenderer {
     std::unique_ptr<TextureAtlas> atlas_;
     std::uint64_t atlas_cleared_ = 0;  // the frame it was last emptied
     std::unordered_map<TextureId, AtlasEntry> atlas_entries_;
-    SDL_Texture* batch_texture_ = nullptr;
-    bool batch_opaque_ = false;
-    std::vector<SDL_Vertex> batch_vertices_;
-    std::vector<int> batch_indices_;
+    DrawBatcher batcher_;
+    std::vector<BatchVertex> mesh_vertices_;
+    std::vector<int> mesh_batch_indices_;
     std::size_t draw_calls_ = 0;
+    std::size_t state_changes_ = 0;
     std::int32_t current_clip_ = -2;
     Rect clip_rect_;  // output pixels, of the clip in force
 };

@@ -80,6 +80,9 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
     GameObject* view = MakeBox(canvas, "view", {100, 1700, 300, 150});
     view->AddComponent<RectMask>();
     MakeImageBox(view, "wide", {-100, 20, 900, 100}, Color::Hex(0x8e5572));
+    // A badge over the first card's picture, drawn last: an opaque fill, as the bands are, that
+    // must stay above the picture however the fills are gathered.
+    MakeImageBox(canvas, "badge", {100, 330, 40, 40}, Color::Hex(0x11ee22));
 
     SdlRenderer& renderer = harness.Platform()->Renderer();
     ASSERT_FALSE(renderer.Batching()) << "the software renderer of headless frames draws unbatched";
@@ -94,11 +97,23 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
     const std::size_t batched_calls = renderer.LastDrawCalls();
 
     EXPECT_LT(DifferentShare(unbatched, batched), 0.01);
-    // 16 bands, 12 cards with a picture and a text each, one clipped fill: every quad a call of
-    // its own unbatched. Batched, the bands are one call, and each card two: its see-through fill
-    // (plain fills go untextured), then its picture and text from the atlas.
-    EXPECT_EQ(unbatched_calls, 2u + 16 + 12 * 3 + 1);
-    EXPECT_LE(batched_calls, 2u + 1 + 12 * 2 + 1);
+    // 16 bands, 12 cards with a picture and a text each, one clipped fill, the badge: every quad a
+    // call of its own unbatched. Batched, after the clear and the background: the opaque fills
+    // (bands, the clipped fill cut to its view on the CPU), the cards' see-through fills, the
+    // pictures and texts from the atlas, and the badge after them, since it covers a picture.
+    EXPECT_EQ(unbatched_calls, 2u + 16 + 12 * 3 + 1 + 1);
+    EXPECT_EQ(batched_calls, 2u + 4);
+    // Switches of the plain fills' blending: unblended for the bands, blended for the cards,
+    // unblended for the badge; no scissor, no texture modulation to reset.
+    EXPECT_EQ(renderer.LastStateChanges(), 3u);
+    // The badge shows above the picture it covers (output pixels: half the canvas, y down).
+    for (const FramePixels* frame : {&unbatched, &batched}) {
+        const Color shown = frame->At(60, 785);
+        const Color badge = Color::Hex(0x11ee22);
+        EXPECT_NEAR(shown.r, badge.r, 0.01f);
+        EXPECT_NEAR(shown.g, badge.g, 0.01f);
+        EXPECT_NEAR(shown.b, badge.b, 0.01f);
+    }
 
     // A second batched frame reads the pictures from the atlas again and looks the same.
     harness.Step();

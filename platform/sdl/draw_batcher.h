@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct SDL_Texture;
+
+namespace engine {
+
+// A straight-alpha colour laid out as SDL_Color.
+struct Tint {
+    std::uint8_t r = 255;
+    std::uint8_t g = 255;
+    std::uint8_t b = 255;
+    std::uint8_t a = 255;
+    bool operator==(const Tint&) const = default;
+};
+
+// One vertex as SDL's geometry call takes it: output pixels, colour, texture coordinates (v down).
+struct BatchVertex {
+    float x = 0;
+    float y = 0;
+    Tint color;
+    float u = 0;
+    float v = 0;
+};
+
+// Texture coordinates of a rect's top-left (u0, v0) and bottom-right (u1, v1) corners.
+struct UvRect {
+    float u0 = 0;
+    float v0 = 0;
+    float u1 = 1;
+    float v1 = 1;
+};
+
+// An area of the output in pixels: x0/y0 the top-left edges, x1/y1 the bottom-right ones.
+struct PixelBox {
+    float x0 = 0;
+    float y0 = 0;
+    float x1 = 0;
+    float y1 = 0;
+
+    bool operator==(const PixelBox&) const = default;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    // Shares area: boxes that only touch share no pixel, since a pixel belongs to a shape when its
+    // centre lies inside.
+    bool Overlaps(const PixelBox& other) const {
+        return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+    }
+    bool Contains(const PixelBox& other) const {
+        return x0 <= other.x0 && y0 <= other.y0 && other.x1 <= x1 && other.y1 <= y1;
+    }
+    PixelBox Intersect(const PixelBox& other) const;
+    PixelBox Union(const PixelBox& other) const;
+};
+
+// What one SDL geometry call draws with: the texture (null: plain colour), whether it replaces
+// what lies under it instead of blending (plain opaque fills: a software GL driver fills those far
+// faster), and the scissor, which only what cannot be cut to its clip on the CPU keeps.
+struct BatchState {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;
+    bool scissored = false;
+    PixelBox scissor;  // whole pixels; empty unless scissored
+
+    // Unscissored: what the batcher is handed; it sets the scissor where one is needed.
+    static BatchState Of(SDL_Texture* texture, bool opaque) {
+        BatchState state;
+        state.texture = texture;
+        state.opaque = opaque;
+        return state;
+    }
+    bool operator==(const BatchState&) const = default;
+};
+
+// Gathers a frame's shapes into as few geometry calls as their states allow. Under a software GL
+// driver every change of state between two calls costs tens of microseconds, more than most small
+// shapes' pixels, and a play screen alternates: a cell's plain fill, then its glyph from the atlas,
+// then the next cell's fill. A shape therefore joins the latest batch of its own state when none of
+// the shapes in the batches after that one overlaps it: only shapes that share no pixel change
+// their order, so the picture stays the same. Axis-aligned rects are cut to their clip here, so
+// clips cost no scissor change; turned shapes and meshes keep a scissor unless they lie inside it.
+class DrawBatcher {
+  public:
+    struct Batch {
+        BatchState state;
+        std::vector<BatchVertex> vertices;
+        std::vector<int> indices;
+        std::vector<PixelBox> boxes;  // of each shape, to tell what a later shape may pass
+        PixelBox bounds;
+    };
+
+    // Batches looked back through for one of the same state; a shape that finds none starts a new one.
+    static constexpr std::size_t kLookBack = 32;
+
+    // Forgets the frame's batches, keeping their storage.
+    void Clear();
+
+    // An axis-aligned rect (output pixels) in one colour, cut to `clip` (whole pixels) when one is
+    // given, its texture coordinates cut with it; nothing when the cut leaves no area.
+    // `state.scissored` is ignored.
+    void AddRect(BatchState state, const PixelBox& rect, const UvRect& uv, Tint color, const PixelBox* clip);
+    // Triangles (every three indices make one, relative to `vertices`) under `clip` when one is given.
+    void AddTriangles(BatchState state, std::span<const BatchVertex> vertices, std::span<const int> indices,
+                      const PixelBox* clip);
+
+    std::span<const Batch> Batches() const { return {batches_.data(), used_}; }
+    std::size_t ShapeCount() const { return shapes_; }
+
+  private:
+    Batch& BatchFor(const BatchState& state, const PixelBox& box);
+
+    std::vector<Batch> batches_;
+    std::size_t used_ = 0;
+    std::size_t shapes_ = 0;
+};
+
+}  // namespace engine
