@@ -23,17 +23,22 @@ void DrawBatcher::Clear() {
 }
 
 DrawBatcher::Batch& DrawBatcher::BatchFor(const BatchState& state, const PixelBox& box) {
+    // The earliest batch of the state that the shape can reach: it may join a batch (drawing after
+    // its shapes) but pass one only if it shares no pixel with any of that batch's shapes. The
+    // earliest, not the latest, so that a run of buttons (shadow, plain disc, glyph over it) goes as
+    // one batch of each, not three a button.
     const std::size_t stop = used_ > kLookBack ? used_ - kLookBack : 0;
+    Batch* earliest = nullptr;
     for (std::size_t i = used_; i > stop; --i) {
         Batch& batch = batches_[i - 1];
-        if (batch.state == state) return batch;
-        // The shape would draw before this batch's shapes: only if it shares no pixel with them.
+        if (batch.state == state) earliest = &batch;
         if (batch.bounds.Overlaps(box) &&
             std::any_of(batch.boxes.begin(), batch.boxes.end(),
                         [&box](const PixelBox& drawn) { return drawn.Overlaps(box); })) {
             break;
         }
     }
+    if (earliest) return *earliest;
     if (used_ == batches_.size()) batches_.emplace_back();
     Batch& batch = batches_[used_++];
     batch.state = state;

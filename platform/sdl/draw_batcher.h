@@ -78,9 +78,9 @@ struct BatchState {
 // Gathers a frame's shapes into as few geometry calls as their states allow. Under a software GL
 // driver every change of state between two calls costs tens of microseconds, more than most small
 // shapes' pixels, and a play screen alternates: a cell's plain fill, then its glyph from the atlas,
-// then the next cell's fill. A shape therefore joins the latest batch of its own state when none of
-// the shapes in the batches after that one overlaps it: only shapes that share no pixel change
-// their order, so the picture stays the same. Axis-aligned rects are cut to their clip here, so
+// then the next cell's fill. A shape therefore joins the earliest batch of its own state that it
+// can reach without passing a shape it overlaps: only shapes that share no pixel change their
+// order, so the picture stays the same. Axis-aligned rects are cut to their clip here, so
 // clips cost no scissor change; turned shapes and meshes keep a scissor unless they lie inside it.
 class DrawBatcher {
   public:

@@ -349,6 +349,53 @@ std::optional<TextureAtlas::Place> SdlRenderer::PlaceOf(TextureId id) {
     return TextureAtlas::Place{own, 0, 0, 1, 1};
 }
 
+const PlainCore* SdlRenderer::CoreOf(TextureId id) {
+    AtlasEntry& entry = atlas_entries_[id];
+    if (!entry.core_known) {
+        entry.core = FindPlainCore(textures_.Surface(id));
+        entry.core_known = true;
+    }
+    return entry.core ? &*entry.core : nullptr;
+}
+
+bool SdlRenderer::AddSplitAtCore(TextureId id, const BatchState& state, const PixelBox& rect,
+                                 const UvRect& uv, const UvRect& picture_uv, Tint tint,
+                                 const PixelBox& clip) {
+    const PlainCore* core = CoreOf(id);
+    const SDL_Surface* surface = textures_.Surface(id);
+    if (!core || !surface) return false;
+    const float w = static_cast<float>(surface->w);
+    const float h = static_cast<float>(surface->h);
+    const PixelBox source{picture_uv.u0 * w, picture_uv.v0 * h, picture_uv.u1 * w, picture_uv.v1 * h};
+    PixelBox plain;
+    float plain_area = 0;
+    for (std::size_t i = 0; i < core->count; ++i) {
+        const PixelBox& area = core->areas[i];
+        const PixelBox part = PlainPart(rect, source, area).Intersect(clip);
+        const float part_area = part.Empty() ? 0 : (part.x1 - part.x0) * (part.y1 - part.y0);
+        if (part_area > plain_area) {
+            plain = part;
+            plain_area = part_area;
+        }
+    }
+    // Below this a fill saves less than the extra shapes cost.
+    constexpr float kWorthSplitting = 64;
+    if (plain_area < kWorthSplitting) return false;
+    const Tint fill = Tinted(core->color, tint);
+    if (fill.a > 0) batcher_.AddRect(BatchState::Of(nullptr, fill.a == 255), plain, {}, fill, nullptr);
+    // The rest of the rect around the plain part, each band cut from the whole rect so it samples
+    // the texture exactly where the whole rect would.
+    const PixelBox bands[4] = {{rect.x0, rect.y0, rect.x1, plain.y0},
+                               {rect.x0, plain.y1, rect.x1, rect.y1},
+                               {rect.x0, plain.y0, plain.x0, plain.y1},
+                               {plain.x1, plain.y0, rect.x1, plain.y1}};
+    for (const PixelBox& band : bands) {
+        const PixelBox cut = band.Intersect(clip);
+        if (!cut.Empty()) batcher_.AddRect(state, rect, uv, tint, &cut);
+    }
+    return true;
+}
+
 std::optional<TextureAtlas::Place> SdlRenderer::PlaceOf(TextEntry& entry) {
     if (!entry.surface && !entry.texture) return std::nullopt;
     if (entry.surface && entry.generation != atlas_->Generation()) {
@@ -482,10 +529,15 @@ void SdlRenderer::DrawQuadBatched(const DrawCommand& command, const Viewport& vi
     float xy[4][2];
     Corners(out, command.rotation, out.x + out.w / 2, out.y + out.h / 2, /*snap=*/true, xy);
     if (command.rotation == 0) {
-        batcher_.AddRect(state, {xy[0][0], xy[0][1], xy[2][0], xy[2][1]}, {pu0, pv0, pu1, pv1},
-                         {Channel(command.color.r), Channel(command.color.g), Channel(command.color.b),
-                          Channel(command.color.a)},
-                         &clip);
+        const PixelBox rect{xy[0][0], xy[0][1], xy[2][0], xy[2][1]};
+        const Tint tint{Channel(command.color.r), Channel(command.color.g), Channel(command.color.b),
+                        Channel(command.color.a)};
+        if (command.texture != kNoTexture &&
+            AddSplitAtCore(command.texture, state, rect, {pu0, pv0, pu1, pv1}, {u0, v0, u1, v1}, tint,
+                           clip)) {
+            return;
+        }
+        batcher_.AddRect(state, rect, {pu0, pv0, pu1, pv1}, tint, &clip);
         return;
     }
     const float uv[4][2] = {{pu0, pv0}, {pu1, pv0}, {pu1, pv1}, {pu0, pv1}};

@@ -11,6 +11,7 @@
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/viewport.h"
 #include "platform/sdl/draw_batcher.h"
+#include "platform/sdl/plain_core.h"
 #include "platform/sdl/text_rasterizer.h"
 #include "platform/sdl/texture_atlas.h"
 
@@ -70,10 +71,18 @@ class SdlRenderer {
     struct AtlasEntry {
         TextureAtlas::Place place;
         std::uint64_t generation = 0;
+        bool core_known = false;
+        std::optional<PlainCore> core;
     };
     // Where a texture's pixels are drawn from: the atlas or the texture's own copy.
     std::optional<TextureAtlas::Place> PlaceOf(TextureId id);
     std::optional<TextureAtlas::Place> PlaceOf(TextEntry& entry);
+    // The plain middle of a picture, found the first time it is drawn batched.
+    const PlainCore* CoreOf(TextureId id);
+    // Draws an unturned picture's rect: its plain part as a fill (or nothing, where it is clear), the
+    // rest from the texture. False when the picture has no plain part worth splitting off there.
+    bool AddSplitAtCore(TextureId id, const BatchState& state, const PixelBox& rect, const UvRect& uv,
+                        const UvRect& picture_uv, Tint tint, const PixelBox& clip);
     void DrawQuadBatched(const DrawCommand& command, const Viewport& viewport, const PixelBox& clip);
     void DrawTextBatched(const DrawList& list, const DrawCommand& command, const Viewport& viewport,
                          const PixelBox& clip);

@@ -99,12 +99,15 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
     EXPECT_LT(DifferentShare(unbatched, batched), 0.01);
     // 16 bands, 12 cards with a picture and a text each, one clipped fill, the badge: every quad a
     // call of its own unbatched. Batched, after the clear and the background: the opaque fills
-    // (bands, the clipped fill cut to its view on the CPU), the cards' see-through fills, the
-    // pictures and texts from the atlas, and the badge after them, since it covers a picture.
+    // (bands, the clipped fill cut to its view on the CPU); the cards' see-through fills (with the
+    // plain middle of the see-through pictures, which draws as a fill); the plain middles of the
+    // opaque pictures, unblended; the rest of the pictures and the texts from the atlas; the badge
+    // after them, since it covers a picture.
     EXPECT_EQ(unbatched_calls, 2u + 16 + 12 * 3 + 1 + 1);
-    EXPECT_EQ(batched_calls, 2u + 4);
+    EXPECT_EQ(batched_calls, 2u + 5);
     // Switches of the plain fills' blending: unblended for the bands, blended for the cards,
-    // unblended for the badge; no scissor, no texture modulation to reset.
+    // unblended for the pictures' middles, and the badge needs none; no scissor, no texture
+    // modulation to reset.
     EXPECT_EQ(renderer.LastStateChanges(), 3u);
     // The badge shows above the picture it covers (output pixels: half the canvas, y down).
     for (const FramePixels* frame : {&unbatched, &batched}) {
