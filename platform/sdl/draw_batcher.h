@@ -75,13 +75,16 @@ struct BatchState {
     bool operator==(const BatchState&) const = default;
 };
 
-// Gathers a frame's shapes into as few geometry calls as their states allow. Under a software GL
-// driver every change of state between two calls costs tens of microseconds, more than most small
-// shapes' pixels, and a play screen alternates: a cell's plain fill, then its glyph from the atlas,
-// then the next cell's fill. A shape therefore joins the earliest batch of its own state that it
-// can reach without passing a shape it overlaps: only shapes that share no pixel change their
-// order, so the picture stays the same. Axis-aligned rects are cut to their clip here, so
-// clips cost no scissor change; turned shapes and meshes keep a scissor unless they lie inside it.
+// Gathers a frame's shapes into as few geometry calls as their states allow, drawing none of what
+// a later opaque fill hides. Under a software GL driver every change of state between two calls
+// costs tens of microseconds, more than most small shapes' pixels, and a play screen alternates: a
+// cell's plain fill, then its glyph from the atlas, then the next cell's fill. A shape therefore
+// joins the earliest batch of its own state that it can reach without passing a shape it
+// overlaps: only shapes that share no pixel change their order, so the picture stays the same.
+// Before that, the part of an axis-aligned rect that later opaque fills cover across its whole
+// width or height is cut away (a card's shadow under the card), and a shape they cover whole is
+// left out. Rects are cut to their clip here too, so clips cost no scissor change; turned shapes
+// and meshes keep a scissor unless they lie inside it.
 class DrawBatcher {
   public:
     struct Batch {
@@ -94,10 +97,13 @@ class DrawBatcher {
 
     // Batches looked back through for one of the same state; a shape that finds none starts a new one.
     static constexpr std::size_t kLookBack = 32;
+    // Opaque fills smaller than this (pixels) are not looked at as covers.
+    static constexpr float kMinCover = 256;
 
-    // Forgets the frame's batches, keeping their storage.
+    // Forgets the frame's shapes and batches, keeping their storage.
     void Clear();
 
+    // Shapes in the order they draw, later ones over earlier ones.
     // An axis-aligned rect (output pixels) in one colour, cut to `clip` (whole pixels) when one is
     // given, its texture coordinates cut with it; nothing when the cut leaves no area.
     // `state.scissored` is ignored.
@@ -106,15 +112,42 @@ class DrawBatcher {
     void AddTriangles(BatchState state, std::span<const BatchVertex> vertices, std::span<const int> indices,
                       const PixelBox* clip);
 
+    // Leaves out what is hidden and makes the batches of what is left.
+    void Build();
+
     std::span<const Batch> Batches() const { return {batches_.data(), used_}; }
-    std::size_t ShapeCount() const { return shapes_; }
+    // Shapes drawn by the batches, and of those given, the ones left out whole or cut smaller
+    // because later opaque fills cover them.
+    std::size_t ShapeCount() const { return drawn_; }
+    std::size_t HiddenCount() const { return hidden_; }
+    std::size_t CutCount() const { return cut_; }
 
   private:
+    struct Shape {
+        BatchState state;
+        PixelBox box;  // what it may draw on: its bounds inside its clip
+        bool rect = false;
+        PixelBox whole;  // rects: as given, before any cut, with their texture coordinates
+        UvRect uv;
+        Tint color;
+        std::size_t first = 0;  // triangles: their vertices and indices in the shared pools
+        std::size_t count = 0;
+        std::size_t index_first = 0;
+        std::size_t index_count = 0;
+    };
+    // Cuts `shape` to what the opaque fills after it leave showing; false when nothing is left.
+    bool Uncovered(std::size_t index, Shape& shape) const;
     Batch& BatchFor(const BatchState& state, const PixelBox& box);
 
+    std::vector<Shape> shapes_;
+    std::vector<BatchVertex> vertex_pool_;
+    std::vector<int> index_pool_;
+    std::vector<std::size_t> covers_;  // indices of the shapes that hide what lies under them
     std::vector<Batch> batches_;
     std::size_t used_ = 0;
-    std::size_t shapes_ = 0;
+    std::size_t drawn_ = 0;
+    std::size_t hidden_ = 0;
+    std::size_t cut_ = 0;
 };
 
 }  // namespace engine

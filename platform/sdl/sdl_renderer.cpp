@@ -425,6 +425,7 @@ void SdlRenderer::AddCorners(const BatchState& state, const float (&xy)[4][2], c
 }
 
 void SdlRenderer::Submit() {
+    batcher_.Build();
     // What SDL holds now: no scissor (Draw lifted it) and blended plain fills.
     bool scissored = false;
     PixelBox scissor;

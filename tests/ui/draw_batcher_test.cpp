@@ -47,6 +47,7 @@ TEST(DrawBatcher, CellsOfAFillAndAGlyphEachTakeTwoCallsInAll) {
         AddBox(batcher, kFill, {x, y, x + 72, y + 72});
         AddBox(batcher, kAtlas, {x + 3, y + 4, x + 70, y + 67});
     }
+    batcher.Build();
     EXPECT_EQ(States(batcher), (std::vector<BatchState>{kFill, kAtlas}));
     EXPECT_EQ(batcher.ShapeCount(), 36u);
     // Each batch keeps its shapes in the order they came.
@@ -63,29 +64,43 @@ TEST(DrawBatcher, CellsOfAFillAndAGlyphEachTakeTwoCallsInAll) {
 }
 
 TEST(DrawBatcher, AShapeNeverMovesPastOneItOverlaps) {
+    // See-through fills, which hide nothing, so only the order is at stake.
+    const BatchState fill = kBlendedFill;
+    const Tint see_through{255, 255, 255, 128};
     struct Case {
         const char* what;
         PixelBox third;  // a fill after a fill at (0,0)-(100,100) and a glyph at (40,40)-(60,60)
         std::vector<BatchState> batches;
     };
     const Case cases[] = {
-        {"over the glyph: a batch of its own after it", {50, 50, 150, 150}, {kFill, kAtlas, kFill}},
-        {"apart from the glyph: joins the first fill", {200, 0, 300, 100}, {kFill, kAtlas}},
-        {"touching the glyph's edge only: shares no pixel, joins", {60, 40, 80, 60}, {kFill, kAtlas}},
-        {"one pixel into the glyph: after it", {59, 40, 80, 60}, {kFill, kAtlas, kFill}},
+        {"over the glyph: a batch of its own after it", {50, 50, 150, 150}, {fill, kAtlas, fill}},
+        {"apart from the glyph: joins the first fill", {200, 0, 300, 100}, {fill, kAtlas}},
+        {"touching the glyph's edge only: shares no pixel, joins", {60, 40, 80, 60}, {fill, kAtlas}},
+        {"one pixel into the glyph: after it", {59, 40, 80, 60}, {fill, kAtlas, fill}},
     };
     for (const Case& c : cases) {
         DrawBatcher batcher;
-        AddBox(batcher, kFill, {0, 0, 100, 100});
+        batcher.AddRect(fill, {0, 0, 100, 100}, {}, see_through, nullptr);
         AddBox(batcher, kAtlas, {40, 40, 60, 60});
-        AddBox(batcher, kFill, c.third);
+        batcher.AddRect(fill, c.third, {}, see_through, nullptr);
+        batcher.Build();
         EXPECT_EQ(States(batcher), c.batches) << c.what;
     }
+    // An opaque fill one pixel into the glyph down its whole side hides that column instead: the
+    // glyph is cut, and the fill no longer needs to wait for it.
+    DrawBatcher batcher;
+    AddBox(batcher, kFill, {0, 0, 100, 100});
+    AddBox(batcher, kAtlas, {40, 40, 60, 60});
+    AddBox(batcher, kFill, {59, 40, 80, 60});
+    batcher.Build();
+    EXPECT_EQ(States(batcher), (std::vector<BatchState>{kFill, kAtlas}));
+    EXPECT_EQ(batcher.Batches()[1].boxes[0], (PixelBox{40, 40, 59, 60}));
 }
 
 TEST(DrawBatcher, ReorderedBatchesPaintTheSamePictureAsTheGivenOrder) {
     // Random rects of four states, many overlapping, painted on a grid by a tag: in the given
-    // order, and in the batches' order. Any shape moved past one it overlaps changes a cell.
+    // order, and in the batches' order. Any shape moved past one it overlaps, or cut where no
+    // later opaque fill covers it, changes a cell.
     constexpr int kSide = 64;
     const BatchState states[] = {kFill, kBlendedFill, kAtlas, kOther};
     std::mt19937 random(7);
@@ -94,8 +109,9 @@ TEST(DrawBatcher, ReorderedBatchesPaintTheSamePictureAsTheGivenOrder) {
         std::vector<int> given(kSide * kSide, 0);
         const int shapes = 20 + static_cast<int>(random() % 60);
         for (int n = 1; n <= shapes; ++n) {
-            const int w = 1 + static_cast<int>(random() % 16);
-            const int h = 1 + static_cast<int>(random() % 16);
+            // Up to 24 a side: some opaque fills are large enough to hide what is under them.
+            const int w = 1 + static_cast<int>(random() % 24);
+            const int h = 1 + static_cast<int>(random() % 24);
             const int x = static_cast<int>(random() % (kSide - w));
             const int y = static_cast<int>(random() % (kSide - h));
             // The tag rides in the colour and the first texture coordinate.
@@ -106,6 +122,7 @@ TEST(DrawBatcher, ReorderedBatchesPaintTheSamePictureAsTheGivenOrder) {
             for (int yy = y; yy < y + h; ++yy)
                 for (int xx = x; xx < x + w; ++xx) given[yy * kSide + xx] = n;
         }
+        batcher.Build();
         std::vector<int> batched(kSide * kSide, 0);
         for (const DrawBatcher::Batch& batch : batcher.Batches()) {
             for (std::size_t s = 0; s < batch.boxes.size(); ++s) {
@@ -121,6 +138,73 @@ TEST(DrawBatcher, ReorderedBatchesPaintTheSamePictureAsTheGivenOrder) {
     }
 }
 
+TEST(DrawBatcher, WhatLaterOpaqueFillsCoverIsNotDrawn) {
+    // A card's shadow strip, then the card's edge and middle drawn over most of it.
+    {
+        DrawBatcher batcher;
+        batcher.AddRect(kAtlas, {42, 496, 498, 523}, {0, 0, 1, 1}, {}, nullptr);
+        AddBox(batcher, kFill, {42, 501, 498, 518});
+        AddBox(batcher, kFill, {42, 518, 498, 867});
+        batcher.Build();
+        ASSERT_EQ(batcher.ShapeCount(), 3u);
+        EXPECT_EQ(batcher.CutCount(), 1u);
+        EXPECT_EQ(batcher.HiddenCount(), 0u);
+        // Only the strip's first five rows show, and they sample the texture where they did.
+        const DrawBatcher::Batch& strip = batcher.Batches()[0];
+        ASSERT_EQ(strip.state, kAtlas);
+        EXPECT_EQ(strip.boxes[0], (PixelBox{42, 496, 498, 501}));
+        EXPECT_FLOAT_EQ(strip.vertices[2].v, 5.f / 27);
+    }
+    struct Case {
+        const char* what;
+        BatchState state;
+        PixelBox cover;
+        Tint color;
+        PixelBox left;  // what is left of the rect (0, 0)-(100, 100); empty: left out
+    };
+    const Case cases[] = {
+        {"covered whole", kFill, {-10, -10, 110, 110}, {}, {}},
+        {"covered across the top", kFill, {0, 0, 100, 40}, {}, {0, 40, 100, 100}},
+        {"covered down the right side", kFill, {60, -5, 120, 105}, {}, {0, 0, 60, 100}},
+        {"covered in the middle only: stays whole", kFill, {20, 20, 80, 80}, {}, {0, 0, 100, 100}},
+        {"a see-through fill hides nothing",
+         kBlendedFill,
+         {0, 0, 100, 40},
+         {255, 255, 255, 200},
+         {0, 0, 100, 100}},
+        {"a picture hides nothing", kAtlas, {0, 0, 100, 40}, {}, {0, 0, 100, 100}},
+        {"a fill off whole pixels hides nothing", kFill, {0, 0, 100, 40.5f}, {}, {0, 0, 100, 100}},
+        {"a fill too small to look at", kFill, {0, 0, 100, 2}, {}, {0, 0, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        DrawBatcher batcher;
+        batcher.AddRect(kOther, {0, 0, 100, 100}, {0, 0, 1, 1}, {}, nullptr);
+        batcher.AddRect(c.state, c.cover, {}, c.color, nullptr);
+        batcher.Build();
+        const bool shown = !c.left.Empty();
+        EXPECT_EQ(batcher.HiddenCount(), shown ? 0u : 1u) << c.what;
+        ASSERT_EQ(batcher.ShapeCount(), shown ? 2u : 1u) << c.what;
+        if (shown) {
+            EXPECT_EQ(batcher.Batches()[0].boxes[0], c.left) << c.what;
+        }
+    }
+    // A fill drawn before a shape hides none of it; a turned shape is left out only when covered whole.
+    {
+        DrawBatcher batcher;
+        AddBox(batcher, kFill, {0, 0, 100, 100});
+        AddBox(batcher, kAtlas, {10, 10, 20, 20});
+        const std::vector<BatchVertex> inside{{30, 30, {}, 0, 0}, {60, 30, {}, 1, 0}, {30, 60, {}, 0, 1}};
+        const std::vector<BatchVertex> across{{80, 30, {}, 0, 0}, {130, 30, {}, 1, 0}, {80, 60, {}, 0, 1}};
+        batcher.AddTriangles(kOther, inside, std::vector<int>{0, 1, 2}, nullptr);
+        batcher.AddTriangles(kOther, across, std::vector<int>{0, 1, 2}, nullptr);
+        AddBox(batcher, kFill, {25, 25, 100, 70});
+        batcher.Build();
+        EXPECT_EQ(batcher.HiddenCount(), 1u);
+        EXPECT_EQ(batcher.CutCount(), 0u);
+        EXPECT_EQ(batcher.ShapeCount(), 4u);
+    }
+}
+
 TEST(DrawBatcher, LooksBackOnlySoFar) {
     // Alternating states far more often than the look-back: a shape that would join the first
     // batch finds it out of reach and starts a new one.
@@ -130,9 +214,9 @@ TEST(DrawBatcher, LooksBackOnlySoFar) {
         // Each its own state: two textures alternating, never adjacent to the same one...
         AddBox(batcher, i % 2 == 0 ? kAtlas : kOther, {10, 10, 20, 20});
     }
-    // ...and overlapping, so none joins another: kLookBack + 1 batches so far.
-    ASSERT_EQ(batcher.Batches().size(), DrawBatcher::kLookBack + 1);
+    // ...and overlapping, so none joins another; then a fill far from them all.
     AddBox(batcher, kFill, {100, 100, 101, 101});
+    batcher.Build();
     EXPECT_EQ(batcher.Batches().size(), DrawBatcher::kLookBack + 2);
     EXPECT_EQ(batcher.Batches().back().state, kFill);
 }
@@ -161,6 +245,7 @@ TEST(DrawBatcher, RectsAreCutToTheirClipWithTheirTextureCoordinates) {
     for (const Case& c : cases) {
         DrawBatcher batcher;
         batcher.AddRect(kAtlas, c.rect, {0, 0, 1, 1}, {}, &clip);
+        batcher.Build();
         ASSERT_EQ(batcher.Batches().size(), c.drawn ? 1u : 0u) << c.what;
         if (!c.drawn) continue;
         const DrawBatcher::Batch& batch = batcher.Batches()[0];
@@ -190,6 +275,7 @@ TEST(DrawBatcher, TrianglesKeepAScissorOnlyWhereTheyCrossTheirClip) {
     batcher.AddTriangles(kAtlas, triangle(10, 10), indices, &clip);          // outside: left out
     batcher.AddTriangles(kAtlas, triangle(140, 140), indices, &other_clip);  // crosses another clip
     batcher.AddTriangles(kAtlas, triangle(130, 130), {std::vector<int>{0, 1, 3}}, &clip);  // bad index
+    batcher.Build();
     ASSERT_EQ(batcher.Batches().size(), 3u);
     EXPECT_FALSE(batcher.Batches()[0].state.scissored);
     EXPECT_TRUE(batcher.Batches()[1].state.scissored);
