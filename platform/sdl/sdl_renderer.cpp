@@ -53,8 +53,10 @@ void SdlRenderer::SetBatching(bool on) {
     batching_ = on;
     if (on && !atlas_) {
         atlas_ = std::make_unique<TextureAtlas>(renderer_);
-        if (!atlas_->Ok()) {
+        text_atlas_ = std::make_unique<TextureAtlas>(renderer_, /*smooth=*/false);
+        if (!atlas_->Ok() || !text_atlas_->Ok()) {
             atlas_.reset();
+            text_atlas_.reset();
             batching_ = false;
         }
     }
@@ -396,8 +398,18 @@ bool SdlRenderer::AddSplitAtCore(TextureId id, const BatchState& state, const Pi
     return true;
 }
 
-std::optional<TextureAtlas::Place> SdlRenderer::PlaceOf(TextEntry& entry) {
+std::optional<TextureAtlas::Place> SdlRenderer::PlaceOf(TextEntry& entry, bool sharp) {
     if (!entry.surface && !entry.texture) return std::nullopt;
+    if (sharp && entry.surface) {
+        if (entry.sharp_generation != text_atlas_->Generation()) {
+            entry.sharp_generation = 0;
+            if (auto place = text_atlas_->Add(entry.surface)) {
+                entry.sharp_place = *place;
+                entry.sharp_generation = text_atlas_->Generation();
+            }
+        }
+        if (entry.sharp_generation != 0) return entry.sharp_place;
+    }
     if (entry.surface && entry.generation != atlas_->Generation()) {
         entry.generation = 0;
         if (auto place = atlas_->Add(entry.surface)) {
@@ -551,7 +563,9 @@ void SdlRenderer::DrawTextBatched(const DrawList& list, const DrawCommand& comma
     TextEntry* found = TextFor(list, command, viewport.ScaleFactor());
     if (!found) return;
     TextEntry& entry = *found;
-    const std::optional<TextureAtlas::Place> place = PlaceOf(entry);
+    // Unscaled, unturned text lands on whole pixels (below) and draws at its own size.
+    const bool sharp = command.scale == 1 && command.rotation == 0;
+    const std::optional<TextureAtlas::Place> place = PlaceOf(entry, sharp);
     if (!place) return;
     // Laid out as the unbatched path lays it out.
     const Rect box = viewport.CanvasToOutput(command.rect);
@@ -645,6 +659,10 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport, Color bac
     if (batching_ && atlas_->Full() && frame_ - atlas_cleared_ >= kAtlasClearFrames) {
         atlas_->Clear();
         atlas_cleared_ = frame_;
+    }
+    if (batching_ && text_atlas_->Full() && frame_ - text_atlas_cleared_ >= kAtlasClearFrames) {
+        text_atlas_->Clear();
+        text_atlas_cleared_ = frame_;
     }
     if (batching_) {
         // Every shape is gathered first and handed over at the end: the atlas takes this frame's

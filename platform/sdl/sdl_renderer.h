@@ -64,6 +64,9 @@ class SdlRenderer {
         SDL_Surface* surface = nullptr;
         TextureAtlas::Place place;
         std::uint64_t generation = 0;  // the atlas generation `place` belongs to; 0: not in it
+        // In the text atlas, for drawing at its own size on whole pixels.
+        TextureAtlas::Place sharp_place;
+        std::uint64_t sharp_generation = 0;
         int width = 0;
         int height = 0;
         std::uint64_t last_used = 0;
@@ -76,7 +79,8 @@ class SdlRenderer {
     };
     // Where a texture's pixels are drawn from: the atlas or the texture's own copy.
     std::optional<TextureAtlas::Place> PlaceOf(TextureId id);
-    std::optional<TextureAtlas::Place> PlaceOf(TextEntry& entry);
+    // `sharp`: drawn at its own size on whole pixels, so from the text atlas when it fits there.
+    std::optional<TextureAtlas::Place> PlaceOf(TextEntry& entry, bool sharp);
     // The plain middle of a picture, found the first time it is drawn batched.
     const PlainCore* CoreOf(TextureId id);
     // Draws an unturned picture's rect: its plain part as a fill (or nothing, where it is clear), the
@@ -119,6 +123,9 @@ class SdlRenderer {
     bool batching_ = false;
     std::unique_ptr<TextureAtlas> atlas_;
     std::uint64_t atlas_cleared_ = 0;  // the frame it was last emptied
+    // Text runs drawn at their own size: sampled without filtering.
+    std::unique_ptr<TextureAtlas> text_atlas_;
+    std::uint64_t text_atlas_cleared_ = 0;
     std::unordered_map<TextureId, AtlasEntry> atlas_entries_;
     DrawBatcher batcher_;
     std::vector<BatchVertex> mesh_vertices_;

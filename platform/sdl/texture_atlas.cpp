@@ -16,14 +16,14 @@ constexpr int kPad = 2;
 
 }  // namespace
 
-TextureAtlas::TextureAtlas(SDL_Renderer* renderer) {
+TextureAtlas::TextureAtlas(SDL_Renderer* renderer, bool smooth) {
     texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
     if (!texture_) {
         Log::Error(std::string("No texture atlas: ") + SDL_GetError());
         return;
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(texture_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     Reset();
 }
 

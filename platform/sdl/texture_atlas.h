@@ -29,7 +29,10 @@ class TextureAtlas {
     static constexpr int kMaxWidth = 1024;
     static constexpr int kMaxHeight = 256;
 
-    explicit TextureAtlas(SDL_Renderer* renderer);
+    // `smooth`: filtered linearly, for pictures drawn at any size; otherwise each output pixel takes
+    // the nearest picture pixel, which is the same for pictures drawn at their own size on whole
+    // pixels (text runs) and a third cheaper per pixel under a software GL driver.
+    explicit TextureAtlas(SDL_Renderer* renderer, bool smooth = true);
     ~TextureAtlas();
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;

@@ -101,10 +101,10 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
     // call of its own unbatched. Batched, after the clear and the background: the opaque fills
     // (bands, the clipped fill cut to its view on the CPU); the cards' see-through fills (with the
     // plain middle of the see-through pictures, which draws as a fill); the plain middles of the
-    // opaque pictures, unblended; the rest of the pictures and the texts from the atlas; the badge
-    // after them, since it covers a picture.
+    // opaque pictures, unblended; the rest of the pictures from the atlas; the texts from the text
+    // atlas; the badge after them, since it covers a picture.
     EXPECT_EQ(unbatched_calls, 2u + 16 + 12 * 3 + 1 + 1);
-    EXPECT_EQ(batched_calls, 2u + 5);
+    EXPECT_EQ(batched_calls, 2u + 6);
     // Switches of the plain fills' blending: unblended for the bands, blended for the cards,
     // unblended for the pictures' middles, and the badge needs none; no scissor, no texture
     // modulation to reset.
