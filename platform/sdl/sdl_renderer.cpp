@@ -16,6 +16,8 @@ namespace {
 // its texts, a typing animation does not pile up one texture per letter forever.
 constexpr std::uint64_t kTextIdleFrames = 180;
 constexpr std::size_t kMaxTextEntries = 1024;
+// Plain parts of pictures smaller than this (pixels) draw from the texture with the rest.
+constexpr float kSplitPixels = 256;
 // Frames between two emptyings of a full atlas.
 constexpr std::uint64_t kAtlasClearFrames = 60;
 
@@ -380,9 +382,11 @@ bool SdlRenderer::AddSplitAtCore(TextureId id, const BatchState& state, const Pi
             plain_area = part_area;
         }
     }
-    // Below this a fill saves less than the extra shapes cost.
-    constexpr float kWorthSplitting = 64;
-    if (plain_area < kWorthSplitting) return false;
+    // A software GL driver shades in blocks of 4 x 4 pixels, so the thin, short pieces a small
+    // plain part leaves around it cost nearly as much texturing as the whole rect, and more
+    // shapes: split only where the plain part is most of a rect of some size.
+    const float rect_area = (rect.x1 - rect.x0) * (rect.y1 - rect.y0);
+    if (plain_area < kSplitPixels || plain_area < rect_area / 2) return false;
     const Tint fill = Tinted(core->color, tint);
     if (fill.a > 0) batcher_.AddRect(BatchState::Of(nullptr, fill.a == 255), plain, {}, fill, nullptr);
     // The rest of the rect around the plain part, each band cut from the whole rect so it samples

@@ -50,9 +50,21 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
     }
     const TextureId picture = Textures::Active()->CreateRgba(32, 32, rgba.data());
     ASSERT_NE(picture, kNoTexture);
+    // A framed one: a plain middle inside a three-pixel frame, which draws as a fill.
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            std::uint8_t* p = &rgba[static_cast<std::size_t>((y * 32 + x) * 4)];
+            const bool frame = x < 3 || x >= 29 || y < 3 || y >= 29;
+            p[0] = frame ? 20 : 240;
+            p[1] = frame ? 20 : 180;
+            p[2] = frame ? 90 : 40;
+        }
+    }
+    const TextureId framed = Textures::Active()->CreateRgba(32, 32, rgba.data());
+    ASSERT_NE(framed, kNoTexture);
 
     // The background as bands, as the kit draws its gradient, then cards of fills, pictures
-    // (whole, a quarter, turned, see-through), texts and a clipped view.
+    // (whole, a quarter, turned, see-through, framed), texts and a clipped view.
     for (int band = 0; band < 16; ++band) {
         const float shade = 0.5f + 0.03f * static_cast<float>(band);
         MakeImageBox(canvas, "band", {0, 120.f * static_cast<float>(band), 1080, 120},
@@ -64,7 +76,7 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
         MakeImageBox(canvas, "card", {x, y, 220, 300}, Color{1, 1, 1, 0.85f});
         GameObject* icon = MakeImageBox(canvas, "icon", {x + 20, y + 120, 160, 160});
         Sprite sprite;
-        sprite.texture = picture;
+        sprite.texture = i % 4 == 0 ? framed : picture;
         sprite.size = {32, 32};
         if (i % 3 == 1) sprite.uv = {0, 0.5f, 0.5f, 0.5f};
         ImageOf(icon)->SetSprite(sprite);
@@ -99,15 +111,14 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
     EXPECT_LT(DifferentShare(unbatched, batched), 0.01);
     // 16 bands, 12 cards with a picture and a text each, one clipped fill, the badge: every quad a
     // call of its own unbatched. Batched, after the clear and the background: the opaque fills
-    // (bands, the clipped fill cut to its view on the CPU); the cards' see-through fills (with the
-    // plain middle of the see-through pictures, which draws as a fill); the plain middles of the
-    // opaque pictures, unblended; the rest of the pictures from the atlas; the texts from the text
-    // atlas; the badge after them, since it covers a picture.
+    // (bands, the clipped fill cut to its view on the CPU); the cards' see-through fills; the
+    // plain middles of the framed pictures, unblended; the rest of the pictures from the atlas;
+    // the texts from the text atlas; the badge after them, since it covers a picture's frame.
     EXPECT_EQ(unbatched_calls, 2u + 16 + 12 * 3 + 1 + 1);
     EXPECT_EQ(batched_calls, 2u + 6);
     // Switches of the plain fills' blending: unblended for the bands, blended for the cards,
-    // unblended for the pictures' middles, and the badge needs none; no scissor, no texture
-    // modulation to reset.
+    // unblended for the framed pictures' middles, and the badge needs none; no scissor, no
+    // texture modulation to reset.
     EXPECT_EQ(renderer.LastStateChanges(), 3u);
     // The badge shows above the picture it covers (output pixels: half the canvas, y down).
     for (const FramePixels* frame : {&unbatched, &batched}) {
