@@ -140,11 +140,16 @@ DrawBatcher::Batch& DrawBatcher::BatchFor(const BatchState& state, const PixelBo
     // one batch of each, not three a button.
     const std::size_t stop = used_ > kLookBack ? used_ - kLookBack : 0;
     Batch* earliest = nullptr;
+    std::size_t budget = kScanBudget;
     for (std::size_t i = used_; i > stop; --i) {
         Batch& batch = batches_[i - 1];
         if (batch.state == state) earliest = &batch;
-        if (batch.bounds.Overlaps(box) &&
-            std::any_of(batch.boxes.begin(), batch.boxes.end(),
+        if (!batch.bounds.Overlaps(box)) continue;
+        // Past the budget the shape stops where it is, as if it overlapped: a screen of thousands
+        // of shapes costs a bounded look per shape, at worst a few more calls.
+        if (batch.boxes.size() > budget) break;
+        budget -= batch.boxes.size();
+        if (std::any_of(batch.boxes.begin(), batch.boxes.end(),
                         [&box](const PixelBox& drawn) { return drawn.Overlaps(box); })) {
             break;
         }

@@ -97,6 +97,8 @@ class DrawBatcher {
 
     // Batches looked back through for one of the same state; a shape that finds none starts a new one.
     static constexpr std::size_t kLookBack = 32;
+    // Shapes of the batches passed that one shape is checked against at most.
+    static constexpr std::size_t kScanBudget = 1024;
     // Opaque fills smaller than this (pixels) are not looked at as covers.
     static constexpr float kMinCover = 256;
 

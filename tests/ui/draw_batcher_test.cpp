@@ -205,7 +205,7 @@ TEST(DrawBatcher, WhatLaterOpaqueFillsCoverIsNotDrawn) {
     }
 }
 
-TEST(DrawBatcher, LooksBackOnlySoFar) {
+TEST(DrawBatcher, LooksBackOnlySoFarAndPastSoManyShapes) {
     // Alternating states far more often than the look-back: a shape that would join the first
     // batch finds it out of reach and starts a new one.
     DrawBatcher batcher;
@@ -219,6 +219,18 @@ TEST(DrawBatcher, LooksBackOnlySoFar) {
     batcher.Build();
     EXPECT_EQ(batcher.Batches().size(), DrawBatcher::kLookBack + 2);
     EXPECT_EQ(batcher.Batches().back().state, kFill);
+
+    // Nor past more shapes than its budget, even when it overlaps none of them.
+    DrawBatcher crowded;
+    AddBox(crowded, kFill, {0, 0, 1, 1});
+    for (std::size_t i = 0; i <= DrawBatcher::kScanBudget; ++i) {
+        const float x = 2 * static_cast<float>(i % 100);
+        const float y = 2 * static_cast<float>(i / 100);
+        AddBox(crowded, kAtlas, {x, y + 10, x + 1, y + 11});
+    }
+    AddBox(crowded, kFill, {1, 11, 2, 12});  // between the glyphs, over none
+    crowded.Build();
+    EXPECT_EQ(States(crowded), (std::vector<BatchState>{kFill, kAtlas, kFill}));
 }
 
 TEST(DrawBatcher, RectsAreCutToTheirClipWithTheirTextureCoordinates) {
