@@ -22,12 +22,47 @@ bool WholePixels(const PixelBox& box) {
 
 }  // namespace
 
+void CellMask::Span(const PixelBox& box, int& column0, int& column1, int& row0, int& row1) {
+    const auto cell = [](float v) {
+        return std::clamp(static_cast<int>(std::floor(v / kCell)), 0, kCells - 1);
+    };
+    column0 = cell(box.x0);
+    column1 = cell(box.x1);
+    row0 = cell(box.y0);
+    row1 = cell(box.y1);
+}
+
+void CellMask::Add(const PixelBox& box) {
+    int column0 = 0;
+    int column1 = 0;
+    int row0 = 0;
+    int row1 = 0;
+    Span(box, column0, column1, row0, row1);
+    const std::uint64_t columns = (~std::uint64_t{0} >> (63 - (column1 - column0))) << column0;
+    for (int row = row0; row <= row1; ++row) rows_[static_cast<std::size_t>(row)] |= columns;
+}
+
+bool CellMask::Touches(const PixelBox& box) const {
+    int column0 = 0;
+    int column1 = 0;
+    int row0 = 0;
+    int row1 = 0;
+    Span(box, column0, column1, row0, row1);
+    const std::uint64_t columns = (~std::uint64_t{0} >> (63 - (column1 - column0))) << column0;
+    for (int row = row0; row <= row1; ++row) {
+        if (rows_[static_cast<std::size_t>(row)] & columns) return true;
+    }
+    return false;
+}
+
 void DrawBatcher::Clear() {
     for (std::size_t i = 0; i < used_; ++i) {
         batches_[i].vertices.clear();
         batches_[i].indices.clear();
         batches_[i].boxes.clear();
+        batches_[i].cells.Clear();
     }
+    if (!covers_.empty()) std::fill(last_cover_.begin(), last_cover_.end(), 0);
     used_ = 0;
     shapes_.clear();
     vertex_pool_.clear();
@@ -56,6 +91,15 @@ void DrawBatcher::AddRect(BatchState state, const PixelBox& rect, const UvRect& 
     if (!state.texture && state.opaque && color.a == 255 && WholePixels(box) &&
         (box.x1 - box.x0) * (box.y1 - box.y0) >= kMinCover) {
         covers_.push_back(shapes_.size());
+        int column0 = 0;
+        int column1 = 0;
+        int row0 = 0;
+        int row1 = 0;
+        CellMask::Span(box, column0, column1, row0, row1);
+        for (int row = row0; row <= row1; ++row) {
+            for (int column = column0; column <= column1; ++column)
+                last_cover_[static_cast<std::size_t>(row * CellMask::kCells + column)] = shapes_.size() + 1;
+        }
     }
     shapes_.push_back(shape);
 }
@@ -98,19 +142,39 @@ void DrawBatcher::AddTriangles(BatchState state, std::span<const BatchVertex> ve
     shapes_.push_back(shape);
 }
 
-bool DrawBatcher::Uncovered(std::size_t index, Shape& shape) const {
-    const auto later = std::upper_bound(covers_.begin(), covers_.end(), index);
+bool DrawBatcher::Uncovered(std::size_t index, Shape& shape) {
     PixelBox& box = shape.box;
-    // A cut can bring the shape's edge to a cover it did not reach before: go again until none cuts.
-    for (bool cut = true; cut;) {
+    {
+        int column0 = 0;
+        int column1 = 0;
+        int row0 = 0;
+        int row1 = 0;
+        CellMask::Span(box, column0, column1, row0, row1);
+        std::size_t last = 0;
+        for (int row = row0; row <= row1; ++row) {
+            for (int column = column0; column <= column1; ++column)
+                last = std::max(last, last_cover_[static_cast<std::size_t>(row * CellMask::kCells + column)]);
+        }
+        if (last <= index + 1) return true;
+    }
+    // The later covers that reach the shape at all; cuts only make it smaller.
+    candidates_.clear();
+    for (auto it = std::upper_bound(covers_.begin(), covers_.end(), index); it != covers_.end(); ++it) {
+        const PixelBox& cover = shapes_[*it].box;
+        if (!cover.Overlaps(box)) continue;
+        if (cover.Contains(box)) return false;
+        candidates_.push_back(*it);
+    }
+    // Only rects are cut (a turned shape's bounds are not its pixels), and only where a cover
+    // spans them across, so what is left stays one rect. A cut can bring the shape's edge to a
+    // cover it did not reach before: go again until none cuts.
+    if (!shape.rect) return true;
+    for (bool cut = !candidates_.empty(); cut;) {
         cut = false;
-        for (auto it = later; it != covers_.end(); ++it) {
-            const PixelBox& cover = shapes_[*it].box;
+        for (std::size_t k : candidates_) {
+            const PixelBox& cover = shapes_[k].box;
             if (!cover.Overlaps(box)) continue;
             if (cover.Contains(box)) return false;
-            // Only rects are cut (a turned shape's bounds are not its pixels), and only where the
-            // cover spans them across, so what is left stays one rect.
-            if (!shape.rect) continue;
             if (cover.x0 <= box.x0 && cover.x1 >= box.x1) {
                 if (cover.y0 <= box.y0) {
                     box.y0 = cover.y1;
@@ -144,7 +208,7 @@ DrawBatcher::Batch& DrawBatcher::BatchFor(const BatchState& state, const PixelBo
     for (std::size_t i = used_; i > stop; --i) {
         Batch& batch = batches_[i - 1];
         if (batch.state == state) earliest = &batch;
-        if (!batch.bounds.Overlaps(box)) continue;
+        if (!batch.bounds.Overlaps(box) || !batch.cells.Touches(box)) continue;
         // Past the budget the shape stops where it is, as if it overlapped: a screen of thousands
         // of shapes costs a bounded look per shape, at worst a few more calls.
         if (batch.boxes.size() > budget) break;
@@ -199,6 +263,7 @@ void DrawBatcher::Build() {
         }
         batch.bounds = batch.boxes.empty() ? box : batch.bounds.Union(box);
         batch.boxes.push_back(box);
+        batch.cells.Add(box);
         ++drawn_;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -56,6 +57,24 @@ struct PixelBox {
     PixelBox Union(const PixelBox& other) const;
 };
 
+// The 32-pixel cells of the output (64 x 64 of them; shapes past the last count as in it) that a
+// set of shapes touches: a quick "nothing here" before looking at the shapes one by one.
+class CellMask {
+  public:
+    static constexpr int kCell = 32;
+    static constexpr int kCells = 64;
+
+    void Clear() { rows_.fill(0); }
+    void Add(const PixelBox& box);
+    // False only when no shape added can overlap `box`.
+    bool Touches(const PixelBox& box) const;
+    // The cells `box` touches, as first and last column and row.
+    static void Span(const PixelBox& box, int& column0, int& column1, int& row0, int& row1);
+
+  private:
+    std::array<std::uint64_t, kCells> rows_{};
+};
+
 // What one SDL geometry call draws with: the texture (null: plain colour), whether it replaces
 // what lies under it instead of blending (plain opaque fills: a software GL driver fills those far
 // faster), and the scissor, which only what cannot be cut to its clip on the CPU keeps.
@@ -93,6 +112,7 @@ class DrawBatcher {
         std::vector<int> indices;
         std::vector<PixelBox> boxes;  // of each shape, to tell what a later shape may pass
         PixelBox bounds;
+        CellMask cells;  // of the boxes
     };
 
     // Batches looked back through for one of the same state; a shape that finds none starts a new one.
@@ -138,13 +158,17 @@ class DrawBatcher {
         std::size_t index_count = 0;
     };
     // Cuts `shape` to what the opaque fills after it leave showing; false when nothing is left.
-    bool Uncovered(std::size_t index, Shape& shape) const;
+    bool Uncovered(std::size_t index, Shape& shape);
     Batch& BatchFor(const BatchState& state, const PixelBox& box);
 
     std::vector<Shape> shapes_;
     std::vector<BatchVertex> vertex_pool_;
     std::vector<int> index_pool_;
-    std::vector<std::size_t> covers_;  // indices of the shapes that hide what lies under them
+    std::vector<std::size_t> covers_;      // indices of the shapes that hide what lies under them
+    std::vector<std::size_t> candidates_;  // Uncovered's covers that reach the shape
+    // Per cell, one more than the index of the last cover touching it (0: none), so that a shape
+    // no later cover comes near skips the look at them.
+    std::vector<std::size_t> last_cover_ = std::vector<std::size_t>(CellMask::kCells * CellMask::kCells, 0);
     std::vector<Batch> batches_;
     std::size_t used_ = 0;
     std::size_t drawn_ = 0;

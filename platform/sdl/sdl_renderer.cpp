@@ -365,6 +365,8 @@ const PlainCore* SdlRenderer::CoreOf(TextureId id) {
 bool SdlRenderer::AddSplitAtCore(TextureId id, const BatchState& state, const PixelBox& rect,
                                  const UvRect& uv, const UvRect& picture_uv, Tint tint,
                                  const PixelBox& clip) {
+    // Too small to hold a plain part worth splitting off (below): not looked at.
+    if ((rect.x1 - rect.x0) * (rect.y1 - rect.y0) < kSplitPixels) return false;
     const PlainCore* core = CoreOf(id);
     const SDL_Surface* surface = textures_.Surface(id);
     if (!core || !surface) return false;
