@@ -409,7 +409,7 @@ std::optional<TextureAtlas::Place> SdlRenderer::PlaceOf(TextEntry& entry, bool s
     if (sharp && entry.surface) {
         if (entry.sharp_generation != text_atlas_->Generation()) {
             entry.sharp_generation = 0;
-            if (auto place = text_atlas_->Add(entry.surface)) {
+            if (auto place = text_atlas_->Add(entry.surface, /*trim=*/true)) {
                 entry.sharp_place = *place;
                 entry.sharp_generation = text_atlas_->Generation();
             }
@@ -572,7 +572,7 @@ void SdlRenderer::DrawTextBatched(const DrawList& list, const DrawCommand& comma
     // Unscaled, unturned text lands on whole pixels (below) and draws at its own size.
     const bool sharp = command.scale == 1 && command.rotation == 0;
     const std::optional<TextureAtlas::Place> place = PlaceOf(entry, sharp);
-    if (!place) return;
+    if (!place || place->clear) return;
     // Laid out as the unbatched path lays it out.
     const Rect box = viewport.CanvasToOutput(command.rect);
     const float w = static_cast<float>(entry.width) * command.scale;
@@ -589,8 +589,13 @@ void SdlRenderer::DrawTextBatched(const DrawList& list, const DrawCommand& comma
     }
     const BatchState state = BatchState::Of(place->texture, false);
     if (command.rotation == 0) {
-        // Whole pixels were chosen above for unscaled text; a scaled one keeps its fractions.
-        batcher_.AddRect(state, {x, y, x + w, y + h}, {place->u0, place->v0, place->u1, place->v1},
+        // Whole pixels were chosen above for unscaled text; a scaled one keeps its fractions. The
+        // clear rows and columns the text atlas left out of the run draw nothing.
+        const float s = command.scale;
+        const PixelBox rect{x + static_cast<float>(place->left) * s, y + static_cast<float>(place->top) * s,
+                            x + w - static_cast<float>(place->right) * s,
+                            y + h - static_cast<float>(place->bottom) * s};
+        batcher_.AddRect(state, rect, {place->u0, place->v0, place->u1, place->v1},
                          {255, 255, 255, Channel(command.color.a)}, &clip);
         return;
     }

@@ -3,6 +3,8 @@
 // look as the unbatched path draws it, in far fewer calls.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "platform/engine/ui/textures.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/texture_atlas.h"
 #include "tests/support/harness.h"
 #include "tests/support/ui_builder.h"
 
@@ -165,6 +168,43 @@ TEST(BatchedRendering, PicturesBeyondTheAtlasStillDrawFrameAfterFrame) {
         harness.Step();
         EXPECT_LT(DifferentShare(unbatched, harness.ReadFrame()), 0.01) << "frame " << frame;
     }
+}
+
+TEST(BatchedRendering, TheTextAtlasLeavesOutTheClearEdgesOfARun) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    // A run of 40 x 20 whose ink lies in columns 3..36 and rows 5..14; then one wholly clear.
+    SDL_Surface* run = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(run, nullptr, 0x00ffffffu);
+    const SDL_Rect ink{3, 5, 34, 10};
+    SDL_FillRect(run, &ink, 0x80204060u);
+    {
+        // Gone before the renderer that owns its texture.
+        TextureAtlas atlas(renderer, /*smooth=*/false);
+        ASSERT_TRUE(atlas.Ok());
+        const std::optional<TextureAtlas::Place> trimmed = atlas.Add(run, /*trim=*/true);
+        ASSERT_TRUE(trimmed);
+        EXPECT_FALSE(trimmed->clear);
+        EXPECT_EQ(trimmed->left, 3);
+        EXPECT_EQ(trimmed->top, 5);
+        EXPECT_EQ(trimmed->right, 3);
+        EXPECT_EQ(trimmed->bottom, 5);
+        EXPECT_FLOAT_EQ((trimmed->u1 - trimmed->u0) * TextureAtlas::kSize, 34.f);
+        EXPECT_FLOAT_EQ((trimmed->v1 - trimmed->v0) * TextureAtlas::kSize, 10.f);
+        // Untrimmed, the whole run goes in.
+        const std::optional<TextureAtlas::Place> whole = atlas.Add(run);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->left + whole->top + whole->right + whole->bottom, 0);
+        EXPECT_FLOAT_EQ((whole->u1 - whole->u0) * TextureAtlas::kSize, 40.f);
+        SDL_FillRect(run, nullptr, 0x00ffffffu);
+        const std::optional<TextureAtlas::Place> nothing = atlas.Add(run, /*trim=*/true);
+        ASSERT_TRUE(nothing);
+        EXPECT_TRUE(nothing->clear);
+    }
+    SDL_FreeSurface(run);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace
