@@ -18,8 +18,9 @@
 
 namespace bench_game {
 
-inline ServiceOptions OfflineOptions(const std::filesystem::path& dir) {
+inline ServiceOptions OfflineOptions(const std::filesystem::path& dir, bool ads = true) {
     ServiceOptions options;
+    options.vendors.ads.enabled = ads;
     options.data_dir = dir / "data";
     options.pictures_dir = dir / "pictures";
     options.network = services::NetworkReachability::NotReachable;
@@ -34,12 +35,16 @@ inline engine::World& MadeCurrent(engine::World& world) {
 // The members are declared in the order they must be made, and go in the reverse.
 struct GameInProcess {
     GameInProcess(const engine::SdlPlatformOptions& sdl, const std::filesystem::path& dir,
-                  bool returning_player, int first_scene = 0, bool connectivity_card = true)
+                  bool returning_player, int first_scene = 0, bool connectivity_card = true, bool ads = true)
         : platform(sdl),
           ui(MadeCurrent(world)),
-          game_services((ServicesTemplate::Reset(), OfflineOptions(dir))) {
+          game_services((ServicesTemplate::Reset(), OfflineOptions(dir, ads))) {
         ui.SetViewport(platform.CurrentViewport());
-        if (returning_player) game_services.Store().SaveBool(KeyES3Manager::KeyTuT, true);
+        // A returning player has done both tutorials and seen the Alchemy intro.
+        if (returning_player) {
+            game_services.Store().SaveBool(KeyES3Manager::KeyTuT, true);
+            game_services.Store().SaveBool(KeyES3Manager::KeyFistOpenGame, false);
+        }
         // Offline by choice, as the test harness is: no connectivity card over the screen.
         if (!connectivity_card) game_services.Store().SaveBool("offline_play_on_off", false);
         InstallGameServices(game_services);

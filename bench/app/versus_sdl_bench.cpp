@@ -1,10 +1,12 @@
 // The game beside the minimal SDL2 program (bench/reference), in the same run, so a busy shared
 // machine slows both alike; each benchmark prints the game's figure, the reference's and their ratio.
 //
-// FrameVersusSdl/SCENE: one frame of a play screen (range 1 Emoji, 2 Alchemy) drawn in full in a
-// window (the world's step, the draw list, drawing and presenting), against the reference frame
-// (a clear, 20 rectangles, a present) through the same renderer, alternately. Process CPU time, the
-// GL driver's threads included. Needs a display (run under xvfb-run).
+// FrameVersusSdl/SCENE: one frame of a busy play screen (range 1 Emoji, 2 Alchemy: a returning
+// player with no ads, pieces dragged onto the workspace) drawn in full in a window (the world's
+// step, the draw list, drawing and presenting), against the reference frame (a clear, 20
+// rectangles, a present) through the same renderer, alternately. Process CPU time, the GL driver's
+// threads included. Needs a display (run under xvfb-run). With $MIXMERGE_BENCH_SHOT_DIR set, each
+// screen's last frame is written there as a BMP, to see what was measured.
 // StartVersusSdl/MODE: in this process, the start of a run up to its first drawn frame (the
 // game: SDL, the renderer, the services on a fresh data dir, the home scene built and drawn, as
 // StartToFirstFrame; the reference: SDL, the window or surface, the renderer, one frame),
@@ -37,6 +39,7 @@
 
 #include "bench/app/game_in_process.h"
 #include "bench/reference/reference_frame.h"
+#include "platform/engine/ui/automation.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "tests/support/temp_dir.h"
@@ -60,6 +63,37 @@ bool HasDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+// Past the scene's opening (loading cover, tweens), then pieces dragged from the menu onto the
+// workspace, apart so that none merges, as a player fills it; the screen then settles.
+bool MakeBusy(bench_game::GameInProcess& game, int scene) {
+    engine::Automation automation(game.ui, [&game](double seconds) {
+        game.platform.PumpEvents(game.ui);
+        game.world.Step(seconds);
+    });
+    automation.Wait(8);
+    // Canvas points on the workspace, three rows of two.
+    const engine::Vec2 spots[] = {{250, 1580}, {800, 1580}, {250, 1390},
+                                  {800, 1390}, {250, 1200}, {800, 1200}};
+    std::vector<std::string> pieces;
+    if (scene == 1) {
+        const std::string grid = "EmojiCanvas/Gameplay/Menu/Pages/Content/PageEmoji/Grid/";
+        for (const char* name : {"u1f9d0", "u1f60a", "u1f600", "u1f601", "u1f602", "u1f606"})
+            pieces.push_back(grid + name + "/" + name);
+    } else {
+        if (!automation.Tap("AlchemyCanvas/Game/PanelHome/Play")) return false;
+        automation.Wait(3);
+        const std::string page = "AlchemyCanvas/Game/GamePlay/Menu/View/Content/Page/";
+        for (const char* name : {"Air", "Earth", "Fire", "Water", "Air", "Fire"})
+            pieces.push_back(page + name + "/" + name);
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (!automation.DragToCanvasPoint(pieces[i], spots[i])) return false;
+        automation.Wait(0.5);
+    }
+    automation.Wait(3);
+    return true;
+}
+
 void FrameVersusSdl(benchmark::State& state) {
     if (!HasDisplay()) {
         state.SkipWithError("no display: run under xvfb-run");
@@ -69,16 +103,20 @@ void FrameVersusSdl(benchmark::State& state) {
     const test_support::TempDir dir("bench-versus-frame");
     std::vector<double> game_ms;
     std::vector<double> reference_ms;
+    // The game's frame in parts: the world's step, the draw list, handing it to SDL (which queues
+    // it) and presenting (where the GL driver does the drawing).
+    std::vector<double> step_ms;
+    std::vector<double> list_ms;
+    std::vector<double> draw_ms;
+    std::vector<double> present_ms;
     {
         engine::SdlPlatformOptions sdl;
         sdl.audio = false;
-        bench_game::GameInProcess game(sdl, dir.path(), true, scene, /*connectivity_card=*/false);
+        bench_game::GameInProcess game(sdl, dir.path(), true, scene, /*connectivity_card=*/false,
+                                       /*ads=*/false);
         engine::DrawList list;
-        // Into the scene and past its opening (loading cover, tweens), stepping only.
-        for (int frame = 0; frame < 60 * 8; ++frame) {
-            game.platform.PumpEvents(game.ui);
-            game.world.Step(1.0 / 60.0);
-        }
+        // A skipped benchmark runs no iterations.
+        if (!MakeBusy(game, scene)) state.SkipWithError("the play screen could not be set up");
         SDL_Renderer* renderer = game.platform.Renderer().Raw();
         const int width = static_cast<int>(game.ui.GetViewport().output_size.x);
         const int height = static_cast<int>(game.ui.GetViewport().output_size.y);
@@ -87,20 +125,37 @@ void FrameVersusSdl(benchmark::State& state) {
             const double start = ProcessSeconds();
             game.platform.PumpEvents(game.ui);
             game.world.Step(1.0 / 60.0);
+            const double t1 = ProcessSeconds();
             game.ui.BuildDrawList(list);
+            const double t2 = ProcessSeconds();
             game.platform.Draw(list, game.ui.GetViewport());
+            const double t3 = ProcessSeconds();
             game.platform.Present();
             const double middle = ProcessSeconds();
+            step_ms.push_back((t1 - start) * 1e3);
+            list_ms.push_back((t2 - t1) * 1e3);
+            draw_ms.push_back((t3 - t2) * 1e3);
+            present_ms.push_back((middle - t3) * 1e3);
             reference::DrawFrame(renderer, width, height, frame++);
             const double end = ProcessSeconds();
             game_ms.push_back((middle - start) * 1e3);
             reference_ms.push_back((end - middle) * 1e3);
             state.SetIterationTime(middle - start);
         }
+        if (const char* shots = std::getenv("MIXMERGE_BENCH_SHOT_DIR")) {
+            const std::string path = std::string(shots) + "/frame-" + std::to_string(scene) + ".bmp";
+            // The reference drew last.
+            game.platform.Draw(list, game.ui.GetViewport());
+            if (SDL_Surface* frame_pixels = game.platform.Renderer().ReadPixels()) {
+                SDL_SaveBMP(frame_pixels, path.c_str());
+                SDL_FreeSurface(frame_pixels);
+            }
+        }
         state.counters["commands"] = static_cast<double>(list.Commands().size());
         state.counters["draw_calls"] = static_cast<double>(game.platform.Renderer().LastDrawCalls());
     }
     ServicesTemplate::Reset();
+    if (game_ms.empty()) return;
     const double game_p50 = Percentile(game_ms, 0.5);
     const double reference_p50 = Percentile(reference_ms, 0.5);
     state.counters["game_p50_ms"] = game_p50;
@@ -108,7 +163,11 @@ void FrameVersusSdl(benchmark::State& state) {
     state.counters["sdl_p50_ms"] = reference_p50;
     state.counters["sdl_p99_ms"] = Percentile(reference_ms, 0.99);
     state.counters["ratio_p50"] = game_p50 / reference_p50;
-    state.SetLabel(scene == 1 ? "Emoji play screen" : "Alchemy");
+    state.counters["step_ms"] = Percentile(step_ms, 0.5);
+    state.counters["list_ms"] = Percentile(list_ms, 0.5);
+    state.counters["draw_ms"] = Percentile(draw_ms, 0.5);
+    state.counters["present_ms"] = Percentile(present_ms, 0.5);
+    state.SetLabel(scene == 1 ? "Emoji play screen" : "Alchemy play screen");
 }
 BENCHMARK(FrameVersusSdl)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 

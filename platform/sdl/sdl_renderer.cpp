@@ -16,6 +16,8 @@ namespace {
 // its texts, a typing animation does not pile up one texture per letter forever.
 constexpr std::uint64_t kTextIdleFrames = 180;
 constexpr std::size_t kMaxTextEntries = 1024;
+// Plain parts of pictures smaller than this (pixels) draw from the texture with the rest.
+constexpr float kSplitPixels = 256;
 // Frames between two emptyings of a full atlas.
 constexpr std::uint64_t kAtlasClearFrames = 60;
 
@@ -53,8 +55,10 @@ void SdlRenderer::SetBatching(bool on) {
     batching_ = on;
     if (on && !atlas_) {
         atlas_ = std::make_unique<TextureAtlas>(renderer_);
-        if (!atlas_->Ok()) {
+        text_atlas_ = std::make_unique<TextureAtlas>(renderer_, /*smooth=*/false);
+        if (!atlas_->Ok() || !text_atlas_->Ok()) {
             atlas_.reset();
+            text_atlas_.reset();
             batching_ = false;
         }
     }
@@ -96,22 +100,27 @@ SDL_Texture* SdlRenderer::TextureFor(TextureId id) {
     return texture;
 }
 
-void SdlRenderer::ApplyClip(const DrawList& list, std::int32_t clip, const Viewport& viewport) {
-    if (clip == current_clip_) return;
-    current_clip_ = clip;
+PixelBox SdlRenderer::ClipBox(const DrawList& list, std::int32_t clip, const Viewport& viewport) const {
     Rect area = viewport.game_rect;
     if (clip >= 0 && static_cast<std::size_t>(clip) < list.Clips().size()) {
         area = area.Intersect(viewport.CanvasToOutput(list.Clips()[static_cast<std::size_t>(clip)]));
     }
     // Whole pixels that the clip covers at least half of, so neighbouring clips neither overlap
     // nor leave a gap.
-    int x0 = static_cast<int>(std::lround(area.x));
-    int y0 = static_cast<int>(std::lround(area.y));
-    int x1 = static_cast<int>(std::lround(area.x + area.w));
-    int y1 = static_cast<int>(std::lround(area.y + area.h));
-    SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    clip_rect_ = {static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
-                  static_cast<float>(rect.h)};
+    const float x0 = static_cast<float>(std::lround(area.x));
+    const float y0 = static_cast<float>(std::lround(area.y));
+    const float x1 = static_cast<float>(std::lround(area.x + area.w));
+    const float y1 = static_cast<float>(std::lround(area.y + area.h));
+    return {x0, y0, std::max(x0, x1), std::max(y0, y1)};
+}
+
+void SdlRenderer::ApplyClip(const DrawList& list, std::int32_t clip, const Viewport& viewport) {
+    if (clip == current_clip_) return;
+    current_clip_ = clip;
+    const PixelBox box = ClipBox(list, clip, viewport);
+    SDL_Rect rect{static_cast<int>(box.x0), static_cast<int>(box.y0), static_cast<int>(box.x1 - box.x0),
+                  static_cast<int>(box.y1 - box.y0)};
+    clip_rect_ = {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
     if (rect.w == 0 || rect.h == 0) {
         // SDL treats an empty clip as "no clip"; keep it empty with a rect outside the output.
         rect = {-2, -2, 1, 1};
@@ -344,8 +353,69 @@ std::optional<TextureAtlas::Place> SdlRenderer::PlaceOf(TextureId id) {
     return TextureAtlas::Place{own, 0, 0, 1, 1};
 }
 
-std::optional<TextureAtlas::Place> SdlRenderer::PlaceOf(TextEntry& entry) {
+const PlainCore* SdlRenderer::CoreOf(TextureId id) {
+    AtlasEntry& entry = atlas_entries_[id];
+    if (!entry.core_known) {
+        entry.core = FindPlainCore(textures_.Surface(id));
+        entry.core_known = true;
+    }
+    return entry.core ? &*entry.core : nullptr;
+}
+
+bool SdlRenderer::AddSplitAtCore(TextureId id, const BatchState& state, const PixelBox& rect,
+                                 const UvRect& uv, const UvRect& picture_uv, Tint tint,
+                                 const PixelBox& clip) {
+    // Too small to hold a plain part worth splitting off (below): not looked at.
+    if ((rect.x1 - rect.x0) * (rect.y1 - rect.y0) < kSplitPixels) return false;
+    const PlainCore* core = CoreOf(id);
+    const SDL_Surface* surface = textures_.Surface(id);
+    if (!core || !surface) return false;
+    const float w = static_cast<float>(surface->w);
+    const float h = static_cast<float>(surface->h);
+    const PixelBox source{picture_uv.u0 * w, picture_uv.v0 * h, picture_uv.u1 * w, picture_uv.v1 * h};
+    PixelBox plain;
+    float plain_area = 0;
+    for (std::size_t i = 0; i < core->count; ++i) {
+        const PixelBox& area = core->areas[i];
+        const PixelBox part = PlainPart(rect, source, area).Intersect(clip);
+        const float part_area = part.Empty() ? 0 : (part.x1 - part.x0) * (part.y1 - part.y0);
+        if (part_area > plain_area) {
+            plain = part;
+            plain_area = part_area;
+        }
+    }
+    // A software GL driver shades in blocks of 4 x 4 pixels, so the thin, short pieces a small
+    // plain part leaves around it cost nearly as much texturing as the whole rect, and more
+    // shapes: split only where the plain part is most of a rect of some size.
+    const float rect_area = (rect.x1 - rect.x0) * (rect.y1 - rect.y0);
+    if (plain_area < kSplitPixels || plain_area < rect_area / 2) return false;
+    const Tint fill = Tinted(core->color, tint);
+    if (fill.a > 0) batcher_.AddRect(BatchState::Of(nullptr, fill.a == 255), plain, {}, fill, nullptr);
+    // The rest of the rect around the plain part, each band cut from the whole rect so it samples
+    // the texture exactly where the whole rect would.
+    const PixelBox bands[4] = {{rect.x0, rect.y0, rect.x1, plain.y0},
+                               {rect.x0, plain.y1, rect.x1, rect.y1},
+                               {rect.x0, plain.y0, plain.x0, plain.y1},
+                               {plain.x1, plain.y0, rect.x1, plain.y1}};
+    for (const PixelBox& band : bands) {
+        const PixelBox cut = band.Intersect(clip);
+        if (!cut.Empty()) batcher_.AddRect(state, rect, uv, tint, &cut);
+    }
+    return true;
+}
+
+std::optional<TextureAtlas::Place> SdlRenderer::PlaceOf(TextEntry& entry, bool sharp) {
     if (!entry.surface && !entry.texture) return std::nullopt;
+    if (sharp && entry.surface) {
+        if (entry.sharp_generation != text_atlas_->Generation()) {
+            entry.sharp_generation = 0;
+            if (auto place = text_atlas_->Add(entry.surface, /*trim=*/true)) {
+                entry.sharp_place = *place;
+                entry.sharp_generation = text_atlas_->Generation();
+            }
+        }
+        if (entry.sharp_generation != 0) return entry.sharp_place;
+    }
     if (entry.surface && entry.generation != atlas_->Generation()) {
         entry.generation = 0;
         if (auto place = atlas_->Add(entry.surface)) {
@@ -363,43 +433,63 @@ std::optional<TextureAtlas::Place> SdlRenderer::PlaceOf(TextEntry& entry) {
     return TextureAtlas::Place{entry.texture, 0, 0, 1, 1};
 }
 
-void SdlRenderer::Push(SDL_Texture* texture, const float (&xy)[4][2], const float (&uv)[4][2], Color color) {
-    // Plain fills go without a texture, and opaque ones unblended: per pixel, a software driver
-    // fills untextured and unblended far faster.
-    const bool opaque = texture == nullptr && Channel(color.a) == 255;
-    if (texture != batch_texture_ || opaque != batch_opaque_) {
-        Flush();
-        batch_texture_ = texture;
-        batch_opaque_ = opaque;
-    }
-    const SDL_Color tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
-    const int first = static_cast<int>(batch_vertices_.size());
-    for (int i = 0; i < 4; ++i) {
-        SDL_Vertex vertex;
-        vertex.position = {xy[i][0], xy[i][1]};
-        vertex.color = tint;
-        vertex.tex_coord = {uv[i][0], uv[i][1]};
-        batch_vertices_.push_back(vertex);
-    }
-    for (int corner : {0, 1, 2, 2, 3, 0}) batch_indices_.push_back(first + corner);
+void SdlRenderer::AddCorners(const BatchState& state, const float (&xy)[4][2], const float (&uv)[4][2],
+                             Color color, const PixelBox& clip) {
+    const Tint tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    BatchVertex corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = {xy[i][0], xy[i][1], tint, uv[i][0], uv[i][1]};
+    static constexpr int kQuad[6] = {0, 1, 2, 2, 3, 0};
+    batcher_.AddTriangles(state, corners, kQuad, &clip);
 }
 
-void SdlRenderer::Flush() {
-    if (batch_vertices_.empty()) return;
-    if (batch_texture_) {
-        // Vertex colours tint; the texture's own modulation stays neutral.
-        SDL_SetTextureColorMod(batch_texture_, 255, 255, 255);
-        SDL_SetTextureAlphaMod(batch_texture_, 255);
-    } else if (batch_opaque_) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+void SdlRenderer::Submit() {
+    batcher_.Build();
+    // What SDL holds now: no scissor (Draw lifted it) and blended plain fills.
+    bool scissored = false;
+    PixelBox scissor;
+    bool fills_replace = false;
+    for (const DrawBatcher::Batch& batch : batcher_.Batches()) {
+        const BatchState& state = batch.state;
+        if (state.scissored != scissored || state.scissor != scissor) {
+            if (state.scissored) {
+                const SDL_Rect rect{static_cast<int>(state.scissor.x0), static_cast<int>(state.scissor.y0),
+                                    static_cast<int>(state.scissor.x1 - state.scissor.x0),
+                                    static_cast<int>(state.scissor.y1 - state.scissor.y0)};
+                SDL_RenderSetClipRect(renderer_, &rect);
+            } else {
+                SDL_RenderSetClipRect(renderer_, nullptr);
+            }
+            scissored = state.scissored;
+            scissor = state.scissor;
+            ++state_changes_;
+        }
+        if (state.texture) {
+            // Vertex colours tint; the texture's own modulation stays neutral.
+            Uint8 r = 0;
+            Uint8 g = 0;
+            Uint8 b = 0;
+            Uint8 a = 0;
+            SDL_GetTextureColorMod(state.texture, &r, &g, &b);
+            SDL_GetTextureAlphaMod(state.texture, &a);
+            if (r != 255 || g != 255 || b != 255 || a != 255) {
+                SDL_SetTextureColorMod(state.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(state.texture, 255);
+                ++state_changes_;
+            }
+        } else if (state.opaque != fills_replace) {
+            SDL_SetRenderDrawBlendMode(renderer_, state.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            fills_replace = state.opaque;
+            ++state_changes_;
+        }
+        const BatchVertex* vertices = batch.vertices.data();
+        SDL_RenderGeometryRaw(renderer_, state.texture, &vertices->x, sizeof(BatchVertex),
+                              reinterpret_cast<const SDL_Color*>(&vertices->color), sizeof(BatchVertex),
+                              &vertices->u, sizeof(BatchVertex), static_cast<int>(batch.vertices.size()),
+                              batch.indices.data(), static_cast<int>(batch.indices.size()), sizeof(int));
+        ++draw_calls_;
     }
-    SDL_RenderGeometry(renderer_, batch_texture_, batch_vertices_.data(),
-                       static_cast<int>(batch_vertices_.size()), batch_indices_.data(),
-                       static_cast<int>(batch_indices_.size()));
-    if (!batch_texture_ && batch_opaque_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    ++draw_calls_;
-    batch_vertices_.clear();
-    batch_indices_.clear();
+    if (fills_replace) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (scissored) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 namespace {
@@ -434,14 +524,13 @@ void Corners(const Rect& out, float degrees, float pivot_x, float pivot_y, bool 
 
 }  // namespace
 
-void SdlRenderer::DrawQuadBatched(const DrawCommand& command, const Viewport& viewport) {
+void SdlRenderer::DrawQuadBatched(const DrawCommand& command, const Viewport& viewport,
+                                  const PixelBox& clip) {
     if (command.color.a <= 0 || command.rect.w <= 0 || command.rect.h <= 0) return;
     std::optional<TextureAtlas::Place> place =
         command.texture == kNoTexture ? TextureAtlas::Place{nullptr, 0, 0, 0, 0} : PlaceOf(command.texture);
     if (!place) return;
     const Rect out = viewport.CanvasToOutput(command.rect);
-    float xy[4][2];
-    Corners(out, command.rotation, out.x + out.w / 2, out.y + out.h / 2, /*snap=*/true, xy);
     // The command's part of the picture (v up, clamped), then where that lies in the place.
     float u0 = std::clamp(command.uv.x, 0.f, 1.f);
     float u1 = std::clamp(command.uv.x + command.uv.w, 0.f, 1.f);
@@ -452,18 +541,38 @@ void SdlRenderer::DrawQuadBatched(const DrawCommand& command, const Viewport& vi
     const float pu1 = place->u0 + u1 * (place->u1 - place->u0);
     const float pv0 = place->v0 + v0 * (place->v1 - place->v0);
     const float pv1 = place->v0 + v1 * (place->v1 - place->v0);
+    // Plain fills go without a texture, and opaque ones unblended: per pixel, a software driver
+    // fills untextured and unblended far faster.
+    const BatchState state =
+        BatchState::Of(place->texture, place->texture == nullptr && Channel(command.color.a) == 255);
+    float xy[4][2];
+    Corners(out, command.rotation, out.x + out.w / 2, out.y + out.h / 2, /*snap=*/true, xy);
+    if (command.rotation == 0) {
+        const PixelBox rect{xy[0][0], xy[0][1], xy[2][0], xy[2][1]};
+        const Tint tint{Channel(command.color.r), Channel(command.color.g), Channel(command.color.b),
+                        Channel(command.color.a)};
+        if (command.texture != kNoTexture &&
+            AddSplitAtCore(command.texture, state, rect, {pu0, pv0, pu1, pv1}, {u0, v0, u1, v1}, tint,
+                           clip)) {
+            return;
+        }
+        batcher_.AddRect(state, rect, {pu0, pv0, pu1, pv1}, tint, &clip);
+        return;
+    }
     const float uv[4][2] = {{pu0, pv0}, {pu1, pv0}, {pu1, pv1}, {pu0, pv1}};
-    Push(place->texture, xy, uv, command.color);
+    AddCorners(state, xy, uv, command.color, clip);
 }
 
-void SdlRenderer::DrawTextBatched(const DrawList& list, const DrawCommand& command,
-                                  const Viewport& viewport) {
+void SdlRenderer::DrawTextBatched(const DrawList& list, const DrawCommand& command, const Viewport& viewport,
+                                  const PixelBox& clip) {
     if (command.color.a <= 0 || command.scale <= 0) return;
     TextEntry* found = TextFor(list, command, viewport.ScaleFactor());
     if (!found) return;
     TextEntry& entry = *found;
-    const std::optional<TextureAtlas::Place> place = PlaceOf(entry);
-    if (!place) return;
+    // Unscaled, unturned text lands on whole pixels (below) and draws at its own size.
+    const bool sharp = command.scale == 1 && command.rotation == 0;
+    const std::optional<TextureAtlas::Place> place = PlaceOf(entry, sharp);
+    if (!place || place->clear) return;
     // Laid out as the unbatched path lays it out.
     const Rect box = viewport.CanvasToOutput(command.rect);
     const float w = static_cast<float>(entry.width) * command.scale;
@@ -478,12 +587,47 @@ void SdlRenderer::DrawTextBatched(const DrawList& list, const DrawCommand& comma
         x = std::round(x);
         y = std::round(y);
     }
+    const BatchState state = BatchState::Of(place->texture, false);
+    if (command.rotation == 0) {
+        // Whole pixels were chosen above for unscaled text; a scaled one keeps its fractions. The
+        // clear rows and columns the text atlas left out of the run draw nothing.
+        const float s = command.scale;
+        const PixelBox rect{x + static_cast<float>(place->left) * s, y + static_cast<float>(place->top) * s,
+                            x + w - static_cast<float>(place->right) * s,
+                            y + h - static_cast<float>(place->bottom) * s};
+        batcher_.AddRect(state, rect, {place->u0, place->v0, place->u1, place->v1},
+                         {255, 255, 255, Channel(command.color.a)}, &clip);
+        return;
+    }
     float xy[4][2];
-    // Whole pixels were chosen above for unscaled text; a scaled one keeps its fractions.
     Corners({x, y, w, h}, command.rotation, box.x + box.w / 2, box.y + box.h / 2, /*snap=*/false, xy);
     const float uv[4][2] = {
         {place->u0, place->v0}, {place->u1, place->v0}, {place->u1, place->v1}, {place->u0, place->v1}};
-    Push(place->texture, xy, uv, {1, 1, 1, command.color.a});
+    AddCorners(state, xy, uv, {1, 1, 1, command.color.a}, clip);
+}
+
+void SdlRenderer::DrawMeshBatched(const DrawList& list, const DrawCommand& command, const Viewport& viewport,
+                                  const PixelBox& clip) {
+    SDL_Texture* texture = command.texture == kNoTexture ? nullptr : TextureFor(command.texture);
+    if (command.texture != kNoTexture && !texture) return;
+    const DrawVertex* vertices = list.MeshVertices(command);
+    const std::uint32_t* indices = list.MeshIndices(command);
+    mesh_vertices_.clear();
+    mesh_batch_indices_.clear();
+    for (std::uint32_t i = 0; i < command.count; ++i) {
+        const Vec2 p = viewport.CanvasToOutput(vertices[i].position);
+        const Color& c = vertices[i].color;
+        // SDL wants v growing downward.
+        mesh_vertices_.push_back({p.x,
+                                  p.y,
+                                  {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)},
+                                  vertices[i].uv.x,
+                                  1 - vertices[i].uv.y});
+    }
+    for (std::uint32_t i = 0; i < command.index_count; ++i)
+        mesh_batch_indices_.push_back(static_cast<int>(std::min<std::uint32_t>(indices[i], 0x7fffffff)));
+    // Blended, as the unbatched path draws meshes.
+    batcher_.AddTriangles(BatchState::Of(texture, false), mesh_vertices_, mesh_batch_indices_, &clip);
 }
 
 bool SdlRenderer::OpensWithOpaqueBackground(const DrawList& list) {
@@ -527,36 +671,53 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport, Color bac
         atlas_->Clear();
         atlas_cleared_ = frame_;
     }
-    for (const DrawCommand& command : list.Commands()) {
-        if (command.clip != current_clip_) {
-            Flush();
-            ApplyClip(list, command.clip, viewport);
+    if (batching_ && text_atlas_->Full() && frame_ - text_atlas_cleared_ >= kAtlasClearFrames) {
+        text_atlas_->Clear();
+        text_atlas_cleared_ = frame_;
+    }
+    if (batching_) {
+        // Every shape is gathered first and handed over at the end: the atlas takes this frame's
+        // new pictures before any call draws from it.
+        batcher_.Clear();
+        state_changes_ = 0;
+        std::int32_t clip_of = -2;
+        PixelBox clip;
+        for (const DrawCommand& command : list.Commands()) {
+            if (command.clip != clip_of) {
+                clip_of = command.clip;
+                clip = ClipBox(list, command.clip, viewport);
+            }
+            switch (command.kind) {
+                case DrawKind::Quad:
+                    DrawQuadBatched(command, viewport, clip);
+                    break;
+                case DrawKind::Mesh:
+                    DrawMeshBatched(list, command, viewport, clip);
+                    break;
+                case DrawKind::Text:
+                    DrawTextBatched(list, command, viewport, clip);
+                    break;
+            }
         }
+        Submit();
+        Trim();
+        return;
+    }
+    for (const DrawCommand& command : list.Commands()) {
+        if (command.clip != current_clip_) ApplyClip(list, command.clip, viewport);
+        ++draw_calls_;
         switch (command.kind) {
             case DrawKind::Quad:
-                if (batching_) {
-                    DrawQuadBatched(command, viewport);
-                } else {
-                    ++draw_calls_;
-                    DrawQuad(command, viewport);
-                }
+                DrawQuad(command, viewport);
                 break;
             case DrawKind::Mesh:
-                Flush();
-                ++draw_calls_;
                 DrawMesh(list, command, viewport);
                 break;
             case DrawKind::Text:
-                if (batching_) {
-                    DrawTextBatched(list, command, viewport);
-                } else {
-                    ++draw_calls_;
-                    DrawText(list, command, viewport);
-                }
+                DrawText(list, command, viewport);
                 break;
         }
     }
-    Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
     Trim();
 }

@@ -10,13 +10,14 @@
 #include "platform/engine/math.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/viewport.h"
+#include "platform/sdl/draw_batcher.h"
+#include "platform/sdl/plain_core.h"
 #include "platform/sdl/text_rasterizer.h"
 #include "platform/sdl/texture_atlas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
-struct SDL_Vertex;
 
 namespace engine {
 
@@ -41,13 +42,18 @@ class SdlRenderer {
     SDL_Surface* ReadPixels();
 
     SDL_Renderer* Raw() const { return renderer_; }
-    // Batched drawing: quads and texts go to SDL as few geometry calls as their textures allow,
-    // small pictures from one atlas. On for a window's renderer; off for the software renderer
-    // of headless frames, whose pictures stay exactly as its own blits draw them.
+    // Batched drawing: quads, texts and meshes go to SDL as few geometry calls as their states
+    // allow (DrawBatcher), small pictures from one atlas. On for a window's renderer; off for the
+    // software renderer of headless frames, whose pictures stay exactly as its own blits draw them.
     void SetBatching(bool on);
     bool Batching() const { return batching_; }
     // Draw calls handed to SDL by the last Draw (geometry, copies and fills).
     std::size_t LastDrawCalls() const { return draw_calls_; }
+    // State changes the last batched Draw asked SDL for: scissors set or lifted, draw blend modes
+    // switched, texture modulations reset.
+    std::size_t LastStateChanges() const { return state_changes_; }
+    // The last batched Draw's batches, in the order they were drawn.
+    const DrawBatcher& Batcher() const { return batcher_; }
     std::size_t CachedTextCount() const { return text_cache_.size(); }
     TextRasterizer& Text() { return rasterizer_; }
 
@@ -58,6 +64,9 @@ class SdlRenderer {
         SDL_Surface* surface = nullptr;
         TextureAtlas::Place place;
         std::uint64_t generation = 0;  // the atlas generation `place` belongs to; 0: not in it
+        // In the text atlas, for drawing at its own size on whole pixels.
+        TextureAtlas::Place sharp_place;
+        std::uint64_t sharp_generation = 0;
         int width = 0;
         int height = 0;
         std::uint64_t last_used = 0;
@@ -65,15 +74,31 @@ class SdlRenderer {
     struct AtlasEntry {
         TextureAtlas::Place place;
         std::uint64_t generation = 0;
+        bool core_known = false;
+        std::optional<PlainCore> core;
     };
     // Where a texture's pixels are drawn from: the atlas or the texture's own copy.
     std::optional<TextureAtlas::Place> PlaceOf(TextureId id);
-    std::optional<TextureAtlas::Place> PlaceOf(TextEntry& entry);
-    void DrawQuadBatched(const DrawCommand& command, const Viewport& viewport);
-    void DrawTextBatched(const DrawList& list, const DrawCommand& command, const Viewport& viewport);
+    // `sharp`: drawn at its own size on whole pixels, so from the text atlas when it fits there.
+    std::optional<TextureAtlas::Place> PlaceOf(TextEntry& entry, bool sharp);
+    // The plain middle of a picture, found the first time it is drawn batched.
+    const PlainCore* CoreOf(TextureId id);
+    // Draws an unturned picture's rect: its plain part as a fill (or nothing, where it is clear), the
+    // rest from the texture. False when the picture has no plain part worth splitting off there.
+    bool AddSplitAtCore(TextureId id, const BatchState& state, const PixelBox& rect, const UvRect& uv,
+                        const UvRect& picture_uv, Tint tint, const PixelBox& clip);
+    void DrawQuadBatched(const DrawCommand& command, const Viewport& viewport, const PixelBox& clip);
+    void DrawTextBatched(const DrawList& list, const DrawCommand& command, const Viewport& viewport,
+                         const PixelBox& clip);
+    void DrawMeshBatched(const DrawList& list, const DrawCommand& command, const Viewport& viewport,
+                         const PixelBox& clip);
     // Four corners (output pixels, clockwise from the top-left) with their texture coordinates.
-    void Push(SDL_Texture* texture, const float (&xy)[4][2], const float (&uv)[4][2], Color color);
-    void Flush();
+    void AddCorners(const BatchState& state, const float (&xy)[4][2], const float (&uv)[4][2], Color color,
+                    const PixelBox& clip);
+    // Hands the batches to SDL, changing only the state that differs from the batch before.
+    void Submit();
+    // Output pixels a command with this clip may draw on: the game area, cut to the clip.
+    PixelBox ClipBox(const DrawList& list, std::int32_t clip, const Viewport& viewport) const;
     static bool OpensWithOpaqueBackground(const DrawList& list);
     static void FreeText(TextEntry& entry);
     SDL_Texture* TextureFor(TextureId id);
@@ -98,12 +123,15 @@ class SdlRenderer {
     bool batching_ = false;
     std::unique_ptr<TextureAtlas> atlas_;
     std::uint64_t atlas_cleared_ = 0;  // the frame it was last emptied
+    // Text runs drawn at their own size: sampled without filtering.
+    std::unique_ptr<TextureAtlas> text_atlas_;
+    std::uint64_t text_atlas_cleared_ = 0;
     std::unordered_map<TextureId, AtlasEntry> atlas_entries_;
-    SDL_Texture* batch_texture_ = nullptr;
-    bool batch_opaque_ = false;
-    std::vector<SDL_Vertex> batch_vertices_;
-    std::vector<int> batch_indices_;
+    DrawBatcher batcher_;
+    std::vector<BatchVertex> mesh_vertices_;
+    std::vector<int> mesh_batch_indices_;
     std::size_t draw_calls_ = 0;
+    std::size_t state_changes_ = 0;
     std::int32_t current_clip_ = -2;
     Rect clip_rect_;  // output pixels, of the clip in force
 };

@@ -22,6 +22,9 @@ class TextureAtlas {
     struct Place {
         SDL_Texture* texture = nullptr;
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        // Clear pixels left out on each side of the picture (Add with `trim`); `clear`: all of them.
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool clear = false;
     };
 
     static constexpr int kSize = 2048;
@@ -29,14 +32,19 @@ class TextureAtlas {
     static constexpr int kMaxWidth = 1024;
     static constexpr int kMaxHeight = 256;
 
-    explicit TextureAtlas(SDL_Renderer* renderer);
+    // `smooth`: filtered linearly, for pictures drawn at any size; otherwise each output pixel takes
+    // the nearest picture pixel, which is the same for pictures drawn at their own size on whole
+    // pixels (text runs) and a third cheaper per pixel under a software GL driver.
+    explicit TextureAtlas(SDL_Renderer* renderer, bool smooth = true);
     ~TextureAtlas();
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
     bool Ok() const { return texture_ != nullptr; }
     // Copies the surface in; nullopt when it is too large or there is no room left (Full()).
-    std::optional<Place> Add(SDL_Surface* surface);
+    // `trim`: without the fully clear rows and columns around it, for pictures drawn at their own
+    // size on whole pixels from an unfiltered atlas, where they drew nothing anyway.
+    std::optional<Place> Add(SDL_Surface* surface, bool trim = false);
     // A white texel's centre, for plain fills drawn from the atlas.
     Place White() const { return white_; }
     // Forgets every picture (the white texel stays); places handed out before are stale, which

@@ -3,6 +3,8 @@
 // look as the unbatched path draws it, in far fewer calls.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "platform/engine/ui/textures.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/texture_atlas.h"
 #include "tests/support/harness.h"
 #include "tests/support/ui_builder.h"
 
@@ -50,9 +53,21 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
     }
     const TextureId picture = Textures::Active()->CreateRgba(32, 32, rgba.data());
     ASSERT_NE(picture, kNoTexture);
+    // A framed one: a plain middle inside a three-pixel frame, which draws as a fill.
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            std::uint8_t* p = &rgba[static_cast<std::size_t>((y * 32 + x) * 4)];
+            const bool frame = x < 3 || x >= 29 || y < 3 || y >= 29;
+            p[0] = frame ? 20 : 240;
+            p[1] = frame ? 20 : 180;
+            p[2] = frame ? 90 : 40;
+        }
+    }
+    const TextureId framed = Textures::Active()->CreateRgba(32, 32, rgba.data());
+    ASSERT_NE(framed, kNoTexture);
 
     // The background as bands, as the kit draws its gradient, then cards of fills, pictures
-    // (whole, a quarter, turned, see-through), texts and a clipped view.
+    // (whole, a quarter, turned, see-through, framed), texts and a clipped view.
     for (int band = 0; band < 16; ++band) {
         const float shade = 0.5f + 0.03f * static_cast<float>(band);
         MakeImageBox(canvas, "band", {0, 120.f * static_cast<float>(band), 1080, 120},
@@ -64,7 +79,7 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
         MakeImageBox(canvas, "card", {x, y, 220, 300}, Color{1, 1, 1, 0.85f});
         GameObject* icon = MakeImageBox(canvas, "icon", {x + 20, y + 120, 160, 160});
         Sprite sprite;
-        sprite.texture = picture;
+        sprite.texture = i % 4 == 0 ? framed : picture;
         sprite.size = {32, 32};
         if (i % 3 == 1) sprite.uv = {0, 0.5f, 0.5f, 0.5f};
         ImageOf(icon)->SetSprite(sprite);
@@ -80,6 +95,9 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
     GameObject* view = MakeBox(canvas, "view", {100, 1700, 300, 150});
     view->AddComponent<RectMask>();
     MakeImageBox(view, "wide", {-100, 20, 900, 100}, Color::Hex(0x8e5572));
+    // A badge over the first card's picture, drawn last: an opaque fill, as the bands are, that
+    // must stay above the picture however the fills are gathered.
+    MakeImageBox(canvas, "badge", {100, 330, 40, 40}, Color::Hex(0x11ee22));
 
     SdlRenderer& renderer = harness.Platform()->Renderer();
     ASSERT_FALSE(renderer.Batching()) << "the software renderer of headless frames draws unbatched";
@@ -94,11 +112,25 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
     const std::size_t batched_calls = renderer.LastDrawCalls();
 
     EXPECT_LT(DifferentShare(unbatched, batched), 0.01);
-    // 16 bands, 12 cards with a picture and a text each, one clipped fill: every quad a call of
-    // its own unbatched. Batched, the bands are one call, and each card two: its see-through fill
-    // (plain fills go untextured), then its picture and text from the atlas.
-    EXPECT_EQ(unbatched_calls, 2u + 16 + 12 * 3 + 1);
-    EXPECT_LE(batched_calls, 2u + 1 + 12 * 2 + 1);
+    // 16 bands, 12 cards with a picture and a text each, one clipped fill, the badge: every quad a
+    // call of its own unbatched. Batched, after the clear and the background: the opaque fills
+    // (bands, the clipped fill cut to its view on the CPU); the cards' see-through fills; the
+    // plain middles of the framed pictures, unblended; the rest of the pictures from the atlas;
+    // the texts from the text atlas; the badge after them, since it covers a picture's frame.
+    EXPECT_EQ(unbatched_calls, 2u + 16 + 12 * 3 + 1 + 1);
+    EXPECT_EQ(batched_calls, 2u + 6);
+    // Switches of the plain fills' blending: unblended for the bands, blended for the cards,
+    // unblended for the framed pictures' middles, and the badge needs none; no scissor, no
+    // texture modulation to reset.
+    EXPECT_EQ(renderer.LastStateChanges(), 3u);
+    // The badge shows above the picture it covers (output pixels: half the canvas, y down).
+    for (const FramePixels* frame : {&unbatched, &batched}) {
+        const Color shown = frame->At(60, 785);
+        const Color badge = Color::Hex(0x11ee22);
+        EXPECT_NEAR(shown.r, badge.r, 0.01f);
+        EXPECT_NEAR(shown.g, badge.g, 0.01f);
+        EXPECT_NEAR(shown.b, badge.b, 0.01f);
+    }
 
     // A second batched frame reads the pictures from the atlas again and looks the same.
     harness.Step();
@@ -136,6 +168,43 @@ TEST(BatchedRendering, PicturesBeyondTheAtlasStillDrawFrameAfterFrame) {
         harness.Step();
         EXPECT_LT(DifferentShare(unbatched, harness.ReadFrame()), 0.01) << "frame " << frame;
     }
+}
+
+TEST(BatchedRendering, TheTextAtlasLeavesOutTheClearEdgesOfARun) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    // A run of 40 x 20 whose ink lies in columns 3..36 and rows 5..14; then one wholly clear.
+    SDL_Surface* run = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(run, nullptr, 0x00ffffffu);
+    const SDL_Rect ink{3, 5, 34, 10};
+    SDL_FillRect(run, &ink, 0x80204060u);
+    {
+        // Gone before the renderer that owns its texture.
+        TextureAtlas atlas(renderer, /*smooth=*/false);
+        ASSERT_TRUE(atlas.Ok());
+        const std::optional<TextureAtlas::Place> trimmed = atlas.Add(run, /*trim=*/true);
+        ASSERT_TRUE(trimmed);
+        EXPECT_FALSE(trimmed->clear);
+        EXPECT_EQ(trimmed->left, 3);
+        EXPECT_EQ(trimmed->top, 5);
+        EXPECT_EQ(trimmed->right, 3);
+        EXPECT_EQ(trimmed->bottom, 5);
+        EXPECT_FLOAT_EQ((trimmed->u1 - trimmed->u0) * TextureAtlas::kSize, 34.f);
+        EXPECT_FLOAT_EQ((trimmed->v1 - trimmed->v0) * TextureAtlas::kSize, 10.f);
+        // Untrimmed, the whole run goes in.
+        const std::optional<TextureAtlas::Place> whole = atlas.Add(run);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->left + whole->top + whole->right + whole->bottom, 0);
+        EXPECT_FLOAT_EQ((whole->u1 - whole->u0) * TextureAtlas::kSize, 40.f);
+        SDL_FillRect(run, nullptr, 0x00ffffffu);
+        const std::optional<TextureAtlas::Place> nothing = atlas.Add(run, /*trim=*/true);
+        ASSERT_TRUE(nothing);
+        EXPECT_TRUE(nothing->clear);
+    }
+    SDL_FreeSurface(run);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace
