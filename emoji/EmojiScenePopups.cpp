@@ -232,7 +232,9 @@ PanelLibrary* BuildLibrary(GameObject* canvas, PopupInfomationElement* informati
 
 SwitchLook MakeSwitchRow(GameObject* card, const std::string& name, float y, const std::string& label,
                          engine::Handle<engine::Button>& button) {
-    kit::MakeLabel(card, name + "Label", {96, y, 420, 120}, label, theme::kButtonLabel, kLook.panel_text, true);
+    // Left-aligned like the reading rows below, so every row's words start on one line.
+    kit::MakeLabel(card, name + "Label", {96, y, 420, 120}, label, theme::kButtonLabel, kLook.panel_text, true)
+        ->SetAlignment(engine::TextAnchor::MiddleLeft);
     // The switch's track is slimmer than a finger: a clear box of the full touch height around it
     // takes the press, and the whole switch dips with it.
     const kit::TouchBox touch = kit::MakeTouchBox(card, name, {560, y + 12, 240, 96});
