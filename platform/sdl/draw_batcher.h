@@ -57,6 +57,10 @@ struct PixelBox {
     PixelBox Union(const PixelBox& other) const;
 };
 
+// Replaces the boxes of `pieces` that overlap `hole` by the bands of them around it (above and
+// below it across the whole piece, then beside it), so the pieces cover what they did but the hole.
+void CutAway(std::vector<PixelBox>& pieces, const PixelBox& hole);
+
 // The 32-pixel cells of the output (64 x 64 of them; shapes past the last count as in it) that a
 // set of shapes touches: a quick "nothing here" before looking at the shapes one by one.
 class CellMask {
@@ -68,6 +72,12 @@ class CellMask {
     void Add(const PixelBox& box);
     // False only when no shape added can overlap `box`.
     bool Touches(const PixelBox& box) const;
+    // Marks only the cells that lie wholly inside `box` (none past the last cell, which reaches
+    // on without end).
+    void AddInside(const PixelBox& box);
+    // True when `box` shares area with a marked cell: with cells marked by AddInside, a sure sign
+    // that it overlaps one of their boxes.
+    bool Covers(const PixelBox& box) const;
     // The cells `box` touches, as first and last column and row.
     static void Span(const PixelBox& box, int& column0, int& column1, int& row0, int& row1);
 
@@ -113,6 +123,7 @@ class DrawBatcher {
         std::vector<PixelBox> boxes;  // of each shape, to tell what a later shape may pass
         PixelBox bounds;
         CellMask cells;  // of the boxes
+        CellMask inside;  // the cells some box holds whole: a quick "overlaps" before the boxes
     };
 
     // Batches looked back through for one of the same state; a shape that finds none starts a new one.
@@ -121,6 +132,8 @@ class DrawBatcher {
     static constexpr std::size_t kScanBudget = 1024;
     // Opaque fills smaller than this (pixels) are not looked at as covers.
     static constexpr float kMinCover = 256;
+    // Pieces a rect is cut into around the covers inside it, at most.
+    static constexpr std::size_t kMaxPieces = 16;
 
     // Forgets the frame's shapes and batches, keeping their storage.
     void Clear();
@@ -157,7 +170,8 @@ class DrawBatcher {
         std::size_t index_first = 0;
         std::size_t index_count = 0;
     };
-    // Cuts `shape` to what the opaque fills after it leave showing; false when nothing is left.
+    // Cuts `shape` to what the opaque fills after it leave showing, in `pieces_`; false when
+    // nothing is left.
     bool Uncovered(std::size_t index, Shape& shape);
     Batch& BatchFor(const BatchState& state, const PixelBox& box);
 
@@ -166,6 +180,7 @@ class DrawBatcher {
     std::vector<int> index_pool_;
     std::vector<std::size_t> covers_;      // indices of the shapes that hide what lies under them
     std::vector<std::size_t> candidates_;  // Uncovered's covers that reach the shape
+    std::vector<PixelBox> pieces_;         // what Uncovered leaves of the shape
     // Per cell, one more than the index of the last cover touching it (0: none), so that a shape
     // no later cover comes near skips the look at them.
     std::vector<std::size_t> last_cover_ = std::vector<std::size_t>(CellMask::kCells * CellMask::kCells, 0);
