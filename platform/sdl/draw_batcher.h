@@ -111,8 +111,9 @@ struct BatchState {
 // joins the earliest batch of its own state that it can reach without passing a shape it
 // overlaps: only shapes that share no pixel change their order, so the picture stays the same.
 // Before that, the part of an axis-aligned rect that later opaque fills cover across its whole
-// width or height is cut away (a card's shadow under the card), and a shape they cover whole is
-// left out. Rects are cut to their clip here too, so clips cost no scissor change; turned shapes
+// width or height is cut away (a card's shadow under the card), a rect with a covered hole inside
+// draws as the pieces around it (the background under a panel, a button's lip under its face),
+// and a shape they cover whole is left out. Rects are cut to their clip here too, so clips cost no scissor change; turned shapes
 // and meshes keep a scissor unless they lie inside it.
 class DrawBatcher {
   public:
