@@ -75,47 +75,12 @@ bool CellMask::Touches(const PixelBox& box) const {
     return false;
 }
 
-namespace {
-
-// The columns (or rows) from `first` to `last` as bits of a row.
-std::uint64_t Bits(int first, int last) {
-    return (~std::uint64_t{0} >> (63 - (last - first))) << first;
-}
-
-}  // namespace
-
-void CellMask::AddInside(const PixelBox& box) {
-    const int column0 = std::max(0, static_cast<int>(std::ceil(box.x0 / kCell)));
-    const int column1 = std::min(kCells - 1, static_cast<int>(std::floor(box.x1 / kCell))) - 1;
-    const int row0 = std::max(0, static_cast<int>(std::ceil(box.y0 / kCell)));
-    const int row1 = std::min(kCells - 1, static_cast<int>(std::floor(box.y1 / kCell))) - 1;
-    if (column1 < column0 || row1 < row0) return;
-    const std::uint64_t columns = Bits(column0, column1);
-    for (int row = row0; row <= row1; ++row) rows_[static_cast<std::size_t>(row)] |= columns;
-}
-
-bool CellMask::Covers(const PixelBox& box) const {
-    if (box.Empty()) return false;
-    // The cells whose inside the box reaches: an edge on a cell's border does not reach into it.
-    const int column0 = std::max(0, static_cast<int>(std::floor(box.x0 / kCell)));
-    const int column1 = std::min(kCells - 2, static_cast<int>(std::ceil(box.x1 / kCell)) - 1);
-    const int row0 = std::max(0, static_cast<int>(std::floor(box.y0 / kCell)));
-    const int row1 = std::min(kCells - 2, static_cast<int>(std::ceil(box.y1 / kCell)) - 1);
-    if (column1 < column0 || row1 < row0) return false;
-    const std::uint64_t columns = Bits(column0, column1);
-    for (int row = row0; row <= row1; ++row) {
-        if (rows_[static_cast<std::size_t>(row)] & columns) return true;
-    }
-    return false;
-}
-
 void DrawBatcher::Clear() {
     for (std::size_t i = 0; i < used_; ++i) {
         batches_[i].vertices.clear();
         batches_[i].indices.clear();
         batches_[i].boxes.clear();
         batches_[i].cells.Clear();
-        batches_[i].inside.Clear();
     }
     if (!covers_.empty()) std::fill(last_cover_.begin(), last_cover_.end(), 0);
     used_ = 0;
@@ -223,9 +188,9 @@ bool DrawBatcher::Uncovered(std::size_t index, Shape& shape) {
         if (cover.Contains(box)) return false;
         candidates_.push_back(*it);
     }
-    // Only rects are cut (a turned shape's bounds are not its pixels), and only where a cover
-    // spans them across, so what is left stays one rect. A cut can bring the shape's edge to a
-    // cover it did not reach before: go again until none cuts.
+    // Only rects are cut (a turned shape's bounds are not its pixels), first where a cover spans
+    // them across, so what is left stays one rect. A cut can bring the shape's edge to a cover it
+    // did not reach before: go again until none cuts.
     if (!shape.rect) {
         pieces_.assign(1, box);
         return true;
@@ -288,7 +253,6 @@ DrawBatcher::Batch& DrawBatcher::BatchFor(const BatchState& state, const PixelBo
         if (!batch.bounds.Overlaps(box) || !batch.cells.Touches(box)) continue;
         // Past the budget the shape stops where it is, as if it overlapped: a screen of thousands
         // of shapes costs a bounded look per shape, at worst a few more calls.
-        if (batch.inside.Covers(box)) break;
         if (batch.boxes.size() > budget) break;
         budget -= batch.boxes.size();
         if (std::any_of(batch.boxes.begin(), batch.boxes.end(),
@@ -343,7 +307,6 @@ void DrawBatcher::Build() {
             batch.bounds = batch.boxes.empty() ? box : batch.bounds.Union(box);
             batch.boxes.push_back(box);
             batch.cells.Add(box);
-            batch.inside.AddInside(box);
         }
         ++drawn_;
     }

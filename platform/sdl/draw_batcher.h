@@ -72,12 +72,6 @@ class CellMask {
     void Add(const PixelBox& box);
     // False only when no shape added can overlap `box`.
     bool Touches(const PixelBox& box) const;
-    // Marks only the cells that lie wholly inside `box` (none past the last cell, which reaches
-    // on without end).
-    void AddInside(const PixelBox& box);
-    // True when `box` shares area with a marked cell: with cells marked by AddInside, a sure sign
-    // that it overlaps one of their boxes.
-    bool Covers(const PixelBox& box) const;
     // The cells `box` touches, as first and last column and row.
     static void Span(const PixelBox& box, int& column0, int& column1, int& row0, int& row1);
 
@@ -124,7 +118,6 @@ class DrawBatcher {
         std::vector<PixelBox> boxes;  // of each shape, to tell what a later shape may pass
         PixelBox bounds;
         CellMask cells;  // of the boxes
-        CellMask inside;  // the cells some box holds whole: a quick "overlaps" before the boxes
     };
 
     // Batches looked back through for one of the same state; a shape that finds none starts a new one.

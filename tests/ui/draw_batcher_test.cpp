@@ -224,34 +224,6 @@ TEST(DrawBatcher, WhatLaterOpaqueFillsCoverIsNotDrawn) {
     }
 }
 
-TEST(DrawBatcher, CellsHeldWholeTellAnOverlapOnlyWhereThereIsOne) {
-    // A box marks the 32-pixel cells it holds whole; a box reaching into one of them overlaps it.
-    CellMask inside;
-    inside.AddInside({40, 40, 140, 100});  // holds columns 2 and 3 of row 2 (64..128, 64..96) whole
-    struct Case {
-        const char* what;
-        PixelBox box;
-        bool covers;
-    };
-    const Case cases[] = {
-        {"inside a cell held whole", {70, 70, 75, 75}, true},
-        {"across a held cell", {0, 80, 300, 81}, true},
-        {"in the box but in no cell it holds whole", {41, 41, 60, 60}, false},
-        {"only touching a held cell's edge", {128, 64, 140, 96}, false},
-        {"only touching from above", {64, 50, 128, 64}, false},
-        {"ending on a held cell's left edge", {40, 70, 64, 75}, false},
-        {"empty", {70, 70, 70, 75}, false},
-        {"far away", {500, 500, 600, 600}, false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(inside.Covers(c.box), c.covers) << c.what;
-    // Past the last cell the mask reaches on without end, so no box holds it whole.
-    CellMask edge;
-    edge.AddInside({1900, 1900, 5000, 5000});
-    EXPECT_TRUE(edge.Covers({1930, 1930, 1940, 1940}));
-    EXPECT_FALSE(edge.Covers({2020, 2020, 2030, 2030}));
-    EXPECT_FALSE(edge.Covers({3000, 3000, 3010, 3010}));
-}
-
 TEST(DrawBatcher, LooksBackOnlySoFarAndPastSoManyShapes) {
     // Alternating states far more often than the look-back: a shape that would join the first
     // batch finds it out of reach and starts a new one.
