@@ -13,6 +13,26 @@ PixelBox PixelBox::Union(const PixelBox& other) const {
     return {std::min(x0, other.x0), std::min(y0, other.y0), std::max(x1, other.x1), std::max(y1, other.y1)};
 }
 
+void CutAway(std::vector<PixelBox>& pieces, const PixelBox& hole) {
+    const std::size_t given = pieces.size();
+    for (std::size_t i = 0; i < given; ++i) {
+        const PixelBox piece = pieces[i];
+        if (!piece.Overlaps(hole)) continue;
+        const float y0 = std::max(piece.y0, hole.y0);
+        const float y1 = std::min(piece.y1, hole.y1);
+        const PixelBox bands[4] = {{piece.x0, piece.y0, piece.x1, hole.y0},
+                                   {piece.x0, hole.y1, piece.x1, piece.y1},
+                                   {piece.x0, y0, hole.x0, y1},
+                                   {hole.x1, y0, piece.x1, y1}};
+        pieces[i] = {};
+        for (const PixelBox& band : bands) {
+            const PixelBox kept = band.Intersect(piece);
+            if (!kept.Empty()) pieces.push_back(kept);
+        }
+    }
+    std::erase_if(pieces, [](const PixelBox& piece) { return piece.Empty(); });
+}
+
 namespace {
 
 bool WholePixels(const PixelBox& box) {
@@ -155,7 +175,10 @@ bool DrawBatcher::Uncovered(std::size_t index, Shape& shape) {
             for (int column = column0; column <= column1; ++column)
                 last = std::max(last, last_cover_[static_cast<std::size_t>(row * CellMask::kCells + column)]);
         }
-        if (last <= index + 1) return true;
+        if (last <= index + 1) {
+            pieces_.assign(1, box);
+            return true;
+        }
     }
     // The later covers that reach the shape at all; cuts only make it smaller.
     candidates_.clear();
@@ -165,10 +188,13 @@ bool DrawBatcher::Uncovered(std::size_t index, Shape& shape) {
         if (cover.Contains(box)) return false;
         candidates_.push_back(*it);
     }
-    // Only rects are cut (a turned shape's bounds are not its pixels), and only where a cover
-    // spans them across, so what is left stays one rect. A cut can bring the shape's edge to a
-    // cover it did not reach before: go again until none cuts.
-    if (!shape.rect) return true;
+    // Only rects are cut (a turned shape's bounds are not its pixels), first where a cover spans
+    // them across, so what is left stays one rect. A cut can bring the shape's edge to a cover it
+    // did not reach before: go again until none cuts.
+    if (!shape.rect) {
+        pieces_.assign(1, box);
+        return true;
+    }
     for (bool cut = !candidates_.empty(); cut;) {
         cut = false;
         for (std::size_t k : candidates_) {
@@ -194,7 +220,23 @@ bool DrawBatcher::Uncovered(std::size_t index, Shape& shape) {
             }
         }
     }
-    return !box.Empty();
+    if (box.Empty()) return false;
+    // A cover inside the rect, or across one corner, hides a hole in it: the rect draws as the
+    // pieces around the hole (a button's lip under its face, the background under a panel).
+    // Only holes worth a cover each, and a bounded number of pieces.
+    pieces_.assign(1, box);
+    for (std::size_t k : candidates_) {
+        const PixelBox& cover = shapes_[k].box;
+        bool worth = false;
+        for (const PixelBox& piece : pieces_) {
+            const PixelBox hidden = piece.Intersect(cover);
+            if (!hidden.Empty() && (hidden.x1 - hidden.x0) * (hidden.y1 - hidden.y0) >= kMinCover) worth = true;
+        }
+        if (!worth || pieces_.size() + 3 > kMaxPieces) continue;
+        CutAway(pieces_, cover);
+        if (pieces_.empty()) return false;
+    }
+    return true;
 }
 
 DrawBatcher::Batch& DrawBatcher::BatchFor(const BatchState& state, const PixelBox& box) {
@@ -233,37 +275,39 @@ void DrawBatcher::Build() {
             ++hidden_;
             continue;
         }
-        if (shape.box != given) ++cut_;
-        const PixelBox& box = shape.box;
-        Batch& batch = BatchFor(shape.state, box);
-        const int first = static_cast<int>(batch.vertices.size());
-        if (shape.rect) {
-            // The texture coordinates follow the edges that moved, in proportion (they vary
-            // linearly across the rect, so every pixel left inside samples where it did).
-            const PixelBox& whole = shape.whole;
-            const UvRect& uv = shape.uv;
-            const float du = (uv.u1 - uv.u0) / (whole.x1 - whole.x0);
-            const float dv = (uv.v1 - uv.v0) / (whole.y1 - whole.y0);
-            UvRect cut = uv;
-            if (box.x0 != whole.x0) cut.u0 = uv.u0 + du * (box.x0 - whole.x0);
-            if (box.x1 != whole.x1) cut.u1 = uv.u0 + du * (box.x1 - whole.x0);
-            if (box.y0 != whole.y0) cut.v0 = uv.v0 + dv * (box.y0 - whole.y0);
-            if (box.y1 != whole.y1) cut.v1 = uv.v0 + dv * (box.y1 - whole.y0);
-            batch.vertices.push_back({box.x0, box.y0, shape.color, cut.u0, cut.v0});
-            batch.vertices.push_back({box.x1, box.y0, shape.color, cut.u1, cut.v0});
-            batch.vertices.push_back({box.x1, box.y1, shape.color, cut.u1, cut.v1});
-            batch.vertices.push_back({box.x0, box.y1, shape.color, cut.u0, cut.v1});
-            for (int corner : {0, 1, 2, 2, 3, 0}) batch.indices.push_back(first + corner);
-        } else {
-            const auto from = vertex_pool_.begin() + static_cast<std::ptrdiff_t>(shape.first);
-            batch.vertices.insert(batch.vertices.end(), from,
-                                  from + static_cast<std::ptrdiff_t>(shape.count));
-            for (std::size_t k = 0; k < shape.index_count; ++k)
-                batch.indices.push_back(first + index_pool_[shape.index_first + k]);
+        if (shape.box != given || pieces_.size() != 1) ++cut_;
+        // Uncovered leaves a rect as one or more pieces; anything else is one piece, its box.
+        for (const PixelBox& box : pieces_) {
+            Batch& batch = BatchFor(shape.state, box);
+            const int first = static_cast<int>(batch.vertices.size());
+            if (shape.rect) {
+                // The texture coordinates follow the edges that moved, in proportion (they vary
+                // linearly across the rect, so every pixel left inside samples where it did).
+                const PixelBox& whole = shape.whole;
+                const UvRect& uv = shape.uv;
+                const float du = (uv.u1 - uv.u0) / (whole.x1 - whole.x0);
+                const float dv = (uv.v1 - uv.v0) / (whole.y1 - whole.y0);
+                UvRect cut = uv;
+                if (box.x0 != whole.x0) cut.u0 = uv.u0 + du * (box.x0 - whole.x0);
+                if (box.x1 != whole.x1) cut.u1 = uv.u0 + du * (box.x1 - whole.x0);
+                if (box.y0 != whole.y0) cut.v0 = uv.v0 + dv * (box.y0 - whole.y0);
+                if (box.y1 != whole.y1) cut.v1 = uv.v0 + dv * (box.y1 - whole.y0);
+                batch.vertices.push_back({box.x0, box.y0, shape.color, cut.u0, cut.v0});
+                batch.vertices.push_back({box.x1, box.y0, shape.color, cut.u1, cut.v0});
+                batch.vertices.push_back({box.x1, box.y1, shape.color, cut.u1, cut.v1});
+                batch.vertices.push_back({box.x0, box.y1, shape.color, cut.u0, cut.v1});
+                for (int corner : {0, 1, 2, 2, 3, 0}) batch.indices.push_back(first + corner);
+            } else {
+                const auto from = vertex_pool_.begin() + static_cast<std::ptrdiff_t>(shape.first);
+                batch.vertices.insert(batch.vertices.end(), from,
+                                      from + static_cast<std::ptrdiff_t>(shape.count));
+                for (std::size_t k = 0; k < shape.index_count; ++k)
+                    batch.indices.push_back(first + index_pool_[shape.index_first + k]);
+            }
+            batch.bounds = batch.boxes.empty() ? box : batch.bounds.Union(box);
+            batch.boxes.push_back(box);
+            batch.cells.Add(box);
         }
-        batch.bounds = batch.boxes.empty() ? box : batch.bounds.Union(box);
-        batch.boxes.push_back(box);
-        batch.cells.Add(box);
         ++drawn_;
     }
 }

@@ -57,6 +57,10 @@ struct PixelBox {
     PixelBox Union(const PixelBox& other) const;
 };
 
+// Replaces the boxes of `pieces` that overlap `hole` by the bands of them around it (above and
+// below it across the whole piece, then beside it), so the pieces cover what they did but the hole.
+void CutAway(std::vector<PixelBox>& pieces, const PixelBox& hole);
+
 // The 32-pixel cells of the output (64 x 64 of them; shapes past the last count as in it) that a
 // set of shapes touches: a quick "nothing here" before looking at the shapes one by one.
 class CellMask {
@@ -101,8 +105,9 @@ struct BatchState {
 // joins the earliest batch of its own state that it can reach without passing a shape it
 // overlaps: only shapes that share no pixel change their order, so the picture stays the same.
 // Before that, the part of an axis-aligned rect that later opaque fills cover across its whole
-// width or height is cut away (a card's shadow under the card), and a shape they cover whole is
-// left out. Rects are cut to their clip here too, so clips cost no scissor change; turned shapes
+// width or height is cut away (a card's shadow under the card), a rect with a covered hole inside
+// draws as the pieces around it (the background under a panel, a button's lip under its face),
+// and a shape they cover whole is left out. Rects are cut to their clip here too, so clips cost no scissor change; turned shapes
 // and meshes keep a scissor unless they lie inside it.
 class DrawBatcher {
   public:
@@ -121,6 +126,8 @@ class DrawBatcher {
     static constexpr std::size_t kScanBudget = 1024;
     // Opaque fills smaller than this (pixels) are not looked at as covers.
     static constexpr float kMinCover = 256;
+    // Pieces a rect is cut into around the covers inside it, at most.
+    static constexpr std::size_t kMaxPieces = 16;
 
     // Forgets the frame's shapes and batches, keeping their storage.
     void Clear();
@@ -157,7 +164,8 @@ class DrawBatcher {
         std::size_t index_first = 0;
         std::size_t index_count = 0;
     };
-    // Cuts `shape` to what the opaque fills after it leave showing; false when nothing is left.
+    // Cuts `shape` to what the opaque fills after it leave showing, in `pieces_`; false when
+    // nothing is left.
     bool Uncovered(std::size_t index, Shape& shape);
     Batch& BatchFor(const BatchState& state, const PixelBox& box);
 
@@ -166,6 +174,7 @@ class DrawBatcher {
     std::vector<int> index_pool_;
     std::vector<std::size_t> covers_;      // indices of the shapes that hide what lies under them
     std::vector<std::size_t> candidates_;  // Uncovered's covers that reach the shape
+    std::vector<PixelBox> pieces_;         // what Uncovered leaves of the shape
     // Per cell, one more than the index of the last cover touching it (0: none), so that a shape
     // no later cover comes near skips the look at them.
     std::vector<std::size_t> last_cover_ = std::vector<std::size_t>(CellMask::kCells * CellMask::kCells, 0);

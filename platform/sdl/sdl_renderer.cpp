@@ -18,6 +18,8 @@ constexpr std::uint64_t kTextIdleFrames = 180;
 constexpr std::size_t kMaxTextEntries = 1024;
 // Plain parts of pictures smaller than this (pixels) draw from the texture with the rest.
 constexpr float kSplitPixels = 256;
+// Rects whose plain part is remembered, at most.
+constexpr std::size_t kMaxSplitEntries = 4096;
 // Frames between two emptyings of a full atlas.
 constexpr std::uint64_t kAtlasClearFrames = 60;
 
@@ -362,6 +364,26 @@ const PlainCore* SdlRenderer::CoreOf(TextureId id) {
     return entry.core ? &*entry.core : nullptr;
 }
 
+std::optional<PixelBox> SdlRenderer::PlainPartOf(const PlainCore& core, const PixelBox& rect,
+                                                const PixelBox& source, const PixelBox& clip) {
+    PixelBox plain;
+    float plain_area = 0;
+    for (std::size_t i = 0; i < core.count; ++i) {
+        const PixelBox part = PlainPart(rect, source, core.areas[i]).Intersect(clip);
+        const float part_area = part.Empty() ? 0 : (part.x1 - part.x0) * (part.y1 - part.y0);
+        if (part_area > plain_area) {
+            plain = part;
+            plain_area = part_area;
+        }
+    }
+    // A software GL driver shades in blocks of 4 x 4 pixels, so the thin, short pieces a small
+    // plain part leaves around it cost nearly as much texturing as the whole rect, and more
+    // shapes: split only where the plain part is most of a rect of some size.
+    const float rect_area = (rect.x1 - rect.x0) * (rect.y1 - rect.y0);
+    if (plain_area < kSplitPixels || plain_area < rect_area / 2) return std::nullopt;
+    return plain;
+}
+
 bool SdlRenderer::AddSplitAtCore(TextureId id, const BatchState& state, const PixelBox& rect,
                                  const UvRect& uv, const UvRect& picture_uv, Tint tint,
                                  const PixelBox& clip) {
@@ -373,22 +395,20 @@ bool SdlRenderer::AddSplitAtCore(TextureId id, const BatchState& state, const Pi
     const float w = static_cast<float>(surface->w);
     const float h = static_cast<float>(surface->h);
     const PixelBox source{picture_uv.u0 * w, picture_uv.v0 * h, picture_uv.u1 * w, picture_uv.v1 * h};
-    PixelBox plain;
-    float plain_area = 0;
-    for (std::size_t i = 0; i < core->count; ++i) {
-        const PixelBox& area = core->areas[i];
-        const PixelBox part = PlainPart(rect, source, area).Intersect(clip);
-        const float part_area = part.Empty() ? 0 : (part.x1 - part.x0) * (part.y1 - part.y0);
-        if (part_area > plain_area) {
-            plain = part;
-            plain_area = part_area;
-        }
+    // A screen draws the same rects frame after frame: their plain parts are looked for once.
+    const SplitKey key{id, {rect.x0, rect.y0, rect.x1, rect.y1, source.x0, source.y0, source.x1, source.y1,
+                            clip.x0, clip.y0, clip.x1, clip.y1}};
+    auto found = split_cache_.find(key);
+    if (found == split_cache_.end() && split_cache_.size() >= kMaxSplitEntries) {
+        // Pictures that move draw new rects every frame: start again rather than pile them up.
+        split_cache_.clear();
+        found = split_cache_.end();
     }
-    // A software GL driver shades in blocks of 4 x 4 pixels, so the thin, short pieces a small
-    // plain part leaves around it cost nearly as much texturing as the whole rect, and more
-    // shapes: split only where the plain part is most of a rect of some size.
-    const float rect_area = (rect.x1 - rect.x0) * (rect.y1 - rect.y0);
-    if (plain_area < kSplitPixels || plain_area < rect_area / 2) return false;
+    if (found == split_cache_.end())
+        found = split_cache_.emplace(key, SplitEntry{PlainPartOf(*core, rect, source, clip), 0}).first;
+    found->second.last_used = frame_;
+    if (!found->second.plain) return false;
+    const PixelBox& plain = *found->second.plain;
     const Tint fill = Tinted(core->color, tint);
     if (fill.a > 0) batcher_.AddRect(BatchState::Of(nullptr, fill.a == 255), plain, {}, fill, nullptr);
     // The rest of the rect around the plain part, each band cut from the whole rect so it samples
@@ -730,6 +750,13 @@ void SdlRenderer::Trim() {
         if (idle || over) {
             FreeText(it->second);
             it = text_cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = split_cache_.begin(); it != split_cache_.end();) {
+        if (frame_ - it->second.last_used > kTextIdleFrames || !textures_.Surface(it->first.id)) {
+            it = split_cache_.erase(it);
         } else {
             ++it;
         }

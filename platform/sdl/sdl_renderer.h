@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +89,10 @@ class SdlRenderer {
     // rest from the texture. False when the picture has no plain part worth splitting off there.
     bool AddSplitAtCore(TextureId id, const BatchState& state, const PixelBox& rect, const UvRect& uv,
                         const UvRect& picture_uv, Tint tint, const PixelBox& clip);
+    // The plain part `rect` is split at when it shows `source` of a picture with this core, cut to
+    // `clip`; none when it is not most of the rect.
+    static std::optional<PixelBox> PlainPartOf(const PlainCore& core, const PixelBox& rect, const PixelBox& source,
+                                               const PixelBox& clip);
     void DrawQuadBatched(const DrawCommand& command, const Viewport& viewport, const PixelBox& clip);
     void DrawTextBatched(const DrawList& list, const DrawCommand& command, const Viewport& viewport,
                          const PixelBox& clip);
@@ -128,6 +134,29 @@ class SdlRenderer {
     std::uint64_t text_atlas_cleared_ = 0;
     std::unordered_map<TextureId, AtlasEntry> atlas_entries_;
     DrawBatcher batcher_;
+    // A picture's rect as drawn (output rect, picture pixels shown, clip), and its plain part.
+    struct SplitKey {
+        TextureId id = kNoTexture;
+        std::array<float, 12> edges{};
+        bool operator==(const SplitKey&) const = default;
+    };
+    struct SplitKeyHash {
+        std::size_t operator()(const SplitKey& key) const {
+            std::uint64_t hash = 1469598103934665603ull ^ static_cast<std::uint64_t>(key.id);
+            for (float edge : key.edges) {
+                edge += 0.f;  // -0 and 0 are the same edge
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &edge, sizeof bits);
+                hash = (hash ^ bits) * 1099511628211ull;
+            }
+            return static_cast<std::size_t>(hash);
+        }
+    };
+    struct SplitEntry {
+        std::optional<PixelBox> plain;
+        std::uint64_t last_used = 0;
+    };
+    std::unordered_map<SplitKey, SplitEntry, SplitKeyHash> split_cache_;
     std::vector<BatchVertex> mesh_vertices_;
     std::vector<int> mesh_batch_indices_;
     std::size_t draw_calls_ = 0;

@@ -116,9 +116,10 @@ TEST(BatchedRendering, AScreenLooksTheSameInAFractionOfTheCalls) {
     // call of its own unbatched. Batched, after the clear and the background: the opaque fills
     // (bands, the clipped fill cut to its view on the CPU); the cards' see-through fills; the
     // plain middles of the framed pictures, unblended; the rest of the pictures from the atlas;
-    // the texts from the text atlas; the badge after them, since it covers a picture's frame.
+    // the texts from the text atlas. The badge goes with the first opaque fills: the picture
+    // frame it covers draws around it, so nothing it overlaps lies between.
     EXPECT_EQ(unbatched_calls, 2u + 16 + 12 * 3 + 1 + 1);
-    EXPECT_EQ(batched_calls, 2u + 6);
+    EXPECT_EQ(batched_calls, 2u + 5);
     // Switches of the plain fills' blending: unblended for the bands, blended for the cards,
     // unblended for the framed pictures' middles, and the badge needs none; no scissor, no
     // texture modulation to reset.

@@ -109,16 +109,18 @@ TEST(DrawBatcher, ReorderedBatchesPaintTheSamePictureAsTheGivenOrder) {
         std::vector<int> given(kSide * kSide, 0);
         const int shapes = 20 + static_cast<int>(random() % 60);
         for (int n = 1; n <= shapes; ++n) {
-            // Up to 24 a side: some opaque fills are large enough to hide what is under them.
+            // Up to 24 a side: some opaque fills are large enough to hide what is under them, whole,
+        // across, or as a hole in the middle.
             const int w = 1 + static_cast<int>(random() % 24);
             const int h = 1 + static_cast<int>(random() % 24);
             const int x = static_cast<int>(random() % (kSide - w));
             const int y = static_cast<int>(random() % (kSide - h));
-            // The tag rides in the colour and the first texture coordinate.
-            batcher.AddRect(states[random() % 4],
-                            {static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
-                             static_cast<float>(y + h)},
-                            {static_cast<float>(n), 0, static_cast<float>(n), 1}, {}, nullptr);
+            // The tag rides in the colour; the texture coordinates are the grid's own, so every
+            // piece a rect is cut into must sample where the whole rect would.
+            const PixelBox rect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
+                                static_cast<float>(y + h)};
+            batcher.AddRect(states[random() % 4], rect, {rect.x0, rect.y0, rect.x1, rect.y1},
+                            {static_cast<std::uint8_t>(n), 0, 0, 255}, nullptr);
             for (int yy = y; yy < y + h; ++yy)
                 for (int xx = x; xx < x + w; ++xx) given[yy * kSide + xx] = n;
         }
@@ -127,7 +129,12 @@ TEST(DrawBatcher, ReorderedBatchesPaintTheSamePictureAsTheGivenOrder) {
         for (const DrawBatcher::Batch& batch : batcher.Batches()) {
             for (std::size_t s = 0; s < batch.boxes.size(); ++s) {
                 const PixelBox& box = batch.boxes[s];
-                const int tag = static_cast<int>(batch.vertices[s * 4].u);
+                const BatchVertex* corners = &batch.vertices[s * 4];
+                const int tag = corners[0].color.r;
+                EXPECT_FLOAT_EQ(corners[0].u, box.x0);
+                EXPECT_FLOAT_EQ(corners[0].v, box.y0);
+                EXPECT_FLOAT_EQ(corners[2].u, box.x1);
+                EXPECT_FLOAT_EQ(corners[2].v, box.y1);
                 for (int yy = static_cast<int>(box.y0); yy < static_cast<int>(box.y1); ++yy)
                     for (int xx = static_cast<int>(box.x0); xx < static_cast<int>(box.x1); ++xx)
                         batched[yy * kSide + xx] = tag;
@@ -160,32 +167,41 @@ TEST(DrawBatcher, WhatLaterOpaqueFillsCoverIsNotDrawn) {
         BatchState state;
         PixelBox cover;
         Tint color;
-        PixelBox left;  // what is left of the rect (0, 0)-(100, 100); empty: left out
+        std::vector<PixelBox> left;  // what is left of the rect (0, 0)-(100, 100); none: left out
     };
     const Case cases[] = {
         {"covered whole", kFill, {-10, -10, 110, 110}, {}, {}},
-        {"covered across the top", kFill, {0, 0, 100, 40}, {}, {0, 40, 100, 100}},
-        {"covered down the right side", kFill, {60, -5, 120, 105}, {}, {0, 0, 60, 100}},
-        {"covered in the middle only: stays whole", kFill, {20, 20, 80, 80}, {}, {0, 0, 100, 100}},
+        {"covered across the top", kFill, {0, 0, 100, 40}, {}, {{0, 40, 100, 100}}},
+        {"covered down the right side", kFill, {60, -5, 120, 105}, {}, {{0, 0, 60, 100}}},
+        {"covered in the middle: a frame of four pieces around the hole",
+         kFill,
+         {20, 20, 80, 80},
+         {},
+         {{0, 0, 100, 20}, {0, 80, 100, 100}, {0, 20, 20, 80}, {80, 20, 100, 80}}},
+        {"covered over a corner: two pieces", kFill, {60, 50, 130, 130}, {}, {{0, 0, 100, 50}, {0, 50, 60, 100}}},
+        {"a cover reaching in too little to be worth pieces", kFill, {90, 40, 130, 60}, {}, {{0, 0, 100, 100}}},
         {"a see-through fill hides nothing",
          kBlendedFill,
          {0, 0, 100, 40},
          {255, 255, 255, 200},
-         {0, 0, 100, 100}},
-        {"a picture hides nothing", kAtlas, {0, 0, 100, 40}, {}, {0, 0, 100, 100}},
-        {"a fill off whole pixels hides nothing", kFill, {0, 0, 100, 40.5f}, {}, {0, 0, 100, 100}},
-        {"a fill too small to look at", kFill, {0, 0, 100, 2}, {}, {0, 0, 100, 100}},
+         {{0, 0, 100, 100}}},
+        {"a picture hides nothing", kAtlas, {0, 0, 100, 40}, {}, {{0, 0, 100, 100}}},
+        {"a fill off whole pixels hides nothing", kFill, {0, 0, 100, 40.5f}, {}, {{0, 0, 100, 100}}},
+        {"a fill too small to look at", kFill, {0, 0, 100, 2}, {}, {{0, 0, 100, 100}}},
     };
     for (const Case& c : cases) {
         DrawBatcher batcher;
         batcher.AddRect(kOther, {0, 0, 100, 100}, {0, 0, 1, 1}, {}, nullptr);
         batcher.AddRect(c.state, c.cover, {}, c.color, nullptr);
         batcher.Build();
-        const bool shown = !c.left.Empty();
+        const bool shown = !c.left.empty();
         EXPECT_EQ(batcher.HiddenCount(), shown ? 0u : 1u) << c.what;
         ASSERT_EQ(batcher.ShapeCount(), shown ? 2u : 1u) << c.what;
         if (shown) {
-            EXPECT_EQ(batcher.Batches()[0].boxes[0], c.left) << c.what;
+            // The rect's pieces come first, in one batch; the cover after them.
+            EXPECT_EQ(batcher.Batches()[0].boxes, c.left) << c.what;
+            const bool whole = c.left.size() == 1 && c.left[0] == PixelBox{0, 0, 100, 100};
+            EXPECT_EQ(batcher.CutCount(), whole ? 0u : 1u) << c.what;
         }
     }
     // A fill drawn before a shape hides none of it; a turned shape is left out only when covered whole.
@@ -200,8 +216,11 @@ TEST(DrawBatcher, WhatLaterOpaqueFillsCoverIsNotDrawn) {
         AddBox(batcher, kFill, {25, 25, 100, 70});
         batcher.Build();
         EXPECT_EQ(batcher.HiddenCount(), 1u);
-        EXPECT_EQ(batcher.CutCount(), 0u);
+        // Only the first fill is cut, around the last one; the picture drawn after it stays whole.
+        EXPECT_EQ(batcher.CutCount(), 1u);
         EXPECT_EQ(batcher.ShapeCount(), 4u);
+        EXPECT_EQ(batcher.Batches()[0].boxes,
+                  (std::vector<PixelBox>{{0, 0, 100, 25}, {0, 70, 100, 100}, {0, 25, 25, 70}}));
     }
 }
 
