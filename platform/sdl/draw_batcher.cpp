@@ -52,23 +52,24 @@ void CellMask::Span(const PixelBox& box, int& column0, int& column1, int& row0, 
     row1 = cell(box.y1);
 }
 
-void CellMask::Add(const PixelBox& box) {
+std::uint64_t CellMask::Columns(const PixelBox& box, int& row0, int& row1) {
     int column0 = 0;
     int column1 = 0;
+    Span(box, column0, column1, row0, row1);
+    return (~std::uint64_t{0} >> (63 - (column1 - column0))) << column0;
+}
+
+void CellMask::Add(const PixelBox& box) {
     int row0 = 0;
     int row1 = 0;
-    Span(box, column0, column1, row0, row1);
-    const std::uint64_t columns = (~std::uint64_t{0} >> (63 - (column1 - column0))) << column0;
+    const std::uint64_t columns = Columns(box, row0, row1);
     for (int row = row0; row <= row1; ++row) rows_[static_cast<std::size_t>(row)] |= columns;
 }
 
 bool CellMask::Touches(const PixelBox& box) const {
-    int column0 = 0;
-    int column1 = 0;
     int row0 = 0;
     int row1 = 0;
-    Span(box, column0, column1, row0, row1);
-    const std::uint64_t columns = (~std::uint64_t{0} >> (63 - (column1 - column0))) << column0;
+    const std::uint64_t columns = Columns(box, row0, row1);
     for (int row = row0; row <= row1; ++row) {
         if (rows_[static_cast<std::size_t>(row)] & columns) return true;
     }

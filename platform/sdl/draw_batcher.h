@@ -76,6 +76,9 @@ class CellMask {
     static void Span(const PixelBox& box, int& column0, int& column1, int& row0, int& row1);
 
   private:
+    // The rows `box` touches, and the bits of its columns in each.
+    static std::uint64_t Columns(const PixelBox& box, int& row0, int& row1);
+
     std::array<std::uint64_t, kCells> rows_{};
 };
 
