@@ -5,12 +5,14 @@
 #include "alchemy/AlchemySceneParts.h"
 #include "alchemy/EventTrigger.h"
 #include "alchemy/GameController.h"
+#include "alchemy/IntroPages.h"
 #include "alchemy/ModeCalls.h"
 #include "alchemy/PanelHomeController.h"
 #include "alchemy/PlayLayout.h"
 #include "alchemy/Tutorial.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/hole_cover.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/scroll_rect.h"
@@ -210,13 +212,39 @@ GameObject* BuildIntro(GameObject* canvas, GameObject* gamePlay) {
     GameObject* root = kit::Box(canvas, "History", {0, 0, theme::kCanvasWidth, theme::kCanvasHeight});
     kit::MakeBackground(root, P);
     auto* history = root->AddComponent<HistoryController>();
-    kit::MakeIcon(root, "Scene", {240, 260, 600, 360}, "\xF0\x9F\x8C\x8B", 300);
-    kit::MakeLabel(root, "Title", {48, 700, 984, 120}, "In the beginning", theme::kTitle, P.panel_text, true);
-    kit::MakeLabel(
-        root, "Story", {96, 860, 888, 420},
-        "there were only Air, Earth, Fire and Water. Everything else in the world is still waiting "
-        "to be found, by someone curious enough to mix them.",
-        theme::kBody, P.panel_text);
+    // The story in three pages over the intro's time, so a player who waits for it is told how the
+    // mode plays rather than shown one still page.
+    struct Page {
+        const char* icon;
+        const char* title;
+        const char* story;
+    };
+    const Page story[] = {
+        {"\xF0\x9F\x8C\x8B", "In the beginning", "there were only Air, Earth, Fire and Water."},
+        {"\xE2\x9A\x97\xEF\xB8\x8F", "Mix them",
+         "Drop one element onto another and something new may come of the two: Air and Earth make Dust."},
+        {"\xF0\x9F\x8C\x8D", "A world to find",
+         "Everything else in the world is still waiting to be found, by someone curious enough to mix them."},
+    };
+    auto* pages = root->AddComponent<IntroPages>();
+    pages->dotOn = P.accent;
+    pages->dotOff = P.panel;
+    constexpr float kDot = 24;
+    constexpr float kDotGap = 36;
+    const float dotsLeft = (theme::kCanvasWidth - 3 * kDot - 2 * kDotGap) / 2;
+    for (int i = 0; i < 3; ++i) {
+        const Page& page = story[i];
+        GameObject* box = kit::Box(root, "Page" + std::to_string(i), {0, 0, theme::kCanvasWidth, 1400});
+        pages->pages.emplace_back(box->AddComponent<engine::CanvasGroup>());
+        kit::MakeIcon(box, "Scene", {240, 260, 600, 360}, page.icon, 300);
+        kit::MakeLabel(box, "Title", {48, 700, 984, 120}, page.title, theme::kTitle, P.panel_text, true);
+        kit::MakeLabel(box, "Story", {96, 860, 888, 420}, page.story, theme::kBody, P.panel_text);
+        const float dotLeft = dotsLeft + static_cast<float>(i) * (kDot + kDotGap);
+        engine::Image* dot = kit::MakePanel(root, "Dot" + std::to_string(i), {dotLeft, 1400, kDot, kDot}, P.panel,
+                                            kDot / 2, false);
+        dot->SetRaycastTarget(false);
+        pages->dots.emplace_back(dot);
+    }
     history->_skipButton = kit::MakeButton(root, "Skip", {290, 1500, 500, theme::kButtonHeight}, "Skip", P);
     history->_gamePlay = gamePlay;
     root->SetActive(false);
