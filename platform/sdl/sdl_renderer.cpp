@@ -32,6 +32,25 @@ void SetTint(SDL_Texture* texture, Color color) {
     SDL_SetTextureAlphaMod(texture, Channel(color.a));
 }
 
+// Where a rendered text run of `width` x `height` pixels lands in output pixels: aligned in the
+// command's box at its scale, unscaled and unturned text on whole pixels so glyphs stay sharp.
+// Both drawing paths lay text out through it, so batched and unbatched frames agree.
+SDL_FRect TextPlace(const DrawCommand& command, const Rect& box, int width, int height) {
+    const float w = static_cast<float>(width) * command.scale;
+    const float h = static_cast<float>(height) * command.scale;
+    float x = box.x;
+    if (command.h_align == HorizontalAlign::Center) x = box.x + (box.w - w) / 2;
+    if (command.h_align == HorizontalAlign::Right) x = box.x + box.w - w;
+    float y = box.y;
+    if (command.v_align == VerticalAlign::Middle) y = box.y + (box.h - h) / 2;
+    if (command.v_align == VerticalAlign::Lower) y = box.y + box.h - h;
+    if (command.scale == 1 && command.rotation == 0) {
+        x = std::round(x);
+        y = std::round(y);
+    }
+    return {x, y, w, h};
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlTextures& textures, FontLibrary& fonts)
@@ -310,21 +329,10 @@ void SdlRenderer::DrawText(const DrawList& list, const DrawCommand& command, con
     if (command.color.a <= 0 || command.scale <= 0) return;
     const TextEntry* entry = TextFor(list, command, viewport.ScaleFactor());
     if (!entry || !entry->texture) return;
-    Rect box = viewport.CanvasToOutput(command.rect);
-    float w = static_cast<float>(entry->width) * command.scale;
-    float h = static_cast<float>(entry->height) * command.scale;
-    float x = box.x;
-    if (command.h_align == HorizontalAlign::Center) x = box.x + (box.w - w) / 2;
-    if (command.h_align == HorizontalAlign::Right) x = box.x + box.w - w;
-    float y = box.y;
-    if (command.v_align == VerticalAlign::Middle) y = box.y + (box.h - h) / 2;
-    if (command.v_align == VerticalAlign::Lower) y = box.y + box.h - h;
-    // Unscaled text lands on whole pixels so glyphs stay sharp.
-    if (command.scale == 1 && command.rotation == 0) {
-        x = std::round(x);
-        y = std::round(y);
-    }
-    SDL_FRect dst{x, y, w, h};
+    const Rect box = viewport.CanvasToOutput(command.rect);
+    const SDL_FRect dst = TextPlace(command, box, entry->width, entry->height);
+    const float x = dst.x;
+    const float y = dst.y;
     SetTint(entry->texture, {1, 1, 1, command.color.a});
     if (command.rotation == 0) {
         SDL_RenderCopyF(renderer_, entry->texture, nullptr, &dst);
@@ -595,18 +603,11 @@ void SdlRenderer::DrawTextBatched(const DrawList& list, const DrawCommand& comma
     if (!place || place->clear) return;
     // Laid out as the unbatched path lays it out.
     const Rect box = viewport.CanvasToOutput(command.rect);
-    const float w = static_cast<float>(entry.width) * command.scale;
-    const float h = static_cast<float>(entry.height) * command.scale;
-    float x = box.x;
-    if (command.h_align == HorizontalAlign::Center) x = box.x + (box.w - w) / 2;
-    if (command.h_align == HorizontalAlign::Right) x = box.x + box.w - w;
-    float y = box.y;
-    if (command.v_align == VerticalAlign::Middle) y = box.y + (box.h - h) / 2;
-    if (command.v_align == VerticalAlign::Lower) y = box.y + box.h - h;
-    if (command.scale == 1 && command.rotation == 0) {
-        x = std::round(x);
-        y = std::round(y);
-    }
+    const SDL_FRect placed = TextPlace(command, box, entry.width, entry.height);
+    const float x = placed.x;
+    const float y = placed.y;
+    const float w = placed.w;
+    const float h = placed.h;
     const BatchState state = BatchState::Of(place->texture, false);
     if (command.rotation == 0) {
         // Whole pixels were chosen above for unscaled text; a scaled one keeps its fractions. The
