@@ -19,10 +19,6 @@
 // time goes, for whoever makes it shorter.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -37,6 +33,7 @@
 #include "app/game_services.h"
 #include "app/service_options.h"
 #include "bench/app/game_in_process.h"
+#include "bench/app/quiet_process.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/engine/world.h"
@@ -45,8 +42,6 @@
 #include "platform/services/save_store.h"
 #include "shell/KeyES3Manager.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -182,27 +177,13 @@ void ProcessToFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         const test_support::TempDir dir("bench-process");
         const std::string data = (dir / "data").string();
-        std::vector<std::string> args = {MIXMERGE_GAME_BINARY, "--headless", "--mute",     "--frames", "1",
-                                         "--network",          "offline",    "--data-dir", data};
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         state.ResumeTiming();
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("the game could not be started");
+        const int code = bench_app::RunQuietly(
+            {MIXMERGE_GAME_BINARY, "--headless", "--mute", "--frames", "1", "--network", "offline", "--data-dir", data});
+        if (code != 0) {
+            state.SkipWithError(code < 0 ? "the game could not be started" : "the game did not exit cleanly");
             break;
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        state.PauseTiming();
-        posix_spawn_file_actions_destroy(&actions);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the game did not exit cleanly");
-        state.ResumeTiming();
     }
 }
 BENCHMARK(ProcessToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);

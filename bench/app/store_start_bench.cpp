@@ -6,10 +6,7 @@
 // integrity check of the same file.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <map>
@@ -17,11 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/app/quiet_process.h"
 #include "platform/engine/log.h"
 #include "platform/services/sqlite_save_store.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -61,21 +57,8 @@ const std::filesystem::path& DataDir(long megabytes) {
 void ProcessToFirstFrameWithStore(benchmark::State& state) {
     const std::string data = DataDir(state.range(0)).string();
     for (auto _ : state) {
-        std::vector<std::string> args = {MIXMERGE_GAME_BINARY, "--headless", "--mute", "--frames", "2",
-                                         "--network", "offline", "--data-dir", data};
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-        int status = 0;
-        if (started) waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
-        if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (bench_app::RunQuietly({MIXMERGE_GAME_BINARY, "--headless", "--mute", "--frames", "2", "--network",
+                                   "offline", "--data-dir", data}) != 0) {
             state.SkipWithError("the game did not run cleanly");
             break;
         }
