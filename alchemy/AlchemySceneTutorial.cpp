@@ -10,6 +10,7 @@
 #include "alchemy/PanelHomeController.h"
 #include "alchemy/PlayLayout.h"
 #include "alchemy/Tutorial.h"
+#include "kit/PageDots.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
@@ -227,11 +228,6 @@ GameObject* BuildIntro(GameObject* canvas, GameObject* gamePlay) {
          "Everything else in the world is still waiting to be found, by someone curious enough to mix them."},
     };
     auto* pages = root->AddComponent<IntroPages>();
-    pages->dotOn = P.accent;
-    pages->dotOff = P.panel;
-    constexpr float kDot = 24;
-    constexpr float kDotGap = 36;
-    const float dotsLeft = (theme::kCanvasWidth - 3 * kDot - 2 * kDotGap) / 2;
     for (int i = 0; i < 3; ++i) {
         const Page& page = story[i];
         GameObject* box = kit::Box(root, "Page" + std::to_string(i), {0, 0, theme::kCanvasWidth, 1400});
@@ -239,12 +235,8 @@ GameObject* BuildIntro(GameObject* canvas, GameObject* gamePlay) {
         kit::MakeIcon(box, "Scene", {240, 260, 600, 360}, page.icon, 300);
         kit::MakeLabel(box, "Title", {48, 700, 984, 120}, page.title, theme::kTitle, P.panel_text, true);
         kit::MakeLabel(box, "Story", {96, 860, 888, 420}, page.story, theme::kBody, P.panel_text);
-        const float dotLeft = dotsLeft + static_cast<float>(i) * (kDot + kDotGap);
-        engine::Image* dot = kit::MakePanel(root, "Dot" + std::to_string(i), {dotLeft, 1400, kDot, kDot}, P.panel,
-                                            kDot / 2, false);
-        dot->SetRaycastTarget(false);
-        pages->dots.emplace_back(dot);
     }
+    pages->dots = kit::MakePageDots(root, "Dots", {0, 1380, theme::kCanvasWidth, 60}, P);
     history->_skipButton = kit::MakeButton(root, "Skip", {290, 1500, 500, theme::kButtonHeight}, "Skip", P);
     history->_gamePlay = gamePlay;
     root->SetActive(false);

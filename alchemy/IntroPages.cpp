@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "kit/PageDots.h"
+
 #include "platform/engine/time.h"
 #include "platform/engine/ui/canvas.h"
-#include "platform/engine/ui/image.h"
 #include "platform/engine/world.h"
 
 namespace Little {
@@ -46,10 +47,9 @@ void IntroPages::Show() {
         page->SetAlpha(alpha);
         page->Owner().SetActive(alpha > 0);
     }
-    const int current = CurrentPage();
-    for (std::size_t i = 0; i < dots.size(); ++i) {
-        if (engine::Image* dot = dots[i].Get())
-            dot->SetColor(static_cast<int>(i) == current ? dotOn : dotOff);
+    if (kit::PageDots* row = dots.Get()) {
+        if (row->Count() != count) row->SetCount(count);
+        row->SetSelected(CurrentPage());
     }
 }
 

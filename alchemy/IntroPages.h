@@ -3,18 +3,20 @@
 #include <vector>
 
 #include "platform/engine/component.h"
-#include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
 namespace engine {
 class CanvasGroup;
-class Image;
 }  // namespace engine
+
+namespace kit {
+class PageDots;
+}  // namespace kit
 
 namespace Little {
 
 // The intro story's pages, told one after another over the intro's time: each page holds the
-// screen for `pageSeconds`, and the next fades in as it fades out. The dots under the story say
+// screen for `kPageSeconds`, and the next fades in as it fades out. The dots under the story say
 // which page is up. How long the intro stays and its Skip belong to `HistoryController`.
 class IntroPages final : public engine::Behaviour<IntroPages> {
   public:
@@ -22,9 +24,7 @@ class IntroPages final : public engine::Behaviour<IntroPages> {
     static inline constexpr float kFadeSeconds = 0.5f;
 
     std::vector<engine::Handle<engine::CanvasGroup>> pages;
-    std::vector<engine::Handle<engine::Image>> dots;
-    engine::Color dotOn;
-    engine::Color dotOff;
+    engine::Handle<kit::PageDots> dots;
 
     // The page the story is on now (the one fading in, once the fade has begun).
     int CurrentPage() const;

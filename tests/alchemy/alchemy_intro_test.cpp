@@ -7,10 +7,9 @@
 
 #include "alchemy/IntroPages.h"
 #include "alchemy/Tutorial.h"
-#include "kit/Theme.h"
+#include "kit/PageDots.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
-#include "platform/engine/ui/image.h"
 #include "tests/alchemy/alchemy_fixture.h"
 #include "tests/support/look_check.h"
 
@@ -64,10 +63,10 @@ TEST_P(AlchemyIntro, TellsItsThreePagesInTurnAndEachReads) {
     ASSERT_NE(pages, nullptr);
     ASSERT_EQ(pages->pages.size(), 3u);
     const auto page = [&](int i) { return scene.H().Find("AlchemyCanvas/History/Page" + std::to_string(i)); };
-    const auto dot = [&](int i) { return pages->dots[static_cast<std::size_t>(i)].Get(); };
+    kit::PageDots* dots = pages->dots.Get();
+    ASSERT_NE(dots, nullptr);
     const auto group = [&](int i) { return pages->pages[static_cast<std::size_t>(i)].Get(); };
     for (int i = 0; i < 3; ++i) {
-        ASSERT_NE(dot(i), nullptr);
         ASSERT_NE(group(i), nullptr);
     }
     const double opened = scene.Game2().Elapsed();
@@ -88,9 +87,10 @@ TEST_P(AlchemyIntro, TellsItsThreePagesInTurnAndEachReads) {
             scene.H().Wait(opened + i * IntroPages::kPageSeconds + into - scene.Game2().Elapsed());
             ASSERT_TRUE(intro->ActiveInHierarchy());
             EXPECT_EQ(pages->CurrentPage(), i);
+            EXPECT_EQ(dots->Count(), 3);
+            EXPECT_EQ(dots->Selected(), i) << "the dot of the page is lit";
             for (int other = 0; other < 3; ++other) {
                 EXPECT_EQ(page(other)->ActiveInHierarchy(), other == i) << "page " << other;
-                EXPECT_EQ(dot(other)->GetColor() == theme::kAlchemy.accent, other == i) << "dot " << other;
             }
             EXPECT_FLOAT_EQ(group(i)->Alpha(), 1);
         }
